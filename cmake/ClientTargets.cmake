@@ -1,0 +1,68 @@
+# Shared helpers for the client's targets: warnings for our own code, sanitizers, tests.
+
+if(CLIENT_SANITIZE)
+  string(REPLACE ";" "," _client_san "${CLIENT_SANITIZE}")
+  add_compile_options(-fsanitize=${_client_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${_client_san})
+endif()
+
+# Warnings on for code we write; generated and third-party code is left alone.
+function(client_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+endfunction()
+
+# client_library(NAME SOURCES ... [DEPS ...]) : one static library per layer.
+function(client_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  client_warnings(${name})
+endfunction()
+
+# client_tests(TARGET SOURCES ... [DEPS ...] [LABELS ...]) : the one test executable of a target,
+# named <target>_tests, registered with CTest test by test.
+function(client_tests target)
+  if(NOT CLIENT_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  set(exe ${target}_tests)
+  add_executable(${exe} ${ARG_SOURCES})
+  target_link_libraries(${exe} PRIVATE ${target} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${exe} PRIVATE CLIENT_CONTENT_DIR="${CLIENT_CONTENT_DIR}")
+  client_warnings(${exe})
+  set(labels ${target} ${ARG_LABELS})
+  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" TIMEOUT 300)
+endfunction()
+
+# client_benchmark(NAME SOURCES ... [DEPS ...]) : a Google Benchmark program in bench/.
+function(client_benchmark name)
+  if(NOT CLIENT_BUILD_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE CLIENT_CONTENT_DIR="${CLIENT_CONTENT_DIR}")
+  client_warnings(${name})
+endfunction()
+
+# client_fuzzer(NAME SOURCES ... [DEPS ...] [RUNS n]) : a libFuzzer target, run by CTest for a
+# fixed number of iterations so CI exercises it deterministically (-seed=1).
+function(client_fuzzer name)
+  if(NOT CLIENT_BUILD_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "RUNS" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 200000)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  client_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name} -runs=${ARG_RUNS} -seed=1 -max_len=65536)
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 900)
+endfunction()

@@ -1,0 +1,36 @@
+#include "platform/text/CompositeFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace Platform {
+namespace {
+
+TEST(CompositeFormat, ReplacesIndexedPlaceholdersAndKeepsTheRest) {
+    struct Case {
+        const char* format;
+        std::vector<std::string> args;
+        const char* expected;
+    } cases[] = {
+        {"{0} of {1}", {"3", "5"}, "3 of 5"},
+        {"{1}{0}{1}", {"a", "b"}, "bab"},
+        {"{{0}} {0}", {"x"}, "{0} x"},
+        {"missing {2}", {"a"}, "missing {2}"},
+        {"bad {x} {", {"a"}, "bad {x} {"},
+        {"pad {0:D3}", {"7"}, "pad 007"},
+        {"pad {0:D3}", {"-7"}, "pad -007"},
+        {"{0,4}", {"a"}, "a"},
+        {"{-1}", {"a"}, "{-1}"},
+        {"{0x}", {"a"}, "{0x}"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatComposite(c.format, c.args), c.expected) << c.format;
+    }
+}
+
+TEST(CompositeFormat, TextOfValuesIsLocaleIndependent) {
+    EXPECT_EQ(Format("{0}|{1}|{2}|{3}", 12, -3, 0.5, true), "12|-3|0.5|True");
+    EXPECT_EQ(Format("{0}", 2.0f), "2");
+}
+
+}  // namespace
+}  // namespace Platform
