@@ -1,0 +1,99 @@
+#include "containers/RuntimeValue.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace Qk {
+
+namespace {
+
+constexpr const char* kFormatText = "Input string was not in a correct format.";
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A leading '+' is accepted as the tables' writers sometimes put it; from_chars takes only '-'.
+std::string_view DropPlus(std::string_view s) {
+    if (s.size() > 1 && s.front() == '+' && s[1] != '-' && s[1] != '+') s.remove_prefix(1);
+    return s;
+}
+
+std::vector<std::string_view> Split(std::string_view content) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (true) {
+        size_t bar = content.find('|', start);
+        if (bar == std::string_view::npos) {
+            parts.push_back(content.substr(start));
+            break;
+        }
+        parts.push_back(content.substr(start, bar - start));
+        start = bar + 1;
+    }
+    return parts;
+}
+
+}  // namespace
+
+int32_t RuntimeValue::ParseInt(std::string_view text) {
+    std::string_view s = DropPlus(Trim(text));
+    int32_t value = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec == std::errc::result_out_of_range)
+        throw std::out_of_range("Value was either too large or too small for an Int32.");
+    if (ec != std::errc() || s.empty() || p != s.data() + s.size()) throw FormatException(kFormatText);
+    return value;
+}
+
+float RuntimeValue::ParseFloat(std::string_view text) {
+    std::string_view s = DropPlus(Trim(text));
+    float value = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    if (s.empty() || p != s.data() + s.size()) throw FormatException(kFormatText);
+    if (ec == std::errc::result_out_of_range) {
+        // Too large a magnitude reads as infinity, too small as zero, as the runtime's parser does.
+        bool negative = s.front() == '-';
+        size_t e = s.find_first_of("eE");
+        bool tiny = e != std::string_view::npos && s.find('-', e) != std::string_view::npos;
+        float magnitude = tiny ? 0.0f : std::numeric_limits<float>::infinity();
+        return negative ? -magnitude : magnitude;
+    }
+    if (ec != std::errc()) throw FormatException(kFormatText);
+    return value;
+}
+
+RuntimeValue RuntimeValue::CreateFromString(std::string_view content, Type type) {
+    RuntimeValue result;
+    result.type = type;
+    const std::vector<std::string_view> parts = Split(content);
+    switch (type) {
+        case Type::INT: {
+            std::vector<int32_t> values;
+            values.reserve(parts.size());
+            for (std::string_view part : parts) values.push_back(ParseInt(part));
+            result.intValue = std::move(values);
+            break;
+        }
+        case Type::FLOAT: {
+            std::vector<float> values;
+            values.reserve(parts.size());
+            for (std::string_view part : parts) values.push_back(ParseFloat(part));
+            result.fValue = std::move(values);
+            break;
+        }
+        case Type::STRING: {
+            std::vector<std::string> values(parts.begin(), parts.end());
+            result.strValue = std::move(values);
+            break;
+        }
+    }
+    return result;
+}
+
+}  // namespace Qk
