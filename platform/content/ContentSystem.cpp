@@ -1,0 +1,44 @@
+#include "platform/content/ContentSystem.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "platform/content/FolderContentProvider.h"
+
+namespace Platform::Content {
+namespace {
+
+std::shared_ptr<IContentProvider>& Installed() {
+    static std::shared_ptr<IContentProvider> provider;
+    return provider;
+}
+
+}  // namespace
+
+std::filesystem::path ContentSystem::DefaultContentRoot() {
+    if (const char* dir = std::getenv("CLIENT_CONTENT_DIR"); dir && *dir) return dir;
+    return std::filesystem::current_path() / "content";
+}
+
+void ContentSystem::SetProvider(std::shared_ptr<IContentProvider> provider) {
+    Installed() = std::move(provider);
+}
+
+std::shared_ptr<IContentProvider> ContentSystem::provider() {
+    auto& p = Installed();
+    if (!p) p = std::make_shared<FolderContentProvider>(DefaultContentRoot());
+    return p;
+}
+
+TextAssetRequestPtr ContentSystem::LoadTextAsync(std::string_view address) {
+    return provider()->LoadTextAsync(address);
+}
+
+void ContentSystem::Release(const TextAssetRequestPtr& request) { provider()->Release(request); }
+
+void ContentSystem::Pump() {
+    // Held for the call, so a completion callback that swaps providers cannot free it mid-pump.
+    if (auto p = Installed()) p->Pump();
+}
+
+}  // namespace Platform::Content

@@ -1,0 +1,24 @@
+#include "platform/content/TextAssetRequest.h"
+
+namespace Platform::Content {
+
+const std::string& TextAssetRequest::text() const {
+    static const std::string empty;
+    return text_ ? *text_ : empty;
+}
+
+void TextAssetRequest::Succeed(std::shared_ptr<const std::string> text) {
+    if (isDone()) return;
+    status_ = LoadStatus::Succeeded;
+    if (!released_) text_ = text ? std::move(text) : std::make_shared<const std::string>();
+    Complete();
+}
+
+void TextAssetRequest::Fail(std::string error) {
+    if (isDone()) return;
+    status_ = LoadStatus::Failed;
+    error_ = std::move(error);
+    Complete();
+}
+
+}  // namespace Platform::Content
