@@ -7,6 +7,10 @@
 
 namespace Qk {
 
+namespace {
+constexpr int32_t kMinGrowBytes = 128;
+}  // namespace
+
 UnsafeList* UnsafeList::Create(int32_t sizeOf, int32_t alignOf, int32_t initialCapacity, Allocator label,
                                bool clearMemory) {
     if (initialCapacity < 0) throw std::invalid_argument("UnsafeList: negative capacity");
@@ -49,8 +53,9 @@ void UnsafeList::Realloc(int32_t sizeOf, int32_t alignOf, int32_t capacity) {
 void UnsafeList::Reserve(int32_t sizeOf, int32_t alignOf, int32_t capacity) {
     if (capacity <= Capacity && Ptr != nullptr) return;
     if (capacity <= 0) capacity = 1;
-    // Doubling keeps appends amortised constant; the new block holds at least what was asked.
-    int64_t grown = std::max<int64_t>({int64_t(capacity), int64_t(Capacity) * 2, 1});
+    // Doubling keeps appends amortised constant; the new block holds at least what was asked and at
+    // least kMinGrowBytes, so that short lists of small rows reach their working size in one step.
+    int64_t grown = std::max<int64_t>({int64_t(capacity), int64_t(Capacity) * 2, int64_t(kMinGrowBytes / sizeOf), 1});
     grown = std::min<int64_t>(grown, std::numeric_limits<int32_t>::max());
     Realloc(sizeOf, alignOf, int32_t(grown));
 }

@@ -1,4 +1,5 @@
 #include "containers/UnsafeListEx.h"
+#include "containers/LeakCheckedTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,7 @@ struct Row {
 std::vector<char> Chars(const UnsafeListEx<char>& list) { return {list.begin(), list.end()}; }
 
 // Every test ends with its lists disposed; the fixture checks that nothing is left behind.
-class UnsafeListExTest : public ::testing::Test {
-protected:
-    void SetUp() override { live_ = Memory::LiveAllocations(Allocator::Persistent); }
-    void TearDown() override { EXPECT_EQ(Memory::LiveAllocations(Allocator::Persistent), live_); }
-    int64_t live_ = 0;
-};
+using UnsafeListExTest = LeakCheckedTest;
 
 TEST_F(UnsafeListExTest, ConstructorsGiveEmptyOrFilledLists) {
     UnsafeListEx<Row> one(Allocator::Persistent);
