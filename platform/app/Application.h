@@ -34,7 +34,7 @@ public:
     using ListenerId = std::uint64_t;
 
     // Target frame rate -1 means "the platform's default", which is kDefaultFrameRate.
-    static constexpr int kDefaultFrameRate = 30;
+    static constexpr int kDefaultFrameRate = 60;
     // Screen sleep time-out values besides a number of seconds.
     static constexpr int kNeverSleep = -1;
     static constexpr int kSystemSleepSetting = -2;
