@@ -1,0 +1,72 @@
+#include "shell/framework/ObservableList.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Framework::Core;
+
+TEST(ObservableList, NotifiesOnlyOnRefresh) {
+    ObservableList<int> list;
+    int calls = 0;
+    list.Refresh();  // no handler: nothing happens
+    list.SetChangedHandler([&] { ++calls; });
+    for (int i = 0; i < 10; ++i) list.Add(i);
+    list.Insert(0, 42);
+    list.Remove(3);
+    list.RemoveAt(0);
+    list.RemoveAll([](int v) { return v > 7; });
+    list.Sort([](int a, int b) { return b - a; });
+    list[0] = 9;
+    list.Clear();
+    EXPECT_EQ(calls, 0);
+    list.Refresh();
+    EXPECT_EQ(calls, 1);
+
+    IObservableEvent& ev = list;
+    EXPECT_EQ(ev.RefreshType(), ObservableRefreshType::RefreshToBegin);
+    EXPECT_EQ(ev.StartIndex(), 0);
+    EXPECT_EQ(ev.EndIndex(), 0);
+}
+
+TEST(ObservableList, TypedOperations) {
+    ObservableList<int> list(std::vector<int>{5, 1, 4});
+    list.Sort([](int a, int b) { return a - b; });
+    EXPECT_THAT(list.ToList(), testing::ElementsAre(1, 4, 5));
+    EXPECT_EQ(list.IndexOf(4), 1);
+    EXPECT_EQ(list.FindIndex([](int v) { return v > 3; }), 1);
+    EXPECT_EQ(*list.Find([](int v) { return v > 4; }), 5);
+    EXPECT_EQ(list.Find([](int v) { return v > 9; }), nullptr);
+    EXPECT_FALSE(list.Remove(9));
+
+    auto copy = list.ToList();
+    copy.push_back(7);
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_THROW(list[3], std::out_of_range);
+    EXPECT_THROW(list.RemoveAt(-1), std::out_of_range);
+}
+
+TEST(ObservableList, UntypedInterface) {
+    ObservableList<std::string> list{"a", "b", "c"};
+    IUntypedList& u = list;
+    EXPECT_EQ(u.Add(Value(std::string("d"))), 3);
+    EXPECT_THROW(u.Add(Value(5)), InvalidCastError);
+    EXPECT_EQ(u.Count(), 4);
+    EXPECT_THROW(u.SetAt(0, Value(1.0)), InvalidCastError);
+    EXPECT_EQ(list[0], "a");
+    EXPECT_TRUE(u.Contains(Value(std::string("b"))));
+    EXPECT_EQ(u.IndexOf(Value(std::string("c"))), 2);
+    u.Remove(Value(std::string("a")));
+    EXPECT_EQ(ValueAs<std::string>(u.GetAt(0)), "b");
+    EXPECT_THROW(u.GetAt(9), std::out_of_range);
+    std::vector<Value> out;
+    u.CopyTo(out, 1);
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(ValueAs<std::string>(out[3]), "d");
+    EXPECT_FALSE(u.IsReadOnly());
+    EXPECT_TRUE(u.IsFixedSize());
+    EXPECT_EQ(u.SyncRoot(), &u);
+}
+
+}  // namespace
