@@ -14,7 +14,7 @@ namespace Protocol {
 std::string DiagnosticText(const google::protobuf::Message& message);
 
 // The text that stands in for a secret value.
-inline constexpr const char* kRedacted = "<redacted>";
+inline constexpr const char* kRedacted = "***";
 
 // Whether the value of this field is a secret that never appears in a log. For a map field the
 // values are secret (the keys name what they are).
