@@ -1,0 +1,69 @@
+#include "data/tables/ConfigManagerBase.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <typeinfo>
+
+#include "containers/GLog.h"
+#include "containers/RuntimeValue.h"
+#include "platform/text/CompositeFormat.h"
+
+namespace Config::TableLog {
+
+std::string Describe(const std::exception& e) {
+    const char* mangled = typeid(e).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string kind = status == 0 && demangled ? demangled.get() : mangled;
+    return kind + ": " + e.what();
+}
+
+void CellFailure(std::string_view className, std::string_view column, std::string_view cell,
+                 std::string_view failure) {
+    std::string text = "表解析出错，类型名";
+    text.append(className).append("，字段名").append(column).append(",内容").append(cell);
+    Qk::GLog::LogError(text);
+    Qk::GLog::LogError(failure);
+}
+
+void RowStoreFailure(std::string_view className, int32_t id) {
+    Qk::GLog::LogError(Platform::Format("表数据有错误，请认真检查。表名{0},表ID{1}", className, id));
+}
+
+void PostProcessFailure(std::string_view className, int32_t key, std::string_view failure) {
+    std::string text = "表数据有错误，请认真检查。表名";
+    text.append(className).append("，ID:").append(Platform::ToText(key)).append("，内容:").append(failure);
+    Qk::GLog::LogError(text);
+}
+
+void TableFailure(std::string_view className, std::string_view failure) {
+    std::string text(className);
+    text.append(" with exception: ").append(failure);
+    Qk::GLog::LogError(text);
+}
+
+bool ParseInt(std::string_view cell, int32_t& out, std::string& failure) {
+    try {
+        out = Qk::RuntimeValue::ParseInt(cell);
+        return true;
+    } catch (const std::exception& e) {
+        failure = Describe(e);
+        return false;
+    }
+}
+
+bool ParseFloat(std::string_view cell, float& out, std::string& failure) {
+    try {
+        out = Qk::RuntimeValue::ParseFloat(cell);
+        return true;
+    } catch (const std::exception& e) {
+        failure = Describe(e);
+        return false;
+    }
+}
+
+}  // namespace Config::TableLog

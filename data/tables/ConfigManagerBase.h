@@ -1,0 +1,304 @@
+#pragma once
+// The manager base of every data table: one process-wide manager object per table class, holding
+// its rows in a map from 32-bit row key to row in the order of the table text, fed its text once by
+// the loader through IConfigTable::ProcessCSV.
+//
+// Row classes declare their columns in a registered table (Columns()), not by reflection: every
+// public field of the row, own or inherited, is listed with its name and kind. Fields of a kind the
+// text cannot fill (lists, maps, parameter values) are listed as Unsupported, so that a same-named
+// column in a text is a cell failure rather than silently ignored.
+//
+// Parse failures never leave ProcessCSV: bad cells, duplicate keys, failing post-processing and
+// anything else are logged through GLog with fixed texts that name the manager class, and the
+// parse goes on as far as the text allows.
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "data/tables/TableText.h"
+
+namespace Config {
+
+// What the loader sees of a table manager.
+class IConfigTable {
+public:
+    virtual ~IConfigTable() = default;
+    // Replaces the manager's rows with those of `contents`, then post-processes them.
+    virtual void ProcessCSV(std::string_view contents) = 0;
+    // Process-end disposal: runs the manager's disposal hook; rows and instance stay.
+    virtual void Dispose() = 0;
+    // The manager's class name without namespace, as the log lines name it.
+    virtual std::string_view className() const = 0;
+};
+
+enum class ColumnKind : uint8_t { Bool, Enum, Int, Float, Text, Unsupported };
+
+template <typename Row>
+struct Column {
+    std::string name;
+    ColumnKind kind = ColumnKind::Unsupported;
+    bool Row::*boolField = nullptr;
+    int32_t Row::*intField = nullptr;
+    float Row::*floatField = nullptr;
+    std::string Row::*textField = nullptr;
+    void (*setEnum)(Row&, int32_t) = nullptr;
+    bool isId = false;  // the key column: an integer field named "ID"
+};
+
+// The registered columns of one row class, in declared order. Inherited fields are registered by
+// passing the base's member pointers (they convert to members of the derived row).
+template <typename Row>
+class ColumnTable {
+public:
+    ColumnTable& Bool(std::string name, bool Row::*field) {
+        Column<Row> c{std::move(name), ColumnKind::Bool};
+        c.boolField = field;
+        return Add(std::move(c));
+    }
+    ColumnTable& Int(std::string name, int32_t Row::*field) {
+        Column<Row> c{std::move(name), ColumnKind::Int};
+        c.intField = field;
+        c.isId = c.name == "ID";
+        return Add(std::move(c));
+    }
+    ColumnTable& Float(std::string name, float Row::*field) {
+        Column<Row> c{std::move(name), ColumnKind::Float};
+        c.floatField = field;
+        return Add(std::move(c));
+    }
+    ColumnTable& Text(std::string name, std::string Row::*field) {
+        Column<Row> c{std::move(name), ColumnKind::Text};
+        c.textField = field;
+        return Add(std::move(c));
+    }
+    // An enumeration field with 32-bit values; any integer is accepted, declared or not.
+    template <auto Member>
+    ColumnTable& Enum(std::string name) {
+        using E = std::remove_cvref_t<decltype(std::declval<Row&>().*Member)>;
+        static_assert(std::is_enum_v<E>);
+        Column<Row> c{std::move(name), ColumnKind::Enum};
+        c.setEnum = [](Row& row, int32_t v) { row.*Member = static_cast<E>(v); };
+        return Add(std::move(c));
+    }
+    // A field that only post-processing fills (lists, maps, parameter values).
+    ColumnTable& Unsupported(std::string name) { return Add(Column<Row>{std::move(name), ColumnKind::Unsupported}); }
+
+    // The column of exactly this name (case-sensitive, spaces kept), or nullptr.
+    const Column<Row>* Find(std::string_view name) const {
+        for (const auto& c : columns_)
+            if (c.name == name) return &c;
+        return nullptr;
+    }
+    const std::vector<Column<Row>>& columns() const { return columns_; }
+
+private:
+    ColumnTable& Add(Column<Row> c) {
+        columns_.push_back(std::move(c));
+        return *this;
+    }
+    std::vector<Column<Row>> columns_;
+};
+
+template <typename DataType, typename DerType>
+class ConfigManagerBase;
+
+// Rows by key, iterated in the order they were stored (table order).
+template <typename Row>
+class RowMap {
+public:
+    struct Entry {
+        int32_t key;
+        Row row;
+    };
+
+    const Row* Find(int32_t key) const {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &entries_[it->second].row;
+    }
+    bool Contains(int32_t key) const { return index_.count(key) != 0; }
+    bool TryGetValue(int32_t key, const Row*& out) const {
+        out = Find(key);
+        return out != nullptr;
+    }
+    // Every row for which `pred(row)` holds, in table order.
+    template <typename Pred>
+    std::vector<const Row*> Where(Pred&& pred) const {
+        std::vector<const Row*> out;
+        for (const Entry& e : entries_)
+            if (pred(e.row)) out.push_back(&e.row);
+        return out;
+    }
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    auto begin() const { return entries_.cbegin(); }
+    auto end() const { return entries_.cend(); }
+
+private:
+    template <typename, typename>
+    friend class ConfigManagerBase;
+
+    void Clear() {
+        entries_.clear();
+        index_.clear();
+    }
+    bool TryAdd(int32_t key, Row&& row) {
+        auto [it, inserted] = index_.try_emplace(key, static_cast<uint32_t>(entries_.size()));
+        if (!inserted) return false;
+        entries_.push_back(Entry{key, std::move(row)});
+        return true;
+    }
+    std::vector<Entry> entries_;
+    std::unordered_map<int32_t, uint32_t> index_;
+};
+
+namespace TableLog {
+// "<kind>: <message>" of a caught failure.
+std::string Describe(const std::exception& e);
+void CellFailure(std::string_view className, std::string_view column, std::string_view cell,
+                 std::string_view failure);
+void RowStoreFailure(std::string_view className, int32_t id);
+void PostProcessFailure(std::string_view className, int32_t key, std::string_view failure);
+void TableFailure(std::string_view className, std::string_view failure);
+// Converts one cell by the column's kind into the row; false and `failure` set when it cannot.
+bool ParseInt(std::string_view cell, int32_t& out, std::string& failure);
+bool ParseFloat(std::string_view cell, float& out, std::string& failure);
+}  // namespace TableLog
+
+template <typename DataType, typename DerType>
+class ConfigManagerBase : public IConfigTable {
+public:
+    using Row = DataType;
+    static constexpr std::string_view ID_STR = "ID";
+
+    // The table's single manager, or nullptr before the loader created it.
+    static DerType* instance() { return static_cast<DerType*>(s_instance); }
+
+    const RowMap<DataType>& dataIdMap() const { return dataIdMap_; }
+
+    void Dispose() override { OnDispose(); }
+    std::string_view className() const override { return DerType::kClassName; }
+
+    void ProcessCSV(std::string_view contents) final {
+        try {
+            Parse(contents);
+            for (auto& entry : dataIdMap_.entries_) {
+                try {
+                    OnPostProcess(entry.row);
+                } catch (const std::exception& e) {
+                    TableLog::PostProcessFailure(className(), entry.key, TableLog::Describe(e));
+                } catch (...) {
+                    TableLog::PostProcessFailure(className(), entry.key, "unknown failure");
+                }
+            }
+            OnCompleteAll();
+        } catch (const std::exception& e) {
+            TableLog::TableFailure(className(), TableLog::Describe(e));
+        } catch (...) {
+            TableLog::TableFailure(className(), "unknown failure");
+        }
+    }
+
+    ConfigManagerBase(const ConfigManagerBase&) = delete;
+    ConfigManagerBase& operator=(const ConfigManagerBase&) = delete;
+    ~ConfigManagerBase() override {
+        if (s_instance == this) s_instance = nullptr;
+    }
+
+protected:
+    // Publishes the object under construction as its class's instance (a later one replaces it).
+    ConfigManagerBase() { s_instance = this; }
+
+    virtual void OnPostProcess(DataType& data) {}
+    virtual void OnCompleteAll() {}
+    virtual int32_t GetDataTypeKey(const DataType& data, int32_t oldKey) { return oldKey; }
+    virtual void OnDispose() {}
+
+    // Rows for the post-processing and completion steps of the managers.
+    auto& mutableRows() { return dataIdMap_.entries_; }
+
+private:
+    void Parse(std::string_view contents) {
+        dataIdMap_.Clear();
+        const ColumnTable<DataType>& table = DataType::Columns();
+        std::vector<const Column<DataType>*> header;
+        std::vector<std::string_view> cells;
+        std::string failure;
+        TableText::ForEachLine(contents, [&](size_t index, std::string_view line) {
+            if (index == 0) {
+                TableText::SplitCells(line, cells);
+                header.reserve(cells.size());
+                for (std::string_view name : cells) header.push_back(name.empty() ? nullptr : table.Find(name));
+                return;
+            }
+            if (line.empty()) return;
+            TableText::SplitCells(line, cells);
+            DataType row{};
+            int32_t id = 0;
+            bool hasData = false;
+            const size_t n = cells.size() < header.size() ? cells.size() : header.size();
+            for (size_t i = 0; i < n; ++i) {
+                std::string_view cell = cells[i];
+                if (cell.empty() || cell == "null") continue;
+                const Column<DataType>* column = header[i];
+                if (!column) continue;
+                if (Store(*column, row, cell, id, failure)) {
+                    hasData = true;
+                } else {
+                    TableLog::CellFailure(className(), column->name, cell, failure);
+                }
+            }
+            if (!hasData) return;
+            int32_t key = 0;
+            try {
+                key = GetDataTypeKey(row, id);
+            } catch (...) {
+                TableLog::RowStoreFailure(className(), id);
+                return;
+            }
+            if (!dataIdMap_.TryAdd(key, std::move(row))) TableLog::RowStoreFailure(className(), id);
+        });
+    }
+
+    static bool Store(const Column<DataType>& c, DataType& row, std::string_view cell, int32_t& id,
+                      std::string& failure) {
+        int32_t v = 0;
+        switch (c.kind) {
+            case ColumnKind::Bool:
+                if (!TableLog::ParseInt(cell, v, failure)) return false;
+                row.*c.boolField = v == 1;
+                return true;
+            case ColumnKind::Enum:
+                if (!TableLog::ParseInt(cell, v, failure)) return false;
+                c.setEnum(row, v);
+                return true;
+            case ColumnKind::Int:
+                if (!TableLog::ParseInt(cell, v, failure)) return false;
+                row.*c.intField = v;
+                if (c.isId) id = v;
+                return true;
+            case ColumnKind::Float: {
+                float f = 0;
+                if (!TableLog::ParseFloat(cell, f, failure)) return false;
+                row.*c.floatField = f;
+                return true;
+            }
+            case ColumnKind::Text:
+                (row.*c.textField).assign(cell.data(), cell.size());
+                return true;
+            case ColumnKind::Unsupported:
+                break;
+        }
+        failure = "ArgumentException: the field " + c.name + " is not filled from the table text";
+        return false;
+    }
+
+    static inline IConfigTable* s_instance = nullptr;
+    RowMap<DataType> dataIdMap_;
+};
+
+}  // namespace Config

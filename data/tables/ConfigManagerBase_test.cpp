@@ -1,0 +1,197 @@
+#include "data/tables/ConfigManagerBase.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/log/Log.h"
+
+namespace Config {
+namespace {
+
+using Platform::LogCapture;
+using Platform::LogLevel;
+
+enum class Colour : int32_t { Red = 1, Blue = 2 };
+
+struct FooBase {
+    int32_t ID = 0;
+    float Weight = 0.0f;
+};
+
+struct FooConfig : FooBase {
+    std::string Name;
+    int32_t Cost = 0;
+    bool IsNew = false;
+    Colour Tint{};
+    std::vector<int32_t> Derived;  // filled by post-processing only
+
+    static const ColumnTable<FooConfig>& Columns() {
+        using R = FooConfig;
+        static const ColumnTable<R> t = ColumnTable<R>()
+                                            .Int("ID", &FooBase::ID)
+                                            .Float("Weight", &FooBase::Weight)
+                                            .Text("Name", &R::Name)
+                                            .Int("Cost", &R::Cost)
+                                            .Bool("IsNew", &R::IsNew)
+                                            .Enum<&R::Tint>("Tint")
+                                            .Unsupported("Derived");
+        return t;
+    }
+};
+
+class FooManager final : public ConfigManagerBase<FooConfig, FooManager> {
+public:
+    static constexpr std::string_view kClassName = "FooManager";
+    std::vector<int32_t> postProcessed;
+    int completions = 0;
+    int32_t failKey = -1;
+
+protected:
+    void OnPostProcess(FooConfig& row) override {
+        if (row.ID == failKey) {
+            row.Cost = 99;
+            throw std::runtime_error("boom");
+        }
+        postProcessed.push_back(row.ID);
+    }
+    void OnCompleteAll() override { ++completions; }
+};
+
+std::vector<int32_t> Keys(const FooManager& m) {
+    std::vector<int32_t> keys;
+    for (const auto& [key, row] : m.dataIdMap()) keys.push_back(key);
+    return keys;
+}
+
+TEST(ConfigManagerBase, WorkedTableWithDuplicateKey) {
+    LogCapture log;
+    FooManager m;
+    m.ProcessCSV("ID\tName\tCost\tIsNew\r\n1\tFoo\t3\t1\r\n2\tnull\t\t0\r\n\r\n2\tBar\t5\t0\r\n");
+    ASSERT_EQ(Keys(m), (std::vector<int32_t>{1, 2}));
+    const FooConfig* one = m.dataIdMap().Find(1);
+    EXPECT_EQ(one->Name, "Foo");
+    EXPECT_EQ(one->Cost, 3);
+    EXPECT_TRUE(one->IsNew);
+    const FooConfig* two = m.dataIdMap().Find(2);
+    EXPECT_EQ(two->Name, "");
+    EXPECT_EQ(two->Cost, 0);
+    EXPECT_FALSE(two->IsNew);
+    EXPECT_EQ(log.entries().size(), 1u);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "表数据有错误，请认真检查。表名FooManager,表ID2"));
+    EXPECT_EQ(m.postProcessed, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(m.completions, 1);
+    EXPECT_EQ(FooManager::instance(), &m);
+    EXPECT_EQ(m.dataIdMap().Find(3), nullptr);
+}
+
+TEST(ConfigManagerBase, LineEndings) {
+    FooManager lf;
+    lf.ProcessCSV("ID\tIsNew\n4\t1\n");
+    FooManager crlf;
+    crlf.ProcessCSV("ID\tIsNew\r\r\n4\t1\r\n");
+    ASSERT_NE(crlf.dataIdMap().Find(4), nullptr);
+    EXPECT_TRUE(crlf.dataIdMap().Find(4)->IsNew);  // last header column matched without its CR
+    EXPECT_TRUE(lf.dataIdMap().Find(4)->IsNew);
+
+    LogCapture log;
+    FooManager cr;
+    cr.ProcessCSV("ID\tCost\r4\t1\r5\t2\r");
+    EXPECT_TRUE(cr.dataIdMap().empty());
+    EXPECT_EQ(cr.completions, 1);
+    FooManager empty;
+    empty.ProcessCSV("");
+    EXPECT_TRUE(empty.dataIdMap().empty());
+    EXPECT_TRUE(empty.postProcessed.empty());
+    EXPECT_EQ(empty.completions, 1);
+    EXPECT_TRUE(log.entries().empty());
+}
+
+struct CellCase {
+    const char* column;
+    const char* cell;
+    bool fails;
+};
+
+TEST(ConfigManagerBase, CellConversions) {
+    const CellCase cases[] = {
+        {"IsNew", "1", false}, {"IsNew", "0", false},  {"IsNew", "2", false},   {"IsNew", "true", true},
+        {"Cost", "3.5", true}, {"Cost", "12a", true},  {"Cost", " 7 ", false},  {"Cost", "+7", false},
+        {"Cost", "NULL", true}, {"Cost", "2147483648", true}, {"Cost", "-", true}, {"Weight", "-1.5e2", false},
+        {"Weight", "1,5", true}, {"Tint", "7", false}, {"Derived", "1|2", true}, {"Name", "NULL", false},
+    };
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " = " + c.cell);
+        LogCapture log;
+        FooManager m;
+        m.ProcessCSV(std::string("ID\tCost\t") + c.column + "\n1\t4\t" + c.cell + "\n");
+        ASSERT_NE(m.dataIdMap().Find(1), nullptr);  // another cell set a field: the row stays
+        if (c.fails) {
+            ASSERT_EQ(log.entries().size(), 2u);
+            EXPECT_EQ(log.entries()[0].text,
+                      std::string("表解析出错，类型名FooManager，字段名") + c.column + ",内容" + c.cell);
+            EXPECT_FALSE(log.entries()[1].text.empty());
+        } else {
+            EXPECT_TRUE(log.entries().empty());
+        }
+    }
+    FooManager m;
+    m.ProcessCSV("ID\tIsNew\tCost\tWeight\tTint\tName\n1\t2\t 7 \t-1.5e2\t7\t 7 \n");
+    const FooConfig& row = *m.dataIdMap().Find(1);
+    EXPECT_FALSE(row.IsNew);
+    EXPECT_EQ(row.Cost, 7);
+    EXPECT_FLOAT_EQ(row.Weight, -150.0f);
+    EXPECT_EQ(static_cast<int32_t>(row.Tint), 7);
+    EXPECT_EQ(row.Name, " 7 ");
+}
+
+TEST(ConfigManagerBase, RowsWithoutDataAndKeyZero) {
+    LogCapture log;
+    FooManager m;
+    // "ID " names no field: rows with data go under key 0, the later ones are duplicates of it.
+    m.ProcessCSV("ID \tName\t\tNope\n5\tA\n6\tB\n\t\tx\ty\nnull\tnull\n");
+    EXPECT_EQ(Keys(m), (std::vector<int32_t>{0}));
+    EXPECT_EQ(m.dataIdMap().Find(0)->Name, "A");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "表数据有错误，请认真检查。表名FooManager,表ID0"));
+
+    FooManager only;
+    only.ProcessCSV("ID\tName\tCost\n12\n13\tX\t1\textra\n");
+    EXPECT_EQ(Keys(only), (std::vector<int32_t>{12, 13}));
+    EXPECT_EQ(only.dataIdMap().Find(13)->Cost, 1);
+}
+
+TEST(ConfigManagerBase, PostProcessFailureKeepsRowAndGoesOn) {
+    LogCapture log;
+    FooManager m;
+    m.failKey = 2;
+    m.ProcessCSV("ID\tCost\n1\t1\n2\t2\n3\t3\n");
+    EXPECT_EQ(m.postProcessed, (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(m.completions, 1);
+    EXPECT_EQ(m.dataIdMap().Find(2)->Cost, 99);
+    ASSERT_EQ(log.entries().size(), 1u);
+    EXPECT_EQ(log.entries()[0].text, "表数据有错误，请认真检查。表名FooManager，ID:2，内容:std::runtime_error: boom");
+}
+
+TEST(ConfigManagerBase, SecondParseReplacesRowsAndInstanceFollowsLatest) {
+    FooManager m;
+    m.ProcessCSV("ID\n1\n2\n");
+    m.ProcessCSV("ID\n3\n");
+    EXPECT_EQ(Keys(m), (std::vector<int32_t>{3}));
+    {
+        FooManager newer;
+        EXPECT_EQ(FooManager::instance(), &newer);
+    }
+    EXPECT_EQ(FooManager::instance(), nullptr);
+}
+
+TEST(ConfigManagerBase, TableOrderFollowsTheText) {
+    FooManager m;
+    m.ProcessCSV("ID\n30\n-4\n7\n1000000\n");
+    EXPECT_EQ(Keys(m), (std::vector<int32_t>{30, -4, 7, 1000000}));
+}
+
+}  // namespace
+}  // namespace Config

@@ -1,0 +1,89 @@
+#pragma once
+// The king table: leader kings and cover kings, with the derived name key and the resource keys of
+// their figures, pictures, cast animation, race icon, battle background and music.
+#include <cstdint>
+#include <string>
+
+#include "data/tables/ConfigManagerBase.h"
+
+namespace Config {
+
+struct KingConfig {
+    static constexpr int32_t NONE_TARGET = 0;
+    static constexpr int32_t WAR_ZONE_TARGET = 1;
+
+    int32_t ID = 0;
+    int32_t Race = 0;
+    int32_t Type = 0;
+    int32_t SkillType = 0;
+    int32_t SkillID_1 = 0;
+    int32_t SkillID_2 = 0;
+    std::string CastDisplayResource;
+    std::string Name;
+    std::string OriginalName;
+    std::string Desc;
+    std::string ArtResource;
+    std::string HomeSpineArtResource;
+    std::string PictureCombat;
+    std::string PictureHandcards;
+    std::string BattleSceneBg;
+    std::string BattleSceneBGM;
+    std::string RoleInfoSpineArtResource;
+    std::string RoleInfoSpineCover;
+    int32_t CastDisplayResourceIndex = 0;
+    int32_t NameIndex = 0;
+    int32_t HomeSpineArtResourceIndex = 0;
+    int32_t KingInfoResourceIndex = 0;
+    int32_t RoleInfoResourceIndex = 0;
+    int32_t RoleInfoSpineIconIndex = 0;
+    int32_t PictureCombatIndex = 0;
+    int32_t PictureHandcardsIndex = 0;
+    int32_t BattleSceneBgIndex = 0;
+    int32_t BattleSceneBGMIndex = 0;
+    int32_t raceIconResourceIndex = 0;
+
+    static const ColumnTable<KingConfig>& Columns() {
+        using R = KingConfig;
+        static const ColumnTable<R> t = ColumnTable<R>()
+                                            .Int("ID", &R::ID)
+                                            .Int("Race", &R::Race)
+                                            .Int("Type", &R::Type)
+                                            .Int("SkillType", &R::SkillType)
+                                            .Int("SkillID_1", &R::SkillID_1)
+                                            .Int("SkillID_2", &R::SkillID_2)
+                                            .Text("CastDisplayResource", &R::CastDisplayResource)
+                                            .Text("Name", &R::Name)
+                                            .Text("OriginalName", &R::OriginalName)
+                                            .Text("Desc", &R::Desc)
+                                            .Text("ArtResource", &R::ArtResource)
+                                            .Text("HomeSpineArtResource", &R::HomeSpineArtResource)
+                                            .Text("PictureCombat", &R::PictureCombat)
+                                            .Text("PictureHandcards", &R::PictureHandcards)
+                                            .Text("BattleSceneBg", &R::BattleSceneBg)
+                                            .Text("BattleSceneBGM", &R::BattleSceneBGM)
+                                            .Text("RoleInfoSpineArtResource", &R::RoleInfoSpineArtResource)
+                                            .Text("RoleInfoSpineCover", &R::RoleInfoSpineCover)
+                                            .Int("CastDisplayResourceIndex", &R::CastDisplayResourceIndex)
+                                            .Int("NameIndex", &R::NameIndex)
+                                            .Int("HomeSpineArtResourceIndex", &R::HomeSpineArtResourceIndex)
+                                            .Int("KingInfoResourceIndex", &R::KingInfoResourceIndex)
+                                            .Int("RoleInfoResourceIndex", &R::RoleInfoResourceIndex)
+                                            .Int("RoleInfoSpineIconIndex", &R::RoleInfoSpineIconIndex)
+                                            .Int("PictureCombatIndex", &R::PictureCombatIndex)
+                                            .Int("PictureHandcardsIndex", &R::PictureHandcardsIndex)
+                                            .Int("BattleSceneBgIndex", &R::BattleSceneBgIndex)
+                                            .Int("BattleSceneBGMIndex", &R::BattleSceneBGMIndex)
+                                            .Int("raceIconResourceIndex", &R::raceIconResourceIndex);
+        return t;
+    }
+};
+
+class KingTemplateManager final : public ConfigManagerBase<KingConfig, KingTemplateManager> {
+public:
+    static constexpr std::string_view kClassName = "KingTemplateManager";
+
+protected:
+    void OnPostProcess(KingConfig& data) override;
+};
+
+}  // namespace Config

@@ -1,0 +1,23 @@
+#include "data/tables/ResourceKey.h"
+
+#include <string>
+
+#include "containers/StringMap.h"
+
+namespace Config {
+
+int32_t InternKey(std::string_view text) { return Qk::StringMap::instance().GetKey(text); }
+
+int32_t ResourceKey(std::string_view prefix, std::string_view name, std::string_view suffix) {
+    // One buffer reused for every address built at load time (main thread only).
+    static std::string address;
+    address.clear();
+    address.append(prefix).append(name).append(suffix);
+    return Qk::StringMap::instance().GetKey(address);
+}
+
+int32_t ResourceKeyOrNone(std::string_view prefix, std::string_view name, std::string_view suffix) {
+    return name.empty() ? -1 : ResourceKey(prefix, name, suffix);
+}
+
+}  // namespace Config

@@ -1,0 +1,16 @@
+#pragma once
+// Interned keys of texts and asset addresses. An address is a catalogue key of the content system
+// (folder, name and extension joined as text); it is never turned into a file path here.
+#include <cstdint>
+#include <string_view>
+
+namespace Config {
+
+// StringMap key of `text`: 0 for an empty text, 1 or more otherwise.
+int32_t InternKey(std::string_view text);
+// Key of the address prefix + name + suffix; 1 or more, also for an empty name.
+int32_t ResourceKey(std::string_view prefix, std::string_view name, std::string_view suffix);
+// As ResourceKey, but -1 (no resource) when `name` is empty.
+int32_t ResourceKeyOrNone(std::string_view prefix, std::string_view name, std::string_view suffix);
+
+}  // namespace Config

@@ -1,0 +1,144 @@
+#include "data/tables/SkillTemplateManager.h"
+
+#include <stdexcept>
+
+#include "data/tables/ResourceKey.h"
+
+namespace Config {
+
+std::optional<AnimationClipIndex> ParseAnimationClipIndex(std::string_view name) {
+    static constexpr std::string_view kFixed[] = {"REVAL", "ENEMY_ENTER", "WAR_ZONE_IMAGE_CHANGE", "SELF_DRAW_CARD",
+                                                  "ADD_POWER"};
+    for (int32_t i = 0; i < 5; ++i)
+        if (name == kFixed[i]) return static_cast<AnimationClipIndex>(i);
+    if (name == "COUNT") return AnimationClipIndex::COUNT;
+    // "MOTION_" + n + "_S" / "_E", n from 1 to 11 written without leading zeros.
+    static constexpr std::string_view kPrefix = "MOTION_";
+    if (name.size() < kPrefix.size() + 3 || name.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
+    std::string_view rest = name.substr(kPrefix.size());
+    std::string_view end = rest.substr(rest.size() - 2);
+    if (end != "_S" && end != "_E") return std::nullopt;
+    std::string_view digits = rest.substr(0, rest.size() - 2);
+    if (digits.empty() || digits.size() > 2 || digits[0] == '0') return std::nullopt;
+    int32_t n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > 11) return std::nullopt;
+    return static_cast<AnimationClipIndex>(end == "_S" ? 3 + 2 * n : 4 + 2 * n);
+}
+
+void SkillOrBuffBaseConfig::Parse() {
+    SelfCardMoveDisplayIndex = -1;
+    EnemeyCardMoveDisplayIndex = -1;
+    if (CardMoveDisplay.empty()) return;
+    const std::string self = "MOTION_" + CardMoveDisplay + "_S";
+    const std::string enemy = "MOTION_" + CardMoveDisplay + "_E";
+    auto s = ParseAnimationClipIndex(self);
+    auto e = ParseAnimationClipIndex(enemy);
+    if (!s) throw std::invalid_argument("Requested value '" + self + "' was not found.");
+    if (!e) throw std::invalid_argument("Requested value '" + enemy + "' was not found.");
+    SelfCardMoveDisplayIndex = static_cast<int32_t>(*s);
+    EnemeyCardMoveDisplayIndex = static_cast<int32_t>(*e);
+}
+
+const ColumnTable<SkillConfig>& SkillConfig::Columns() {
+    using R = SkillConfig;
+    static const ColumnTable<R> t = [] {
+        ColumnTable<R> c;
+        AddBaseColumns(c);
+        c.Text("Desc", &R::Desc)
+            .Text("CastDisplayResource0", &R::CastDisplayResource0)
+            .Text("FlyDisplayResource0", &R::FlyDisplayResource0)
+            .Text("TargetDisplayResource0", &R::TargetDisplayResource0)
+            .Text("CastDisplayResource1", &R::CastDisplayResource1)
+            .Text("FlyDisplayResource1", &R::FlyDisplayResource1)
+            .Text("TargetDisplayResource1", &R::TargetDisplayResource1)
+            .Text("CastDisplayResource2", &R::CastDisplayResource2)
+            .Text("FlyDisplayResource2", &R::FlyDisplayResource2)
+            .Text("TargetDisplayResource2", &R::TargetDisplayResource2)
+            .Int("descIndex", &R::descIndex)
+            .Unsupported("CastDisplayResourceIndex")
+            .Unsupported("FlyDisplayResourceIndex")
+            .Unsupported("TargetDisplayResourceIndex");
+        return c;
+    }();
+    return t;
+}
+
+const ColumnTable<BuffConfig>& BuffConfig::Columns() {
+    using R = BuffConfig;
+    static const ColumnTable<R> t = [] {
+        ColumnTable<R> c;
+        AddBaseColumns(c);
+        c.Int("BuffEffectID", &R::BuffEffectID)
+            .Text("CasterContinueDisplayResource0", &R::CasterContinueDisplayResource0)
+            .Text("CastDisplayResource0", &R::CastDisplayResource0)
+            .Text("FlyDisplayResource0", &R::FlyDisplayResource0)
+            .Text("TargetDisplayResource0", &R::TargetDisplayResource0)
+            .Text("TargetContinueDisplayResource0", &R::TargetContinueDisplayResource0)
+            .Text("CasterContinueDisplayResource1", &R::CasterContinueDisplayResource1)
+            .Text("CastDisplayResource1", &R::CastDisplayResource1)
+            .Text("FlyDisplayResource1", &R::FlyDisplayResource1)
+            .Text("TargetDisplayResource1", &R::TargetDisplayResource1)
+            .Text("TargetContinueDisplayResource1", &R::TargetContinueDisplayResource1)
+            .Text("CasterContinueDisplayResource2", &R::CasterContinueDisplayResource2)
+            .Text("CastDisplayResource2", &R::CastDisplayResource2)
+            .Text("FlyDisplayResource2", &R::FlyDisplayResource2)
+            .Text("TargetDisplayResource2", &R::TargetDisplayResource2)
+            .Text("TargetContinueDisplayResource2", &R::TargetContinueDisplayResource2)
+            .Unsupported("CasterContinueDisplayResourceIndex")
+            .Unsupported("CastDisplayResourceIndex")
+            .Unsupported("FlyDisplayResourceIndex")
+            .Unsupported("TargetDisplayResourceIndex")
+            .Unsupported("TargetContinueDisplayResourceIndex");
+        return c;
+    }();
+    return t;
+}
+
+int32_t SkillTemplateManager::GetIndex(std::string_view resUrl) { return ResourceKeyOrNone("TimeLine/", resUrl, ".prefab"); }
+
+void SkillTemplateManager::OnPostProcess(SkillConfig& data) {
+    data.Parse();
+    data.CastDisplayResourceIndex = kNoDisplay;
+    data.FlyDisplayResourceIndex = kNoDisplay;
+    data.TargetDisplayResourceIndex = kNoDisplay;
+    data.descIndex = InternKey(data.Desc);
+    const std::string* cast[] = {&data.CastDisplayResource0, &data.CastDisplayResource1, &data.CastDisplayResource2};
+    const std::string* fly[] = {&data.FlyDisplayResource0, &data.FlyDisplayResource1, &data.FlyDisplayResource2};
+    const std::string* target[] = {&data.TargetDisplayResource0, &data.TargetDisplayResource1,
+                                   &data.TargetDisplayResource2};
+    for (int i = 0; i < 3; ++i) {
+        data.CastDisplayResourceIndex[i] = GetIndex(*cast[i]);
+        data.FlyDisplayResourceIndex[i] = GetIndex(*fly[i]);
+        data.TargetDisplayResourceIndex[i] = GetIndex(*target[i]);
+    }
+}
+
+void BuffTemplateManager::OnPostProcess(BuffConfig& data) {
+    data.Parse();
+    data.CasterContinueDisplayResourceIndex = kNoDisplay;
+    data.CastDisplayResourceIndex = kNoDisplay;
+    data.FlyDisplayResourceIndex = kNoDisplay;
+    data.TargetDisplayResourceIndex = kNoDisplay;
+    data.TargetContinueDisplayResourceIndex = kNoDisplay;
+    const std::string* casterContinue[] = {&data.CasterContinueDisplayResource0, &data.CasterContinueDisplayResource1,
+                                           &data.CasterContinueDisplayResource2};
+    const std::string* cast[] = {&data.CastDisplayResource0, &data.CastDisplayResource1, &data.CastDisplayResource2};
+    const std::string* fly[] = {&data.FlyDisplayResource0, &data.FlyDisplayResource1, &data.FlyDisplayResource2};
+    const std::string* target[] = {&data.TargetDisplayResource0, &data.TargetDisplayResource1,
+                                   &data.TargetDisplayResource2};
+    const std::string* targetContinue[] = {&data.TargetContinueDisplayResource0, &data.TargetContinueDisplayResource1,
+                                           &data.TargetContinueDisplayResource2};
+    for (int i = 0; i < 3; ++i) {
+        data.CasterContinueDisplayResourceIndex[i] = GetIndex(*casterContinue[i]);
+        data.CastDisplayResourceIndex[i] = GetIndex(*cast[i]);
+        data.FlyDisplayResourceIndex[i] = GetIndex(*fly[i]);
+        data.TargetDisplayResourceIndex[i] = GetIndex(*target[i]);
+        data.TargetContinueDisplayResourceIndex[i] = GetIndex(*targetContinue[i]);
+    }
+}
+
+}  // namespace Config
