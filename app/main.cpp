@@ -1,33 +1,32 @@
 // The client's composition root: parses the command line, builds the engine and runs frames at the
 // target frame rate until quit (or for --frames N).
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/text/CompositeFormat.h"
 
 namespace {
 
 struct Options {
-    long frames = -1;  // -1: until quit
+    std::optional<long> frames;  // none: until quit
     bool headless = true;
-    int frameRate = 60;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
+        const std::string a = argv[i];
         if (a == "--frames" && i + 1 < argc) {
             char* end = nullptr;
-            o.frames = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || o.frames < 0) return false;
+            const long n = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || n < 0) return false;
+            o.frames = n;
         } else if (a == "--headless") {
             o.headless = true;
-        } else if (a == "--help" || a == "-h") {
-            return false;
         } else {
             return false;
         }
@@ -43,13 +42,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: client [--headless] [--frames N]\n");
         return 2;
     }
+    Platform::EngineOptions engineOptions;
+    engineOptions.clock = std::make_shared<Platform::SteadyClock>();
+    Platform::Engine engine(engineOptions);
     Platform::Debug::Log("client: no shell yet, running an empty scene (headless)");
-    const auto frameTime = std::chrono::microseconds(1'000'000 / options.frameRate);
-    auto next = std::chrono::steady_clock::now();
-    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        next += frameTime;
-        std::this_thread::sleep_until(next);
-    }
-    Platform::Debug::Log("client: stopped after " + std::to_string(options.frames) + " frames");
+    const long frames = engine.Run(options.frames);
+    Platform::Debug::Log(Platform::Format("client: stopped after {0} frames", frames));
     return 0;
 }
