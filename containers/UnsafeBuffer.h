@@ -33,6 +33,15 @@
 
 namespace Qk {
 
+namespace BufferDetail {
+// The object a handle refers to; NullReferenceException for an empty handle.
+template <typename T>
+T& Deref(T* p) {
+    if (!p) throw NullReferenceException();
+    return *p;
+}
+}  // namespace BufferDetail
+
 struct UnsafeAppendBuffer {
     uint8_t* Ptr = nullptr;
     int32_t Length = 0;
@@ -81,10 +90,7 @@ public:
 private:
     friend class Reader;
     friend class Writer;
-    UnsafeAppendBuffer& Header() const {
-        if (!buffer_) throw NullReferenceException();
-        return *buffer_;
-    }
+    UnsafeAppendBuffer& Header() const { return BufferDetail::Deref(buffer_); }
     int32_t Limit() const;  // min(end, header Length)
 
     UnsafeAppendBuffer* buffer_ = nullptr;
@@ -214,10 +220,7 @@ public:
     }
 
 private:
-    UnsafeBuffer& Buffer() const {
-        if (!buffer_) throw NullReferenceException();
-        return *buffer_;
-    }
+    UnsafeBuffer& Buffer() const { return BufferDetail::Deref(buffer_); }
     UnsafeBuffer* buffer_ = nullptr;
 };
 
@@ -241,10 +244,7 @@ public:
     UnsafeBlock WriteBlock(int32_t length, bool isClear);
 
 private:
-    UnsafeBuffer& Buffer() const {
-        if (!buffer_) throw NullReferenceException();
-        return *buffer_;
-    }
+    UnsafeBuffer& Buffer() const { return BufferDetail::Deref(buffer_); }
     UnsafeBuffer* buffer_ = nullptr;
 };
 
@@ -286,10 +286,7 @@ public:
 protected:
     OwnedUnsafeBuffer() = default;
     OwnedUnsafeBuffer(Allocator allocator, int32_t alignment, int32_t initialCapacity);
-    UnsafeBuffer& Buffer() const {
-        if (!value_) throw NullReferenceException();
-        return *value_;
-    }
+    UnsafeBuffer& Buffer() const { return BufferDetail::Deref(value_); }
     UnsafeBuffer* value_ = nullptr;
 };
 
@@ -337,10 +334,7 @@ public:
     void Dispose();
 
 private:
-    UnsafeAppendBuffer& Header() const {
-        if (!pointer_) throw NullReferenceException();
-        return *pointer_;
-    }
+    UnsafeAppendBuffer& Header() const { return BufferDetail::Deref(pointer_); }
     Allocator allocator_ = Allocator::Invalid;
     UnsafeAppendBuffer* pointer_ = nullptr;
 };
