@@ -1,0 +1,209 @@
+#include "shell/net/MsgNode.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+namespace Net {
+namespace {
+
+std::vector<uint8_t> Bytes(MsgNode node) {
+    std::vector<uint8_t> out(PacketCodec::PACK_BUFFER_LENGTH);
+    out.resize(node.WriteTo(out.data(), out.size()));
+    return out;
+}
+
+std::vector<uint8_t> Encode(msg::CSHead& head, const google::protobuf::Message& body, const CodecOptions& opts) {
+    std::vector<uint8_t> out(PacketCodec::PACK_BUFFER_LENGTH * 2);
+    out.resize(PacketCodec::Encode(head, body, out.data(), out.size(), opts));
+    return out;
+}
+
+// A response body whose encoding is exactly `n` bytes (n >= 3): one string field.
+msg::CSRspBody BodyOfSize(size_t n, char fill = 'a') {
+    msg::CSRspBody body;
+    std::string text(n - 3, fill);
+    body.mutable_loginresp()->set_userid(text);
+    // tag(3) + len + [tag(1) + len + text]: trim to the requested size
+    while (body.ByteSizeLong() > n) {
+        text.pop_back();
+        body.mutable_loginresp()->set_userid(text);
+    }
+    return body;
+}
+
+TEST(MsgNode, RequestsEncodeToTheDocumentedBytes) {
+    EXPECT_EQ(Bytes(MsgNode::CreateFromReq(msg::REQ_GET_DECKS)), (std::vector<uint8_t>{0x02, 0x08, 0x68}));
+
+    MsgNode login = MsgNode::CreateFromReq(msg::REQ_LOGIN);
+    login.WriteMessageBody().mutable_login()->set_uid(std::string(116, 'u'));  // 1+1+(1+1+116) = 120 bytes
+    ASSERT_EQ(login.WriteMessageBody().ByteSizeLong(), 120u);
+    auto bytes = Bytes(login);
+    EXPECT_EQ(bytes.size(), 125u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 5), (std::vector<uint8_t>{0x04, 0x08, 0x65, 0x10, 0x78}));
+
+    msg::CSRspBody refused;
+    refused.set_errcode(static_cast<msg::RESULT>(202002));
+    msg::CSHead head;
+    head.set_msgid(msg::RSP_MATCH);
+    EXPECT_EQ(Encode(head, refused, {}),
+              (std::vector<uint8_t>{0x05, 0x08, 0x8F, 0x27, 0x10, 0x04, 0x08, 0x92, 0xAA, 0x0C}));
+    EXPECT_EQ(Encode(head, msg::CSRspBody(), {}), (std::vector<uint8_t>{0x03, 0x08, 0x8F, 0x27}));
+}
+
+TEST(MsgNode, RewritingAPacketGivesTheSameBytesAndNeverFlagsCompression) {
+    MsgNode node = MsgNode::CreateFromReq(msg::REQ_HEART);
+    node.WriteMessageBody().mutable_heart()->set_time(638000000000000000LL);
+    node.MutableHead().set_compress(true);
+    node.MutableHead().set_bodylen(999);
+    auto first = Bytes(node);
+    EXPECT_FALSE(node.head()->compress());
+    EXPECT_EQ(Bytes(node), first);
+    EXPECT_EQ(node.head()->bodylen(), static_cast<int>(first.size()) - 1 - first[0]);
+}
+
+TEST(MsgNode, CopiesShareTheirMessages) {
+    MsgNode a = MsgNode::CreateFromReq(msg::REQ_LOGIN);
+    MsgNode b = a;
+    b.WriteMessageBody().mutable_login()->set_uid("x");
+    EXPECT_EQ(a.WriteMessageBody().login().uid(), "x");
+    MsgNode incoming;
+    EXPECT_TRUE(incoming.empty());
+    EXPECT_EQ(incoming.ReadMessageBody().errcode(), msg::SUCCESS);
+    EXPECT_FALSE(incoming.ReadMessageBody().has_loginresp());
+}
+
+TEST(MsgNode, TooLargeABodyIsRefusedWithoutWriting) {
+    MsgNode node = MsgNode::CreateFromReq(msg::REQ_LOGIN);
+    node.WriteMessageBody().mutable_login()->set_uid(std::string(PacketCodec::PACK_BUFFER_LENGTH, 'z'));
+    std::vector<uint8_t> out(PacketCodec::PACK_BUFFER_LENGTH, 0xEE);
+    EXPECT_THROW(node.WriteTo(out.data(), out.size()), std::length_error);
+    EXPECT_EQ(out[0], 0xEE);
+    // Fits the pack buffer but not the given output.
+    MsgNode small = MsgNode::CreateFromReq(msg::REQ_LOGIN);
+    small.WriteMessageBody().mutable_login()->set_uid(std::string(40, 'z'));
+    EXPECT_THROW(small.WriteTo(out.data(), 20), std::length_error);
+}
+
+TEST(PacketCodec, CompressionThresholdAndGain) {
+    CodecOptions zip;
+    zip.compress = true;
+    struct Case {
+        size_t size;
+        char fill;
+        bool compressed;
+    } cases[] = {
+        {99, 'a', false},   // below the threshold, however well it would compress
+        {100, 'a', true},   // offered, and much shorter
+        {400, 'a', true},
+    };
+    for (const auto& c : cases) {
+        msg::CSRspBody body = BodyOfSize(c.size, c.fill);
+        ASSERT_EQ(body.ByteSizeLong(), c.size);
+        msg::CSHead head;
+        head.set_msgid(msg::RSP_LOGIN);
+        auto bytes = Encode(head, body, zip);
+        EXPECT_EQ(head.compress(), c.compressed) << c.size;
+        if (!c.compressed) {
+            EXPECT_EQ(head.bodylen(), static_cast<int>(c.size));
+        }
+
+        msg::CSRspBody back;
+        size_t h = bytes[0];
+        ASSERT_EQ(PacketCodec::DecodeBody(head, bytes.data() + 1 + h, bytes.size() - 1 - h, back, zip), BodyReadResult::Ok);
+        EXPECT_EQ(back.loginresp().userid(), body.loginresp().userid());
+    }
+    // Incompressible bytes stay plain: the compressed form must be at least 2 bytes shorter.
+    msg::CSRspBody noise;
+    std::string text;
+    uint32_t x = 12345;
+    for (int i = 0; i < 150; ++i) text.push_back(static_cast<char>((x = x * 1103515245 + 12345) >> 24));
+    noise.mutable_loginresp()->set_userid(text);
+    msg::CSHead head;
+    Encode(head, noise, zip);
+    EXPECT_FALSE(head.compress());
+    EXPECT_EQ(head.bodylen(), static_cast<int>(noise.ByteSizeLong()));
+}
+
+TEST(PacketCodec, CipherPathRoundTripsAndSizesTheBody) {
+    CodecOptions opts;
+    opts.encipher = true;
+    opts.compress = true;
+    opts.key = std::vector<uint8_t>(16, 0x5A);
+    for (size_t n : {3u, 15u, 16u, 200u}) {
+        msg::CSRspBody body = BodyOfSize(n);
+        msg::CSHead head;
+        head.set_msgid(msg::RSP_LOGIN);
+        auto bytes = Encode(head, body, opts);
+        const size_t h = bytes[0];
+        const size_t bodyLen = bytes.size() - 1 - h;
+        EXPECT_EQ(bodyLen, static_cast<size_t>(head.bodylen()));
+        EXPECT_EQ(bodyLen % 16, 0u);
+        msg::CSRspBody back;
+        ASSERT_EQ(PacketCodec::DecodeBody(head, bytes.data() + 1 + h, bodyLen, back, opts), BodyReadResult::Ok);
+        EXPECT_EQ(back.loginresp().userid(), body.loginresp().userid());
+        // The wrong key is refused by the padding check (or the parse), never read as a body.
+        CodecOptions wrong = opts;
+        wrong.key = std::vector<uint8_t>(16, 0x11);
+        msg::CSRspBody junk;
+        EXPECT_NE(PacketCodec::DecodeBody(head, bytes.data() + 1 + h, bodyLen, junk, wrong), BodyReadResult::Ok);
+    }
+    // Without compression, BodyLen is 16 x (floor(n / 16) + 1).
+    CodecOptions plainCipher = opts;
+    plainCipher.compress = false;
+    msg::CSHead head;
+    Encode(head, BodyOfSize(16), plainCipher);
+    EXPECT_EQ(head.bodylen(), 32);
+}
+
+TEST(PacketCodec, BadCompressedBodies) {
+    CodecOptions zip;
+    zip.compress = true;
+    msg::CSHead head;
+    head.set_compress(true);
+    msg::CSRspBody body;
+    std::vector<uint8_t> garbage(40, 0x77);
+    EXPECT_EQ(PacketCodec::DecodeBody(head, garbage.data(), garbage.size(), body, zip), BodyReadResult::Invalid);
+
+    // A zlib bomb: a small stream that inflates past the 4 MiB cap.
+    std::vector<uint8_t> huge(static_cast<size_t>(kMaxBodyLength) + 1000, 0);
+    uLongf c = compressBound(huge.size());
+    std::vector<uint8_t> packed(c);
+    ASSERT_EQ(compress2(packed.data(), &c, huge.data(), huge.size(), Z_BEST_COMPRESSION), Z_OK);
+    EXPECT_EQ(PacketCodec::DecodeBody(head, packed.data(), c, body, zip), BodyReadResult::TooLarge);
+
+    // A truncated stream.
+    std::vector<uint8_t> small(300, 'q');
+    uLongf c2 = compressBound(small.size());
+    std::vector<uint8_t> packed2(c2);
+    ASSERT_EQ(compress2(packed2.data(), &c2, small.data(), small.size(), Z_DEFAULT_COMPRESSION), Z_OK);
+    EXPECT_EQ(PacketCodec::DecodeBody(head, packed2.data(), c2 / 2, body, zip), BodyReadResult::Invalid);
+}
+
+TEST(PacketCodec, PoolsAreReusedAfterWarmUp) {
+    CodecOptions opts;
+    opts.encipher = true;
+    opts.compress = true;
+    opts.key = std::vector<uint8_t>(16, 3);
+    msg::CSRspBody body = BodyOfSize(500);
+    auto roundTrip = [&] {
+        msg::CSHead head;
+        auto bytes = Encode(head, body, opts);
+        msg::CSRspBody back;
+        size_t h = bytes[0];
+        return PacketCodec::DecodeBody(head, bytes.data() + 1 + h, bytes.size() - 1 - h, back, opts);
+    };
+    ASSERT_EQ(roundTrip(), BodyReadResult::Ok);
+    const size_t made = PacketCodec::context().madeBuffers();
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(roundTrip(), BodyReadResult::Ok);
+    EXPECT_EQ(PacketCodec::context().madeBuffers(), made);
+    EXPECT_GE(PacketCodec::context().idlePacks(), 2u);
+    EXPECT_GE(PacketCodec::context().idleUnpacks(), 2u);
+    EXPECT_GE(PacketCodec::context().idleCryptors(), 1u);
+}
+
+}  // namespace
+}  // namespace Net

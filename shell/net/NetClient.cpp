@@ -1,0 +1,191 @@
+#include "shell/net/NetClient.h"
+
+#include <exception>
+
+#include "containers/GLog.h"
+#include "platform/text/CompositeFormat.h"
+
+namespace Net {
+
+// The event list, shared with the receivers of the connections so that a late completion never
+// touches a destroyed client. `generation` names the connection whose events are accepted.
+struct NetClient::EventList {
+    mutable std::recursive_mutex mutex;
+    std::vector<MsgDataNode> nodes;
+    uint64_t generation = 0;
+
+    void Push(uint64_t gen, MsgDataNode node) {
+        std::lock_guard lock(mutex);
+        if (gen != generation) return;
+        nodes.push_back(std::move(node));
+    }
+};
+
+// Completion side of one connection: frames and decodes on the I/O thread.
+class NetClient::Receiver : public INetSocketHandler {
+public:
+    Receiver(std::shared_ptr<EventList> events, uint64_t generation)
+        : events_(std::move(events)), generation_(generation) {}
+
+    void OnConnect(SocketError error) override {
+        events_->Push(generation_, {NetEventType::CONNECT, MsgNode(),
+                                    error == SocketError::Success ? ErrorType::NONE : ErrorType::ERROR});
+        Qk::GLog::LogError("socket connect " + std::string(SocketErrorName(error)));
+    }
+
+    bool OnDataReceived(const uint8_t* bytes, size_t offset, size_t length, SocketError error) override {
+        if (ended_) return false;
+        if (length == 0) {
+            if (reader_.HasPartialPacket()) Qk::GLog::LogError("connection closed in the middle of a packet");
+            if (error != SocketError::Success) {
+                Qk::GLog::LogError("socket receive " + std::string(SocketErrorName(error)));
+            }
+            return End();
+        }
+        if (error != SocketError::Success) {
+            Qk::GLog::LogError("socket receive " + std::string(SocketErrorName(error)));
+            return End();
+        }
+        std::string problem;
+        bool ok = reader_.Feed(
+            bytes + offset, length,
+            [this](MsgNode&& packet, BodyReadResult result) {
+                if (result != BodyReadResult::Ok) {
+                    Qk::GLog::LogError(Platform::Format("packet {0} body fails to decode, dropped",
+                                                        static_cast<int>(packet.msgId())));
+                    return;
+                }
+                events_->Push(generation_, {NetEventType::DATA_RECEIVE, std::move(packet), ErrorType::NONE});
+            },
+            &problem);
+        if (!ok) {
+            Qk::GLog::LogError(problem + ", disconnecting");
+            return End();
+        }
+        return true;
+    }
+
+    void OnDataSend(SocketError error) override {
+        if (error == SocketError::Success || ended_) return;
+        Qk::GLog::LogError("socket send " + std::string(SocketErrorName(error)));
+        End();
+    }
+
+private:
+    // One disconnection per connection, however many completions report the end.
+    bool End() {
+        if (!ended_) {
+            ended_ = true;
+            events_->Push(generation_, {NetEventType::DIS_CONNECT, MsgNode(), ErrorType::NONE});
+        }
+        return false;
+    }
+
+    std::shared_ptr<EventList> events_;
+    uint64_t generation_;
+    MsgNodeReader reader_;
+    bool ended_ = false;  // completions of one connection are serialised
+};
+
+NetClient::NetClient(size_t maxSendSize, size_t maxReceiveSize, size_t packetHeaderSize)
+    : msgNodes_(std::make_shared<EventList>()),
+      netPeer_(maxSendSize, maxReceiveSize),
+      packetHeaderSize_(packetHeaderSize),
+      maxSendSize_(maxSendSize) {
+    sendBufferPool_.reserve(kSendBufferCount);
+    for (size_t i = 0; i < kSendBufferCount; ++i) sendBufferPool_.push_back(std::make_unique<uint8_t[]>(maxSendSize));
+}
+
+NetClient::~NetClient() { Close(); }
+
+bool NetClient::Connect(const std::string& ip, int port) {
+    if (!AsyncSocket::ParseIPv4(ip) || port < 0 || port > 65535) {
+        Qk::GLog::LogError(Platform::Format("socket connect refused: \"{0}\" port {1} is not a numeric IPv4 address",
+                                            ip, port));
+        return false;
+    }
+    uint64_t generation;
+    {
+        std::lock_guard lock(msgNodes_->mutex);
+        generation = ++msgNodes_->generation;
+        msgNodes_->nodes.clear();
+    }
+    return netPeer_.Connect(ip, port, std::make_shared<Receiver>(msgNodes_, generation), connectTimeout_);
+}
+
+bool NetClient::Send(const MsgNode& data) {
+    if (!netPeer_.HasSocket()) {
+        Qk::GLog::LogError("socket send: no connection");
+        return false;
+    }
+    auto buffer = AllocateSendBuffer();
+    bool sent = false;
+    try {
+        MsgNode packet = data;  // shares the message objects; WriteTo updates the head in place
+        size_t length = packet.WriteTo(buffer.get(), maxSendSize_);
+        sent = netPeer_.Send(buffer.get(), 0, length);
+    } catch (const std::exception& e) {
+        Qk::GLog::LogError(Platform::Format("packet {0} not sent: {1}", static_cast<int>(data.msgId()), e.what()));
+    }
+    FreeSendBuffer(std::move(buffer));
+    return sent;
+}
+
+void NetClient::Run() {
+    std::lock_guard lock(msgNodes_->mutex);
+    auto& nodes = msgNodes_->nodes;
+    // The length is read at every step: a handler that closes or reconnects empties the list.
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        MsgDataNode node = nodes[i];
+        try {
+            OnProcessNetEvent(node);
+        } catch (const std::exception& e) {
+            // A failing handler ends that packet's handling only; the drain goes on.
+            Qk::GLog::LogException(e);
+        }
+    }
+    nodes.clear();
+}
+
+void NetClient::Close() {
+    netPeer_.Stop();
+    std::lock_guard lock(msgNodes_->mutex);
+    ++msgNodes_->generation;
+    msgNodes_->nodes.clear();
+}
+
+void NetClient::PushMsgNode(MsgDataNode msgNode) {
+    std::lock_guard lock(msgNodes_->mutex);
+    msgNodes_->nodes.push_back(std::move(msgNode));
+}
+
+bool NetClient::IsConnected() const { return netPeer_.IsConnected(); }
+
+bool NetClient::IsMsgQueueEmpty() const {
+    std::lock_guard lock(msgNodes_->mutex);
+    return msgNodes_->nodes.empty();
+}
+
+size_t NetClient::idleSendBuffers() const {
+    std::lock_guard lock(sendBufferMutex_);
+    return sendBufferPool_.size();
+}
+
+std::unique_ptr<uint8_t[]> NetClient::AllocateSendBuffer() {
+    {
+        std::lock_guard lock(sendBufferMutex_);
+        if (!sendBufferPool_.empty()) {
+            auto b = std::move(sendBufferPool_.back());
+            sendBufferPool_.pop_back();
+            return b;
+        }
+    }
+    return std::make_unique<uint8_t[]>(maxSendSize_);
+}
+
+void NetClient::FreeSendBuffer(std::unique_ptr<uint8_t[]> bytes) {
+    std::lock_guard lock(sendBufferMutex_);
+    sendBufferPool_.push_back(std::move(bytes));
+}
+
+}  // namespace Net
