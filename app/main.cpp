@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/app/EngineServices.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/text/CompositeFormat.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     Platform::EngineOptions engineOptions;
     engineOptions.clock = std::make_shared<Platform::SteadyClock>();
     Platform::Engine engine(engineOptions);
+    Platform::InstallEngineServices(engine);
     Platform::Debug::Log("client: no shell yet, running an empty scene (headless)");
     const long frames = engine.Run(options.frames);
     Platform::Debug::Log(Platform::Format("client: stopped after {0} frames", frames));
