@@ -122,6 +122,20 @@ TEST(NativeAStar, DisposeLeavesNothing) {
     EXPECT_EQ(Qk::Memory::LiveAllocations(Qk::Allocator::Persistent), live + 2 * (pooledNow - pooled));
 }
 
+TEST(NativeAStar, RepeatedSearchesAllocateNothing) {
+    NativeAStar finder(16, 16);
+    finder.SetMapMoveEnable(3, 1, 12, false);
+    std::queue<int32_t> path;
+    ASSERT_TRUE(finder.FindPath(0, 255, path, 1000));
+    const uint64_t before = Qk::Memory::TotalAllocations(Qk::Allocator::Persistent);
+    for (int i = 0; i < 20; ++i) {
+        std::queue<int32_t> again;
+        ASSERT_TRUE(finder.FindPath(0, 255, again, 1000));
+        ASSERT_EQ(again.size(), path.size());
+    }
+    EXPECT_EQ(Qk::Memory::TotalAllocations(Qk::Allocator::Persistent), before);
+}
+
 // Breadth-first reachability as the reference.
 bool Reachable(const NativeAStar& f, int start, int end) {
     std::vector<bool> seen(f.length());

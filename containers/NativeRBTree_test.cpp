@@ -177,6 +177,21 @@ TEST(NativeRBTree, EnumeratorFromAnInnerNode) {
     tree.Dispose();
 }
 
+TEST(NativeRBTree, RegrowingAfterShrinkingAllocatesNothing) {
+    NativeRBTree<Keyed> tree(Allocator::Persistent);
+    for (int i = 0; i < 500; ++i) tree.Add({i * 7919 % 500, i}, true);
+    tree.Clear();
+    const uint64_t before = Qk::Memory::TotalAllocations(Allocator::Persistent);
+    for (int round = 0; round < 3; ++round) {
+        std::vector<NativeRBTree<Keyed>::Node> handles;
+        for (int i = 0; i < 500; ++i) handles.push_back(tree.Add({i % 37, i}, true));
+        for (size_t i = 0; i < handles.size(); i += 2) tree.Remove(handles[i]);
+        tree.Clear();
+    }
+    EXPECT_EQ(Qk::Memory::TotalAllocations(Allocator::Persistent), before);
+    tree.Dispose();
+}
+
 struct Capped {
     int v;
     auto operator<=>(const Capped&) const = default;

@@ -18,6 +18,7 @@
 //
 // Readers check what remains: a read past the content throws EndOfStreamException and leaves the
 // cursor where it was, so bytes that came from outside cannot make a reader run off its buffer.
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -358,5 +359,33 @@ public:
 };
 
 inline UnsafeAppendBufferEx::ReaderEx UnsafeAppendBufferEx::AsReader() const { return ReaderEx(*this); }
+
+// The faces the buffers share, for code that takes any of them.
+template <typename B>
+concept IUnsafeBuffer = requires(const B b, int32_t& size) {
+    { b.GetRangePtr(size) } -> std::same_as<uint8_t*>;
+};
+template <typename R>
+concept INativeReader = requires(R r, int32_t n) {
+    { r.position() } -> std::convertible_to<int32_t>;
+    { r.ReadBlock(n) } -> std::same_as<UnsafeBlock>;
+};
+template <typename R>
+concept IUnsafeReader = INativeReader<R> && requires(R r, int32_t n) {
+    { r.Read(n) } -> std::same_as<const uint8_t*>;
+    { r.ReadString() } -> std::same_as<std::optional<std::string>>;
+};
+template <typename W>
+concept INativeWriter = requires(W w, int32_t n, bool clear) {
+    { w.WriteBlock(n, clear) } -> std::same_as<UnsafeBlock>;
+};
+template <typename W>
+concept IUnsafeWriter = INativeWriter<W> && requires(W w, const void* p, int32_t n) { w.Write(p, n); };
+
+static_assert(IUnsafeBuffer<UnsafeBuffer> && IUnsafeBuffer<UnsafeBufferEx> && IUnsafeBuffer<NativeBuffer> &&
+              IUnsafeBuffer<UnsafeBlock>);
+static_assert(IUnsafeReader<UnsafeBuffer::Reader> && IUnsafeReader<UnsafeBlock::Reader>);
+static_assert(IUnsafeWriter<UnsafeBuffer::Writer> && IUnsafeWriter<UnsafeBlock::Writer> &&
+              IUnsafeWriter<UnsafeBuffer::ParallelWriter>);
 
 }  // namespace Qk
