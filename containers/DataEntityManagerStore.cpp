@@ -67,7 +67,7 @@ uint64_t DataEntityManagerStore::CreateEntity(std::span<const int32_t> types) {
         entity.length = size;
         return entityPool_.AddItem(entity);
     } catch (...) {
-        FreeEntity(entity);
+        DestroyEntity(entity);
         throw;
     }
 }
@@ -95,20 +95,20 @@ const void* DataEntityManagerStore::ComponentAt(uint64_t handle, int32_t typeId,
     return static_cast<const char*>(entity.pBuffer) + offset;
 }
 
-void DataEntityManagerStore::FreeEntity(const DataEntity& dataEntity) {
+void DataEntityManagerStore::DestroyEntity(const DataEntity& dataEntity) {
     Qk::Memory::Free(dataEntity.archeType.nodes, Qk::Allocator::Persistent);
     Qk::Memory::Free(dataEntity.pBuffer, Qk::Allocator::Persistent);
 }
 
 bool DataEntityManagerStore::DestroyEntity(uint64_t handle) {
     if (!entityPool_.Exists(handle)) return false;
-    FreeEntity(entityPool_[handle]);
+    DestroyEntity(entityPool_[handle]);
     return entityPool_.RemoveItem(handle, false);
 }
 
 void DataEntityManagerStore::Destroy() {
     auto e = entityPool_.GetEnumerator();
-    while (e.MoveNext()) FreeEntity(e.CurrentData());
+    while (e.MoveNext()) DestroyEntity(e.CurrentData());
     entityPool_.Dispose();
     typeMap_.clear();
     created_ = false;

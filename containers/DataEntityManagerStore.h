@@ -135,7 +135,8 @@ public:
     const Qk::NativeArrayHash<DataEntity>& entityPool() const { return entityPool_; }
 
 private:
-    static void FreeEntity(const DataEntity& dataEntity);
+    // Frees an entity's node array and buffer only.
+    static void DestroyEntity(const DataEntity& dataEntity);
     const void* ComponentAt(uint64_t handle, int32_t typeId, size_t size) const;
 
     Qk::NativeArrayHash<DataEntity> entityPool_;
