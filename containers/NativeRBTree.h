@@ -21,6 +21,7 @@
 #include <mutex>
 #include <type_traits>
 
+#include "containers/Errors.h"
 #include "containers/Memory.h"
 #include "containers/NativeExceptions.h"
 
@@ -529,11 +530,15 @@ public:
     }
 
     // Removes the handle's node; false for an empty or stale handle. The handle must belong to this
-    // tree.
+    // tree (checked in debug builds).
     bool Remove(const Node& node) {
         NativeRBTreeData& d = Data();
         if (!node.isVail()) return false;
         NativeRBTreeNode* n = node.instance();
+        if constexpr (QK_DEBUG_CHECKS) {
+            // Unlinking another tree's node would corrupt both trees.
+            if (n->root() != Root()) throw InvalidOperationException("The node does not belong to this tree.");
+        }
         NativeRBTreeNode* newHead = d.head;
         NativeRBTreeNode* newTail = d.tail;
         if (n == d.head) newHead = n->next();

@@ -128,6 +128,20 @@ TEST(NativeRBTree, HeadTailAndStaleHandles) {
     tree.Dispose();
 }
 
+#if QK_DEBUG_CHECKS
+TEST(NativeRBTree, AnotherTreesNodeIsRefusedInDebugBuilds) {
+    NativeRBTree<Keyed> a(Allocator::Persistent);
+    NativeRBTree<Keyed> b(Allocator::Persistent);
+    a.Add({1, 0}, true);
+    auto foreign = b.Add({2, 0}, true);
+    EXPECT_THROW(a.Remove(foreign), Qk::InvalidOperationException);
+    EXPECT_EQ(a.count(), 1);
+    EXPECT_EQ(b.count(), 1);
+    a.Dispose();
+    b.Dispose();
+}
+#endif
+
 TEST(NativeRBTree, TailStaysTheLastOfEqualLargestValues) {
     // 3, 5a, 5b: removing 5a must leave 5b as the tail, not 3.
     NativeRBTree<Keyed> tree(Allocator::Persistent);
