@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RectTransform.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Clock.h"
