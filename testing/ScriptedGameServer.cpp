@@ -305,8 +305,14 @@ void ScriptedGameServer::SendRaw(std::vector<uint8_t> bytes) {
     });
 }
 
-void ScriptedGameServer::DropConnection() {
-    asio::post(impl_->io, [impl = impl_] {
+void ScriptedGameServer::DropConnection(bool reset) {
+    asio::post(impl_->io, [impl = impl_, reset] {
+        if (impl->current && reset) {
+            std::error_code ignored;
+            impl->current->socket.set_option(asio::socket_base::linger(true, 0), ignored);
+            impl->current->closed = true;
+            impl->current->socket.close(ignored);
+        }
         if (impl->current) impl->current->Close();
         impl->current.reset();
         std::lock_guard lock(impl->mutex);

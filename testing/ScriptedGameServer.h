@@ -72,8 +72,8 @@ public:
     void PushMerged(const std::vector<ServerReply>& replies);
     // Arbitrary bytes, written as they are (honours the write mode).
     void SendRaw(std::vector<uint8_t> bytes);
-    // Closes the current connection at once.
-    void DropConnection();
+    // Closes the current connection at once; `reset` aborts it (the client sees a reset).
+    void DropConnection(bool reset = false);
 
     // --- Observation ---
     std::vector<ReceivedRequest> requests() const;

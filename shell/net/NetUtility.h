@@ -3,6 +3,7 @@
 // notice "notice/gameout.json"). A download runs on libcurl's multi interface and advances when
 // polled, once per frame, on the main thread; it never blocks and starts no thread. TLS
 // verification stays on; every download has a time-out and a size cap.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,8 +25,8 @@ public:
     };
 
     struct Options {
-        long timeoutSeconds = 30;
-        long connectTimeoutSeconds = 10;
+        std::chrono::milliseconds timeout{30000};
+        std::chrono::milliseconds connectTimeout{10000};
         size_t maxBytes = 8 * 1024 * 1024;
     };
 

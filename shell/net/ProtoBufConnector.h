@@ -67,6 +67,8 @@ public:
     int currentReconnectIndex() const { return currentReconnectIndex_; }
     int reconnectNum() const { return reConnectNum_; }
     bool isReconnecting() const { return isStartReconnecting_; }
+    // A heartbeat request is out and its answer awaited.
+    bool isAwaitingHeartbeat() const { return !heartbeatSendEnable_; }
     size_t queuedCount() const { return msgNodesQueue_.size(); }
     const std::string& connectedIP() const { return connectedIP_; }
     int connectedPort() const { return connectedPort_; }
