@@ -64,18 +64,29 @@ const google::protobuf::Message* BodyMessage(const msg::CSReqBody& body, int id)
 const google::protobuf::Message* BodyMessage(const msg::CSRspBody& body, int id);
 
 // Typed forms: nullptr also when M is not the type of id's field.
-template <class M>
-M* MutableBodyAs(msg::CSReqBody& body, int id) {
+template <class M, class Body>
+M* MutableBodyAs(Body& body, int id) {
   const auto* field = BodyFieldOf(id);
-  if (!field || !IsRequestId(id) || field->message_type() != M::descriptor()) return nullptr;
+  if (!field || field->message_type() != M::descriptor()) return nullptr;
   return static_cast<M*>(MutableBodyMessage(body, id));
 }
 
-template <class M>
-const M* BodyAs(const msg::CSRspBody& body, int id) {
+template <class M, class Body>
+const M* BodyAs(const Body& body, int id) {
   const auto* field = BodyFieldOf(id);
-  if (!field || !IsResponseId(id) || field->message_type() != M::descriptor()) return nullptr;
+  if (!field || field->message_type() != M::descriptor()) return nullptr;
   return static_cast<const M*>(BodyMessage(body, id));
 }
+
+// What a handler reads from a received packet: a packet without body bytes carries no body at
+// all, and a body may lack the field of its identifier; both read as an empty message of the
+// field's type (and as ErrCode SUCCESS), never as a missing object.
+template <class M>
+const M& BodyOrEmpty(const msg::CSRspBody* body, int id) {
+  const M* sub = body ? BodyAs<M>(*body, id) : nullptr;
+  return sub ? *sub : M::default_instance();
+}
+
+inline int ErrCodeOf(const msg::CSRspBody* body) { return body ? static_cast<int>(body->errcode()) : 0; }
 
 }  // namespace Protocol

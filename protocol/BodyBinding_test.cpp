@@ -124,8 +124,11 @@ TEST(BodyBinding, TypedAccessChecksTheFieldType) {
   op->set_mailid("m1");
   EXPECT_EQ(req.reqmailop().mailid(), "m1");
   EXPECT_EQ(Protocol::MutableBodyAs<msg::Login>(req, msg::REQ_MAIL_DELETE), nullptr);
+  EXPECT_EQ(Protocol::MutableBodyAs<msg::MailOp>(req, msg::RSP_MAIL_READ), nullptr);  // a reply id
 
   msg::CSRspBody rsp;
+  ASSERT_NE(Protocol::MutableBodyAs<msg::SCDoubleSnap>(rsp, msg::RSP_SYNC_NEXT_SNAP_SCORE), nullptr);
+  EXPECT_TRUE(rsp.has_rspdoublesnap());
   rsp.mutable_rspremovecards()->add_removeguid(101);
   rsp.mutable_rsproundend()->set_round(3);
   ASSERT_NE(Protocol::BodyAs<msg::CmdRemoveCards>(rsp, msg::RSP_SYNC_REMOVE_CARDS), nullptr);
@@ -134,6 +137,22 @@ TEST(BodyBinding, TypedAccessChecksTheFieldType) {
   ASSERT_NE(Protocol::BodyAs<msg::CSReqRoundEnd>(rsp, msg::RSP_SYNC_ROUND_END), nullptr);
   EXPECT_EQ(Protocol::BodyAs<msg::CSReqRoundEnd>(rsp, msg::RSP_SYNC_ROUND_END)->round(), 3);
   EXPECT_EQ(Protocol::BodyAs<msg::Items>(rsp, msg::RSP_SYNC_REMOVE_CARDS), nullptr);
+}
+
+TEST(BodyBinding, MissingBodiesAndFieldsReadAsEmptyMessages) {
+  EXPECT_EQ(Protocol::ErrCodeOf(nullptr), msg::SUCCESS);
+  const msg::LoginResp& none = Protocol::BodyOrEmpty<msg::LoginResp>(nullptr, msg::RSP_LOGIN);
+  EXPECT_EQ(none.playerid(), "");
+  EXPECT_FALSE(none.has_statinfo());
+
+  msg::CSRspBody body;
+  body.set_errcode(msg::FAIL);
+  EXPECT_EQ(Protocol::ErrCodeOf(&body), msg::FAIL);
+  EXPECT_EQ(&Protocol::BodyOrEmpty<msg::LoginResp>(&body, msg::RSP_LOGIN), &msg::LoginResp::default_instance());
+  body.mutable_loginresp()->set_playerid("p");
+  EXPECT_EQ(Protocol::BodyOrEmpty<msg::LoginResp>(&body, msg::RSP_LOGIN).playerid(), "p");
+  // A type that is not the identifier's reads empty too.
+  EXPECT_EQ(&Protocol::BodyOrEmpty<msg::Items>(&body, msg::RSP_LOGIN), &msg::Items::default_instance());
 }
 
 TEST(BodyBinding, IdentifierRanges) {

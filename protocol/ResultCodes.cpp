@@ -55,4 +55,13 @@ ResultReaction PurchaseResultReaction(int code) {
                                                                               : kIgnore;
 }
 
+BattleEnd BattleEndOf(int result) {
+  switch (result) {
+    case msg::WIN: return BattleEnd::Won;
+    case msg::LOSE: return BattleEnd::Lost;
+    case msg::DRAW: return BattleEnd::Drawn;
+    default: return BattleEnd::Unknown;
+  }
+}
+
 }  // namespace Protocol

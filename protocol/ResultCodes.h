@@ -50,4 +50,11 @@ ResultReaction RenameResultReaction(int code);
 // Reaction to the purchase reply (RSP_SHOP_BUY).
 ResultReaction PurchaseResultReaction(int code);
 
+// The end state of a battle from SCRspGameOver.Result. Every game over counts one ranked game;
+// only WIN counts a ranked win. A result the enumeration does not define (NULL included) names
+// no end state: the battle decides how to close.
+enum class BattleEnd { Won, Lost, Drawn, Unknown };
+BattleEnd BattleEndOf(int result);
+inline bool CountsRankedWin(int result) { return result == msg::WIN; }
+
 }  // namespace Protocol

@@ -48,6 +48,16 @@ TEST(ResultCodes, LobbyReplies) {
   EXPECT_EQ(Protocol::PurchaseResultReaction(msg::TASK_REFRESH_NUM).action, ResultAction::Ignore);
 }
 
+TEST(ResultCodes, BattleEnds) {
+  EXPECT_EQ(Protocol::BattleEndOf(msg::WIN), Protocol::BattleEnd::Won);
+  EXPECT_EQ(Protocol::BattleEndOf(msg::LOSE), Protocol::BattleEnd::Lost);
+  EXPECT_EQ(Protocol::BattleEndOf(msg::DRAW), Protocol::BattleEnd::Drawn);
+  EXPECT_EQ(Protocol::BattleEndOf(msg::NULL_), Protocol::BattleEnd::Unknown);
+  EXPECT_EQ(Protocol::BattleEndOf(7), Protocol::BattleEnd::Unknown);
+  EXPECT_TRUE(Protocol::CountsRankedWin(msg::WIN));
+  EXPECT_FALSE(Protocol::CountsRankedWin(msg::DRAW));
+}
+
 TEST(ResultCodes, Names) {
   EXPECT_EQ(Protocol::ResultName(msg::BATTLE_PASS_NOT_PAY), "BATTLE_PASS_NOT_PAY");
   EXPECT_EQ(Protocol::ResultName(0), "SUCCESS");
