@@ -3,6 +3,8 @@
 // every message.
 #include <benchmark/benchmark.h>
 
+#include <google/protobuf/arena.h>
+
 #include <string>
 
 #include "protocol/Messages.h"
@@ -118,19 +120,42 @@ void ParseReused(benchmark::State& state, const std::string& bytes) {
   state.counters["bytes/msg"] = static_cast<double>(bytes.size());
 }
 
+// Parsing into a body on an arena that is reset after each message: no allocation per
+// sub-message, for comparison with the two heap forms above.
+void ParseOnArena(benchmark::State& state, const std::string& bytes) {
+  google::protobuf::ArenaOptions options;
+  options.start_block_size = 64 * 1024;
+  google::protobuf::Arena arena(options);
+  for (auto _ : state) {
+    auto* body = google::protobuf::Arena::CreateMessage<msg::CSRspBody>(&arena);
+    bool ok = body->ParseFromString(bytes);
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(body);
+    arena.Reset();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+  state.counters["bytes/msg"] = static_cast<double>(bytes.size());
+}
+
 void BM_BattlePush_Fresh(benchmark::State& s) { static const std::string b = BattlePush(); ParseFresh(s, b); }
 void BM_BattlePush_Reused(benchmark::State& s) { static const std::string b = BattlePush(); ParseReused(s, b); }
 void BM_ReconnectSnapshot_Fresh(benchmark::State& s) { static const std::string b = ReconnectSnapshot(); ParseFresh(s, b); }
 void BM_ReconnectSnapshot_Reused(benchmark::State& s) { static const std::string b = ReconnectSnapshot(); ParseReused(s, b); }
 void BM_FullCardList_Fresh(benchmark::State& s) { static const std::string b = FullCardList(); ParseFresh(s, b); }
 void BM_FullCardList_Reused(benchmark::State& s) { static const std::string b = FullCardList(); ParseReused(s, b); }
+void BM_BattlePush_Arena(benchmark::State& s) { static const std::string b = BattlePush(); ParseOnArena(s, b); }
+void BM_ReconnectSnapshot_Arena(benchmark::State& s) { static const std::string b = ReconnectSnapshot(); ParseOnArena(s, b); }
+void BM_FullCardList_Arena(benchmark::State& s) { static const std::string b = FullCardList(); ParseOnArena(s, b); }
 
 BENCHMARK(BM_BattlePush_Fresh);
 BENCHMARK(BM_BattlePush_Reused);
+BENCHMARK(BM_BattlePush_Arena);
 BENCHMARK(BM_ReconnectSnapshot_Fresh);
 BENCHMARK(BM_ReconnectSnapshot_Reused);
+BENCHMARK(BM_ReconnectSnapshot_Arena);
 BENCHMARK(BM_FullCardList_Fresh);
 BENCHMARK(BM_FullCardList_Reused);
+BENCHMARK(BM_FullCardList_Arena);
 
 }  // namespace
 
