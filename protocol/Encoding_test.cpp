@@ -98,6 +98,8 @@ const Vector kVectors[] = {
     {"effect command starts at field 2", [] { return Make<msg::Cmd>([](auto& c) { c.set_type(msg::SKILL_EXECUTE); c.set_guid(7); }); }, "10 04 18 07"},
     {"row with a negative id", [] { return Make<msg::LanguageInfo>([](auto& l) { l.set_id(-1); }); }, "08 FF FF FF FF FF FF FF FF FF 01"},
     {"row with a packed list", [] { return Make<msg::WarZoneInfo>([](auto& w) { w.add_skillid(1); w.add_skillid(2); }); }, "12 02 01 02"},
+    {"task without progress or prize", [] { return Make<msg::TaskInfo>([](auto& t) { t.set_taskid(5); t.set_maxval(3); }); }, "08 05 18 03"},
+    {"match request without stage", [] { return Make<msg::CSReqMatch>([](auto& m) { m.set_deckid(2); }); }, "08 02"},
     {"float field of the row schema", [] { return Make<msg::GlobalInfo>([](auto& g) { g.set_matchsystemteamparameter1(1.0f); }); }, "45 00 00 80 3F"},
 };
 
@@ -171,6 +173,41 @@ TEST(Encoding, RepeatedNumbersAcceptPackedUnpackedAndMixed) {
   msg::DelTaskList tasks;
   ASSERT_TRUE(tasks.ParseFromString(Bytes("08 E9 07 08 EA 07")));
   EXPECT_EQ(Hex(tasks.SerializeAsString()), "0A 04 E9 07 EA 07");
+}
+
+TEST(Encoding, ListSizesAndUnpackedRowLists) {
+  msg::Deck deck;
+  for (int i = 0; i < 12; ++i) deck.add_cardtypes(100 + i);
+  EXPECT_EQ(deck.ByteSizeLong(), 14u);  // tag, length 12, twelve one-byte varints
+
+  msg::WarZoneInfo zone;
+  ASSERT_TRUE(zone.ParseFromString(Bytes("10 01 10 02")));
+  EXPECT_EQ(Hex(zone.SerializeAsString()), "12 02 01 02");
+}
+
+TEST(Encoding, MergingOverwritesSetScalarsAndAppendsLists) {
+  msg::LanguageInfo row;
+  row.set_key("a");
+  msg::LanguageInfo other;
+  other.set_id(5);
+  row.MergeFrom(other);  // an empty Key does not overwrite
+  EXPECT_EQ(row.key(), "a");
+  EXPECT_EQ(row.id(), 5);
+
+  msg::LanguageZhCN a, b;
+  a.add_datas()->set_id(1);
+  a.add_datas()->set_id(2);
+  b.add_datas()->set_id(3);
+  b.add_datas()->set_id(4);
+  a.MergeFrom(b);
+  ASSERT_EQ(a.datas_size(), 4);
+  EXPECT_EQ(a.datas(3).id(), 4);
+
+  // A singular sub-message sent twice is merged.
+  msg::CSRspBody body;
+  ASSERT_TRUE(body.ParseFromString(Bytes("4A 02 10 05 4A 02 20 03")));
+  EXPECT_EQ(body.rsproundstart().energy(), 5);
+  EXPECT_EQ(body.rsproundstart().maxpushcount(), 3);
 }
 
 TEST(Encoding, UnknownFieldsAreDiscardedAfterParsing) {
