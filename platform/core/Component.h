@@ -95,9 +95,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions mark the component so the engine stops calling a per-frame hook that its
+    // class does not override: an override must not call them.
+    virtual void FixedUpdate() { skipFixedUpdate_ = true; }
+    virtual void Update() { skipUpdate_ = true; }
+    virtual void LateUpdate() { skipLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCloned(const CloneMap& map) {}
@@ -129,6 +131,9 @@ private:
     bool startQueued_ = false;
     bool destroying_ = false;
     bool pendingDestroy_ = false;
+    bool skipFixedUpdate_ = false;
+    bool skipUpdate_ = false;
+    bool skipLateUpdate_ = false;
 };
 
 }  // namespace Platform

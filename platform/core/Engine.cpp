@@ -124,7 +124,8 @@ void Engine::TickImpl(double dt, bool advanceOwnClock) {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_)
+            if (c && !c->skipFixedUpdate_ && c->started_ && c->enabled_ && !c->destroying_ &&
+                c->gameObject_->activeInHierarchy_)
                 SafeCall([c] { c->FixedUpdate(); });
         }
         RunHooks(FramePhase::FixedStep);
@@ -138,7 +139,8 @@ void Engine::TickImpl(double dt, bool advanceOwnClock) {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_)
+            if (c && !c->skipUpdate_ && c->started_ && c->enabled_ && !c->destroying_ &&
+                c->gameObject_->activeInHierarchy_)
                 SafeCall([c] { c->Update(); });
         }
     }
@@ -152,7 +154,8 @@ void Engine::TickImpl(double dt, bool advanceOwnClock) {
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_)
+            if (c && !c->skipLateUpdate_ && c->started_ && c->enabled_ && !c->destroying_ &&
+                c->gameObject_->activeInHierarchy_)
                 SafeCall([c] { c->LateUpdate(); });
         }
     }

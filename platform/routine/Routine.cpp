@@ -32,7 +32,7 @@ std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(RoutineCoro 
     if (p.parent) {
         if (p.task) {
             p.task->top = p.parent;
-            p.task->wait = {};
+            p.task->wait.Reset();
         }
         return p.parent;
     }
@@ -42,14 +42,27 @@ std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(RoutineCoro 
 
 void RoutinePromise::unhandled_exception() noexcept { LogCurrentException(); }
 
-void SetWait(RoutineCoro h, RoutineWait wait) {
+RoutineWait& BeginWait(RoutineCoro h, WaitKind kind) {
     RoutineTask* task = h.promise().task;
-    if (task) task->wait = std::move(wait);
+    if (!task || !task->scheduler) {
+        static thread_local RoutineWait scratch;
+        scratch.Reset();
+        return scratch;
+    }
+    RoutineWait& w = task->wait;
+    w.Reset();
+    w.kind = kind;
+    w.frame = task->scheduler->frame();
+    if (kind == WaitKind::EndOfFrame) {
+        w.frame = task->scheduler->EndOfFrameTarget();
+        task->scheduler->NoteEndOfFrameWaiter();
+    }
+    return w;
 }
 
-long CurrentFrame(RoutineCoro h) {
+RoutineScheduler* SchedulerOf(RoutineCoro h) {
     RoutineTask* task = h.promise().task;
-    return task && task->scheduler ? task->scheduler->frame() : 0;
+    return task ? task->scheduler : nullptr;
 }
 
 }  // namespace detail
@@ -85,7 +98,7 @@ bool Routine::Step() {
         handle_.promise().task = stepTask_.get();
     }
     if (stepTask_->done) return false;
-    stepTask_->wait = {};
+    stepTask_->wait.Reset();
     stepTask_->top.resume();
     return !stepTask_->done;
 }
@@ -102,7 +115,7 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(detail::RoutineCor
     cp.parent = parent;
     if (task) {
         task->top = child;
-        task->wait = {};
+        task->wait.Reset();
     }
     return child;
 }
@@ -117,38 +130,21 @@ void RoutineHandle::Stop() const {
 
 // ---- awaitables -------------------------------------------------------------------------------
 
-void NextFrame::await_suspend(detail::RoutineCoro h) const {
-    RoutineWait w;
-    w.kind = WaitKind::NextFrame;
-    w.frame = detail::CurrentFrame(h);
-    detail::SetWait(h, std::move(w));
-}
+void NextFrame::await_suspend(detail::RoutineCoro h) const { detail::BeginWait(h, WaitKind::NextFrame); }
 
 void WaitForSeconds::await_suspend(detail::RoutineCoro h) const {
-    RoutineWait w;
-    w.kind = WaitKind::Seconds;
-    w.frame = detail::CurrentFrame(h);
-    RoutineTask* task = h.promise().task;
-    w.until = (task && task->scheduler ? task->scheduler->scaledTime() : 0.0) + seconds;
-    detail::SetWait(h, std::move(w));
+    RoutineWait& w = detail::BeginWait(h, WaitKind::Seconds);
+    RoutineScheduler* s = detail::SchedulerOf(h);
+    w.until = (s ? s->scaledTime() : 0.0) + seconds;
 }
 
 void WaitForSecondsRealtime::await_suspend(detail::RoutineCoro h) const {
-    RoutineWait w;
-    w.kind = WaitKind::RealSeconds;
-    w.frame = detail::CurrentFrame(h);
-    RoutineTask* task = h.promise().task;
-    w.until = (task && task->scheduler ? task->scheduler->realtime() : 0.0) + seconds;
-    detail::SetWait(h, std::move(w));
+    RoutineWait& w = detail::BeginWait(h, WaitKind::RealSeconds);
+    RoutineScheduler* s = detail::SchedulerOf(h);
+    w.until = (s ? s->realtime() : 0.0) + seconds;
 }
 
-void WaitForEndOfFrame::await_suspend(detail::RoutineCoro h) const {
-    RoutineWait w;
-    w.kind = WaitKind::EndOfFrame;
-    RoutineTask* task = h.promise().task;
-    w.frame = task && task->scheduler ? task->scheduler->EndOfFrameTarget() : 0;
-    detail::SetWait(h, std::move(w));
-}
+void WaitForEndOfFrame::await_suspend(detail::RoutineCoro h) const { detail::BeginWait(h, WaitKind::EndOfFrame); }
 
 bool WaitUntil::await_ready() const {
     if (!predicate) return true;
@@ -156,28 +152,17 @@ bool WaitUntil::await_ready() const {
 }
 
 void WaitUntil::await_suspend(detail::RoutineCoro h) {
-    RoutineWait w;
-    w.kind = WaitKind::Condition;
-    w.frame = detail::CurrentFrame(h);
+    RoutineWait& w = detail::BeginWait(h, WaitKind::Condition);
     w.condition = std::move(predicate);
     w.negate = negate_;
-    detail::SetWait(h, std::move(w));
 }
 
 void WaitForOperation::await_suspend(detail::RoutineCoro h) {
-    RoutineWait w;
-    w.kind = WaitKind::Operation;
-    w.frame = detail::CurrentFrame(h);
-    w.operation = std::move(operation);
-    detail::SetWait(h, std::move(w));
+    detail::BeginWait(h, WaitKind::Operation).operation = std::move(operation);
 }
 
 void WaitForRoutine::await_suspend(detail::RoutineCoro h) {
-    RoutineWait w;
-    w.kind = WaitKind::Routine;
-    w.frame = detail::CurrentFrame(h);
-    w.routine = handle.task();
-    detail::SetWait(h, std::move(w));
+    detail::BeginWait(h, WaitKind::Routine).routine = handle.task();
 }
 
 // ---- RoutineOwner -----------------------------------------------------------------------------
@@ -255,8 +240,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, RoutineOwner* owner) {
     task->root.promise().task = task.get();
     tasks_.push_back(task);
     if (owner) owner->tasks_.push_back(task);
-    Resume(task);
-    return RoutineHandle(task);
+    Resume(*task);
+    return RoutineHandle(std::move(task));
 }
 
 void RoutineScheduler::Stop(const std::shared_ptr<RoutineTask>& task) {
@@ -272,7 +257,7 @@ void RoutineScheduler::StopAll(RoutineOwner& owner) { owner.StopAllRoutines(); }
 
 void RoutineScheduler::Finish(RoutineTask& task) {
     task.done = true;
-    task.wait = {};
+    task.wait.Reset();
     if (task.root) {
         auto root = std::exchange(task.root, {});
         task.top = {};
@@ -291,13 +276,13 @@ void RoutineScheduler::Finish(RoutineTask& task) {
     dirty_ = true;
 }
 
-void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& task) {
-    if (task->done) return;
-    task->running = true;
-    task->wait = {};
-    task->top.resume();
-    task->running = false;
-    if (task->done || task->stopRequested) Finish(*task);
+void RoutineScheduler::Resume(RoutineTask& task) {
+    if (task.done) return;
+    task.running = true;
+    task.wait.kind = WaitKind::None;  // the awaiter that suspends it next stamps a new wait
+    task.top.resume();
+    task.running = false;
+    if (task.done || task.stopRequested) Finish(task);
 }
 
 bool RoutineScheduler::Ready(RoutineTask& task) {
@@ -332,13 +317,15 @@ bool RoutineScheduler::Ready(RoutineTask& task) {
     return false;
 }
 
+// Tasks are only erased by Compact, which waits for the outermost pass: a raw pointer taken from
+// the list stays valid through the resumes of one pass.
 void RoutineScheduler::RunFramePhase() {
     ++passDepth_;
     const size_t count = tasks_.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineTask> task = tasks_[i];
+        RoutineTask* task = tasks_[i].get();
         if (task->done || task->running) continue;
-        if (Ready(*task)) Resume(task);
+        if (Ready(*task)) Resume(*task);
     }
     --passDepth_;
     Compact();
@@ -347,12 +334,17 @@ void RoutineScheduler::RunFramePhase() {
 void RoutineScheduler::RunEndOfFrame() {
     const long frame = time_.frameCount;
     endOfFrameStarted_ = frame;
+    if (endOfFrameWaiters_ == 0) return;
+    endOfFrameWaiters_ = 0;  // recounted: waiters for a later frame note themselves again below
     ++passDepth_;
     const size_t count = tasks_.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineTask> task = tasks_[i];
-        if (task->done || task->running) continue;
-        if (task->wait.kind == WaitKind::EndOfFrame && task->wait.frame <= frame) Resume(task);
+        RoutineTask* task = tasks_[i].get();
+        if (task->done || task->running || task->wait.kind != WaitKind::EndOfFrame) continue;
+        if (task->wait.frame <= frame)
+            Resume(*task);
+        else
+            ++endOfFrameWaiters_;
     }
     --passDepth_;
     Compact();

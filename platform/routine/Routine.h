@@ -82,6 +82,15 @@ struct RoutineWait {
     std::function<bool()> condition;
     std::shared_ptr<AsyncOperation> operation;
     std::shared_ptr<RoutineTask> routine;
+
+    // Back to no wait; the heavy members are touched only when set.
+    void Reset() {
+        kind = WaitKind::None;
+        negate = false;
+        if (condition) condition = nullptr;
+        if (operation) operation.reset();
+        if (routine) routine.reset();
+    }
 };
 
 // One started routine: the chain of nested coroutine frames plus what the top one waits for.
@@ -113,9 +122,10 @@ struct RoutinePromise {
     void unhandled_exception() noexcept;
 };
 
-// Records what the awaiting frame waits for (no-op when the routine is stepped by hand).
-void SetWait(RoutineCoro h, RoutineWait wait);
-long CurrentFrame(RoutineCoro h);
+// The wait record of the awaiting frame's routine, reset and stamped with `kind` and the current
+// frame; a scratch record when the routine has no scheduler (stepped by hand).
+RoutineWait& BeginWait(RoutineCoro h, WaitKind kind);
+RoutineScheduler* SchedulerOf(RoutineCoro h);
 
 }  // namespace detail
 
@@ -305,10 +315,11 @@ public:
     double realtime() const { return realtime_(); }
     // The frame that an end-of-frame wait begun now resumes in.
     long EndOfFrameTarget() const;
+    void NoteEndOfFrameWaiter() { ++endOfFrameWaiters_; }
 
 private:
     bool Ready(detail::RoutineTask& task);
-    void Resume(const std::shared_ptr<detail::RoutineTask>& task);
+    void Resume(detail::RoutineTask& task);
     void Finish(detail::RoutineTask& task);
     void Compact();
 
@@ -317,6 +328,7 @@ private:
     std::vector<std::shared_ptr<detail::RoutineTask>> tasks_;
     std::uint64_t nextId_ = 1;
     long endOfFrameStarted_ = 0;  // last frame whose end-of-frame phase has begun
+    size_t endOfFrameWaiters_ = 0;  // upper bound of tasks waiting for an end of frame
     int passDepth_ = 0;
     bool dirty_ = false;
 };
