@@ -6,6 +6,7 @@
 //
 // A removed value stays readable through Get under its handle until the slot is reused (callers read
 // the last contents of a record right after removing it); GetLive refuses removed slots.
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,7 @@ namespace ArrayHashDetail {
 [[noreturn]] void ThrowRepeatRemove();
 [[noreturn]] void ThrowTooLarge();
 [[noreturn]] void ThrowBadSize();
+[[noreturn]] void ThrowOutOfRange();
 }  // namespace ArrayHashDetail
 
 inline constexpr uint32_t HandleIndex(uint64_t handle) { return uint32_t(handle >> 32); }
@@ -34,80 +36,77 @@ inline constexpr uint64_t MakeHandle(uint32_t index, uint32_t version) {
 template <typename T>
 class ArrayHash {
 public:
+    // A slot's state: its current version and whether it holds a live value (removedState 0) or not
+    // (1). The slots are kept as parallel arrays (versions, states, values): a lookup checks a small
+    // hot array of versions and then reads the value from an array as dense as a plain vector.
     struct Chunk {
-        T item{};
         uint32_t version = 0;
-        int32_t removedState = 0;  // 1: no live value, 0: live
+        int32_t removedState = 0;
     };
 
-    // `size` slots, each free-untouched with version 1. The size must be at least 1.
+    // `size` slots, each untouched with version 1. The size must be at least 1.
     explicit ArrayHash(int32_t size) {
         if (size < 1) ArrayHashDetail::ThrowBadSize();
-        items_.resize(size_t(size), Chunk{T{}, 1, 1});
+        versions_.assign(size_t(size), 1u);
+        removed_.assign(size_t(size), uint8_t(1));
+        items_.resize(size_t(size));
     }
 
     uint64_t AddItem(const T& item) {
         if (!freeItems_.empty()) {
             uint32_t index = freeItems_.back();
-            Chunk& chunk = items_[index];
-            chunk.item = item;  // may throw for a non-trivial T: nothing has changed yet
+            items_[index] = item;  // may throw for a non-trivial T: nothing has changed yet
             freeItems_.pop_back();
-            chunk.version += 1;
-            chunk.removedState = 0;
-            return MakeHandle(index, chunk.version);
+            versions_[index] += 1;
+            removed_[index] = 0;
+            return MakeHandle(index, versions_[index]);
         }
-        if (count_ == items_.size()) {
-            // Grown slots are all zero: default value, version 0, live state. The value is placed
-            // before the new array replaces the old one, so a failed copy changes nothing.
-            std::vector<Chunk> grown(GrownLength(uint32_t(items_.size())));
-            std::move(items_.begin(), items_.end(), grown.begin());
-            grown[count_].item = item;
-            items_.swap(grown);
-        } else {
-            items_[count_].item = item;
-        }
-        uint32_t index = count_++;
-        Chunk& chunk = items_[index];
-        chunk.removedState = 0;
-        return MakeHandle(index, chunk.version);
+        if (count_ == versions_.size()) Grow();
+        uint32_t index = count_;
+        items_[index] = item;
+        ++count_;
+        removed_[index] = 0;
+        return MakeHandle(index, versions_[index]);
     }
 
     // The value under `handle`; the version must match the slot's.
-    T& Get(uint64_t handle) { return ChunkAt(handle).item; }
-    const T& Get(uint64_t handle) const { return const_cast<ArrayHash*>(this)->ChunkAt(handle).item; }
+    T& Get(uint64_t handle) { return items_[CheckedVersion(handle)]; }
+    const T& Get(uint64_t handle) const { return items_[CheckedVersion(handle)]; }
     T& operator[](uint64_t handle) { return Get(handle); }
     const T& operator[](uint64_t handle) const { return Get(handle); }
 
     // As Get, but a removed value is refused too.
     T& GetLive(uint64_t handle) {
-        Chunk& chunk = ChunkAt(handle);
-        if (chunk.removedState != 0) ArrayHashDetail::ThrowRemovedError(HandleIndex(handle), HandleVersion(handle));
-        return chunk.item;
+        uint32_t index = CheckedVersion(handle);
+        if (removed_[index] != 0) ArrayHashDetail::ThrowRemovedError(index, HandleVersion(handle));
+        return items_[index];
     }
+    const T& GetLive(uint64_t handle) const { return const_cast<ArrayHash*>(this)->GetLive(handle); }
 
     bool Exists(uint64_t handle) const {
-        const Chunk& chunk = items_[CheckedIndex(handle)];
-        return chunk.version == HandleVersion(handle) && chunk.removedState == 0;
+        uint32_t index = CheckedIndex(handle);
+        return versions_[index] == HandleVersion(handle) && removed_[index] == 0;
     }
 
     bool RemoveItem(uint64_t handle) { return RemoveItem(handle, false); }
     bool RemoveItem(uint64_t handle, bool isCheckRemoveState) {
         uint32_t index = CheckedIndex(handle);
-        Chunk& chunk = items_[index];
-        if (chunk.version != HandleVersion(handle)) ArrayHashDetail::ThrowRemoveCheckError();
-        if (chunk.removedState == 1) {
+        if (versions_[index] != HandleVersion(handle)) ArrayHashDetail::ThrowRemoveCheckError();
+        if (removed_[index] != 0) {
             if (isCheckRemoveState) ArrayHashDetail::ThrowRepeatRemove();
             return false;
         }
         freeItems_.push_back(index);  // may grow the stack: done before the slot changes
-        chunk.removedState = 1;
+        removed_[index] = 1;
         return true;
     }
 
     // Every slot back to its constructed state; the capacity stays. Handles from before the clear
     // are not invalidated: holders forget them together with the table's contents.
     void Clear() {
-        for (Chunk& chunk : items_) chunk = Chunk{T{}, 1, 1};
+        std::fill(versions_.begin(), versions_.end(), 1u);
+        std::fill(removed_.begin(), removed_.end(), uint8_t(1));
+        for (T& item : items_) item = T{};
         count_ = 0;
         freeItems_.clear();
     }
@@ -115,18 +114,16 @@ public:
     // Calls f(handle, value) for every live value, in slot order.
     template <typename F>
     void ForEachLive(F&& f) {
-        for (uint32_t i = 0; i < count_; ++i) {
-            Chunk& chunk = items_[i];
-            if (chunk.removedState == 0) f(MakeHandle(i, chunk.version), chunk.item);
-        }
+        for (uint32_t i = 0; i < count_; ++i)
+            if (removed_[i] == 0) f(MakeHandle(i, versions_[i]), items_[i]);
     }
 
     uint32_t count() const { return count_; }
-    int32_t capacity() const { return int32_t(items_.size()); }
+    int32_t capacity() const { return int32_t(versions_.size()); }
     size_t freeCount() const { return freeItems_.size(); }
-    const Chunk& ChunkAtIndex(uint32_t index) const {
-        if (index >= items_.size()) throw IndexOutOfRangeException();
-        return items_[index];
+    Chunk ChunkAtIndex(uint32_t index) const {
+        if (index >= versions_.size()) ArrayHashDetail::ThrowOutOfRange();
+        return Chunk{versions_[index], int32_t(removed_[index])};
     }
 
     // The length after doubling `length` slots; refuses to reach 2^31 - 1 slots.
@@ -137,20 +134,35 @@ public:
     }
 
 private:
+    // Doubles the slots. Grown slots have version 0 and no value (they are untouched: a handle
+    // naming one does not exist). All arrays are reserved first, so a failure changes nothing.
+    void Grow() {
+        size_t length = GrownLength(uint32_t(versions_.size()));
+        versions_.reserve(length);
+        removed_.reserve(length);
+        items_.reserve(length);
+        versions_.resize(length, 0u);
+        removed_.resize(length, uint8_t(1));
+        items_.resize(length);
+    }
+
     uint32_t CheckedIndex(uint64_t handle) const {
         uint32_t index = HandleIndex(handle);
-        if (index >= items_.size()) throw IndexOutOfRangeException();
+        if (index >= versions_.size()) [[unlikely]]
+            ArrayHashDetail::ThrowOutOfRange();
         return index;
     }
-    Chunk& ChunkAt(uint64_t handle) {
-        Chunk& chunk = items_[CheckedIndex(handle)];
-        if (chunk.version != HandleVersion(handle))
-            ArrayHashDetail::ThrowCheckError(HandleIndex(handle), HandleVersion(handle), chunk.version);
-        return chunk;
+    uint32_t CheckedVersion(uint64_t handle) const {
+        uint32_t index = CheckedIndex(handle);
+        if (versions_[index] != HandleVersion(handle)) [[unlikely]]
+            ArrayHashDetail::ThrowCheckError(index, HandleVersion(handle), versions_[index]);
+        return index;
     }
 
     uint32_t count_ = 0;
-    std::vector<Chunk> items_;
+    std::vector<uint32_t> versions_;
+    std::vector<uint8_t> removed_;
+    std::vector<T> items_;
     std::vector<uint32_t> freeItems_;
 };
 

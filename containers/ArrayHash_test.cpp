@@ -77,6 +77,7 @@ TEST(ArrayHash, GrowthDoublesAndGivesVersionZeroSlots) {
     EXPECT_EQ(table.capacity(), 512);
     EXPECT_EQ(h[256], MakeHandle(256, 0));
     for (int i = 0; i < 257; ++i) ASSERT_EQ(table.Get(h[i]), i);
+    EXPECT_FALSE(table.Exists(MakeHandle(300, 0)));  // untouched slots hold nothing
     // A grown slot starts at version 0: once reused it reaches version 1.
     table.RemoveItem(h[256]);
     EXPECT_EQ(table.AddItem(9), MakeHandle(256, 1));

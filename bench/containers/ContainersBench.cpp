@@ -1,0 +1,276 @@
+// Measures the handle containers against the standard ones in one run and prints the ratios the
+// containers are held to: handle lookup within 1.5x of a plain vector indexed by slot and at least
+// 3x faster than std::unordered_map; dense iteration within 1.2x of std::vector.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <numeric>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "containers/ArrayHash.h"
+#include "containers/ArrayPoolList.h"
+#include "containers/EventDispatcher.h"
+
+namespace {
+
+// About the size of a battle's card record.
+struct Record {
+    int32_t cardId = 0;
+    int32_t power = 0;
+    int32_t cost = 0;
+    int32_t zone = 0;
+    uint64_t owner = 0;
+    uint64_t next = 0;
+};
+
+constexpr int kCount = 4096;
+constexpr int kRepetitions = 9;
+
+std::vector<uint32_t> ShuffledOrder() {
+    std::vector<uint32_t> order(kCount);
+    std::iota(order.begin(), order.end(), 0u);
+    std::shuffle(order.begin(), order.end(), std::mt19937(42));
+    return order;
+}
+
+Record MakeRecord(int i) { return Record{i, i * 3, i % 10, i % 3, uint64_t(i), 0}; }
+
+// ---- add -----------------------------------------------------------------------------------
+void BM_Add_ArrayHash(benchmark::State& state) {
+    for (auto _ : state) {
+        Qk::ArrayHash<Record> table(kCount);
+        for (int i = 0; i < kCount; ++i) benchmark::DoNotOptimize(table.AddItem(MakeRecord(i)));
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+void BM_Add_UnorderedMap(benchmark::State& state) {
+    for (auto _ : state) {
+        std::unordered_map<uint64_t, Record> map;
+        map.reserve(kCount);
+        for (int i = 0; i < kCount; ++i) map.emplace(Qk::MakeHandle(uint32_t(i), 1), MakeRecord(i));
+        benchmark::DoNotOptimize(map);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+void BM_Add_Vector(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<Record> v;
+        v.reserve(kCount);
+        for (int i = 0; i < kCount; ++i) v.push_back(MakeRecord(i));
+        benchmark::DoNotOptimize(v.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+// ---- lookup in random order ------------------------------------------------------------------
+// All three resolve one list of handles in one shuffled order.
+void BM_Get_ArrayHash(benchmark::State& state) {
+    Qk::ArrayHash<Record> table(kCount);
+    std::vector<uint64_t> handles;
+    for (int i = 0; i < kCount; ++i) handles.push_back(table.AddItem(MakeRecord(i)));
+    std::vector<uint64_t> order;
+    for (uint32_t i : ShuffledOrder()) order.push_back(handles[i]);
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (uint64_t h : order) sum += table.Get(h).power;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+void BM_Get_UnorderedMap(benchmark::State& state) {
+    std::unordered_map<uint64_t, Record> map;
+    for (int i = 0; i < kCount; ++i) map.emplace(Qk::MakeHandle(uint32_t(i), 1), MakeRecord(i));
+    std::vector<uint64_t> order;
+    for (uint32_t i : ShuffledOrder()) order.push_back(Qk::MakeHandle(i, 1));
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (uint64_t h : order) sum += map.find(h)->second.power;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+// The same handles, resolved by their slot index alone: what the lookup costs without the checks.
+void BM_Get_Vector(benchmark::State& state) {
+    std::vector<Record> v;
+    for (int i = 0; i < kCount; ++i) v.push_back(MakeRecord(i));
+    std::vector<uint64_t> order;
+    for (uint32_t i : ShuffledOrder()) order.push_back(Qk::MakeHandle(i, 1));
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (uint64_t h : order) sum += v[Qk::HandleIndex(h)].power;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+// ---- remove and add back (slot reuse) ----------------------------------------------------------
+void BM_Remove_ArrayHash(benchmark::State& state) {
+    Qk::ArrayHash<Record> table(kCount);
+    std::vector<uint64_t> handles;
+    for (int i = 0; i < kCount; ++i) handles.push_back(table.AddItem(MakeRecord(i)));
+    std::vector<uint32_t> order = ShuffledOrder();
+    for (auto _ : state) {
+        for (uint32_t i : order) table.RemoveItem(handles[i]);
+        for (uint32_t i : order) handles[i] = table.AddItem(MakeRecord(int(i)));
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+void BM_Remove_UnorderedMap(benchmark::State& state) {
+    std::unordered_map<uint64_t, Record> map;
+    std::vector<uint64_t> keys;
+    for (int i = 0; i < kCount; ++i) {
+        keys.push_back(Qk::MakeHandle(uint32_t(i), 1));
+        map.emplace(keys.back(), MakeRecord(i));
+    }
+    std::vector<uint32_t> order = ShuffledOrder();
+    for (auto _ : state) {
+        for (uint32_t i : order) map.erase(keys[i]);
+        for (uint32_t i : order) {
+            keys[i] += 1;  // a new version, as a reused slot would give
+            map.emplace(keys[i], MakeRecord(int(i)));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+// ---- dense iteration -------------------------------------------------------------------------
+void BM_Iterate_ArrayPoolList(benchmark::State& state) {
+    Qk::ArrayPoolList<Record> list;
+    std::vector<uint64_t> handles;
+    for (int i = 0; i < kCount; ++i) handles.push_back(list.AddItem(MakeRecord(i)));
+    for (int i = 0; i < kCount; i += 7) list.RemoveItem(handles[size_t(i)]);  // walk a list that has seen removals
+    for (auto _ : state) {
+        int64_t sum = 0;
+        auto it = list.GetEnumerator();
+        while (it.MoveNext()) sum += it.CurrentData().power;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * list.Count());
+}
+void BM_Iterate_Vector(benchmark::State& state) {
+    std::vector<Record> v;
+    for (int i = 0; i < kCount; ++i)
+        if (i % 7 != 0) v.push_back(MakeRecord(i));
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (const Record& r : v) sum += r.power;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(v.size()));
+}
+
+// ---- events ----------------------------------------------------------------------------------
+struct ScoreEvent {
+    int32_t zone;
+    int32_t score;
+};
+class ScoreHandler : public Qk::IEventHandler<ScoreEvent> {
+public:
+    void OnRun(ScoreEvent e) override { total += e.score; }
+    int64_t total = 0;
+};
+
+void BM_EventDispatcher_EnqueueAndDeliver(benchmark::State& state) {
+    Qk::EventDispatcher dispatcher;
+    dispatcher.OnCreate();
+    ScoreHandler handler;
+    dispatcher.AddEventHandler<ScoreEvent>(&handler);
+    constexpr int kPerFrame = 64;
+    for (auto _ : state) {
+        for (int i = 0; i < kPerFrame; ++i) dispatcher.DispatchArgument(ScoreEvent{i % 3, i});
+        dispatcher.OnUpdate();
+    }
+    benchmark::DoNotOptimize(handler.total);
+    state.SetItemsProcessed(state.iterations() * kPerFrame);
+}
+
+BENCHMARK(BM_Add_ArrayHash)->Repetitions(kRepetitions);
+BENCHMARK(BM_Add_UnorderedMap)->Repetitions(kRepetitions);
+BENCHMARK(BM_Add_Vector)->Repetitions(kRepetitions);
+BENCHMARK(BM_Get_ArrayHash)->Repetitions(kRepetitions);
+BENCHMARK(BM_Get_UnorderedMap)->Repetitions(kRepetitions);
+BENCHMARK(BM_Get_Vector)->Repetitions(kRepetitions);
+BENCHMARK(BM_Remove_ArrayHash)->Repetitions(kRepetitions);
+BENCHMARK(BM_Remove_UnorderedMap)->Repetitions(kRepetitions);
+BENCHMARK(BM_Iterate_ArrayPoolList)->Repetitions(kRepetitions);
+BENCHMARK(BM_Iterate_Vector)->Repetitions(kRepetitions);
+BENCHMARK(BM_EventDispatcher_EnqueueAndDeliver)->Repetitions(kRepetitions);
+
+// Keeps the best time per item of each benchmark over its repetitions (the least disturbed by
+// other work on the machine) so that the ratios can be printed at the end; the console shows the
+// aggregates.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> shown;
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate) {
+                shown.push_back(run);
+                continue;
+            }
+            if (run.repetitions <= 1) shown.push_back(run);
+            auto items = run.counters.find("items_per_second");
+            if (items == run.counters.end() || items->second.value <= 0) continue;
+            double ns = 1e9 / items->second.value;
+            auto [it, added] = nsPerItem.try_emplace(run.run_name.function_name, ns);
+            if (!added) it->second = std::min(it->second, ns);
+        }
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
+    }
+    std::map<std::string, double> nsPerItem;
+};
+
+void PrintRatio(const RatioReporter& r, const char* what, const char* a, const char* b, const char* goal, bool ok) {
+    auto ia = r.nsPerItem.find(a);
+    auto ib = r.nsPerItem.find(b);
+    if (ia == r.nsPerItem.end() || ib == r.nsPerItem.end()) return;
+    std::printf("%-44s %6.2fx  (%s: %s)\n", what, ia->second / ib->second, goal, ok ? "met" : "MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Repetitions of the benchmarks are interleaved at random, so that a burst of other work on the
+    // machine does not fall on one side of a ratio only; flags given on the command line win.
+    std::vector<char*> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    argv = args.data();
+    argc = count;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto ratio = [&](const char* a, const char* b) {
+        auto ia = reporter.nsPerItem.find(a);
+        auto ib = reporter.nsPerItem.find(b);
+        return ia == reporter.nsPerItem.end() || ib == reporter.nsPerItem.end() ? 0.0 : ia->second / ib->second;
+    };
+    std::printf("\nRatios (time per item):\n");
+    double lookupVsVector = ratio("BM_Get_ArrayHash", "BM_Get_Vector");
+    double mapVsLookup = ratio("BM_Get_UnorderedMap", "BM_Get_ArrayHash");
+    double iterVsVector = ratio("BM_Iterate_ArrayPoolList", "BM_Iterate_Vector");
+    PrintRatio(reporter, "ArrayHash.Get / vector[slot]", "BM_Get_ArrayHash", "BM_Get_Vector", "goal <= 1.5",
+               lookupVsVector <= 1.5);
+    PrintRatio(reporter, "unordered_map.find / ArrayHash.Get", "BM_Get_UnorderedMap", "BM_Get_ArrayHash",
+               "goal >= 3", mapVsLookup >= 3.0);
+    PrintRatio(reporter, "ArrayPoolList walk / vector walk", "BM_Iterate_ArrayPoolList", "BM_Iterate_Vector",
+               "goal <= 1.2", iterVsVector <= 1.2);
+    PrintRatio(reporter, "ArrayHash.AddItem / vector.push_back", "BM_Add_ArrayHash", "BM_Add_Vector", "info", true);
+    PrintRatio(reporter, "unordered_map.emplace / ArrayHash.AddItem", "BM_Add_UnorderedMap", "BM_Add_ArrayHash",
+               "info", true);
+    PrintRatio(reporter, "unordered_map erase+emplace / ArrayHash remove+add", "BM_Remove_UnorderedMap",
+               "BM_Remove_ArrayHash", "info", true);
+    auto ev = reporter.nsPerItem.find("BM_EventDispatcher_EnqueueAndDeliver");
+    if (ev != reporter.nsPerItem.end())
+        std::printf("%-44s %6.2f ns per event\n", "EventDispatcher enqueue + deliver", ev->second);
+    return 0;
+}
