@@ -155,6 +155,68 @@ constexpr BodyBinding kBindings[] = {
 static_assert(std::is_sorted(std::begin(kBindings), std::end(kBindings),
                              [](const BodyBinding& a, const BodyBinding& b) { return a.id < b.id; }));
 
+struct Reply {
+  msg::CSMsgID request;
+  msg::CSMsgID reply;
+};
+
+// Request to the server message that answers it, ascending by request.
+constexpr Reply kReplies[] = {
+    {msg::REQ_VERSION_CHECK, msg::RSP_VERSION_CHECK},
+    {msg::RESOURCE_VERSION_CHECK, msg::RSP_RESOURCE_VERSION_CHECK},
+    {msg::REQ_GDCOMMON_BIN, msg::RSP_GDCOMMON_BIN},
+    {msg::REQ_GDCOMMONBIN_DATA, msg::RSP_GDCOMMON_BIN},
+    {msg::REQ_LOGIN, msg::RSP_LOGIN},
+    {msg::REQ_HEART, msg::RSP_HEART},
+    {msg::REQ_MATCH, msg::RSP_MATCH},
+    {msg::REQ_GET_DECKS, msg::RSP_DECKS},
+    {msg::REQ_SET_DECK, msg::RSP_SET_DECK},
+    {msg::REQ_OUTSIDE_DEBUG_GM, msg::RSP_DEBUG_GM},
+    {msg::REQ_OUTSIDE_GM_LIST, msg::RSP_SYNC_GM_List},
+    {msg::REQ_MAIL_PROFILE, msg::RSP_MAIL_PROFILE},
+    {msg::REQ_MAIL_LIST, msg::RSP_MAIL_LIST},
+    {msg::REQ_MAIL_READ, msg::RSP_MAIL_READ},
+    {msg::REQ_MAIL_RECEIVE, msg::RSP_MAIL_RECEIVE},
+    {msg::REQ_MAIL_DELETE, msg::RSP_MAIL_DELETE},
+    {msg::REQ_MAIL_RECEIVE_ALL, msg::RSP_MAIL_RECEIVE_ALL},
+    {msg::REQ_MAIL_DELETE_ALL, msg::RSP_MAIL_DELETE_ALL},
+    {msg::REQ_USE_ITEM, msg::RSP_USE_ITEM},
+    {msg::REQ_CHANGE_NAME, msg::RSP_CHANGE_NAME},
+    {msg::REQ_MATCH_CANCEL, msg::RSP_MATCH_CANCEL},
+    {msg::REQ_ACT_STATE, msg::RSP_ACT_STATE},
+    {msg::REQ_ACT_BOX_INFO, msg::RSP_ACT_BOX_INFO},
+    {msg::REQ_ACT_BOX_RECEIVE, msg::RSP_ACT_BOX_RECV},
+    {msg::REQ_SHOP_LIST, msg::RSP_SHOP_LIST},
+    {msg::REQ_SHOP_BUY, msg::RSP_SHOP_BUY},
+    {msg::REQ_GET_GUIDE, msg::RSP_SYNC_GUIDE},
+    {msg::REQ_ORDER_ID, msg::RSP_ORDER_ID},
+    {msg::REQ_TASK_LIST, msg::RSP_TASK_LIST},
+    {msg::REQ_TASK_REWARD, msg::RSP_TASK_REWARD},
+    {msg::REQ_BATTLE_PASS_INFO, msg::RSP_SYNC_BLT_PASS_INFO},
+    {msg::REQ_BATTLE_PASS_REWARD, msg::RSP_BLT_PASS_REWARD},
+    {msg::REQ_TASK_REFRESH, msg::RSP_TASK_REFRESH},
+    {msg::REQ_DRAW_CARD_PACKAGE, msg::RSP_DRAW_CARD_PACKAGE},
+    {msg::REQ_UPGRADE_CARD, msg::RSP_UPGRADE_CARD},
+    {msg::REQ_CHANGE_ORNAMENT, msg::RSP_CHANGE_ORNAMENT},
+    {msg::REQ_CHECK_IN_DATA, msg::RSP_CHECK_IN_DATA},
+    {msg::REQ_DO_CHECK_IN, msg::RSP_DO_CHECK_IN},
+    {msg::REQ_VIP_CARD_INFO, msg::RSP_VIP_CARD_INFO},
+    {msg::REQ_CANCEL_ACCOUNT, msg::RSP_CANCEL_ACCOUNT},
+    {msg::REQ_SEASON_EVAL, msg::RSP_SEASON_EVAL},
+    {msg::REQ_SEASON_AWARD_INFO, msg::RSP_SEASON_AWARD_INFO},
+    {msg::REQ_TAKE_SEASON_AWARD, msg::RSP_TAKE_SEASON_AWARD},
+    {msg::REQ_TEMP_BUY_VIP_CARD, msg::RSP_TEMP_BUY_VIP_CARD},
+    {msg::REQ_READY, msg::RSP_READY},
+    {msg::REQ_PLAYER_ROUND_END, msg::RSP_ROUND_END},
+    {msg::REQ_DOUBLE_SNAP, msg::RSP_DOUBLE_SNAP},
+    {msg::REQ_INSIDE_DEBUG_GM, msg::RSP_DEBUG_GM},
+    {msg::REQ_INSIDE_GM_LIST, msg::RSP_SYNC_GM_List},
+    {msg::REQ_ATTR_DATAS, msg::RSP_SYNC_ATTR_DATAS},
+};
+
+static_assert(std::is_sorted(std::begin(kReplies), std::end(kReplies),
+                             [](const Reply& a, const Reply& b) { return a.request < b.request; }));
+
 const google::protobuf::Descriptor* BodyDescriptor(BodyKind kind) {
   return kind == BodyKind::Request ? msg::CSReqBody::descriptor() : msg::CSRspBody::descriptor();
 }
@@ -205,6 +267,21 @@ std::vector<SharedBodyField> SharedBodyFields() {
     if (ids.size() > 1) shared.push_back({key.first, key.second, std::move(ids)});
   }
   return shared;
+}
+
+std::optional<msg::CSMsgID> ReplyIdOf(int requestId) {
+  for (const Reply& r : kReplies) {
+    if (r.request == requestId) return r.reply;
+  }
+  return std::nullopt;
+}
+
+std::vector<msg::CSMsgID> RequestIdsAnsweredBy(int replyId) {
+  std::vector<msg::CSMsgID> requests;
+  for (const Reply& r : kReplies) {
+    if (r.reply == replyId) requests.push_back(r.request);
+  }
+  return requests;
 }
 
 bool IsRequestId(int id) { return id >= msg::CS_REQ_BEGIN && id <= msg::CS_REQ_END; }

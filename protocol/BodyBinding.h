@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,15 @@ struct SharedBodyField {
   std::vector<msg::CSMsgID> ids;
 };
 std::vector<SharedBodyField> SharedBodyFields();
+
+// The server message that answers a request (REQ_LOGIN by RSP_LOGIN, REQ_GET_DECKS by RSP_DECKS,
+// both developer-command requests by RSP_DEBUG_GM, ...), or none for a request that has no reply
+// (REQ_DEL_DECK, REQ_EXTRA_DATAS, REQ_SHOW_END, ...). Nothing on the wire ties a reply to its
+// request: this pairing only says which identifier answers which.
+std::optional<msg::CSMsgID> ReplyIdOf(int requestId);
+
+// The requests that a server message answers; empty for a push.
+std::vector<msg::CSMsgID> RequestIdsAnsweredBy(int replyId);
 
 // Ranges of the identifier space.
 bool IsRequestId(int id);   // CS_REQ_BEGIN (0) to CS_REQ_END (5000)

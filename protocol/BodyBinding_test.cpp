@@ -155,6 +155,36 @@ TEST(BodyBinding, MissingBodiesAndFieldsReadAsEmptyMessages) {
   EXPECT_EQ(&Protocol::BodyOrEmpty<msg::Items>(&body, msg::RSP_LOGIN), &msg::Items::default_instance());
 }
 
+TEST(BodyBinding, RepliesPairWithTheirRequests) {
+  // Same-named pairs, the differently worded ones, and requests without a reply.
+  EXPECT_EQ(Protocol::ReplyIdOf(msg::REQ_LOGIN), msg::RSP_LOGIN);
+  EXPECT_EQ(Protocol::ReplyIdOf(msg::REQ_SET_DECK), msg::RSP_SET_DECK);
+  EXPECT_EQ(Protocol::ReplyIdOf(msg::REQ_GET_DECKS), msg::RSP_DECKS);
+  EXPECT_EQ(Protocol::ReplyIdOf(msg::REQ_GET_GUIDE), msg::RSP_SYNC_GUIDE);
+  EXPECT_EQ(Protocol::ReplyIdOf(msg::REQ_ACT_BOX_RECEIVE), msg::RSP_ACT_BOX_RECV);
+  EXPECT_EQ(Protocol::ReplyIdOf(msg::REQ_BATTLE_PASS_INFO), msg::RSP_SYNC_BLT_PASS_INFO);
+  EXPECT_EQ(Protocol::ReplyIdOf(msg::REQ_BATTLE_PASS_REWARD), msg::RSP_BLT_PASS_REWARD);
+  EXPECT_EQ(Protocol::ReplyIdOf(msg::REQ_ATTR_DATAS), msg::RSP_SYNC_ATTR_DATAS);
+  EXPECT_EQ(Protocol::RequestIdsAnsweredBy(msg::RSP_DEBUG_GM),
+            (std::vector<msg::CSMsgID>{msg::REQ_OUTSIDE_DEBUG_GM, msg::REQ_INSIDE_DEBUG_GM}));
+  EXPECT_EQ(Protocol::RequestIdsAnsweredBy(msg::RSP_SYNC_GM_List),
+            (std::vector<msg::CSMsgID>{msg::REQ_OUTSIDE_GM_LIST, msg::REQ_INSIDE_GM_LIST}));
+  for (int none : {msg::REQ_DEL_DECK, msg::REQ_EXTRA_DATAS, msg::REQ_SHOW_END, msg::REQ_USE_KING, msg::REQ_CAPITULATE}) {
+    EXPECT_FALSE(Protocol::ReplyIdOf(none).has_value()) << none;
+  }
+  EXPECT_TRUE(Protocol::RequestIdsAnsweredBy(msg::RSP_MATCH_SUCCESS).empty());  // a push
+
+  // Every pair whose names match apart from the prefix is listed.
+  const auto* ids = msg::CSMsgID_descriptor();
+  for (int i = 0; i < ids->value_count(); ++i) {
+    const std::string name = ids->value(i)->name();
+    if (name.rfind("REQ_", 0) != 0) continue;
+    if (const auto* reply = ids->FindValueByName("RSP_" + name.substr(4))) {
+      EXPECT_EQ(Protocol::ReplyIdOf(ids->value(i)->number()), reply->number()) << name;
+    }
+  }
+}
+
 TEST(BodyBinding, IdentifierRanges) {
   EXPECT_TRUE(Protocol::IsRequestId(msg::REQ_LOGIN));
   EXPECT_TRUE(Protocol::IsRequestId(msg::CS_REQ_END));
