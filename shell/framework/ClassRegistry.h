@@ -780,4 +780,28 @@ auto HandlerTable(const InstanceRef& obj, KeyOf keyOf) {
     return out;
 }
 
+// A factory of a registered class as an owner of Base.
+template <typename Base>
+struct ClassFactory {
+    const ClassInfo* cls = nullptr;
+    std::function<std::unique_ptr<Base>()> create;
+};
+
+// Every creatable registered class that is Base or derives from it and carries a mark counting as
+// M (inherited marks count), with the mark, in registration order: the discovery of ordered
+// systems and other marked classes, e.g. sorting the result by an update-order mark's value.
+template <typename Base, typename M>
+std::vector<std::pair<const M*, ClassFactory<Base>>> MarkedFactories(const ClassRegistry& registry = ClassRegistry::Global()) {
+    std::vector<std::pair<const M*, ClassFactory<Base>>> out;
+    const ClassInfo* base = registry.Find<Base>();
+    if (!base) return out;
+    for (const ClassInfo* c : registry.classes()) {
+        if (!c->IsA(*base) || c->isAbstract() || !c->canCreate()) continue;
+        const M* mark = c->FindMark<M>(true);
+        if (!mark) continue;
+        out.emplace_back(mark, ClassFactory<Base>{c, [c] { return c->Create<Base>(); }});
+    }
+    return out;
+}
+
 }  // namespace Framework::Core

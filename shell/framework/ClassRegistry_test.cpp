@@ -198,6 +198,33 @@ TEST(ClassRegistry, OrderAndMarkInheritance) {
     EXPECT_NE(dynamic_cast<Leaf*>(leaf.get()), nullptr);
 }
 
+struct OrderedRoot {
+    virtual ~OrderedRoot() = default;
+    virtual int Id() const = 0;
+};
+struct SysA : OrderedRoot {
+    int Id() const override { return 1; }
+};
+struct SysB : OrderedRoot {
+    int Id() const override { return 2; }
+};
+struct SysUnmarked : OrderedRoot {
+    int Id() const override { return 3; }
+};
+
+TEST(ClassRegistry, MarkedFactoriesForOrderedDiscovery) {
+    ClassRegistry reg;
+    reg.Register<OrderedRoot>("T.OrderedRoot");
+    reg.Register<SysA, OrderedRoot>("T.SysA").Mark(OrderMark{20});
+    reg.Register<SysB, OrderedRoot>("T.SysB").Mark(OrderMark{10});
+    reg.Register<SysUnmarked, OrderedRoot>("T.SysUnmarked");
+    auto found = MarkedFactories<OrderedRoot, OrderMark>(reg);
+    ASSERT_EQ(found.size(), 2u);
+    std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first->order < b.first->order; });
+    EXPECT_EQ(found[0].second.create()->Id(), 2);
+    EXPECT_EQ(found[1].second.cls->fullName(), "T.SysA");
+}
+
 TEST(ClassRegistry, QueuedRegistrationsAreSortedByName) {
     ClassRegistry reg;
     reg.Enqueue("T.B", "b", [](ClassRegistry& r) { r.Register<Mid, Root>("T.B"); });

@@ -93,6 +93,11 @@ private:
 template <typename T>
 using TypeSearchDefault = TypeSearchFull<T, TSIgnoreAttribute>;
 
+// The list of every view-model class. ViewModel is the view-model base of the UI framework
+// (Framework::Core::ViewModel, marked TSIgnoreAttribute); the list is read where it is complete.
+class ViewModel;
+using ViewModelTypes = TypeSearchDefault<ViewModel>;
+
 // Class relations and marks through the registry.
 namespace TypeExpand {
 // The class in `type`'s base chain whose direct base is `baseType` (`type` itself included), or
