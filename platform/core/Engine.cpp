@@ -119,8 +119,8 @@ void Engine::TickImpl(double dt, bool advanceOwnClock) {
         }
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
-        time_.inFixedStep = true;
         RunPendingStarts();
+        time_.inFixedStep = true;
         const size_t n = components_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
