@@ -26,12 +26,18 @@ public:
     class Enumerator {
     public:
         bool MoveNext() { return ++index_ < currentCount_; }
-        T& CurrentData() const { return list_->data_[size_t(index_)]; }
-        uint64_t CurrentHandle() const { return list_->handles_[size_t(index_)]; }
-        void SetValue(const T& item) const { list_->data_[size_t(index_)] = item; }
+        T& CurrentData() const { return list_->data_[Position()]; }
+        uint64_t CurrentHandle() const { return list_->handles_[Position()]; }
+        void SetValue(const T& item) const { list_->data_[Position()] = item; }
 
     private:
         friend class ArrayPoolList;
+        size_t Position() const {
+            if constexpr (QK_DEBUG_CHECKS) {
+                if (index_ < 0 || index_ >= currentCount_) throw IndexOutOfRangeException();
+            }
+            return size_t(index_);
+        }
         explicit Enumerator(ArrayPoolList* list) : currentCount_(list->currentCount_), list_(list) {}
         int32_t index_ = -1;
         int32_t currentCount_;

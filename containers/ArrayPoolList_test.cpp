@@ -102,6 +102,9 @@ TEST(ArrayPoolList, EnumeratorSeesTheCountItStartedWithAndEditsInPlace) {
         else it.CurrentData() += 100;
     }
     EXPECT_EQ(seen, 2);
+#if QK_DEBUG_CHECKS
+    EXPECT_THROW(it.CurrentData(), IndexOutOfRangeException);  // past the end
+#endif
     EXPECT_EQ(Walk(list), (std::vector<int>{10, 102, 3}));
     list.SetData(a, 11);
     EXPECT_EQ(list[a], 11);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace Qk {
 namespace {
@@ -64,6 +66,27 @@ TEST(Memory, TempBlocksLiveUntilTheFrameIsReset) {
     Memory::ResetTemp();
     EXPECT_EQ(Memory::LiveAllocations(Allocator::Temp), 0);
     EXPECT_EQ(Memory::TempBytesInUse(), 0u);
+}
+
+TEST(Memory, CountersHoldUnderConcurrentUse) {
+    Memory::ResetTemp();
+    int64_t live = Memory::LiveAllocations(Allocator::Persistent);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([] {
+            for (int i = 0; i < 2000; ++i) {
+                void* p = Memory::Malloc(size_t(16 + i % 64), 16, Allocator::Persistent);
+                void* q = Memory::Malloc(32, 8, Allocator::Temp);
+                static_cast<char*>(p)[0] = 1;
+                static_cast<char*>(q)[0] = 1;
+                Memory::Free(p, Allocator::Persistent);
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(Memory::LiveAllocations(Allocator::Persistent), live);
+    EXPECT_EQ(Memory::LiveAllocations(Allocator::Temp), 8000);
+    Memory::ResetTemp();
 }
 
 }  // namespace
