@@ -585,6 +585,11 @@ TEST(Schema, FilesImportsAndCounts) {
   EXPECT_EQ(RowFile()->FindMessageTypeByName("LanguageZhCN")->index(), 62);
   EXPECT_EQ(RowFile()->FindMessageTypeByName("LanguageInfo")->index(), 63);
   EXPECT_EQ(RowFile()->FindMessageTypeByName("GlobalInfo")->index(), 0);
+
+  // The row schema's serialized file descriptor is 8,704 bytes: names, order and types all count.
+  google::protobuf::FileDescriptorProto rows;
+  RowFile()->CopyTo(&rows);
+  EXPECT_EQ(rows.ByteSizeLong(), 8704u);
 }
 
 TEST(Schema, EnumerationsMatchTheTable) {
