@@ -77,6 +77,8 @@ public:
     template <typename T>
     T* GetComponent() const;
     template <typename T>
+    std::vector<T*> GetComponents() const;
+    template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <typename T>
     T* GetComponentInParent(bool includeInactive = false) const;

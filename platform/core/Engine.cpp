@@ -57,8 +57,9 @@ Engine::~Engine() {
             auto roots = scene->GetRootGameObjects();
             for (GameObject* root : roots) DestroyObjectNow(root);
         }
-        for (auto& slot : objects_) {
-            if (slot && !slot->transform()->parent()) DestroyObjectNow(slot.get());
+        for (size_t i = 0; i < objects_.size(); ++i) {  // hooks may create objects meanwhile
+            GameObject* go = objects_[i].get();
+            if (go && !go->transform()->parent()) DestroyObjectNow(go);
         }
     }
     routines_.reset();
@@ -92,6 +93,10 @@ void Engine::Tick() {
 void Engine::Tick(double dt) { TickImpl(dt, true); }
 
 void Engine::TickImpl(double dt, bool advanceOwnClock) {
+    if (phase_ != FramePhase::Idle) {
+        Debug::LogError("Engine::Tick called from inside a frame: ignored");
+        return;
+    }
     if (!(dt > 0.0) || !std::isfinite(dt)) dt = 0.0;
     if (ownClock_ && advanceOwnClock) ownClock_->Advance(dt);
     lastTickClock_ = clock_->Now();

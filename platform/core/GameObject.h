@@ -191,6 +191,10 @@ T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
 }
 template <typename T>
+std::vector<T*> Component::GetComponents() const {
+    return gameObject_->GetComponents<T>();
+}
+template <typename T>
 T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_->GetComponentInChildren<T>(includeInactive);
 }

@@ -167,7 +167,12 @@ void WaitForRoutine::await_suspend(detail::RoutineCoro h) {
 
 // ---- RoutineOwner -----------------------------------------------------------------------------
 
-RoutineOwner::~RoutineOwner() { StopAllRoutines(); }
+RoutineOwner::~RoutineOwner() {
+    StopAllRoutines();
+    // A routine still running here (it destroyed its own owner) ends at its next suspension; it
+    // must not find its way back to this owner.
+    for (auto& task : tasks_) task->owner = nullptr;
+}
 
 RoutineHandle RoutineOwner::StartRoutine(Routine routine) {
     RoutineScheduler* scheduler = RoutineScheduler::Current();

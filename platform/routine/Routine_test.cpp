@@ -343,3 +343,35 @@ TEST(RoutineStep, StepsByHandIgnoringWhatItAwaits) {
 
 }  // namespace
 }  // namespace Platform
+
+namespace Platform {
+namespace {
+
+TEST_F(RoutineTest, ARoutineThatDestroysItsOwnObjectEndsAtItsNextSuspension) {
+    auto body = [this]() -> Routine {
+        co_await NextFrame();
+        DestroyImmediate(go);
+        Mark("after-destroy");
+        co_await NextFrame();
+        Mark("never");
+    };
+    RoutineHandle h = host->StartRoutine(body());
+    Ticks(3);
+    EXPECT_THAT(log, ElementsAre("after-destroy@1"));
+    EXPECT_TRUE(h.isDone());
+}
+
+TEST_F(RoutineTest, AFirstStepThatThrowsReturnsAnEndedHandle) {
+    LogCapture capture;
+    auto body = []() -> Routine {
+        throw std::logic_error("at once");
+        co_return;
+    };
+    RoutineHandle h = host->StartRoutine(body());
+    EXPECT_TRUE(h);
+    EXPECT_TRUE(h.isDone());
+    EXPECT_TRUE(capture.Has(LogLevel::Exception, "at once"));
+}
+
+}  // namespace
+}  // namespace Platform
