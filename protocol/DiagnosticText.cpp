@@ -2,8 +2,10 @@
 
 #include <google/protobuf/util/json_util.h>
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace Protocol {
 namespace {
@@ -114,7 +116,11 @@ std::string DiagnosticText(const Message& message) {
   }
   std::string text;
   auto status = google::protobuf::util::MessageToJsonString(*printed, &text, options);
-  if (!status.ok()) return "{\"error\":\"" + std::string(status.message()) + "\"}";
+  if (!status.ok()) {
+    std::string reason(status.message());
+    std::replace(reason.begin(), reason.end(), '"', '\'');
+    return "{\"error\":\"" + reason + "\"}";
+  }
   return text;
 }
 
