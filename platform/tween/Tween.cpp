@@ -322,7 +322,6 @@ long TweenManager::CurrentFrame() {
 
 void TweenManager::Add(std::shared_ptr<Tween> tween) {
     if (!tween) return;
-    tween->manager_ = this;
     tweens_.push_back(std::move(tween));
 }
 

@@ -215,7 +215,6 @@ private:
     bool complete_ = false;
     bool killed_ = false;
     long holdFrame_ = -1;  // frame in which the tween was (re)started: it first moves after it
-    TweenManager* manager_ = nullptr;
 
     Callback onStart_, onUpdate_, onStepComplete_, onComplete_, onRewind_, onKill_;
     std::shared_ptr<TweenWait> completion_;

@@ -3,7 +3,7 @@
 // created, read or called by name registers itself next to its definition:
 //
 //   class ShopModel : public ViewModel {
-//       CLIENT_CLASS_ACCESS;            // lets the registry reach a non-public constructor
+//       CLIENT_CLASS_FRIEND(ShopModel);  // the registry reaches non-public constructors and members
 //       ShopModel() = default;
 //   public:
 //       int tab() const; void setTab(int);
@@ -468,6 +468,11 @@ struct ClassAccess {
 };
 
 #define CLIENT_CLASS_ACCESS friend struct ::Framework::Core::ClassAccess
+// CLIENT_CLASS_ACCESS plus access for the class's CLIENT_CLASS block, so that it can register
+// non-public members (handlers, bound methods, properties). Class is the plain class name.
+#define CLIENT_CLASS_FRIEND(Class)                  \
+    friend struct ::Framework::Core::ClassAccess;   \
+    friend void ClientDescribe_##Class(::Framework::Core::ClassBuilder<Class>&)
 
 namespace detail {
 
@@ -724,8 +729,10 @@ struct ClassRegistrar {
     }
 };
 
-// Registers Class (a plain name in the current namespace) with its full name and its registered
-// base (or void), followed by a block that describes it through `c`, a ClassBuilder<Class>.
+// Registers Class (a plain name in the current namespace, which is the class's own namespace)
+// with its full name and its registered base (or void), followed by a block that describes it
+// through `c`, a ClassBuilder<Class>. The block sees non-public members of a class that declares
+// CLIENT_CLASS_FRIEND(Class).
 #define CLIENT_CLASS(Class, FullName, Base)                                                           \
     inline void ClientDescribe_##Class(::Framework::Core::ClassBuilder<Class>&);                     \
     inline const ::Framework::Core::ClassRegistrar<Class, Base> clientClassRegistrar_##Class{       \

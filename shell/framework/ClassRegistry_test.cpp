@@ -38,16 +38,16 @@ public:
 };
 
 class Shop final : public HandlerBase {
-    CLIENT_CLASS_ACCESS;
+    CLIENT_CLASS_FRIEND(Shop);
     Shop() = default;
     explicit Shop(int tab) : tab_(tab) {}
+    void OnBuy(const Packet& p) { calls.push_back("buy:" + p.text); }  // a private handler
 
 public:
     int tab() const { return tab_; }
     void setTab(int t) { tab_ = t; }
     std::string title;
 
-    void OnBuy(const Packet& p) { calls.push_back("buy:" + p.text); }
     void OnShared(const Packet& p) override { calls.push_back("shared:" + p.text); }
     int Add(int a, int b) const { return a + b + tab_; }
     void Wrong(int) {}
