@@ -1,5 +1,6 @@
 // The client's composition root: parses the command line, builds the engine and runs frames at the
 // target frame rate until quit (or for --frames N).
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +13,11 @@
 #include "platform/text/CompositeFormat.h"
 
 namespace {
+
+// Ctrl-C or a termination request ends the run loop after the current frame, so the quit hooks
+// (preferences saved, connections closed) run as on a normal quit.
+volatile std::sig_atomic_t g_stopRequested = 0;
+extern "C" void OnStopSignal(int) { g_stopRequested = 1; }
 
 struct Options {
     std::optional<long> frames;  // none: until quit
@@ -47,6 +53,14 @@ int main(int argc, char** argv) {
     engineOptions.clock = std::make_shared<Platform::SteadyClock>();
     Platform::Engine engine(engineOptions);
     Platform::InstallEngineServices(engine);
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+    engine.AddFrameHook([&engine] {
+        if (g_stopRequested && !engine.quitRequested()) {
+            Platform::Debug::Log("client: stop requested by a signal");
+            engine.RequestQuit();
+        }
+    });
     Platform::Debug::Log("client: no shell yet, running an empty scene (headless)");
     const long frames = engine.Run(options.frames);
     Platform::Debug::Log(Platform::Format("client: stopped after {0} frames", frames));
