@@ -425,10 +425,11 @@ public:
     // Writes the property (nothing for an empty reference); InvalidCastError for a value of
     // another type, which leaves the property unchanged.
     void Set(std::string_view property, const Value& value) const;
-    // Calls the first method of the name with the given arguments (copied into Values).
+    // Calls the first method of the name and arity with the given arguments (copied into Values;
+    // character pointers become std::string).
     template <typename... A>
     Value Invoke(std::string_view method, A&&... args) const {
-        Value values[sizeof...(A) + 1] = {Value(std::decay_t<A>(std::forward<A>(args)))..., Value()};
+        Value values[sizeof...(A) + 1] = {MakeValue(std::forward<A>(args))..., Value()};
         return InvokeArgs(method, std::span<Value>(values, sizeof...(A)));
     }
     Value InvokeArgs(std::string_view method, std::span<Value> args) const;

@@ -50,6 +50,7 @@ public:
 
     void OnShared(const Packet& p) override { calls.push_back("shared:" + p.text); }
     int Add(int a, int b) const { return a + b + tab_; }
+    std::string Greet(const std::string& who) const { return "hi " + who; }
     void Wrong(int) {}
     static std::string IntToLv(int v) { return "Lv." + std::to_string(v); }
 
@@ -73,6 +74,7 @@ CLIENT_CLASS(Shop, "Tests.Shop", HandlerBase) {
     c.Method("OnBuy", &Shop::OnBuy).Mark(MsgMark{20}).Mark(MsgMark{21});
     c.Method("OnShared", &Shop::OnShared);
     c.Method("Add", &Shop::Add);
+    c.Method("Greet", &Shop::Greet);
     c.Method("Wrong", &Shop::Wrong).Mark(MsgMark{99});
     c.StaticMethod("IntToLv", &Shop::IntToLv);
 }
@@ -114,6 +116,7 @@ TEST(ClassRegistry, GlobalRegistrationEndToEnd) {
     EXPECT_THROW(ref.Get("Missing"), MissingMemberError);
 
     EXPECT_EQ(ValueAs<int>(ref.Invoke("Add", 2, 3)), 12);
+    EXPECT_EQ(ValueAs<std::string>(ref.Invoke("Greet", "Ann")), "hi Ann");
     EXPECT_THROW(ref.Invoke("Add", 2, 3.0), InvalidCastError);
     ref.Invoke("OnBase", Packet{0, "x"});
     EXPECT_THAT(obj->calls, testing::ElementsAre("base:x"));

@@ -29,7 +29,7 @@ public:
         requires(sizeof...(A) > 0 && !(sizeof...(A) == 1 && (std::is_same_v<std::decay_t<A>, EventArg> && ...)))
     explicit EventArg(A&&... args) {
         Args.reserve(sizeof...(A));
-        (Args.push_back(Wrap(std::forward<A>(args))), ...);
+        (Args.push_back(MakeValue(std::forward<A>(args))), ...);
     }
 
     // The value at the index as exactly T. A missing index (negative or past the end) gives T's
@@ -44,20 +44,6 @@ public:
     int count() const { return static_cast<int>(Args.size()); }
 
     std::vector<Value> Args;
-
-private:
-    static Value Text(const char* p) { return p ? Value(std::string(p)) : Value(nullptr); }
-    template <typename V>
-    static Value Wrap(V&& v) {
-        using D = std::decay_t<V>;
-        if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) {
-            return Text(v);
-        } else if constexpr (std::is_same_v<D, Value>) {
-            return Value(std::forward<V>(v));
-        } else {
-            return Value(D(std::forward<V>(v)));
-        }
-    }
 };
 
 // A callback of the bus with its identity.

@@ -45,6 +45,21 @@ std::string TypeNameOf() {
     return TypeNameOf(std::type_index(typeid(T)));
 }
 
+// A value of the argument's decayed type; texts given as character pointers become std::string
+// (a null pointer becomes a null value), so that they read back as String.
+inline Value TextValue(const char* p) { return p ? Value(std::string(p)) : Value(nullptr); }
+template <typename V>
+Value MakeValue(V&& v) {
+    using D = std::decay_t<V>;
+    if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) {
+        return TextValue(v);
+    } else if constexpr (std::is_same_v<D, Value>) {
+        return Value(std::forward<V>(v));
+    } else {
+        return Value(D(std::forward<V>(v)));
+    }
+}
+
 namespace detail {
 [[noreturn]] void ThrowCast(const std::type_info& held, const std::type_info& wanted);
 }
