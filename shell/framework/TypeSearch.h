@@ -13,6 +13,7 @@
 // initialisation on, so GetSubClasses(T) answers for it even before its own Types() was read.
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -104,6 +105,34 @@ namespace TypeExpand {
 // null when `baseType` is not in the chain.
 const ClassInfo* SearchBaseTo(const ClassInfo* type, const ClassInfo* baseType);
 }  // namespace TypeExpand
+
+// Marks of classes and members by type (M or a mark counting as M).
+namespace ICustomAttributeProviderExpand {
+// With bInherit, a class's inheritable marks of its bases count.
+template <typename M>
+bool IsApplyAttr(const ClassInfo& c, bool bInherit = true) {
+    return c.HasMark<M>(bInherit);
+}
+template <typename M>
+const M* GetCustomAttribute(const ClassInfo& c, bool bInherit = true) {
+    return c.FindMark<M>(bInherit);
+}
+template <typename M>
+std::vector<const M*> GetCustomAttributes(const ClassInfo& c, bool bInherit = true) {
+    return c.FindMarks<M>(bInherit);
+}
+// Marks of a property or a method.
+template <typename M, typename Member>
+    requires std::is_same_v<Member, PropertyInfo> || std::is_same_v<Member, MethodInfo>
+bool IsApplyAttr(const Member& m) {
+    return m.marks.template Has<M>();
+}
+template <typename M, typename Member>
+    requires std::is_same_v<Member, PropertyInfo> || std::is_same_v<Member, MethodInfo>
+const M* GetCustomAttribute(const Member& m) {
+    return m.marks.template Find<M>();
+}
+}  // namespace ICustomAttributeProviderExpand
 
 // An optional redirection of classes (none by default).
 struct ITypeRedirect {

@@ -75,6 +75,17 @@ TEST(TypeSearch, FindsIndirectSubclassesInOrderAndHonoursIgnoreMarks) {
     EXPECT_TRUE(TypeSearchCore::Instance().GetSubClasses(typeid(NeverSearched)).empty());
 }
 
+TEST(TypeSearch, MarkQueries) {
+    auto& reg = ClassRegistry::Global();
+    using namespace ICustomAttributeProviderExpand;
+    EXPECT_TRUE(IsApplyAttr<TSIgnoreAttribute>(*reg.Find<SkippedAll>()));
+    EXPECT_TRUE(IsApplyAttr<TSIgnoreAttribute>(*reg.Find<UnderSkippedAll>()));
+    EXPECT_FALSE(IsApplyAttr<TSIgnoreAttribute>(*reg.Find<UnderSkippedAll>(), false));
+    EXPECT_FALSE(IsApplyAttr<TSIgnoreAttribute>(*reg.Find<UnderSkipped>()));
+    EXPECT_EQ(GetCustomAttributes<TSIgnoreAttribute>(*reg.Find<UnderSkippedAll>()).size(), 1u);
+    EXPECT_FALSE(IsApplyAttr<TSIgnoreAttribute>(*reg.Find<Counter>()->FindProperty("Count")));
+}
+
 TEST(TypeSearch, SearchBaseTo) {
     auto& reg = ClassRegistry::Global();
     EXPECT_EQ(TypeExpand::SearchBaseTo(reg.Find<ViaIntermediate>(), reg.Find<ModelBase>()), reg.Find<Intermediate>());

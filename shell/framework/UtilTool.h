@@ -63,6 +63,17 @@ void SafeDestroy(Platform::Object* rObj, bool bIsImmediate, bool bAllowDestroyin
 // whose own active flag is set); nothing for a missing transform.
 void DeleteChildren(Platform::Transform* rTrans, bool bIsImmediate, bool bNeedFilterDeactive);
 
+// Shows or hides a user-interface group: opacity 1 or 0, interactable and blocking pointer hits
+// as bIsDisplay; nothing for a missing group. G is the engine's canvas group (SetAlpha,
+// SetInteractable, SetBlocksRaycasts).
+template <typename G>
+void SwitchDisplay(G* rCanvasGroup, bool bIsDisplay) {
+    if (!rCanvasGroup) return;
+    rCanvasGroup->SetAlpha(bIsDisplay ? 1.0f : 0.0f);
+    rCanvasGroup->SetInteractable(bIsDisplay);
+    rCanvasGroup->SetBlocksRaycasts(bIsDisplay);
+}
+
 // True when the predicate is missing; else whether an element satisfies it (in order, stopping
 // at the first).
 template <typename M, typename P>

@@ -34,6 +34,25 @@ TEST(UtilTool, SafeExecuteAndAnyOne) {
     EXPECT_FALSE(UtilTool::AnyOne<int>(empty, isTwo));
 }
 
+struct FakeGroup {
+    float alpha = 0.5f;
+    bool interactable = false, blocks = false;
+    void SetAlpha(float a) { alpha = a; }
+    void SetInteractable(bool v) { interactable = v; }
+    void SetBlocksRaycasts(bool v) { blocks = v; }
+};
+
+TEST(UtilTool, SwitchDisplay) {
+    FakeGroup g;
+    UtilTool::SwitchDisplay(&g, true);
+    EXPECT_EQ(g.alpha, 1.0f);
+    EXPECT_TRUE(g.interactable && g.blocks);
+    UtilTool::SwitchDisplay(&g, false);
+    EXPECT_EQ(g.alpha, 0.0f);
+    EXPECT_FALSE(g.interactable || g.blocks);
+    UtilTool::SwitchDisplay<FakeGroup>(nullptr, true);
+}
+
 class SceneTest : public testing::Test {
 protected:
     Platform::Engine engine;
