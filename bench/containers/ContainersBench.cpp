@@ -138,6 +138,27 @@ void BM_Remove_UnorderedMap(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
+// A vector with a stack of free slot indices: removal and reuse without versions.
+void BM_Remove_Vector(benchmark::State& state) {
+    std::vector<Record> v;
+    for (int i = 0; i < kCount; ++i) v.push_back(MakeRecord(i));
+    std::vector<uint32_t> freeSlots;
+    freeSlots.reserve(kCount);
+    std::vector<uint32_t> slots(kCount);
+    std::iota(slots.begin(), slots.end(), 0u);
+    std::vector<uint32_t> order = ShuffledOrder();
+    for (auto _ : state) {
+        for (uint32_t i : order) freeSlots.push_back(slots[i]);
+        for (uint32_t i : order) {
+            slots[i] = freeSlots.back();
+            freeSlots.pop_back();
+            v[slots[i]] = MakeRecord(int(i));
+        }
+        benchmark::DoNotOptimize(v.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
 // ---- dense iteration -------------------------------------------------------------------------
 void BM_Iterate_ArrayPoolList(benchmark::State& state) {
     Qk::ArrayPoolList<Record> list;
@@ -197,6 +218,7 @@ BENCHMARK(BM_Get_UnorderedMap)->Repetitions(kRepetitions);
 BENCHMARK(BM_Get_Vector)->Repetitions(kRepetitions);
 BENCHMARK(BM_Remove_ArrayHash)->Repetitions(kRepetitions);
 BENCHMARK(BM_Remove_UnorderedMap)->Repetitions(kRepetitions);
+BENCHMARK(BM_Remove_Vector)->Repetitions(kRepetitions);
 BENCHMARK(BM_Iterate_ArrayPoolList)->Repetitions(kRepetitions);
 BENCHMARK(BM_Iterate_Vector)->Repetitions(kRepetitions);
 BENCHMARK(BM_EventDispatcher_EnqueueAndDeliver)->Repetitions(kRepetitions);
@@ -229,7 +251,10 @@ void PrintRatio(const RatioReporter& r, const char* what, const char* a, const c
     auto ia = r.nsPerItem.find(a);
     auto ib = r.nsPerItem.find(b);
     if (ia == r.nsPerItem.end() || ib == r.nsPerItem.end()) return;
-    std::printf("%-44s %6.2fx  (%s: %s)\n", what, ia->second / ib->second, goal, ok ? "met" : "MISSED");
+    if (goal == nullptr)
+        std::printf("%-52s %6.2fx\n", what, ia->second / ib->second);
+    else
+        std::printf("%-52s %6.2fx  (%s: %s)\n", what, ia->second / ib->second, goal, ok ? "met" : "MISSED");
 }
 
 }  // namespace
@@ -264,13 +289,15 @@ int main(int argc, char** argv) {
                "goal >= 3", mapVsLookup >= 3.0);
     PrintRatio(reporter, "ArrayPoolList walk / vector walk", "BM_Iterate_ArrayPoolList", "BM_Iterate_Vector",
                "goal <= 1.2", iterVsVector <= 1.2);
-    PrintRatio(reporter, "ArrayHash.AddItem / vector.push_back", "BM_Add_ArrayHash", "BM_Add_Vector", "info", true);
+    PrintRatio(reporter, "ArrayHash.AddItem / vector.push_back", "BM_Add_ArrayHash", "BM_Add_Vector", nullptr, true);
     PrintRatio(reporter, "unordered_map.emplace / ArrayHash.AddItem", "BM_Add_UnorderedMap", "BM_Add_ArrayHash",
-               "info", true);
+               nullptr, true);
     PrintRatio(reporter, "unordered_map erase+emplace / ArrayHash remove+add", "BM_Remove_UnorderedMap",
-               "BM_Remove_ArrayHash", "info", true);
+               "BM_Remove_ArrayHash", nullptr, true);
+    PrintRatio(reporter, "ArrayHash remove+add / vector free-slot stack", "BM_Remove_ArrayHash", "BM_Remove_Vector",
+               nullptr, true);
     auto ev = reporter.nsPerItem.find("BM_EventDispatcher_EnqueueAndDeliver");
     if (ev != reporter.nsPerItem.end())
-        std::printf("%-44s %6.2f ns per event\n", "EventDispatcher enqueue + deliver", ev->second);
+        std::printf("%-52s %6.2f ns per event\n", "EventDispatcher enqueue + deliver", ev->second);
     return 0;
 }
