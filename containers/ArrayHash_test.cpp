@@ -181,11 +181,9 @@ TEST(ArrayHash, RandomOperationsAgreeWithAReferenceModel) {
         ASSERT_EQ(table.freeCount(), freeStack.size());
         ASSERT_EQ(uint32_t(table.capacity()), capacity);
         ASSERT_EQ(live.size() + freeStack.size(), highWater);
-        if (step % 97 == 0 || step > 9900) {
-            for (auto& [h, value] : live) {
-                ASSERT_TRUE(table.Exists(h));
-                ASSERT_EQ(table.Get(h), value);
-            }
+        for (auto& [h, value] : live) {
+            ASSERT_TRUE(table.Exists(h));
+            ASSERT_EQ(table.Get(h), value);
         }
     }
 }
