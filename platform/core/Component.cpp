@@ -30,15 +30,25 @@ void Component::SetEnabled(bool value) {
         engine.DisableComponent(this);
 }
 
-namespace {
-Routine InvokeAfter(std::function<void()> action, float delay) {
-    co_await WaitForSeconds(delay);
-    if (action) action();
+std::uint64_t Component::Invoke(std::function<void()> action, float delaySeconds) {
+    return Engine::Current().AddInvoke(this, std::move(action), delaySeconds, 0.0);
 }
-}  // namespace
 
-RoutineHandle Component::Invoke(std::function<void()> action, float delaySeconds) {
-    return StartRoutine(InvokeAfter(std::move(action), delaySeconds));
+std::uint64_t Component::InvokeRepeating(std::function<void()> action, float delaySeconds, float repeatRate) {
+    return Engine::Current().AddInvoke(this, std::move(action), delaySeconds, repeatRate > 0.0f ? repeatRate : 0.0);
+}
+
+void Component::CancelInvoke(std::uint64_t token) {
+    if (Engine* e = Engine::TryCurrent()) e->CancelInvokes(this, token);
+}
+
+void Component::CancelInvoke() {
+    if (Engine* e = Engine::TryCurrent()) e->CancelInvokes(this, 0);
+}
+
+bool Component::IsInvoking() const {
+    Engine* e = Engine::TryCurrent();
+    return e && e->HasInvokes(this);
 }
 
 }  // namespace Platform

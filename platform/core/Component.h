@@ -21,6 +21,8 @@
 // Instantiate copies components with their copy constructor; a component whose copy must point at
 // objects of the copied tree overrides OnCloned and maps its references through the CloneMap.
 // Components that cannot be copied are left out of copies (with a warning).
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -85,8 +87,17 @@ public:
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
-    // Runs `action` after `delaySeconds` of scaled time (a routine of this component).
-    RoutineHandle Invoke(std::function<void()> action, float delaySeconds);
+    // Delayed calls, kept by the engine for this component: `action` runs in the routine phase of
+    // the first frame after this one in which `delaySeconds` of scaled time have passed (the timing
+    // of WaitForSeconds), and for InvokeRepeating again every `repeatRate` seconds after that first
+    // call (at most once per frame, no catching up after a stall). Unlike routines they go on while the object is inactive; they end when cancelled or
+    // when the component is destroyed. Returns a token for CancelInvoke (0 for an empty action).
+    std::uint64_t Invoke(std::function<void()> action, float delaySeconds);
+    std::uint64_t InvokeRepeating(std::function<void()> action, float delaySeconds, float repeatRate);
+    void CancelInvoke(std::uint64_t token);
+    // Cancels every delayed call of this component.
+    void CancelInvoke();
+    bool IsInvoking() const;
 
 protected:
     Component() = default;

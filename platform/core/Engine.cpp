@@ -15,6 +15,7 @@ namespace {
 Engine* g_currentEngine = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 100;
 constexpr double kTimeTolerance = 1e-9;
+constexpr double kWaitTolerance = 1e-6;  // as routine waits
 
 template <typename Fn>
 void SafeCall(Fn&& fn) {
@@ -152,6 +153,7 @@ void Engine::TickImpl(double dt, bool advanceOwnClock) {
     RunHooks(FramePhase::Update);
 
     phase_ = FramePhase::Routines;
+    RunInvokes();
     routines_->RunFramePhase();
 
     phase_ = FramePhase::LateUpdate;
@@ -215,6 +217,56 @@ void Engine::RunQuitHooks() {
     quitHooksRan_ = true;
     auto hooks = quitHooks_;
     for (auto& h : hooks) SafeCall(h.fn);
+}
+
+// ---- delayed calls ----------------------------------------------------------------------------
+
+std::uint64_t Engine::AddInvoke(Component* owner, std::function<void()> action, double delay, double repeat) {
+    if (!action || !owner) return 0;
+    const std::uint64_t token = nextInvoke_++;
+    invokes_.push_back(
+        {token, Ref<Component>(owner), time_.time + delay, repeat, time_.frameCount, false, std::move(action)});
+    return token;
+}
+
+void Engine::CancelInvokes(const Component* owner, std::uint64_t token) {
+    for (auto& inv : invokes_) {
+        if (inv.owner.get() == owner && (token == 0 || inv.token == token)) {
+            inv.token = 0;  // dropped by the next pass
+            inv.action = nullptr;
+        }
+    }
+}
+
+bool Engine::HasInvokes(const Component* owner) const {
+    for (const auto& inv : invokes_)
+        if (inv.token != 0 && inv.owner.get() == owner) return true;
+    return false;
+}
+
+void Engine::RunInvokes() {
+    if (invokes_.empty()) return;
+    const size_t n = invokes_.size();
+    for (size_t i = 0; i < n; ++i) {
+        PendingInvoke& inv = invokes_[i];
+        if (inv.token == 0 || !inv.owner) {
+            inv.token = 0;
+            continue;
+        }
+        if (time_.frameCount <= inv.frame || time_.time < inv.at - kWaitTolerance) continue;
+        auto action = inv.action;  // the vector may grow while it runs: `inv` is not used after
+        if (inv.repeat > 0.0) {
+            // The first call sets the grid: later ones every `repeat` seconds after it.
+            inv.at = inv.ran ? inv.at + inv.repeat : time_.time + inv.repeat;
+            inv.ran = true;
+            if (inv.at < time_.time) inv.at = time_.time + inv.repeat;  // fell behind: no burst
+            inv.frame = time_.frameCount;
+        } else {
+            inv.token = 0;
+        }
+        SafeCall(action);
+    }
+    std::erase_if(invokes_, [](const PendingInvoke& inv) { return inv.token == 0; });
 }
 
 // ---- hooks ------------------------------------------------------------------------------------

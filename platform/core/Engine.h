@@ -11,7 +11,8 @@
 //      one step (0..n per frame): pending Starts, FixedUpdate of components, FixedStep hooks;
 //   4. update: pending Starts, then Update of every started component in the order they were
 //      added; then the Update hooks;
-//   5. routines: routines whose wait is over resume (see platform/routine/Routine.h);
+//   5. routines: due delayed calls (Component::Invoke), then routines whose wait is over resume
+//      (see platform/routine/Routine.h);
 //   6. late update: LateUpdate of components, then the LateUpdate hooks;
 //   7. end of frame: routines waiting for the end of the frame, then the EndOfFrame hooks;
 //   8. deferred destruction: objects and components given to Destroy() whose time has come are
@@ -112,6 +113,15 @@ private:
         FramePhase phase;
         std::function<void()> fn;
     };
+    struct PendingInvoke {
+        std::uint64_t token;
+        Ref<Component> owner;
+        double at;
+        double repeat;
+        long frame;  // the frame it was scheduled or last ran in
+        bool ran;
+        std::function<void()> action;
+    };
     struct PendingDestroy {
         Ref<Object> object;
         double at;
@@ -136,6 +146,10 @@ private:
     // Brings components' lifecycle in line with a changed activeInHierarchy below `go`.
     void PropagateActive(GameObject* go);
     void RunQuitHooks();
+    std::uint64_t AddInvoke(Component* owner, std::function<void()> action, double delay, double repeat);
+    void CancelInvokes(const Component* owner, std::uint64_t token);
+    bool HasInvokes(const Component* owner) const;
+    void RunInvokes();
 
     EngineOptions options_;
     std::shared_ptr<Clock> clock_;
@@ -153,6 +167,8 @@ private:
     std::vector<Component*> pendingStart_;
     bool componentsDirty_ = false;
     std::vector<PendingDestroy> pendingDestroy_;
+    std::vector<PendingInvoke> invokes_;
+    std::uint64_t nextInvoke_ = 1;
 
     std::vector<Hook> hooks_;
     std::vector<Hook> quitHooks_;

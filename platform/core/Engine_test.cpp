@@ -379,3 +379,32 @@ TEST_F(EngineTest, EngineShutdownDestroysEverything) {
 
 }  // namespace
 }  // namespace Platform
+
+namespace Platform {
+namespace {
+
+TEST_F(EngineTest, DelayedCallsKeepRoutineTimingRunWhileInactiveAndEndWithTheComponent) {
+    class Host : public Component {};
+    GameObject* go = GameObject::Create("h");
+    auto* host = go->AddComponent<Host>();
+    std::vector<long> once, repeated;
+    engine.Tick(0.25);  // frame 1
+    host->Invoke([&] { once.push_back(Time::frameCount()); }, 0.5f);
+    const auto rep = host->InvokeRepeating([&] { repeated.push_back(Time::frameCount()); }, 0.0f, 0.5f);
+    go->SetActive(false);  // delayed calls go on while inactive
+    EXPECT_TRUE(host->IsInvoking());
+    for (int i = 0; i < 5; ++i) engine.Tick(0.25);  // frames 2..6
+    EXPECT_THAT(once, ElementsAre(3));
+    EXPECT_THAT(repeated, ElementsAre(2, 4, 6));
+    host->CancelInvoke(rep);
+    EXPECT_FALSE(host->IsInvoking());
+
+    int late = 0;
+    host->Invoke([&] { ++late; }, 0.25f);
+    DestroyImmediate(go);
+    engine.Tick(0.25);
+    EXPECT_EQ(late, 0);
+}
+
+}  // namespace
+}  // namespace Platform
