@@ -615,7 +615,7 @@ public:
 
     // A data member, read and written.
     template <typename T, typename K>
-        requires std::is_base_of_v<K, C>
+        requires(std::is_base_of_v<K, C> && !std::is_function_v<T>)
     MemberBuilder<PropertyInfo> Property(std::string name, T K::*member) {
         PropertyInfo p = Start<T>(std::move(name));
         p.getter = [member](void* self) -> Value { return Value(static_cast<C*>(self)->*member); };

@@ -71,6 +71,7 @@ CLIENT_CLASS(Shop, "Tests.Shop", HandlerBase) {
     c.Mark(BindMark{});
     c.Property("Tab", &Shop::tab, &Shop::setTab).Mark(BindMark{});
     c.Property("Title", &Shop::title);
+    c.Property("TabReadOnly", &Shop::tab);
     c.Method("OnBuy", &Shop::OnBuy).Mark(MsgMark{20}).Mark(MsgMark{21});
     c.Method("OnShared", &Shop::OnShared);
     c.Method("Add", &Shop::Add);
@@ -114,6 +115,8 @@ TEST(ClassRegistry, GlobalRegistrationEndToEnd) {
     EXPECT_EQ(shop->FindProperty("Tab")->typeName, "Int32");
     EXPECT_TRUE(shop->FindProperty("Tab")->marks.Has<BindMark>());
     EXPECT_THROW(ref.Get("Missing"), MissingMemberError);
+    EXPECT_EQ(ref.Get<int>("TabReadOnly"), 7);
+    EXPECT_THROW(ref.Set("TabReadOnly", 1), InvalidOperationError);
 
     EXPECT_EQ(ValueAs<int>(ref.Invoke("Add", 2, 3)), 12);
     EXPECT_EQ(ValueAs<std::string>(ref.Invoke("Greet", "Ann")), "hi Ann");

@@ -41,22 +41,23 @@ public:
 
 // Untyped access to a list: values are Values that must hold an element (InvalidCastError
 // otherwise, leaving the list unchanged); indices outside the list raise std::out_of_range.
+// The members carry their own names so that they never compete with the typed ones.
 class IUntypedList {
 public:
     virtual ~IUntypedList() = default;
     virtual int Count() const = 0;
-    virtual Value GetAt(int index) const = 0;
-    virtual void SetAt(int index, const Value& value) = 0;
+    virtual Value GetValue(int index) const = 0;
+    virtual void SetValue(int index, const Value& value) = 0;
     // The new element's index.
-    virtual int Add(const Value& value) = 0;
-    virtual bool Contains(const Value& value) const = 0;
-    virtual int IndexOf(const Value& value) const = 0;
-    virtual void Insert(int index, const Value& value) = 0;
-    virtual void Remove(const Value& value) = 0;
+    virtual int AddValue(const Value& value) = 0;
+    virtual bool ContainsValue(const Value& value) const = 0;
+    virtual int IndexOfValue(const Value& value) const = 0;
+    virtual void InsertValue(int index, const Value& value) = 0;
+    virtual void RemoveValue(const Value& value) = 0;
     virtual void RemoveAt(int index) = 0;
     virtual void Clear() = 0;
     // Writes the elements into `array` from `index` on (growing it as needed).
-    virtual void CopyTo(std::vector<Value>& array, int index) const = 0;
+    virtual void CopyToValues(std::vector<Value>& array, int index) const = 0;
     bool IsReadOnly() const { return false; }
     bool IsFixedSize() const { return true; }
     bool IsSynchronized() const { return false; }
@@ -150,38 +151,38 @@ public:
     }
 
     // --- untyped ---
-    Value GetAt(int index) const override { return Value(inner_.at(CheckedIndex(index))); }
-    void SetAt(int index, const Value& value) override {
+    Value GetValue(int index) const override { return Value(inner_.at(CheckedIndex(index))); }
+    void SetValue(int index, const Value& value) override {
         T v = ValueAs<T>(value);
         inner_.at(CheckedIndex(index)) = std::move(v);
     }
-    int Add(const Value& value) override {
+    int AddValue(const Value& value) override {
         inner_.push_back(ValueAs<T>(value));
         return Count() - 1;
     }
-    bool Contains(const Value& value) const override {
+    bool ContainsValue(const Value& value) const override {
         if constexpr (std::equality_comparable<T>) {
             return Contains(ValueAs<T>(value));
         } else {
             throw InvalidOperationError("the elements of this list cannot be compared");
         }
     }
-    int IndexOf(const Value& value) const override {
+    int IndexOfValue(const Value& value) const override {
         if constexpr (std::equality_comparable<T>) {
             return IndexOf(ValueAs<T>(value));
         } else {
             throw InvalidOperationError("the elements of this list cannot be compared");
         }
     }
-    void Insert(int index, const Value& value) override { Insert(index, ValueAs<T>(value)); }
-    void Remove(const Value& value) override {
+    void InsertValue(int index, const Value& value) override { Insert(index, ValueAs<T>(value)); }
+    void RemoveValue(const Value& value) override {
         if constexpr (std::equality_comparable<T>) {
             Remove(ValueAs<T>(value));
         } else {
             throw InvalidOperationError("the elements of this list cannot be compared");
         }
     }
-    void CopyTo(std::vector<Value>& array, int index) const override {
+    void CopyToValues(std::vector<Value>& array, int index) const override {
         if (index < 0) throw std::out_of_range("index");
         if (array.size() < static_cast<size_t>(index) + inner_.size()) array.resize(static_cast<size_t>(index) + inner_.size());
         for (size_t i = 0; i < inner_.size(); ++i) array[static_cast<size_t>(index) + i] = Value(inner_[i]);

@@ -49,19 +49,21 @@ TEST(ObservableList, TypedOperations) {
 
 TEST(ObservableList, UntypedInterface) {
     ObservableList<std::string> list{"a", "b", "c"};
+    list.Add("typed");  // the typed members take texts without ambiguity
+    list.RemoveAt(3);
     IUntypedList& u = list;
-    EXPECT_EQ(u.Add(Value(std::string("d"))), 3);
-    EXPECT_THROW(u.Add(Value(5)), InvalidCastError);
+    EXPECT_EQ(u.AddValue(Value(std::string("d"))), 3);
+    EXPECT_THROW(u.AddValue(Value(5)), InvalidCastError);
     EXPECT_EQ(u.Count(), 4);
-    EXPECT_THROW(u.SetAt(0, Value(1.0)), InvalidCastError);
+    EXPECT_THROW(u.SetValue(0, Value(1.0)), InvalidCastError);
     EXPECT_EQ(list[0], "a");
-    EXPECT_TRUE(u.Contains(Value(std::string("b"))));
-    EXPECT_EQ(u.IndexOf(Value(std::string("c"))), 2);
-    u.Remove(Value(std::string("a")));
-    EXPECT_EQ(ValueAs<std::string>(u.GetAt(0)), "b");
-    EXPECT_THROW(u.GetAt(9), std::out_of_range);
+    EXPECT_TRUE(u.ContainsValue(Value(std::string("b"))));
+    EXPECT_EQ(u.IndexOfValue(Value(std::string("c"))), 2);
+    u.RemoveValue(Value(std::string("a")));
+    EXPECT_EQ(ValueAs<std::string>(u.GetValue(0)), "b");
+    EXPECT_THROW(u.GetValue(9), std::out_of_range);
     std::vector<Value> out;
-    u.CopyTo(out, 1);
+    u.CopyToValues(out, 1);
     ASSERT_EQ(out.size(), 4u);
     EXPECT_EQ(ValueAs<std::string>(out[3]), "d");
     EXPECT_FALSE(u.IsReadOnly());
