@@ -7,6 +7,9 @@
 //     QK_UPDATE_ORDER(BattleLogicSystem, 0);                                  // namespace scope
 //
 // The mark may stand in a header or a source file (repeated registrations of one class are merged).
+// A mark only counts once its file is part of the program: the linker leaves out an object file of
+// a static library that nothing refers to, so put the mark in the system's header and include that
+// header where the world is set up (or otherwise refer to the system, e.g. with GetSystem).
 // SimpleWorld<BattleSystem>::Init creates one instance of every marked concrete class derived from
 // BattleSystem, sorts them by ascending order (equal orders by name, so the order is the same in
 // every run), calls each one's OnCreate in that order, and Update then ticks them in that order.
@@ -47,13 +50,19 @@ public:
     using WorldBase = Self;
 };
 
+// The update-order mark of a system class.
+struct UpdateOrderAttribute {
+    explicit UpdateOrderAttribute(int32_t order) : sortValue(order) {}
+    int32_t sortValue;
+};
+
 // The marks of one world's systems.
 template <typename Base>
 class SystemRegistry {
 public:
     struct Entry {
         std::string name;
-        int32_t order;
+        UpdateOrderAttribute mark;
         std::unique_ptr<Base> (*create)();
     };
 
@@ -65,11 +74,11 @@ public:
     static void Add(std::string_view name, int32_t order, std::unique_ptr<Base> (*create)()) {
         for (const Entry& e : Entries()) {
             if (e.name != name) continue;
-            if (e.order != order)
+            if (e.mark.sortValue != order)
                 throw std::logic_error("System " + std::string(name) + " is marked with two update orders");
             return;
         }
-        Entries().push_back(Entry{std::string(name), order, create});
+        Entries().push_back(Entry{std::string(name), UpdateOrderAttribute(order), create});
     }
 };
 
@@ -100,11 +109,12 @@ public:
         sorted.reserve(entries.size());
         for (const auto& e : entries) sorted.push_back(&e);
         std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) {
-            return a->order != b->order ? a->order < b->order : a->name < b->name;
+            int32_t x = a->mark.sortValue, y = b->mark.sortValue;
+            return x != y ? x < y : a->name < b->name;
         });
         for (const auto* e : sorted) {
             std::unique_ptr<T> system = e->create();
-            system->sortOrder = e->order;
+            system->sortOrder = e->mark.sortValue;
             systems.push_back(std::move(system));
         }
         for (size_t i = 0; i < systems.size(); ++i) systems[i]->OnCreate();
