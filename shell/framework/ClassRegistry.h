@@ -471,9 +471,10 @@ struct ClassAccess {
 #define CLIENT_CLASS_ACCESS friend struct ::Framework::Core::ClassAccess
 // CLIENT_CLASS_ACCESS plus access for the class's CLIENT_CLASS block, so that it can register
 // non-public members (handlers, bound methods, properties). Class is the plain class name.
-#define CLIENT_CLASS_FRIEND(Class)                  \
+#define CLIENT_CLASS_FRIEND(Class) CLIENT_CLASS_FRIEND_NAMED(Class, Class)
+#define CLIENT_CLASS_FRIEND_NAMED(Id, Class)        \
     friend struct ::Framework::Core::ClassAccess;   \
-    friend void ClientDescribe_##Class(::Framework::Core::ClassBuilder<Class>&)
+    friend void ClientDescribe_##Id(::Framework::Core::ClassBuilder<Class>&)
 
 namespace detail {
 
@@ -734,11 +735,14 @@ struct ClassRegistrar {
 // with its full name and its registered base (or void), followed by a block that describes it
 // through `c`, a ClassBuilder<Class>. The block sees non-public members of a class that declares
 // CLIENT_CLASS_FRIEND(Class).
-#define CLIENT_CLASS(Class, FullName, Base)                                                           \
-    inline void ClientDescribe_##Class(::Framework::Core::ClassBuilder<Class>&);                     \
-    inline const ::Framework::Core::ClassRegistrar<Class, Base> clientClassRegistrar_##Class{       \
-        FullName, &ClientDescribe_##Class};                                                           \
-    inline void ClientDescribe_##Class([[maybe_unused]] ::Framework::Core::ClassBuilder<Class>& c)
+#define CLIENT_CLASS(Class, FullName, Base) CLIENT_CLASS_NAMED(Class, Class, FullName, Base)
+// The same for a class that is not a plain name (a nested class "Outer::Inner", a template
+// instance): Id is a plain identifier of the registration, unique in the namespace.
+#define CLIENT_CLASS_NAMED(Id, Class, FullName, Base)                                                 \
+    inline void ClientDescribe_##Id(::Framework::Core::ClassBuilder<Class>&);                        \
+    inline const ::Framework::Core::ClassRegistrar<Class, Base> clientClassRegistrar_##Id{          \
+        FullName, &ClientDescribe_##Id};                                                              \
+    inline void ClientDescribe_##Id([[maybe_unused]] ::Framework::Core::ClassBuilder<Class>& c)
 
 // ---------------------------------------------------------------------------------------------
 // Adapters for the subsystems that find members by their marks

@@ -29,6 +29,15 @@ struct Packet {
     std::string text;
 };
 
+struct Outer {
+    class Inner {
+        CLIENT_CLASS_FRIEND_NAMED(OuterInner, Outer::Inner);
+        Inner() = default;
+        int secret_ = 42;
+    };
+};
+CLIENT_CLASS_NAMED(OuterInner, Outer::Inner, "Tests.Outer+Inner", void) { c.Property("Secret", &Outer::Inner::secret_); }
+
 class HandlerBase {
 public:
     virtual ~HandlerBase() = default;
@@ -140,6 +149,14 @@ TEST(ClassRegistry, GlobalRegistrationEndToEnd) {
     std::vector<Value> bad{Value(4.0)};
     EXPECT_THROW(shop->NewRaw(bad, false), MissingMemberError);
     EXPECT_THROW(shop->NewRaw(args, true), MissingMemberError);  // that constructor is private
+}
+
+TEST(ClassRegistry, NestedClassWithPrivateMembers) {
+    const ClassInfo* inner = ClassRegistry::Global().Find("Tests.Outer+Inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->name(), "Inner");
+    auto obj = inner->CreateShared();
+    EXPECT_EQ(ValueAs<int>(InstanceRef(obj.get(), inner).Get("Secret")), 42);
 }
 
 TEST(ClassRegistry, HandlerTableFromMessageMarks) {
