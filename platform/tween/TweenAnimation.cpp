@@ -1,5 +1,7 @@
 #include "platform/tween/TweenAnimation.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
@@ -126,7 +128,8 @@ void TweenAnimation::PlayBackwards() {
         autoKill = kill;
         if (!tween_) return;
         tween_->SetAutoKill(false);
-        tween_->Complete();
+        // At its end without completing (no completion callbacks), ready to play back.
+        tween_->Goto(tween_->duration() * static_cast<float>(std::max(tween_->loops(), 1)));
     }
     tween_->PlayBackwards();
 }

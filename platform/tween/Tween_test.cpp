@@ -206,6 +206,25 @@ TEST_F(TweenTest, TweenAnimationWithTextId) {
     engine.Tick(0.25);
     EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.0f);
     EXPECT_EQ(show->RestartById("other"), 0);
+
+    // Played backwards before it ever played: from its end to its start, without completing.
+    GameObject* other = GameObject::Create("hide");
+    auto* hide = other->AddComponent<TweenAnimation>();
+    hide->animationType = TweenAnimationType::LocalMove;
+    hide->endValueV3 = glm::vec3(0, 4, 0);
+    hide->duration = 0.5f;
+    hide->ease = Ease::Linear;
+    hide->autoGenerate = false;
+    int hideCompleted = 0, hideRewound = 0;
+    hide->onComplete.Add([&] { ++hideCompleted; });
+    hide->onRewind.Add([&] { ++hideRewound; });
+    hide->PlayBackwards();
+    EXPECT_FLOAT_EQ(other->transform()->localPosition().y, 4.0f);
+    engine.Tick(0.25);
+    engine.Tick(0.25);
+    EXPECT_FLOAT_EQ(other->transform()->localPosition().y, 0.0f);
+    EXPECT_EQ(hideCompleted, 0);
+    EXPECT_EQ(hideRewound, 1);
 }
 
 }  // namespace
