@@ -127,13 +127,7 @@ void Engine::TickImpl(double dt, bool advanceOwnClock) {
         time_.fixedTime += time_.fixedDeltaTime;
         RunPendingStarts();
         time_.inFixedStep = true;
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && !c->skipFixedUpdate_ && c->started_ && c->enabled_ && !c->destroying_ &&
-                c->gameObject_->activeInHierarchy_)
-                SafeCall([c] { c->FixedUpdate(); });
-        }
+        RunComponentHook(&Component::FixedUpdate, &Component::skipFixedUpdate_);
         RunHooks(FramePhase::FixedStep);
         time_.inFixedStep = false;
     }
@@ -141,15 +135,7 @@ void Engine::TickImpl(double dt, bool advanceOwnClock) {
 
     phase_ = FramePhase::Update;
     RunPendingStarts();
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && !c->skipUpdate_ && c->started_ && c->enabled_ && !c->destroying_ &&
-                c->gameObject_->activeInHierarchy_)
-                SafeCall([c] { c->Update(); });
-        }
-    }
+    RunComponentHook(&Component::Update, &Component::skipUpdate_);
     RunHooks(FramePhase::Update);
 
     phase_ = FramePhase::Routines;
@@ -157,15 +143,7 @@ void Engine::TickImpl(double dt, bool advanceOwnClock) {
     routines_->RunFramePhase();
 
     phase_ = FramePhase::LateUpdate;
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && !c->skipLateUpdate_ && c->started_ && c->enabled_ && !c->destroying_ &&
-                c->gameObject_->activeInHierarchy_)
-                SafeCall([c] { c->LateUpdate(); });
-        }
-    }
+    RunComponentHook(&Component::LateUpdate, &Component::skipLateUpdate_);
     RunHooks(FramePhase::LateUpdate);
 
     phase_ = FramePhase::EndOfFrame;
@@ -176,6 +154,16 @@ void Engine::TickImpl(double dt, bool advanceOwnClock) {
     RunDeferredDestruction();
     CompactComponents();
     phase_ = FramePhase::Idle;
+}
+
+// Components added meanwhile wait for the next frame; destroyed ones leave a null slot.
+void Engine::RunComponentHook(void (Component::*hook)(), bool Component::*skip) {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && !(c->*skip) && c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_)
+            SafeCall([c, hook] { (c->*hook)(); });
+    }
 }
 
 long Engine::Run(std::optional<long> maxFrames) {
@@ -522,8 +510,8 @@ void Engine::DestroyObjectNow(GameObject* go) {
         }
     }
 
-    // Release, children first. Objects that hooks moved under a dying object die with it; objects
-    // moved out keep living.
+    // Release, children first: everything that was in the tree when destruction began, and
+    // whatever the hooks moved under a dying object.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* g = *it;
         for (size_t i = 0; i < g->transform_->children_.size();) {

@@ -136,6 +136,7 @@ private:
     void WakeComponent(Component* c);
     void DisableComponent(Component* c);
     void RunPendingStarts();
+    void RunComponentHook(void (Component::*hook)(), bool Component::*skip);
     void RunHooks(FramePhase phase);
     void CompactHooks();
     void CompactComponents();
