@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "data/tables/ResourceKey.h"
-#include "platform/text/CompositeFormat.h"
+#include "containers/StringMap.h"
 
 namespace Config {
 
@@ -13,11 +13,11 @@ void CardTemplateManager::OnPostProcess(CardConfig& data) {
     size_t underscore = art.rfind('_');
     if (underscore == std::string::npos)
         throw std::invalid_argument("ArtResource \"" + art + "\" names no folder (no underscore)");
-    const std::string folder = "Card/" + art.substr(0, underscore) + "/";
-    data.ArtResourceIndex = ResourceKey(folder, art, ".prefab");
-    data.cardInfoResourceIndex = ResourceKey(folder + "cardInfo_", art, ".prefab");
-    data.uiResourceIndex = ResourceKey(folder + "ui_", art, ".prefab");
-    data.raceIconResourceIndex = ResourceKey("Atalas/Common/General/race_icon_", Platform::ToText(data.Race), ".png");
+    const std::string_view folder = std::string_view(art).substr(0, underscore);
+    data.ArtResourceIndex = ResourceKey({"Card/", folder, "/", art, ".prefab"});
+    data.cardInfoResourceIndex = ResourceKey({"Card/", folder, "/cardInfo_", art, ".prefab"});
+    data.uiResourceIndex = ResourceKey({"Card/", folder, "/ui_", art, ".prefab"});
+    data.raceIconResourceIndex = ResourceKey("Atalas/Common/General/race_icon_", Qk::StingHelperEx::ToCacheString(data.Race), ".png");
     data.nameIndex = InternKey(data.Name);
 }
 

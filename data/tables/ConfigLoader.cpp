@@ -23,9 +23,20 @@ namespace Config {
 namespace {
 
 template <typename T>
+std::string HeaderOf() {
+    std::string header;
+    for (const auto& column : T::Row::Columns().columns()) {
+        if (!header.empty()) header += '\t';
+        header += column.name;
+    }
+    return header;
+}
+
+template <typename T>
 constexpr ConfigLoader::TableEntry Entry(std::string_view address) {
     return ConfigLoader::TableEntry{address, T::kClassName, &ConfigLoader::LoadConfig<T>,
-                                    []() -> std::unique_ptr<IConfigTable> { return std::make_unique<T>(); }};
+                                    []() -> std::unique_ptr<IConfigTable> { return std::make_unique<T>(); },
+                                    &HeaderOf<T>};
 }
 
 const ConfigLoader::TableEntry kTables[] = {

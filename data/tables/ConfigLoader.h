@@ -7,6 +7,7 @@
 // reader finds all 32 tables once the routine has ended.
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
         std::string_view className;  // the manager's class name
         void (*load)(std::string_view contents);  // LoadConfig of the manager
         std::unique_ptr<IConfigTable> (*create)();  // a fresh manager, not registered
+        std::string (*header)();  // every registered column name, tab-separated, in declared order
     };
 
     // The tables in load order.

@@ -46,7 +46,7 @@ void TableFailure(std::string_view className, std::string_view failure) {
     Qk::GLog::LogError(text);
 }
 
-bool ParseInt(std::string_view cell, int32_t& out, std::string& failure) {
+bool ParseIntSlow(std::string_view cell, int32_t& out, std::string& failure) {
     try {
         out = Qk::RuntimeValue::ParseInt(cell);
         return true;

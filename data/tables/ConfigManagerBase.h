@@ -11,12 +11,12 @@
 // Parse failures never leave ProcessCSV: bad cells, duplicate keys, failing post-processing and
 // anything else are logged through GLog with fixed texts that name the manager class, and the
 // parse goes on as far as the text allows.
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -117,10 +117,10 @@ public:
     };
 
     const Row* Find(int32_t key) const {
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &entries_[it->second].row;
+        const uint32_t at = Lookup(key);
+        return at == 0 ? nullptr : &entries_[at - 1].row;
     }
-    bool Contains(int32_t key) const { return index_.count(key) != 0; }
+    bool Contains(int32_t key) const { return Lookup(key) != 0; }
     bool TryGetValue(int32_t key, const Row*& out) const {
         out = Find(key);
         return out != nullptr;
@@ -144,16 +144,58 @@ private:
 
     void Clear() {
         entries_.clear();
-        index_.clear();
+        slots_.clear();
+        mask_ = 0;
     }
-    bool TryAdd(int32_t key, Row&& row) {
-        auto [it, inserted] = index_.try_emplace(key, static_cast<uint32_t>(entries_.size()));
-        if (!inserted) return false;
-        entries_.push_back(Entry{key, std::move(row)});
-        return true;
+    void Reserve(size_t rows) {
+        entries_.reserve(rows);
+        Rehash(rows);
     }
+    // Indexes the last entry under `key`; false when the key is taken.
+    bool IndexLast(int32_t key) {
+        if (entries_.size() * 2 > slots_.size()) Rehash(entries_.size());
+        for (size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (s.position == 0) {
+                s = Slot{key, static_cast<uint32_t>(entries_.size())};
+                return true;
+            }
+            if (s.key == key) return false;
+        }
+    }
+
+    // Open addressing with linear probing; position is the entry index + 1, 0 for an empty slot.
+    struct Slot {
+        int32_t key = 0;
+        uint32_t position = 0;
+    };
+    static size_t Hash(int32_t key) { return (static_cast<uint32_t>(key) * 2654435769u) >> 7; }
+    uint32_t Lookup(int32_t key) const {
+        if (slots_.empty()) return 0;
+        for (size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (s.position == 0) return 0;
+            if (s.key == key) return s.position;
+        }
+    }
+    void Rehash(size_t rows) {
+        size_t capacity = 16;
+        while (capacity < rows * 2) capacity *= 2;
+        if (capacity <= slots_.size()) return;
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(capacity, Slot{});
+        mask_ = capacity - 1;
+        for (const Slot& s : old) {
+            if (s.position == 0) continue;
+            size_t i = Hash(s.key) & mask_;
+            while (slots_[i].position != 0) i = (i + 1) & mask_;
+            slots_[i] = s;
+        }
+    }
+
     std::vector<Entry> entries_;
-    std::unordered_map<int32_t, uint32_t> index_;
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
 };
 
 namespace TableLog {
@@ -164,8 +206,27 @@ void CellFailure(std::string_view className, std::string_view column, std::strin
 void RowStoreFailure(std::string_view className, int32_t id);
 void PostProcessFailure(std::string_view className, int32_t key, std::string_view failure);
 void TableFailure(std::string_view className, std::string_view failure);
-// Converts one cell by the column's kind into the row; false and `failure` set when it cannot.
-bool ParseInt(std::string_view cell, int32_t& out, std::string& failure);
+// Converts one cell; false and `failure` set when it cannot. Plain digits take a fast path.
+bool ParseIntSlow(std::string_view cell, int32_t& out, std::string& failure);
+inline bool ParseInt(std::string_view cell, int32_t& out, std::string& failure) {
+    const size_t n = cell.size();
+    if (n > 0 && n <= 9) {  // up to nine digits, optionally after '-': always within 32 bits
+        size_t i = cell[0] == '-' ? 1 : 0;
+        if (i < n) {
+            int32_t v = 0;
+            for (; i < n; ++i) {
+                const unsigned d = static_cast<unsigned char>(cell[i]) - static_cast<unsigned>('0');
+                if (d > 9) break;
+                v = v * 10 + static_cast<int32_t>(d);
+            }
+            if (i == n) {
+                out = cell[0] == '-' ? -v : v;
+                return true;
+            }
+        }
+    }
+    return ParseIntSlow(cell, out, failure);
+}
 bool ParseFloat(std::string_view cell, float& out, std::string& failure);
 }  // namespace TableLog
 
@@ -224,6 +285,9 @@ protected:
 private:
     void Parse(std::string_view contents) {
         dataIdMap_.Clear();
+        // A stored row takes at least two bytes of text (a cell and its line feed).
+        dataIdMap_.Reserve(std::min(TableText::CountLines(contents), contents.size() / 2 + 1));
+        auto& entries = dataIdMap_.entries_;
         const ColumnTable<DataType>& table = DataType::Columns();
         std::vector<const Column<DataType>*> header;
         std::vector<std::string_view> cells;
@@ -237,7 +301,7 @@ private:
             }
             if (line.empty()) return;
             TableText::SplitCells(line, cells);
-            DataType row{};
+            DataType& row = entries.emplace_back().row;  // built in place; dropped again below
             int32_t id = 0;
             bool hasData = false;
             const size_t n = cells.size() < header.size() ? cells.size() : header.size();
@@ -252,15 +316,23 @@ private:
                     TableLog::CellFailure(className(), column->name, cell, failure);
                 }
             }
-            if (!hasData) return;
+            if (!hasData) {
+                entries.pop_back();
+                return;
+            }
             int32_t key = 0;
             try {
                 key = GetDataTypeKey(row, id);
             } catch (...) {
+                entries.pop_back();
                 TableLog::RowStoreFailure(className(), id);
                 return;
             }
-            if (!dataIdMap_.TryAdd(key, std::move(row))) TableLog::RowStoreFailure(className(), id);
+            entries.back().key = key;
+            if (!dataIdMap_.IndexLast(key)) {
+                entries.pop_back();
+                TableLog::RowStoreFailure(className(), id);
+            }
         });
     }
 

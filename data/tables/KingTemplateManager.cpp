@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "data/tables/ResourceKey.h"
-#include "platform/text/CompositeFormat.h"
+#include "containers/StringMap.h"
 
 namespace Config {
 
@@ -13,16 +13,16 @@ void KingTemplateManager::OnPostProcess(KingConfig& data) {
     const std::string& art = data.ArtResource;
     if (art.empty()) throw std::invalid_argument("ArtResource is empty: the king has no folder");
     size_t underscore = art.rfind('_');
-    const std::string folder = underscore == std::string::npos ? art : art.substr(underscore + 1);
-    const std::string kingFolder = "King/" + folder + "/";
-    data.HomeSpineArtResourceIndex = ResourceKey(kingFolder, data.HomeSpineArtResource, ".prefab");
-    data.KingInfoResourceIndex = ResourceKey(kingFolder + "kingInfo_", art, ".prefab");
-    data.RoleInfoResourceIndex = ResourceKey(kingFolder, data.RoleInfoSpineArtResource, ".prefab");
-    data.RoleInfoSpineIconIndex = ResourceKey("Atalas/KingBattle/" + folder + "/", data.RoleInfoSpineCover, ".png");
+    const std::string_view folder =
+        underscore == std::string::npos ? std::string_view(art) : std::string_view(art).substr(underscore + 1);
+    data.HomeSpineArtResourceIndex = ResourceKey({"King/", folder, "/", data.HomeSpineArtResource, ".prefab"});
+    data.KingInfoResourceIndex = ResourceKey({"King/", folder, "/kingInfo_", art, ".prefab"});
+    data.RoleInfoResourceIndex = ResourceKey({"King/", folder, "/", data.RoleInfoSpineArtResource, ".prefab"});
+    data.RoleInfoSpineIconIndex = ResourceKey({"Atalas/KingBattle/", folder, "/", data.RoleInfoSpineCover, ".png"});
     data.PictureCombatIndex = ResourceKeyOrNone("Atalas/KingBattle/", data.PictureCombat, ".png");
     data.PictureHandcardsIndex = ResourceKeyOrNone("Atalas/KingBattle/", data.PictureHandcards, ".png");
     data.CastDisplayResourceIndex = ResourceKeyOrNone("Spine2D/", data.CastDisplayResource, ".prefab");
-    data.raceIconResourceIndex = ResourceKey("Atalas/Common/General/race_icon_", Platform::ToText(data.Race), ".png");
+    data.raceIconResourceIndex = ResourceKey("Atalas/Common/General/race_icon_", Qk::StingHelperEx::ToCacheString(data.Race), ".png");
     data.BattleSceneBgIndex = ResourceKeyOrNone("Battlefield/", data.BattleSceneBg, ".png");
     data.BattleSceneBGMIndex = ResourceKeyOrNone("BGM/", data.BattleSceneBGM, ".mp3");
 }

@@ -8,12 +8,16 @@ namespace Config {
 
 int32_t InternKey(std::string_view text) { return Qk::StringMap::instance().GetKey(text); }
 
-int32_t ResourceKey(std::string_view prefix, std::string_view name, std::string_view suffix) {
+int32_t ResourceKey(std::initializer_list<std::string_view> parts) {
     // One buffer reused for every address built at load time (main thread only).
     static std::string address;
     address.clear();
-    address.append(prefix).append(name).append(suffix);
+    for (std::string_view part : parts) address.append(part);
     return Qk::StringMap::instance().GetKey(address);
+}
+
+int32_t ResourceKey(std::string_view prefix, std::string_view name, std::string_view suffix) {
+    return ResourceKey({prefix, name, suffix});
 }
 
 int32_t ResourceKeyOrNone(std::string_view prefix, std::string_view name, std::string_view suffix) {

@@ -2,6 +2,7 @@
 // Interned keys of texts and asset addresses. An address is a catalogue key of the content system
 // (folder, name and extension joined as text); it is never turned into a file path here.
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 namespace Config {
@@ -10,6 +11,8 @@ namespace Config {
 int32_t InternKey(std::string_view text);
 // Key of the address prefix + name + suffix; 1 or more, also for an empty name.
 int32_t ResourceKey(std::string_view prefix, std::string_view name, std::string_view suffix);
+// Key of the address made of all `parts` joined.
+int32_t ResourceKey(std::initializer_list<std::string_view> parts);
 // As ResourceKey, but -1 (no resource) when `name` is empty.
 int32_t ResourceKeyOrNone(std::string_view prefix, std::string_view name, std::string_view suffix);
 

@@ -33,14 +33,18 @@ void SkillOrBuffBaseConfig::Parse() {
     SelfCardMoveDisplayIndex = -1;
     EnemeyCardMoveDisplayIndex = -1;
     if (CardMoveDisplay.empty()) return;
-    const std::string self = "MOTION_" + CardMoveDisplay + "_S";
-    const std::string enemy = "MOTION_" + CardMoveDisplay + "_E";
-    auto s = ParseAnimationClipIndex(self);
-    auto e = ParseAnimationClipIndex(enemy);
-    if (!s) throw std::invalid_argument("Requested value '" + self + "' was not found.");
-    if (!e) throw std::invalid_argument("Requested value '" + enemy + "' was not found.");
-    SelfCardMoveDisplayIndex = static_cast<int32_t>(*s);
-    EnemeyCardMoveDisplayIndex = static_cast<int32_t>(*e);
+    // "MOTION_" + n + "_S" names a clip exactly for n = 1..11 without leading zeros, and then so
+    // does "_E": read n directly instead of building both names.
+    const std::string& n = CardMoveDisplay;
+    int32_t motion = 0;
+    if (n.size() <= 2 && n[0] >= '1' && n[0] <= '9') {
+        motion = n[0] - '0';
+        if (n.size() == 2) motion = n[1] >= '0' && n[1] <= '9' ? motion * 10 + (n[1] - '0') : 0;
+    }
+    if (motion < 1 || motion > 11)
+        throw std::invalid_argument("Requested value 'MOTION_" + n + "_S' was not found.");
+    SelfCardMoveDisplayIndex = 3 + 2 * motion;
+    EnemeyCardMoveDisplayIndex = 4 + 2 * motion;
 }
 
 const ColumnTable<SkillConfig>& SkillConfig::Columns() {

@@ -25,6 +25,13 @@ inline void SplitCells(std::string_view line, std::vector<std::string_view>& cel
     }
 }
 
+// Number of lines of `text` (line feeds + 1).
+inline size_t CountLines(std::string_view text) {
+    size_t n = 1;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
 // Calls `onLine(index, line)` for every line of `text`, first to last, with the trailing
 // carriage returns removed. A text of n line feeds has n + 1 lines (the last may be empty).
 template <typename OnLine>
