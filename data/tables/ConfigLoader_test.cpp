@@ -22,7 +22,10 @@
 #include "data/tables/SkillTemplateManager.h"
 #include "data/tables/TaskItemTemplateManager.h"
 #include "data/tables/TutorialTriggerTemplateManager.h"
+#include "platform/app/EngineServices.h"
 #include "platform/content/ContentAddress.h"
+#include "platform/content/ContentSystem.h"
+#include "platform/content/FolderContentProvider.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
@@ -151,7 +154,9 @@ TEST_F(ConfigLoaderTest, SampleContentIsCoherent) {
         EXPECT_TRUE(skillOk(card.SkillID_1) && skillOk(card.SkillID_2)) << id;
         EXPECT_TRUE(hasText(card.nameIndex)) << id;
         EXPECT_GT(card.ArtResourceIndex, 0) << id;
-        if (card.Type > 100) EXPECT_NE(CardTemplateManager::instance()->dataIdMap().Find(card.Type), nullptr);
+        if (card.Type > 100) {
+            EXPECT_NE(CardTemplateManager::instance()->dataIdMap().Find(card.Type), nullptr);
+        }
         if (card.Type != 2 && card.Level == 1) series.insert(card.SeriesID);
     }
     EXPECT_GE(series.size(), 12u);  // enough distinct cards for a deck
@@ -167,7 +172,9 @@ TEST_F(ConfigLoaderTest, SampleContentIsCoherent) {
     const auto& items = ItemTemplateManager::instance()->dataIdMap();
     for (const auto& [id, item] : items) {
         EXPECT_TRUE(hasTextKey(item.Name)) << id;
-        if (item.ItemEffectID == 1) EXPECT_TRUE(BonusShowManager::instance()->dataIdMap().Contains(item.ItemEffectPara_1));
+        if (item.ItemEffectID == 1) {
+            EXPECT_TRUE(BonusShowManager::instance()->dataIdMap().Contains(item.ItemEffectPara_1));
+        }
     }
     for (const auto& [id, task] : TaskItemTemplateManager::instance()->dataIdMap()) {
         EXPECT_NE(task.Desc2, "undefined") << id;
@@ -177,7 +184,9 @@ TEST_F(ConfigLoaderTest, SampleContentIsCoherent) {
     for (const auto& [id, goods] : GoodsTemplateManager::instance()->dataIdMap()) {
         EXPECT_TRUE(ShopTemplateManager::instance()->dataIdMap().Contains(goods.ShopID)) << id;
         EXPECT_TRUE(items.Contains(goods.ObjectID)) << id;
-        if (goods.IsRealMoney()) EXPECT_NE(ChargeTemplateManager::instance()->FindChargeForGoods(goods, 1), nullptr) << id;
+        if (goods.IsRealMoney()) {
+            EXPECT_NE(ChargeTemplateManager::instance()->FindChargeForGoods(goods, 1), nullptr) << id;
+        }
     }
     for (int32_t shop : ShopTemplateManager::kShopIds) EXPECT_TRUE(ShopTemplateManager::instance()->dataIdMap().Contains(shop));
     for (const auto& [id, tip] : CommonTipManager::instance()->dataIdMap()) EXPECT_TRUE(hasTextKey(tip.Content)) << id;
@@ -209,6 +218,21 @@ TEST_F(ConfigLoaderTest, MissingAssetGivesAnEmptyTableAndTheRestLoads) {
     EXPECT_FALSE(KingTemplateManager::instance()->dataIdMap().empty());
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains("配置表资源加载失败,地址:Config/卡牌模板表CardTemplate.csv"));
+}
+
+TEST_F(ConfigLoaderTest, LoadsThroughTheProcessContentSystem) {
+    LogCapture log;
+    Platform::InstallEngineServices(engine_);
+    Platform::Content::ContentSystem::SetProvider(
+        std::make_shared<Platform::Content::FolderContentProvider>(CLIENT_CONTENT_DIR));
+    Platform::RoutineHandle handle = host_.StartRoutine(ConfigLoader::LoadAllConfigs());
+    for (int frame = 0; frame < 20 && handle.isRunning(); ++frame) engine_.Tick(0.016);
+    Platform::Content::ContentSystem::SetProvider(nullptr);
+    EXPECT_TRUE(handle.isDone());
+    ASSERT_EQ(ConfigLoader::allConfigs().size(), 32u);
+    EXPECT_FALSE(CardTemplateManager::instance()->dataIdMap().empty());
+    EXPECT_FALSE(ZhTCLanguageTemplate::instance()->dataIdMap().empty());
+    for (const auto& e : log.entries()) ADD_FAILURE() << e.text;
 }
 
 TEST_F(ConfigLoaderTest, UnloadDisposesAndDropsEveryTable) {
