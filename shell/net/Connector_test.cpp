@@ -92,9 +92,12 @@ bool Pump(ProtoBufConnector& c, const std::function<bool()>& done, std::chrono::
     return Testing::PumpUntil([&] { c.OnUpdate(0.0f); }, done, timeout);
 }
 
+// Connects and waits until the server, too, has taken the connection.
 bool ConnectTo(ProtoBufConnector& c, const ScriptedGameServer& server) {
+    const size_t before = server.connectionCount();
     c.StartConnect(server.ip(), server.port());
-    return Pump(c, [&] { return c.currentState() == ProtoBufConnector::State::CONNECTED; });
+    return Pump(c, [&] { return c.currentState() == ProtoBufConnector::State::CONNECTED; }) &&
+           server.WaitForConnections(before + 1);
 }
 
 // A port with nobody listening.
@@ -107,7 +110,8 @@ int ClosedPort() {
 // ---------------------------------------------------------------------------------------------
 // Bytes over the wire
 
-class Loopback : public ::testing::Test {
+// A connected connector with two handler objects, A registered before B.
+class Connected : public ::testing::Test {
 protected:
     ScriptedGameServer server;
     TestConnector connector;
@@ -115,7 +119,8 @@ protected:
     Recorder a{"A", log};
     Recorder b{"B", log};
 
-    void SetUp() override {
+    void Start(bool answerHeartbeat) {
+        server.SetAnswerHeartbeat(answerHeartbeat);
         connector.RegisterMsgDispatcher(&a);
         connector.RegisterMsgDispatcher(&b);
         ASSERT_TRUE(ConnectTo(connector, server));
@@ -124,6 +129,11 @@ protected:
         connector.UnRegisterMsgDispathcer(&a);
         connector.UnRegisterMsgDispathcer(&b);
     }
+};
+
+class Loopback : public Connected {
+protected:
+    void SetUp() override { Start(true); }
 };
 
 TEST_F(Loopback, ARequestArrivesWithTheExactBytes) {
@@ -370,10 +380,10 @@ TEST(Heartbeat, AHeartbeatAnswerNeverReachesHandlersOrTheQueue) {
     c.OnUpdate(2.5f);
     if (c.hooks.size() != before) return ::testing::AssertionFailure() << "attempt before 3.0 s";
     c.OnUpdate(0.5f);
-    if (c.hooks.size() != before + 1 || c.hooks.back() != "retry:" + std::to_string(tryIndex)) {
+    // (When the refusal is drained in that same frame, the hook of its failure follows at once.)
+    if (c.hooks.size() <= before || c.hooks[before] != "retry:" + std::to_string(tryIndex)) {
         return ::testing::AssertionFailure() << "no attempt " << tryIndex << " at 3.0 s";
     }
-    if (c.currentState() != ProtoBufConnector::State::CONNECTING) return ::testing::AssertionFailure() << "not connecting";
     if (!Pump(c, [&] { return c.currentState() == ProtoBufConnector::State::INVALID; })) {
         return ::testing::AssertionFailure() << "attempt " << tryIndex << " did not fail";
     }
@@ -433,24 +443,9 @@ TEST(Reconnection, CloseConnectorAndDisposeNeverReconnect) {
 // ---------------------------------------------------------------------------------------------
 // Dispatch: pause and resume, the single receiver, registration
 
-class Dispatch : public ::testing::Test {
+class Dispatch : public Connected {
 protected:
-    ScriptedGameServer server;
-    TestConnector connector;
-    Log log;
-    Recorder a{"A", log};
-    Recorder b{"B", log};
-
-    void SetUp() override {
-        server.SetAnswerHeartbeat(false);
-        ASSERT_TRUE(ConnectTo(connector, server));
-        connector.RegisterMsgDispatcher(&a);
-        connector.RegisterMsgDispatcher(&b);
-    }
-    void TearDown() override {
-        connector.UnRegisterMsgDispathcer(&a);
-        connector.UnRegisterMsgDispathcer(&b);
-    }
+    void SetUp() override { Start(false); }
 };
 
 TEST_F(Dispatch, HeldPacketsAreDeliveredInOrderOnResumeToTheHandlersOfThatMoment) {

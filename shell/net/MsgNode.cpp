@@ -1,6 +1,58 @@
 #include "shell/net/MsgNode.h"
 
+#include <cstdint>
+
 namespace Net {
+namespace {
+
+bool ReadVarint(const uint8_t*& p, const uint8_t* end, uint64_t& value) {
+    value = 0;
+    for (int shift = 0; shift < 70 && p < end; shift += 7) {
+        const uint8_t b = *p++;
+        if (shift == 63 && b > 1) return false;
+        value |= static_cast<uint64_t>(b & 0x7F) << shift;
+        if (!(b & 0x80)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool DecodeHead(const uint8_t* bytes, size_t size, msg::CSHead& head) {
+    const uint8_t* p = bytes;
+    const uint8_t* end = bytes + size;
+    while (p < end) {
+        uint64_t tag = 0, value = 0;
+        if (!ReadVarint(p, end, tag) || (tag >> 3) == 0 || tag > 0xFFFFFFFFu) return false;
+        switch (tag & 7) {
+            case 0:
+                if (!ReadVarint(p, end, value)) return false;
+                switch (tag >> 3) {
+                    case 1: head.set_msgid(static_cast<msg::CSMsgID>(static_cast<int32_t>(value))); break;
+                    case 2: head.set_bodylen(static_cast<int32_t>(value)); break;
+                    case 3: head.set_compress(value != 0); break;
+                    case 4: head.set_serverid(static_cast<int32_t>(value)); break;
+                    default: break;  // unknown: skipped
+                }
+                break;
+            case 1:
+                if (end - p < 8) return false;
+                p += 8;
+                break;
+            case 5:
+                if (end - p < 4) return false;
+                p += 4;
+                break;
+            case 2:
+                if (!ReadVarint(p, end, value) || value > static_cast<uint64_t>(end - p)) return false;
+                p += value;
+                break;
+            default:
+                return false;  // groups have no place in a head
+        }
+    }
+    return true;
+}
 
 MsgNode MsgNode::CreateFromReq(msg::CSMsgID msgId) {
     MsgNode node;
@@ -46,9 +98,18 @@ size_t MsgNode::WriteTo(uint8_t* bytes, size_t size) {
 size_t MsgNode::ReadHeadSize(const uint8_t* bytes, size_t& offset) { return bytes[offset++]; }
 
 bool MsgNode::ReadHead(const uint8_t* bytes, size_t& offset, size_t size, int32_t& bodyLength) {
-    msg::CSHead& head = MutableHead();
-    if (!head.ParseFromArray(bytes + offset, static_cast<int>(size))) return false;
-    head.DiscardUnknownFields();
+    if (!head_) {
+        // An incoming packet's head and response body share one allocation.
+        struct Parts {
+            msg::CSHead head;
+            msg::CSRspBody rsp;
+        };
+        auto parts = std::make_shared<Parts>();
+        head_ = std::shared_ptr<msg::CSHead>(parts, &parts->head);
+        rsp_ = std::shared_ptr<msg::CSRspBody>(parts, &parts->rsp);
+    }
+    msg::CSHead& head = *head_;
+    if (!DecodeHead(bytes + offset, size, head)) return false;
     offset += size;
     bodyLength = head.bodylen();
     return true;
@@ -56,7 +117,9 @@ bool MsgNode::ReadHead(const uint8_t* bytes, size_t& offset, size_t size, int32_
 
 BodyReadResult MsgNode::ReadBody(const uint8_t* bytes, size_t& offset, size_t size) {
     if (size == 0) return BodyReadResult::Ok;
-    BodyReadResult result = PacketCodec::DecodeBody(*head_, bytes + offset, size, MutableReadMessageBody());
+    static const google::protobuf::Descriptor* const kDescriptor = msg::CSRspBody::descriptor();
+    BodyReadResult result = PacketCodec::DecodeBody(*head_, bytes + offset, size, MutableReadMessageBody(),
+                                                    PacketCodec::options(), kDescriptor);
     offset += size;
     return result;
 }

@@ -39,7 +39,7 @@ public:
     // The response body; an empty body when none was read.
     const msg::CSRspBody& ReadMessageBody() const;
     msg::CSRspBody& MutableReadMessageBody();
-    bool hasRspBody() const { return rsp_ != nullptr; }
+    bool hasRspBody() const { return rsp_ != nullptr; }  // incoming packets always have one
     bool hasReqBody() const { return req_ != nullptr; }
 
     // Encodes the packet (head and request body) into `bytes` and returns the bytes to send.
@@ -56,6 +56,10 @@ private:
     std::shared_ptr<msg::CSReqBody> req_;
     std::shared_ptr<msg::CSRspBody> rsp_;
 };
+
+// Decodes the Protocol Buffers encoding of a head into `head` (fields absent keep their values;
+// unknown fields are skipped, not kept). False when the bytes are not a valid encoding.
+bool DecodeHead(const uint8_t* bytes, size_t size, msg::CSHead& head);
 
 // Makes the empty packet that each incoming packet starts from.
 struct MsgNodeFactory {

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <google/protobuf/descriptor.h>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -11,10 +13,9 @@
 namespace Net {
 namespace {
 
-CodecOptions& MutableOptions() {
-    static CodecOptions opts;
-    return opts;
-}
+CodecOptions g_options;  // written at start-up only
+
+CodecOptions& MutableOptions() { return g_options; }
 
 template <typename T>
 std::unique_ptr<T> Take(std::mutex& m, std::vector<std::unique_ptr<T>>& pool) {
@@ -82,6 +83,69 @@ long Inflate(const uint8_t* in, size_t n, CodecContext::Buffer& out, size_t cap)
 }
 
 }  // namespace
+
+namespace {
+
+using google::protobuf::Descriptor;
+using google::protobuf::FieldDescriptor;
+
+bool ReadVarint(const uint8_t*& p, const uint8_t* end, uint64_t& value) {
+    value = 0;
+    for (int shift = 0; shift < 64 && p < end; shift += 7) {
+        const uint8_t b = *p++;
+        value |= static_cast<uint64_t>(b & 0x7F) << shift;
+        if (!(b & 0x80)) return true;
+    }
+    return false;
+}
+
+const FieldDescriptor* FieldByNumber(const Descriptor* d, uint64_t number) {
+    // Fields are mostly declared as 1..N in order: try the index first.
+    if (number >= 1 && number <= static_cast<uint64_t>(d->field_count())) {
+        const FieldDescriptor* f = d->field(static_cast<int>(number - 1));
+        if (static_cast<uint64_t>(f->number()) == number) return f;
+    }
+    return number <= INT32_MAX ? d->FindFieldByNumber(static_cast<int>(number)) : nullptr;
+}
+
+// Scans encoded bytes of a message of type `d`: true when a field unknown to the schema appears
+// anywhere in it (or the bytes use a form the scan does not follow, which is then treated alike).
+bool HasUnknownFields(const Descriptor* d, const uint8_t* p, const uint8_t* end, int depth) {
+    if (depth > 100) return true;
+    while (p < end) {
+        uint64_t tag = 0;
+        if (!ReadVarint(p, end, tag)) return true;
+        const FieldDescriptor* f = FieldByNumber(d, tag >> 3);
+        if (!f) return true;
+        uint64_t skip = 0;
+        switch (tag & 7) {
+            case 0:
+                if (!ReadVarint(p, end, skip)) return true;
+                continue;
+            case 1: skip = 8; break;
+            case 5: skip = 4; break;
+            case 2:
+                if (!ReadVarint(p, end, skip) || skip > static_cast<uint64_t>(end - p)) return true;
+                if (f->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE &&
+                    HasUnknownFields(f->message_type(), p, p + skip, depth + 1)) {
+                    return true;
+                }
+                break;
+            default: return true;  // groups
+        }
+        if (skip > static_cast<uint64_t>(end - p)) return true;
+        p += skip;
+    }
+    return false;
+}
+
+}  // namespace
+
+void DiscardUnknownFields(google::protobuf::Message& message, const uint8_t* encoded, size_t size,
+                          const google::protobuf::Descriptor* descriptor) {
+    if (!descriptor) descriptor = message.GetDescriptor();
+    if (HasUnknownFields(descriptor, encoded, encoded + size, 0)) message.DiscardUnknownFields();
+}
 
 std::unique_ptr<CodecContext::Buffer> CodecContext::AllocatePack() {
     if (auto b = Take(packMutex_, packPool_)) return b;
@@ -180,8 +244,17 @@ size_t PacketCodec::Encode(msg::CSHead& head, const google::protobuf::Message& b
 }
 
 BodyReadResult PacketCodec::DecodeBody(const msg::CSHead& head, const uint8_t* bytes, size_t size,
-                                       google::protobuf::Message& body, const CodecOptions& opts) {
+                                       google::protobuf::Message& body, const CodecOptions& opts,
+                                       const google::protobuf::Descriptor* descriptor) {
     if (size == 0) return BodyReadResult::Ok;
+    if (!opts.encipher && !head.compress()) {
+        // Plain path: parsed straight from the received bytes.
+        if (size > static_cast<size_t>(INT32_MAX) || !body.ParseFromArray(bytes, static_cast<int>(size))) {
+            return BodyReadResult::Invalid;
+        }
+        DiscardUnknownFields(body, bytes, size, descriptor);
+        return BodyReadResult::Ok;
+    }
     const uint8_t* data = bytes;
     size_t m = size;
     Lease lease(context());
@@ -205,7 +278,7 @@ BodyReadResult PacketCodec::DecodeBody(const msg::CSHead& head, const uint8_t* b
     if (m > static_cast<size_t>(INT32_MAX) || !body.ParseFromArray(data, static_cast<int>(m))) {
         return BodyReadResult::Invalid;
     }
-    body.DiscardUnknownFields();
+    DiscardUnknownFields(body, data, m, descriptor);
     return BodyReadResult::Ok;
 }
 

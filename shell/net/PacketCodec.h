@@ -49,6 +49,12 @@ private:
     std::atomic<size_t> made_{0};
 };
 
+// Drops the unknown fields of a message parsed from `encoded`, at every depth. The bytes are
+// scanned first; the library's reflective walk (slow, allocating) runs only when they hold a
+// field the schema does not know.
+void DiscardUnknownFields(google::protobuf::Message& message, const uint8_t* encoded, size_t size,
+                          const google::protobuf::Descriptor* descriptor = nullptr);
+
 class PacketCodec {
 public:
     static constexpr size_t BODY_COMPRESS_THRESH_SIZE = 100;
@@ -68,8 +74,10 @@ public:
                          const CodecOptions& opts = options());
     // Decodes `size` body bytes per the head into `body` (size 0: nothing to decode). Unknown
     // fields are discarded.
+    // `descriptor` (the body's, optional) spares a look-up per packet.
     static BodyReadResult DecodeBody(const msg::CSHead& head, const uint8_t* bytes, size_t size,
-                                     google::protobuf::Message& body, const CodecOptions& opts = options());
+                                     google::protobuf::Message& body, const CodecOptions& opts = options(),
+                                     const google::protobuf::Descriptor* descriptor = nullptr);
 };
 
 }  // namespace Net

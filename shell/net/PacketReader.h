@@ -41,44 +41,66 @@ public:
     template <typename OnPacket>
     bool Feed(const uint8_t* bytes, size_t length, OnPacket&& onPacket, std::string* error = nullptr) {
         if (failed_) return false;
-        stream_.insert(stream_.end(), bytes, bytes + length);
+        // With nothing buffered, packets are read straight from the received bytes and only an
+        // unfinished tail is kept; otherwise the bytes join the buffer first.
+        const bool direct = readOffset_ == stream_.size();
+        if (direct) {
+            stream_.clear();
+            readOffset_ = 0;
+        } else {
+            stream_.insert(stream_.end(), bytes, bytes + length);
+        }
+        const uint8_t* base = direct ? bytes : stream_.data();
+        const size_t total = direct ? length : stream_.size();
+        size_t offset = readOffset_;
+        bool ok = true;
         for (;;) {
-            const size_t available = stream_.size() - readOffset_;
+            const size_t available = total - offset;
             if (state_ == PacketReadState::READ_PACKET_HEADER_SIZE) {
                 if (available < 1) break;
                 packet_ = factory_.CreatePacket();
-                headerSize_ = packet_.ReadHeadSize(stream_.data(), readOffset_);
+                headerSize_ = packet_.ReadHeadSize(base, offset);
                 state_ = PacketReadState::READ_PACKET_HEADER;
             } else if (state_ == PacketReadState::READ_PACKET_HEADER) {
                 if (available < headerSize_) break;
                 int32_t bodyLength = 0;
-                const size_t start = readOffset_;
-                if (!packet_.ReadHead(stream_.data(), readOffset_, headerSize_, bodyLength)) {
-                    readOffset_ = start + headerSize_;
-                    return Fail(error, "packet head fails to decode");
+                const size_t start = offset;
+                if (!packet_.ReadHead(base, offset, headerSize_, bodyLength)) {
+                    offset = start + headerSize_;
+                    ok = Fail(error, "packet head fails to decode");
+                    break;
                 }
                 if (bodyLength < 0 || bodyLength > kMaxBodyLength) {
-                    return Fail(error, Platform::Format("packet body length {0} out of range", bodyLength));
+                    ok = Fail(error, Platform::Format("packet body length {0} out of range", bodyLength));
+                    break;
                 }
                 bodySize_ = static_cast<size_t>(bodyLength);
                 state_ = PacketReadState::READ_PACKET_BODY;
             } else {
                 if (available < bodySize_) break;
-                BodyReadResult result = packet_.ReadBody(stream_.data(), readOffset_, bodySize_);
+                BodyReadResult result = packet_.ReadBody(base, offset, bodySize_);
                 state_ = PacketReadState::READ_PACKET_HEADER_SIZE;
-                if (result == BodyReadResult::TooLarge) return Fail(error, "inflated packet body over the size cap");
+                if (result == BodyReadResult::TooLarge) {
+                    ok = Fail(error, "inflated packet body over the size cap");
+                    break;
+                }
                 onPacket(std::move(packet_), result);
                 packet_ = Packet{};
             }
         }
-        if (readOffset_ == stream_.size()) {
+        if (direct) {
+            stream_.assign(bytes + offset, bytes + length);
+            readOffset_ = 0;
+        } else if (offset == stream_.size()) {
             stream_.clear();
             readOffset_ = 0;
-        } else if (readOffset_ >= kCompactThreshold && readOffset_ * 2 >= stream_.size()) {
-            stream_.erase(stream_.begin(), stream_.begin() + static_cast<std::ptrdiff_t>(readOffset_));
+        } else if (offset >= kCompactThreshold && offset * 2 >= stream_.size()) {
+            stream_.erase(stream_.begin(), stream_.begin() + static_cast<std::ptrdiff_t>(offset));
             readOffset_ = 0;
+        } else {
+            readOffset_ = offset;
         }
-        return true;
+        return ok;
     }
 
     // True while some bytes of an unfinished packet are buffered.

@@ -66,7 +66,7 @@ TEST(PacketReader, PacketsComeOutWholeAndInOrderWhateverTheChunking) {
         EXPECT_EQ(got.packets[0].msgId(), msg::RSP_LOGIN);
         EXPECT_EQ(got.packets[0].ReadMessageBody().loginresp().nickname().size(), 300u);
         EXPECT_EQ(got.packets[1].msgId(), msg::RSP_MATCH);
-        EXPECT_FALSE(got.packets[1].hasRspBody());  // BodyLen 0: no body at all
+        EXPECT_EQ(got.packets[1].ReadMessageBody().ByteSizeLong(), 0u);  // BodyLen 0: an empty body
         EXPECT_EQ(got.packets[1].ReadMessageBody().errcode(), msg::SUCCESS);
         EXPECT_EQ(got.packets[2].ReadMessageBody().errcode(), msg::FAIL);
         EXPECT_FALSE(reader.HasPartialPacket());

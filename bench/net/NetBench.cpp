@@ -1,0 +1,174 @@
+// Packets per second through the codec (encode, then cut out of a byte stream and decode) against
+// bare protobuf work on the same bodies, with heap allocations counted per packet; and the round
+// trip of a request and its answer through the real connector over loopback.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "shell/net/MsgNode.h"
+#include "shell/net/ProtoBufConnector.h"
+#include "testing/ScriptedGameServer.h"
+
+namespace {
+std::atomic<size_t> g_allocations{0};
+}  // namespace
+
+void* operator new(size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+msg::CSRspBody LoginReply() {
+    msg::CSRspBody body;
+    auto* r = body.mutable_loginresp();
+    r->set_userid("10000000123456");
+    r->set_playerid("P-7788-1122");
+    r->set_nickname("Nightingale of the Dusk");
+    r->set_lv(37);
+    r->set_exp(123456);
+    r->mutable_ornamentinfo()->set_head(1001);
+    r->mutable_ornamentinfo()->set_headframe(2002);
+    r->mutable_statinfo()->set_mmr(1834);
+    r->mutable_statinfo()->set_maxmmr(2011);
+    r->mutable_statinfo()->set_registertime(1700000000);
+    r->set_lastchangenametime(1710000000);
+    return body;
+}
+
+msg::CSRspBody MatchRefused() {
+    msg::CSRspBody body;
+    body.set_errcode(static_cast<msg::RESULT>(202002));
+    return body;
+}
+
+msg::CSRspBody BodyFor(int which) { return which == 0 ? LoginReply() : MatchRefused(); }
+
+void Report(benchmark::State& state, size_t allocationsBefore) {
+    state.SetItemsProcessed(state.iterations());
+    state.counters["allocs/packet"] = benchmark::Counter(
+        static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(state.iterations()));
+}
+
+// Bare protobuf: serialize the body into a buffer and parse it back into a new message.
+void BM_BareSerializeParse(benchmark::State& state) {
+    const msg::CSRspBody body = BodyFor(static_cast<int>(state.range(0)));
+    std::vector<uint8_t> buffer(16384);
+    const size_t before = g_allocations.load();
+    for (auto _ : state) {
+        const int n = static_cast<int>(body.ByteSizeLong());
+        body.SerializeWithCachedSizesToArray(buffer.data());
+        msg::CSRspBody parsed;
+        benchmark::DoNotOptimize(parsed.ParseFromArray(buffer.data(), n));
+    }
+    Report(state, before);
+}
+BENCHMARK(BM_BareSerializeParse)->Arg(0)->Arg(1);
+
+// Bare ParseFromArray alone.
+void BM_BareParse(benchmark::State& state) {
+    const msg::CSRspBody body = BodyFor(static_cast<int>(state.range(0)));
+    const std::string bytes = body.SerializeAsString();
+    const size_t before = g_allocations.load();
+    for (auto _ : state) {
+        msg::CSRspBody parsed;
+        benchmark::DoNotOptimize(parsed.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
+    }
+    Report(state, before);
+}
+BENCHMARK(BM_BareParse)->Arg(0)->Arg(1);
+
+// The codec: head and body into a send buffer, then the receive side's reader cuts the packet out
+// of the stream and decodes head and body into a new packet.
+void BM_CodecEncodeDecode(benchmark::State& state) {
+    const msg::CSRspBody body = BodyFor(static_cast<int>(state.range(0)));
+    msg::CSHead head;
+    head.set_msgid(msg::RSP_LOGIN);
+    std::vector<uint8_t> buffer(Net::PacketCodec::PACK_BUFFER_LENGTH);
+    Net::MsgNodeReader reader;
+    size_t decoded = 0;
+    auto onPacket = [&](Net::MsgNode&& node, Net::BodyReadResult r) {
+        decoded += r == Net::BodyReadResult::Ok ? 1 : 0;
+        benchmark::DoNotOptimize(node);
+    };
+    // Warm-up: the reader's stream reaches its working size.
+    for (int i = 0; i < 4; ++i) {
+        size_t n = Net::PacketCodec::Encode(head, body, buffer.data(), buffer.size());
+        reader.Feed(buffer.data(), n, onPacket);
+    }
+    const size_t before = g_allocations.load();
+    for (auto _ : state) {
+        size_t n = Net::PacketCodec::Encode(head, body, buffer.data(), buffer.size());
+        reader.Feed(buffer.data(), n, onPacket);
+    }
+    Report(state, before);
+    if (decoded != static_cast<size_t>(state.iterations()) + 4) state.SkipWithError("packets lost");
+}
+BENCHMARK(BM_CodecEncodeDecode)->Arg(0)->Arg(1);
+
+// The codec's encode alone (the request side): no allocation at all.
+void BM_CodecEncode(benchmark::State& state) {
+    Net::MsgNode node = Net::MsgNode::CreateFromReq(msg::REQ_HEART);
+    node.WriteMessageBody().mutable_heart()->set_time(638000000000000000LL);
+    std::vector<uint8_t> buffer(Net::PacketCodec::PACK_BUFFER_LENGTH);
+    const size_t before = g_allocations.load();
+    for (auto _ : state) benchmark::DoNotOptimize(node.WriteTo(buffer.data(), buffer.size()));
+    Report(state, before);
+}
+BENCHMARK(BM_CodecEncode);
+
+// A request and its answer through the real connector, the I/O threads and the scripted server.
+class Counter : public Net::MsgHandler<Counter> {
+public:
+    static Net::MsgHandlerTable BuildMsgHandlers() {
+        return Net::MsgHandlerTable().On(msg::RSP_LOGIN, &Counter::OnReply);
+    }
+    void OnReply(const Net::MsgNode&) { ++count; }
+    size_t count = 0;
+};
+
+class BenchConnector : public Net::ProtoBufConnector {
+public:
+    BenchConnector() : ProtoBufConnector(0, 3.0f, false) {}
+
+private:
+    void OnConnectOK(bool) override {}
+    void OnDisConnect() override {}
+    void OnReconnectedCompleteError() override {}
+    void OnReconnected(int) override {}
+};
+
+void BM_LoopbackRoundTrip(benchmark::State& state) {
+    Testing::ScriptedGameServer server;
+    server.OnRequest(msg::REQ_LOGIN, {Testing::ServerReply::Of(msg::RSP_LOGIN, LoginReply())});
+    BenchConnector connector;
+    Counter counter;
+    connector.RegisterMsgDispatcher(&counter);
+    connector.StartConnect(server.ip(), server.port());
+    if (!Testing::PumpUntil([&] { connector.OnUpdate(0); },
+                            [&] { return connector.currentState() == Net::ProtoBufConnector::State::CONNECTED; })) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    Net::MsgNode request = Net::MsgNode::CreateFromReq(msg::REQ_LOGIN);
+    request.WriteMessageBody().mutable_login()->set_uid("bench");
+    for (auto _ : state) {
+        const size_t want = counter.count + 1;
+        connector.Send(request);
+        while (counter.count < want) connector.OnUpdate(0);  // spins, as a frame loop at full speed
+    }
+    state.SetItemsProcessed(state.iterations());
+    connector.UnRegisterMsgDispathcer(&counter);
+}
+BENCHMARK(BM_LoopbackRoundTrip)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

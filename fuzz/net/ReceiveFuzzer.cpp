@@ -1,0 +1,79 @@
+// Feeds arbitrary bytes to the packet reader of the receive path, cut into arbitrary chunks, and
+// checks that the chunking never changes what comes out: the same packets, with the same
+// identifiers, bodies and decode results, and the same verdict on a malformed stream.
+//
+// Input: byte 0 picks the codec path (bit 0: cipher on; a head's Compress flag always inflates),
+// byte 1 seeds the chunk sizes, the rest is the stream.
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shell/net/MsgNode.h"
+
+namespace {
+
+struct Outcome {
+    std::vector<std::string> packets;
+    bool ok = true;
+    std::string error;
+    bool operator==(const Outcome& o) const { return packets == o.packets && ok == o.ok && error == o.error; }
+};
+
+std::string Describe(Net::MsgNode& node, Net::BodyReadResult result) {
+    std::string s = std::to_string(static_cast<int>(node.msgId())) + "/" + std::to_string(static_cast<int>(result));
+    if (result == Net::BodyReadResult::Ok && node.hasRspBody()) s += "/" + node.ReadMessageBody().SerializeAsString();
+    return s;
+}
+
+Outcome Run(const uint8_t* data, size_t size, uint8_t seed) {
+    Net::MsgNodeReader reader;
+    Outcome out;
+    size_t at = 0;
+    uint32_t state = seed * 2654435761u + 1;
+    while (at < size && out.ok) {
+        size_t chunk = size - at;
+        if (seed != 0) {
+            state = state * 1103515245u + 12345u;
+            chunk = std::min<size_t>(chunk, 1 + (state >> 16) % 64);
+        }
+        out.ok = reader.Feed(
+            data + at, chunk,
+            [&](Net::MsgNode&& node, Net::BodyReadResult r) { out.packets.push_back(Describe(node, r)); }, &out.error);
+        at += chunk;
+        // Nothing is reserved ahead of the bytes that actually arrived.
+        if (reader.storedBytes() > at) std::abort();
+    }
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    Net::CodecOptions options;
+    if (data[0] & 1) {
+        options.encipher = true;
+        options.key.assign(16, 0x42);
+    }
+    Net::PacketCodec::Configure(options);
+    // The hand-written head decoder agrees with the generated parser whenever it accepts.
+    {
+        const size_t n = std::min<size_t>(size - 2, 40);
+        msg::CSHead mine, reference;
+        if (Net::DecodeHead(data + 2, n, mine)) {
+            if (!reference.ParseFromArray(data + 2, static_cast<int>(n))) std::abort();
+            if (mine.msgid() != reference.msgid() || mine.bodylen() != reference.bodylen() ||
+                mine.compress() != reference.compress() || mine.serverid() != reference.serverid()) {
+                std::abort();
+            }
+        }
+    }
+    const uint8_t seed = data[1];
+    Outcome whole = Run(data + 2, size - 2, 0);
+    Outcome chunked = Run(data + 2, size - 2, seed == 0 ? 1 : seed);
+    if (!(whole == chunked)) std::abort();
+    return 0;
+}
