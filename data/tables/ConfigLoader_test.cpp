@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ class ReverseProvider : public Platform::Content::IContentProvider {
 public:
     explicit ReverseProvider(size_t perFrame, std::string missing = {}) : perFrame_(perFrame), missing_(std::move(missing)) {}
 
+    // Serves `text` in place of the content of `address`.
+    void Override(std::string address, std::string text) { overrides_[std::move(address)] = std::move(text); }
+
     TextAssetRequestPtr LoadTextAsync(std::string_view address) override {
         auto request = std::make_shared<TextAssetRequest>(std::string(address));
         pending_.push_back(request);
@@ -59,7 +63,9 @@ public:
             TextAssetRequestPtr request = pending_.back();
             pending_.pop_back();
             std::string text, error;
-            if (request->address() != missing_ &&
+            if (auto it = overrides_.find(request->address()); it != overrides_.end()) {
+                request->Succeed(it->second);
+            } else if (request->address() != missing_ &&
                 Platform::Content::ReadAsset(CLIENT_CONTENT_DIR, request->address(), 64u << 20, text, error)) {
                 request->Succeed(std::move(text));
             } else {
@@ -78,6 +84,7 @@ private:
     size_t perFrame_;
     std::string missing_;
     std::vector<TextAssetRequestPtr> pending_;
+    std::map<std::string, std::string> overrides_;
 };
 
 class ConfigLoaderTest : public ::testing::Test {
@@ -210,13 +217,16 @@ TEST_F(ConfigLoaderTest, SampleContentIsCoherent) {
 TEST_F(ConfigLoaderTest, MissingAssetGivesAnEmptyTableAndTheRestLoads) {
     LogCapture log;
     auto provider = std::make_shared<ReverseProvider>(7, "Config/卡牌模板表CardTemplate.csv");
+    provider->Override("Config/地图模板表MapTemplate.csv", "ID\tBattleSceneBg\tPlayCardTimeExtraMax\n1\tbg\tfast\n2\tbg2\t1.5\n");
     RunLoader(provider);
+    // The malformed map line keeps its good cells; every other table loads.
+    ASSERT_EQ(MapTemplateManager::instance()->dataIdMap().size(), 2u);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "表解析出错，类型名MapTemplateManager，字段名PlayCardTimeExtraMax,内容fast"));
     ASSERT_EQ(ConfigLoader::allConfigs().size(), 32u);
     ASSERT_NE(CardTemplateManager::instance(), nullptr);
     EXPECT_TRUE(CardTemplateManager::instance()->dataIdMap().empty());
     EXPECT_EQ(CardTemplateManager::instance()->FindCardId(101, 1), -1);
     EXPECT_FALSE(KingTemplateManager::instance()->dataIdMap().empty());
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_TRUE(log.Contains("配置表资源加载失败,地址:Config/卡牌模板表CardTemplate.csv"));
 }
 

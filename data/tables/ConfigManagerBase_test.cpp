@@ -48,6 +48,7 @@ public:
     std::vector<int32_t> postProcessed;
     int completions = 0;
     int32_t failKey = -1;
+    bool failCompletion = false;
 
 protected:
     void OnPostProcess(FooConfig& row) override {
@@ -57,7 +58,10 @@ protected:
         }
         postProcessed.push_back(row.ID);
     }
-    void OnCompleteAll() override { ++completions; }
+    void OnCompleteAll() override {
+        ++completions;
+        if (failCompletion) throw std::logic_error("index broken");
+    }
 };
 
 std::vector<int32_t> Keys(const FooManager& m) {
@@ -173,6 +177,15 @@ TEST(ConfigManagerBase, PostProcessFailureKeepsRowAndGoesOn) {
     EXPECT_EQ(m.dataIdMap().Find(2)->Cost, 99);
     ASSERT_EQ(log.entries().size(), 1u);
     EXPECT_EQ(log.entries()[0].text, "表数据有错误，请认真检查。表名FooManager，ID:2，内容:std::runtime_error: boom");
+}
+
+TEST(ConfigManagerBase, CompletionFailureIsLoggedAndRowsStay) {
+    LogCapture log;
+    FooManager m;
+    m.failCompletion = true;
+    m.ProcessCSV("ID\n1\n");
+    EXPECT_EQ(m.dataIdMap().size(), 1u);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "FooManager with exception: std::logic_error: index broken"));
 }
 
 TEST(ConfigManagerBase, SecondParseReplacesRowsAndInstanceFollowsLatest) {
