@@ -4,6 +4,10 @@ if(CLIENT_SANITIZE)
   string(REPLACE ";" "," _client_san "${CLIENT_SANITIZE}")
   add_compile_options(-fsanitize=${_client_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${_client_san})
+  if("thread" IN_LIST CLIENT_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Asio's fences are harmless under TSan (it models them through the atomics around them).
+    add_compile_options(-Wno-tsan)
+  endif()
 endif()
 
 # Warnings on for code we write; generated and third-party code is left alone.
