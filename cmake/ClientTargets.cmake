@@ -5,8 +5,7 @@ if(CLIENT_SANITIZE)
   add_compile_options(-fsanitize=${_client_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${_client_san})
   if("thread" IN_LIST CLIENT_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # Asio's standalone fences draw a compile warning per file; TSan does not model them, and any
-    # race they would hide still shows in the tests' reports.
+    # TSan does not model standalone fences; Asio's use of them draws one warning per file.
     add_compile_options(-Wno-tsan)
   endif()
 endif()
