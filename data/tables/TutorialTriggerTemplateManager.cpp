@@ -22,6 +22,7 @@ RuntimeValue ParseParam(const std::string& text, Kind kind) {
 void TutorialTriggerTemplateManager::OnPostProcess(TutorialTriggerConfig& data) {
     using E = TutorialTriggerConfig::EEventType;
     data.eEventType = static_cast<E>(data.EventType);
+    data.eventParamsValid = true;  // derived: a same-named column in the text does not count
     try {
         switch (data.eEventType) {
             case E::BATTLE_LOADING:
