@@ -74,6 +74,24 @@ size_t SplitAll() {
     return cells;
 }
 
+// The same split, keeping every cell as its own string (one string list per line), as a plain
+// text-splitting reader would hand the cells on.
+size_t SplitAllOwned() {
+    size_t cells = 0;
+    std::vector<std::string_view> row;
+    std::vector<std::vector<std::string>> lines;
+    for (const std::string& text : Tables().texts) {
+        lines.clear();
+        Config::TableText::ForEachLine(text, [&](size_t, std::string_view line) {
+            Config::TableText::SplitCells(line, row);
+            lines.emplace_back(row.begin(), row.end());
+            cells += row.size();
+        });
+        benchmark::DoNotOptimize(lines.data());
+    }
+    return cells;
+}
+
 void BM_FullParse(benchmark::State& state) {
     Managers previous;
     for (auto _ : state) {
@@ -92,6 +110,12 @@ void BM_SplitOnly(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Tables().bytes));
 }
 BENCHMARK(BM_SplitOnly)->Unit(benchmark::kMillisecond);
+
+void BM_SplitOwned(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(SplitAllOwned());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Tables().bytes));
+}
+BENCHMARK(BM_SplitOwned)->Unit(benchmark::kMillisecond);
 
 template <typename F>
 double Millis(F&& f) {
@@ -128,16 +152,19 @@ int main(int argc, char** argv) {
         cold = Millis([&] { managers = ParseAll(); });
         logged = capture.entries().size();
     }
-    double warm = 1e300, split = 1e300;
+    double warm = 1e300, split = 1e300, owned = 1e300;
     for (int i = 0; i < 15; ++i) {
         Managers managers;
         warm = std::min(warm, Millis([&] { managers = ParseAll(); }));
         split = std::min(split, Millis([] { benchmark::DoNotOptimize(SplitAll()); }));
+        owned = std::min(owned, Millis([] { benchmark::DoNotOptimize(SplitAllOwned()); }));
     }
     std::printf("tables: 32 x 5000 rows, %.1f MB; lines logged while parsing: %zu\n", set.bytes / 1e6, logged);
     std::printf("full parse, first load : %8.2f ms  %7.1f MB/s  ratio to split %.2fx\n", cold, MBps(cold), cold / split);
     std::printf("full parse, later loads: %8.2f ms  %7.1f MB/s  ratio to split %.2fx\n", warm, MBps(warm), warm / split);
-    std::printf("split into cells only  : %8.2f ms  %7.1f MB/s\n", split, MBps(split));
+    std::printf("split into cells only  : %8.2f ms  %7.1f MB/s  (cells as views into the text)\n", split, MBps(split));
+    std::printf("split into cell strings: %8.2f ms  %7.1f MB/s  full parse / this: first %.2fx, later %.2fx\n",
+                owned, MBps(owned), cold / owned, warm / owned);
     std::printf("goal within 3x of split: %s; goal whole set under 50 ms: %s\n", cold / split <= 3.0 ? "met" : "MISSED",
                 cold < 50.0 ? "met" : "MISSED");
 
