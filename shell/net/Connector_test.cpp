@@ -492,6 +492,16 @@ TEST_F(Dispatch, APauseDuringADrainOrAReplayHoldsTheRestInOrder) {
     EXPECT_EQ(log, (Log{"A:5002:3", "B:5002:3", "A:5002:4", "B:5002:4"}));
 }
 
+TEST_F(Dispatch, EventsAfterADisconnectionInTheSameDrainAreDropped) {
+    connector.Inject(msg::RSP_MATCH);
+    connector.PushMsgNode({NetEventType::DIS_CONNECT, MsgNode(), ErrorType::NONE});
+    connector.Inject(msg::RSP_LOGIN, LoginBody("late"));
+    connector.OnUpdate(0.0f);
+    EXPECT_EQ(log, (Log{"A:5007", "B:5007"}));
+    EXPECT_EQ(connector.hooks, (Log{"ok", "dis"}));
+    EXPECT_TRUE(connector.IsMsgQueueEmpty());
+}
+
 TEST_F(Dispatch, TheQueueSurvivesADisconnection) {
     connector.SetDispatchMsgEnable(false);
     connector.Inject(msg::RSP_LOGIN, LoginBody("kept"));

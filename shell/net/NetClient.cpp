@@ -9,15 +9,30 @@ namespace Net {
 
 // The event list, shared with the receivers of the connections so that a late completion never
 // touches a destroyed client. `generation` names the connection whose events are accepted.
+// Log lines of the I/O threads wait here too and are written by the main thread: the I/O threads
+// only decode and append.
 struct NetClient::EventList {
     mutable std::recursive_mutex mutex;
     std::vector<MsgDataNode> nodes;
+    std::vector<std::string> errors;
     uint64_t generation = 0;
 
     void Push(uint64_t gen, MsgDataNode node) {
         std::lock_guard lock(mutex);
         if (gen != generation) return;
         nodes.push_back(std::move(node));
+    }
+    void LogError(uint64_t gen, std::string text) {
+        std::lock_guard lock(mutex);
+        if (gen != generation) return;
+        errors.push_back(std::move(text));
+    }
+    // Main thread, lock held.
+    void FlushLogs() {
+        if (errors.empty()) return;
+        auto lines = std::move(errors);
+        errors.clear();
+        for (const auto& line : lines) Qk::GLog::LogError(line);
     }
 };
 
@@ -27,23 +42,22 @@ public:
     Receiver(std::shared_ptr<EventList> events, uint64_t generation)
         : events_(std::move(events)), generation_(generation) {}
 
+    // Every log line goes in ahead of its event, so it is written before the event is handled.
     void OnConnect(SocketError error) override {
+        LogError("socket connect " + std::string(SocketErrorName(error)));
         events_->Push(generation_, {NetEventType::CONNECT, MsgNode(),
                                     error == SocketError::Success ? ErrorType::NONE : ErrorType::ERROR});
-        Qk::GLog::LogError("socket connect " + std::string(SocketErrorName(error)));
     }
 
     bool OnDataReceived(const uint8_t* bytes, size_t offset, size_t length, SocketError error) override {
         if (ended_) return false;
         if (length == 0) {
-            if (reader_.HasPartialPacket()) Qk::GLog::LogError("connection closed in the middle of a packet");
-            if (error != SocketError::Success) {
-                Qk::GLog::LogError("socket receive " + std::string(SocketErrorName(error)));
-            }
+            if (reader_.HasPartialPacket()) LogError("connection closed in the middle of a packet");
+            if (error != SocketError::Success) LogError("socket receive " + std::string(SocketErrorName(error)));
             return End();
         }
         if (error != SocketError::Success) {
-            Qk::GLog::LogError("socket receive " + std::string(SocketErrorName(error)));
+            LogError("socket receive " + std::string(SocketErrorName(error)));
             return End();
         }
         std::string problem;
@@ -51,15 +65,15 @@ public:
             bytes + offset, length,
             [this](MsgNode&& packet, BodyReadResult result) {
                 if (result != BodyReadResult::Ok) {
-                    Qk::GLog::LogError(Platform::Format("packet {0} body fails to decode, dropped",
-                                                        static_cast<int>(packet.msgId())));
+                    LogError(Platform::Format("packet {0} body fails to decode, dropped",
+                                              static_cast<int>(packet.msgId())));
                     return;
                 }
                 events_->Push(generation_, {NetEventType::DATA_RECEIVE, std::move(packet), ErrorType::NONE});
             },
             &problem);
         if (!ok) {
-            Qk::GLog::LogError(problem + ", disconnecting");
+            LogError(problem + ", disconnecting");
             return End();
         }
         return true;
@@ -67,11 +81,13 @@ public:
 
     void OnDataSend(SocketError error) override {
         if (error == SocketError::Success || ended_) return;
-        Qk::GLog::LogError("socket send " + std::string(SocketErrorName(error)));
+        LogError("socket send " + std::string(SocketErrorName(error)));
         End();
     }
 
 private:
+    void LogError(std::string text) { events_->LogError(generation_, std::move(text)); }
+
     // One disconnection per connection, however many completions report the end.
     bool End() {
         if (!ended_) {
@@ -107,6 +123,7 @@ bool NetClient::Connect(const std::string& ip, int port) {
     uint64_t generation;
     {
         std::lock_guard lock(msgNodes_->mutex);
+        msgNodes_->FlushLogs();
         generation = ++msgNodes_->generation;
         msgNodes_->nodes.clear();
     }
@@ -133,6 +150,7 @@ bool NetClient::Send(const MsgNode& data) {
 
 void NetClient::Run() {
     std::lock_guard lock(msgNodes_->mutex);
+    msgNodes_->FlushLogs();
     auto& nodes = msgNodes_->nodes;
     // The length is read at every step: a handler that closes or reconnects empties the list.
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -150,6 +168,7 @@ void NetClient::Run() {
 void NetClient::Close() {
     netPeer_.Stop();
     std::lock_guard lock(msgNodes_->mutex);
+    msgNodes_->FlushLogs();
     ++msgNodes_->generation;
     msgNodes_->nodes.clear();
 }

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/io/coded_stream.h>
 
 #include <algorithm>
 #include <cstring>
@@ -139,6 +140,13 @@ bool HasUnknownFields(const Descriptor* d, const uint8_t* p, const uint8_t* end,
     return false;
 }
 
+// Merges (the body is new, so clearing it first would be wasted work).
+bool MergeFrom(google::protobuf::Message& body, const uint8_t* data, size_t size) {
+    if (size > static_cast<size_t>(INT32_MAX)) return false;
+    google::protobuf::io::CodedInputStream input(data, static_cast<int>(size));
+    return body.MergeFromCodedStream(&input) && input.ConsumedEntireMessage();
+}
+
 }  // namespace
 
 void DiscardUnknownFields(google::protobuf::Message& message, const uint8_t* encoded, size_t size,
@@ -249,9 +257,7 @@ BodyReadResult PacketCodec::DecodeBody(const msg::CSHead& head, const uint8_t* b
     if (size == 0) return BodyReadResult::Ok;
     if (!opts.encipher && !head.compress()) {
         // Plain path: parsed straight from the received bytes.
-        if (size > static_cast<size_t>(INT32_MAX) || !body.ParseFromArray(bytes, static_cast<int>(size))) {
-            return BodyReadResult::Invalid;
-        }
+        if (!MergeFrom(body, bytes, size)) return BodyReadResult::Invalid;
         DiscardUnknownFields(body, bytes, size, descriptor);
         return BodyReadResult::Ok;
     }
@@ -275,9 +281,7 @@ BodyReadResult PacketCodec::DecodeBody(const msg::CSHead& head, const uint8_t* b
         data = lease.unpack2->data();
         m = static_cast<size_t>(inflated);
     }
-    if (m > static_cast<size_t>(INT32_MAX) || !body.ParseFromArray(data, static_cast<int>(m))) {
-        return BodyReadResult::Invalid;
-    }
+    if (!MergeFrom(body, data, m)) return BodyReadResult::Invalid;
     DiscardUnknownFields(body, data, m, descriptor);
     return BodyReadResult::Ok;
 }
