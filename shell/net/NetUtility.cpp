@@ -60,6 +60,13 @@ std::shared_ptr<NetUtility::Download> NetUtility::LoaderFromCdn(std::shared_ptr<
     return Load(std::move(rRequest), JoinUrl(GetUpdateURLCDN(), Address));
 }
 
+Platform::Routine NetUtility::LoaderFromCdnRoutine(std::shared_ptr<LoaderRequest> rRequest, std::string Address) {
+    std::shared_ptr<Download> download = LoaderFromCdn(std::move(rRequest), Address);
+    // The routine's own reference keeps the download alive; the predicate only borrows it.
+    Download* polled = download.get();
+    co_await Platform::WaitUntil([polled] { return polled->Poll(); });
+}
+
 std::shared_ptr<NetUtility::Download> NetUtility::Load(std::shared_ptr<LoaderRequest> request,
                                                       const std::string& url) {
     std::shared_ptr<Download> d(new Download());

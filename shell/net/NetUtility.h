@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/routine/AsyncOperation.h"
+#include "platform/routine/Routine.h"
 
 namespace Net {
 
@@ -68,6 +69,9 @@ public:
 
     // Starts downloading `Address` relative to the base address into `rRequest`.
     std::shared_ptr<Download> LoaderFromCdn(std::shared_ptr<LoaderRequest> rRequest, const std::string& Address);
+    // The frame-stepped form: downloads `Address` and ends once the download has finished, having
+    // polled it once per frame. The caller reads `rRequest` afterwards.
+    Platform::Routine LoaderFromCdnRoutine(std::shared_ptr<LoaderRequest> rRequest, std::string Address);
     // Same for a full address.
     std::shared_ptr<Download> Load(std::shared_ptr<LoaderRequest> request, const std::string& url);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "testing/ScriptedGameServer.h"
 
@@ -137,6 +138,23 @@ TEST_F(NetUtilityTest, FailuresLeaveTheRequestUntouchedAndAreLogged) {
         EXPECT_TRUE(capture.Contains(c.logged)) << d->error();
         EXPECT_EQ(capture.Count(Platform::LogLevel::Error), 1u);
     }
+}
+
+class Host : public Platform::Component {};
+
+TEST_F(NetUtilityTest, TheRoutineFormEndsOnceTheDownloadIsDone) {
+    Platform::Engine engine;
+    auto* host = Platform::GameObject::Create("host")->AddComponent<Host>();
+    auto request = std::make_shared<NetUtility::LoaderRequest>();
+    bool ended = false;
+    auto caller = [&]() -> Platform::Routine {
+        co_await util.LoaderFromCdnRoutine(request, "notice/gameout.json");
+        ended = true;
+    };
+    host->StartRoutine(caller());
+    ASSERT_TRUE(Testing::PumpUntil([&] { engine.Tick(1.0 / 30); }, [&] { return ended; }, 5000ms));
+    EXPECT_TRUE(request->IsDone);
+    EXPECT_EQ(request->UTF8Text.substr(0, 9), "{\"title\":");
 }
 
 TEST(NetUtility, BaseAddressAndJoining) {
