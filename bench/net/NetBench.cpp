@@ -12,6 +12,11 @@
 #include "shell/net/ProtoBufConnector.h"
 #include "testing/ScriptedGameServer.h"
 
+// The counting operator new below is malloc-backed; GCC cannot see that the matching delete
+// frees with free and warns at every inlined pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#pragma GCC diagnostic ignored "-Warray-bounds"
+
 namespace {
 std::atomic<size_t> g_allocations{0};
 }  // namespace

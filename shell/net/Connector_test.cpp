@@ -175,6 +175,32 @@ TEST_F(Loopback, ABodyLessReplyReadsAsSuccess) {
     connector.UnRegisterMsgDispathcer(&m);
 }
 
+TEST(ScriptedServer, AnswersFromItsScriptAtGivenTimesAndAfterDelays) {
+    ScriptedGameServer server;
+    server.PushAfterConnect(40ms, ServerReply::Of(msg::RSP_MATCH));
+    server.OnRequest(msg::REQ_LOGIN, [](const Testing::ReceivedRequest& req) {
+        return std::vector<ServerReply>{ServerReply::Of(msg::RSP_LOGIN, LoginBody(req.body.login().uid()), 30ms),
+                                        ServerReply::Of(msg::RSP_LOGIN, LoginBody("second"))};
+    });
+    TestConnector connector;
+    Log log;
+    Recorder a("A", log);
+    connector.RegisterMsgDispatcher(&a);
+    ASSERT_TRUE(ConnectTo(connector, server));
+    MsgNode login = MsgNode::CreateFromReq(msg::REQ_LOGIN);
+    login.WriteMessageBody().mutable_login()->set_uid("echo");
+    connector.Send(login);
+    ASSERT_TRUE(Pump(connector, [&] { return log.size() >= 3; }));
+    // The delayed first answer holds back the second; the timed push comes on its own.
+    Log answers;
+    for (const auto& e : log) {
+        if (e != "A:5007") answers.push_back(e);
+    }
+    EXPECT_EQ(answers, (Log{"A:5002:echo", "A:5002:second"}));
+    EXPECT_EQ(log.size(), 3u);
+    connector.UnRegisterMsgDispathcer(&a);
+}
+
 TEST_F(Loopback, ABodyThatFailsToDecodeIsDroppedAndTheConnectionGoesOn) {
     LogCapture capture;
     msg::CSHead head;
