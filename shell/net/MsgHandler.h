@@ -56,7 +56,9 @@ private:
     std::vector<MsgHandlerEntry> entries_;
 };
 
-// What the connector registers. The table belongs to the object's run-time class.
+// What the connector registers. The table belongs to the object's run-time class: every object
+// of a class returns the same table, which lives as long as the process (the connector keeps one
+// reference per class, like MsgHandler's static below).
 class IMsgHandler {
 public:
     virtual ~IMsgHandler() = default;
