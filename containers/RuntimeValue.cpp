@@ -1,5 +1,6 @@
 #include "containers/RuntimeValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -39,6 +40,37 @@ std::vector<std::string_view> Split(std::string_view content) {
     return parts;
 }
 
+// Whether a well-formed decimal number lies below 1 in magnitude: the decimal exponent of its first
+// non-zero digit plus its written exponent is negative. Used for a number too far from 1 to fit a
+// float, which then reads as zero rather than infinity however it is written ("1e-50" or
+// "0.000…01").
+bool BelowOne(std::string_view s) {
+    if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+    const size_t e = s.find_first_of("eE");
+    const std::string_view mantissa = s.substr(0, e);
+    const size_t dot = mantissa.find('.');
+    const std::string_view whole = mantissa.substr(0, dot);
+    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : mantissa.substr(dot + 1);
+    int64_t lead = 0;
+    if (const size_t first = whole.find_first_not_of('0'); first != std::string_view::npos) {
+        lead = int64_t(whole.size() - first) - 1;
+    } else {
+        const size_t firstFraction = fraction.find_first_not_of('0');
+        if (firstFraction == std::string_view::npos) return true;  // zero
+        lead = -int64_t(firstFraction) - 1;
+    }
+    int64_t exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = s.substr(e + 1);
+        const bool negative = !digits.empty() && digits.front() == '-';
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+        // Saturates far beyond any digit count a text can have.
+        for (char c : digits) exponent = std::min<int64_t>(exponent * 10 + (c - '0'), int64_t(1) << 40);
+        if (negative) exponent = -exponent;
+    }
+    return lead + exponent < 0;
+}
+
 }  // namespace
 
 int32_t RuntimeValue::ParseInt(std::string_view text) {
@@ -58,10 +90,8 @@ float RuntimeValue::ParseFloat(std::string_view text) {
     if (s.empty() || p != s.data() + s.size()) throw FormatException(kFormatText);
     if (ec == std::errc::result_out_of_range) {
         // Too large a magnitude reads as infinity, too small as zero, as the runtime's parser does.
-        bool negative = s.front() == '-';
-        size_t e = s.find_first_of("eE");
-        bool tiny = e != std::string_view::npos && s.find('-', e) != std::string_view::npos;
-        float magnitude = tiny ? 0.0f : std::numeric_limits<float>::infinity();
+        const bool negative = s.front() == '-';
+        const float magnitude = BelowOne(s) ? 0.0f : std::numeric_limits<float>::infinity();
         return negative ? -magnitude : magnitude;
     }
     if (ec != std::errc()) throw FormatException(kFormatText);

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -46,6 +47,25 @@ TEST(RuntimeValue, FloatsIgnoreTheLocale) {
     EXPECT_EQ(*v.fValue, (std::vector<float>{0.5f, 2.0f, -100.0f}));
     EXPECT_FALSE(v.intValue);
     EXPECT_TRUE(std::isinf(RuntimeValue::ParseFloat("1e60")));
+}
+
+TEST(RuntimeValue, FloatsBeyondRangeReadAsInfinityOrZeroBySize) {
+    const std::string tinyDecimal = "0." + std::string(60, '0') + "8";
+    const std::string hugeDecimal = "8" + std::string(60, '0');
+    const struct {
+        std::string text;
+        float expected;
+    } cases[] = {
+        {"1e60", INFINITY},          {"-1e60", -INFINITY},        {hugeDecimal, INFINITY},
+        {"0.001e42", INFINITY},      {"1e-60", 0.0f},             {tinyDecimal, 0.0f},
+        {"-" + tinyDecimal, -0.0f},  {"100e-50", 0.0f},           {"0.0001e+43", INFINITY},
+        {"1e-99999999999999999999", 0.0f},
+    };
+    for (const auto& c : cases) {
+        const float v = RuntimeValue::ParseFloat(c.text);
+        EXPECT_EQ(v, c.expected) << c.text;
+        EXPECT_EQ(std::signbit(v), std::signbit(c.expected)) << c.text;
+    }
 }
 
 TEST(RuntimeValue, MalformedElementsThrowFormatFailure) {

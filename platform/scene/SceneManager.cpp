@@ -47,10 +47,18 @@ bool IsNumberArray(const json& v, size_t n) {
     return true;
 }
 
-// Checks one object entry; `where` names it in the error.
-bool ValidateObject(const json& o, const std::string& where, std::string& error) {
+// Deepest nesting of objects a scene file may have. Checking and building recurse once per level,
+// so an unbounded depth would let a small file overflow the stack.
+constexpr int kMaxObjectDepth = 128;
+
+// Checks one object entry; `where` names it in the error, `depth` is 1 for a top-level object.
+bool ValidateObject(const json& o, const std::string& where, std::string& error, int depth = 1) {
     if (!o.is_object()) {
         error = where + " is not an object";
+        return false;
+    }
+    if (depth > kMaxObjectDepth) {
+        error = Format("{0}: objects nest deeper than {1} levels", where, kMaxObjectDepth);
         return false;
     }
     static const std::pair<const char*, size_t> vectors[] = {{"position", 3}, {"euler", 3},    {"scale", 3},
@@ -76,7 +84,8 @@ bool ValidateObject(const json& o, const std::string& where, std::string& error)
             return false;
         }
     }
-    if (o.contains("layer") && (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 || o["layer"].get<int>() > 31)) {
+    if (o.contains("layer") &&
+        (!o["layer"].is_number_integer() || o["layer"].get<int64_t>() < 0 || o["layer"].get<int64_t>() > 31)) {
         error = where + ": \"layer\" must be an integer in 0..31";
         return false;
     }
@@ -99,7 +108,7 @@ bool ValidateObject(const json& o, const std::string& where, std::string& error)
         }
         int i = 0;
         for (const auto& child : o["children"])
-            if (!ValidateObject(child, Format("{0}/children[{1}]", where, i++), error)) return false;
+            if (!ValidateObject(child, Format("{0}/children[{1}]", where, i++), error, depth + 1)) return false;
     }
     return true;
 }

@@ -79,7 +79,8 @@ public:
     //     "anchorMin": [x,y], "anchorMax": [x,y], "pivot": [x,y], "sizeDelta": [x,y],
     //     "anchoredPosition": [x,y], "dontDestroyOnLoad": false,
     //     "components": [{"type": "Name", ...}], "children": [ ... ]} ]}
-    // The file is read and checked now; false (with an error logged) when it is missing or malformed.
+    // The file is read and checked now; false (with an error logged) when it is missing or malformed
+    // (objects nested deeper than 128 levels included).
     bool RegisterSceneFile(std::string name, const std::filesystem::path& file);
     bool RegisterSceneJson(std::string name, const std::string& jsonText);
     bool HasScene(const std::string& name) const;

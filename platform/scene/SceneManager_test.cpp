@@ -173,12 +173,37 @@ TEST_F(SceneTest, SceneFilesBuildObjectsAndComponentsAndBadFilesAreRefused) {
     capture.Clear();
     for (const char* bad : {"{", R"({"objects": 3})", R"({"objects": [{"position": [1, 2]}]})",
                             R"({"objects": [{"children": [{"layer": 40}]}]})",
-                            R"({"objects": [{"components": [{"speed": 1}]}]})"}) {
+                            R"({"objects": [{"components": [{"speed": 1}]}]})",
+                            R"({"objects": [{"layer": 4294967301}]})"}) {
         EXPECT_FALSE(scenes.RegisterSceneJson("Bad", bad)) << bad;
     }
     EXPECT_FALSE(scenes.HasScene("Bad"));
-    EXPECT_EQ(capture.Count(LogLevel::Error), 5u);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 6u);
     EXPECT_FALSE(scenes.RegisterSceneFile("Gone", "/nonexistent/scene.json"));
+}
+
+// A chain of `depth` objects, each the only child of the one above.
+std::string NestedScene(int depth) {
+    std::string text = R"({"loadFrames": 1, "objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "Level", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+TEST_F(SceneTest, SceneFilesNestAtMost128LevelsSoDeepFilesCannotExhaustTheStack) {
+    ASSERT_TRUE(scenes.RegisterSceneJson("Deepest", NestedScene(128)));
+    scenes.LoadScene("Deepest");
+    engine.Tick(0.02);
+    int levels = 0;
+    for (Transform* t = GameObject::Find("Level")->transform(); t; t = t->childCount() ? t->GetChild(0) : nullptr)
+        ++levels;
+    EXPECT_EQ(levels, 128);
+
+    LogCapture capture;
+    EXPECT_FALSE(scenes.RegisterSceneJson("TooDeep", NestedScene(129)));
+    EXPECT_TRUE(capture.Contains("nest deeper than 128 levels"));
+    EXPECT_FALSE(scenes.RegisterSceneJson("FarTooDeep", NestedScene(20000)));
+    EXPECT_FALSE(scenes.HasScene("TooDeep") || scenes.HasScene("FarTooDeep"));
 }
 
 }  // namespace
