@@ -10,12 +10,14 @@
 // ever after, so that texts redrawn every frame allocate nothing once each value was seen.
 //
 // Both are used from the main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Qk {
 
@@ -34,21 +36,40 @@ public:
     const std::string& GetValue(int32_t key) const;
 
     // Number of interned strings (the largest key in use).
-    int32_t count() const { return static_cast<int32_t>(key2String_.size()); }
+    int32_t count() const { return static_cast<int32_t>(texts_.size()); }
 
     StringMap() = default;
     StringMap(const StringMap&) = delete;
     StringMap& operator=(const StringMap&) = delete;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    // One index slot: the 32-bit hash of the string and its key (0: the slot is free).
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t key = 0;
     };
-    // A deque keeps every string at one address, so the map's views and the references handed out
-    // stay valid while it grows.
-    std::deque<std::string> key2String_;
-    std::unordered_map<std::string_view, int32_t, Hash, std::equal_to<>> hashMap_;  // value: position
+    static uint32_t Hash(std::string_view value);
+    std::string_view Store(std::string_view value);
+    void Grow();
+
+    // Open addressing with linear probing, at most half full; the hash in the slot spares a
+    // string comparison for nearly every slot that holds another string.
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    // The text of key k at position k - 1, as views into the pool below.
+    std::vector<std::string_view> texts_;
+    // The interned bytes, in blocks that are never moved nor freed; strings of one load sit side
+    // by side in the order they were interned.
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;
+    size_t freeSize_ = 0;
+    // Position of the string expected next (see GetKey) and the key last found through the index.
+    uint32_t next_ = 0;
+    uint32_t lastFound_ = 0;
+    // The string objects GetValue hands out, made on the first request for a key (an interned
+    // string is never empty, so an empty entry is one not made yet). A deque never moves its
+    // elements when it grows, so handed-out references stay valid.
+    mutable std::deque<std::string> values_;
 };
 
 class IntToStringMap {

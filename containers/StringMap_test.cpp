@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -42,6 +47,52 @@ TEST(StringMap, ValuesStayAtTheirAddressWhileTheMapGrows) {
     EXPECT_EQ(*first, "Prefabs/Card");
     EXPECT_EQ(map.GetKey("key4999"), 5001);
     EXPECT_EQ(map.GetValue(5001), "key4999");
+}
+
+// Against a plain map as the model: many strings (the index grows many times, strings share
+// prefixes and lengths, some are longer than a storage block), asked for in several orders.
+TEST(StringMap, MatchesAModelWhateverTheOrderOfRequests) {
+    Qk::StringMap map;
+    std::unordered_map<std::string, int32_t> model;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 12000; ++i) texts.push_back("Card/" + std::to_string(i % 977) + "/ui_" + std::to_string(i) + ".prefab");
+    for (int i = 0; i < 40; ++i) texts.push_back(std::string(1000 * i + 1, static_cast<char>('a' + i % 26)));
+    texts.push_back(std::string(70000, 'x'));
+    texts.push_back(std::string("nul\0in the middle", 18));
+    texts.push_back("\xe8\xa1\xa8");
+    std::mt19937 rng(7);
+    auto check = [&](const std::string& text) {
+        const int32_t key = map.GetKey(text);
+        auto [it, added] = model.emplace(text, static_cast<int32_t>(model.size()) + 1);
+        ASSERT_EQ(key, it->second) << text.substr(0, 40);
+    };
+    for (const std::string& t : texts) check(t);   // first interning, in order
+    for (const std::string& t : texts) check(t);   // the same sequence again
+    std::vector<std::string> shuffled = texts;
+    std::shuffle(shuffled.begin(), shuffled.end(), rng);
+    for (size_t i = 0; i < shuffled.size(); i += 3) {   // jumps, repeats and runs of new strings
+        check(shuffled[i]);
+        check(shuffled[i]);
+        check(shuffled[i] + "#");
+        if (i + 1 < shuffled.size()) check(shuffled[i + 1]);
+    }
+    for (size_t i = texts.size(); i-- > 0;) check(texts[i]);  // backwards
+    ASSERT_EQ(map.count(), static_cast<int32_t>(model.size()));
+    for (const auto& [text, key] : model) ASSERT_EQ(map.GetValue(key), text);
+}
+
+TEST(StringMap, ValuesAreTheStringsAsGivenAndKeepTheirAddress) {
+    Qk::StringMap map;
+    const int32_t a = map.GetKey(std::string_view("abc\tdef", 6));  // a view, not the whole buffer
+    const int32_t b = map.GetKey("abc");
+    EXPECT_NE(a, b);
+    const std::string& late = map.GetValue(b);  // asked for before the other one
+    EXPECT_EQ(map.GetValue(a), "abc\tde");
+    EXPECT_EQ(&late, &map.GetValue(b));
+    for (int i = 0; i < 3000; ++i) map.GetValue(map.GetKey("v" + std::to_string(i)));
+    EXPECT_EQ(&late, &map.GetValue(b));
+    EXPECT_EQ(late, "abc");
+    EXPECT_THROW(map.GetValue(map.count() + 1), std::out_of_range);
 }
 
 TEST(StringMap, SingleInstance) {

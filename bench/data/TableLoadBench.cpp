@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,21 @@
 #ifndef BENCH_TABLE_DIR
 #define BENCH_TABLE_DIR CLIENT_CONTENT_DIR
 #endif
+
+// Counts what the parse asks of the heap (operator new only; containers and strings use it).
+namespace {
+size_t g_allocations = 0;
+size_t g_allocatedBytes = 0;
+}  // namespace
+
+void* operator new(size_t size) {
+    ++g_allocations;
+    g_allocatedBytes += size;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -61,16 +77,20 @@ Managers ParseAll() {
     return managers;
 }
 
+size_t SplitText(std::string_view text) {
+    size_t cells = 0;
+    static std::vector<std::string_view> row;
+    Config::TableText::ForEachLine(text, [&](size_t, std::string_view line) {
+        Config::TableText::SplitCells(line, row);
+        cells += row.size();
+        benchmark::DoNotOptimize(row.data());
+    });
+    return cells;
+}
+
 size_t SplitAll() {
     size_t cells = 0;
-    std::vector<std::string_view> row;
-    for (const std::string& text : Tables().texts) {
-        Config::TableText::ForEachLine(text, [&](size_t, std::string_view line) {
-            Config::TableText::SplitCells(line, row);
-            cells += row.size();
-            benchmark::DoNotOptimize(row.data());
-        });
-    }
+    for (const std::string& text : Tables().texts) cells += SplitText(text);
     return cells;
 }
 
@@ -132,14 +152,56 @@ int main(int argc, char** argv) {
     const TableSet& set = Tables();
     // DATA_BENCH_PER_TABLE=1: the first load table by table instead (time and new interned keys).
     if (std::getenv("DATA_BENCH_PER_TABLE")) {
-        Managers managers;
         const auto entries = Config::ConfigLoader::Tables();
+        struct Figures {
+            double cold = 0, warm = 1e300, split = 1e300;
+            int32_t keys = 0;
+            size_t allocations = 0, bytes = 0;
+        };
+        std::vector<Figures> figures(entries.size());
+        for (int round = 0; round < 8; ++round) {
+            Managers managers;
+            for (size_t i = 0; i < entries.size(); ++i) {
+                Figures& f = figures[i];
+                managers.push_back(entries[i].create());
+                const int32_t before = Qk::StringMap::instance().count();
+                const size_t allocations = g_allocations, bytes = g_allocatedBytes;
+                const double ms = Millis([&] { managers.back()->ProcessCSV(set.texts[i]); });
+                f.split = std::min(f.split, Millis([&] { benchmark::DoNotOptimize(SplitText(set.texts[i])); }));
+                if (round > 0) {
+                    f.warm = std::min(f.warm, ms);
+                    continue;
+                }
+                f.cold = ms;
+                f.keys = Qk::StringMap::instance().count() - before;
+                f.allocations = g_allocations - allocations;
+                f.bytes = g_allocatedBytes - bytes;
+            }
+        }
+        std::printf("  %-32s %8s %8s %8s %6s %7s %8s %7s\n", "table (first load: keys, heap)", "first", "later",
+                    "split", "ratio", "keys", "allocs", "MB");
         for (size_t i = 0; i < entries.size(); ++i) {
-            managers.push_back(entries[i].create());
-            const int32_t before = Qk::StringMap::instance().count();
-            double ms = Millis([&] { managers.back()->ProcessCSV(set.texts[i]); });
-            std::printf("  %-32s %7.2f ms  %6.1f MB/s  %6d new keys\n", std::string(entries[i].className).c_str(), ms,
-                        set.texts[i].size() / 1e6 / (ms / 1e3), Qk::StringMap::instance().count() - before);
+            const Figures& f = figures[i];
+            std::printf("  %-32s %8.2f %8.2f %8.2f %5.1fx %7d %8zu %7.2f\n", std::string(entries[i].className).c_str(),
+                        f.cold, f.warm, f.split, f.warm / f.split, f.keys, f.allocations, f.bytes / 1e6);
+        }
+        return 0;
+    }
+    // DATA_BENCH_PROFILE=n: n full parses and nothing else, for a profiler; with
+    // DATA_BENCH_ONLY=<manager class>, n parses of that table alone.
+    if (const char* runs = std::getenv("DATA_BENCH_PROFILE")) {
+        const char* only = std::getenv("DATA_BENCH_ONLY");
+        const auto entries = Config::ConfigLoader::Tables();
+        for (int i = std::atoi(runs); i > 0; --i) {
+            if (!only) {
+                benchmark::DoNotOptimize(ParseAll().data());
+                continue;
+            }
+            for (size_t t = 0; t < entries.size(); ++t) {
+                if (entries[t].className != only) continue;
+                auto manager = entries[t].create();
+                manager->ProcessCSV(set.texts[t]);
+            }
         }
         return 0;
     }
@@ -149,7 +211,9 @@ int main(int argc, char** argv) {
         // The first load of the process: every address and key is interned for the first time.
         Platform::LogCapture capture(false);
         Managers managers;
+        const size_t allocations = g_allocations, bytes = g_allocatedBytes;
         cold = Millis([&] { managers = ParseAll(); });
+        std::printf("first load: %zu allocations, %.1f MB\n", g_allocations - allocations, (g_allocatedBytes - bytes) / 1e6);
         logged = capture.entries().size();
     }
     double warm = 1e300, split = 1e300, owned = 1e300;

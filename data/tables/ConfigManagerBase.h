@@ -290,32 +290,32 @@ private:
         auto& entries = dataIdMap_.entries_;
         const ColumnTable<DataType>& table = DataType::Columns();
         std::vector<const Column<DataType>*> header;
-        std::vector<std::string_view> cells;
         std::string failure;
         TableText::ForEachLine(contents, [&](size_t index, std::string_view line) {
             if (index == 0) {
-                TableText::SplitCells(line, cells);
-                header.reserve(cells.size());
-                for (std::string_view name : cells) header.push_back(name.empty() ? nullptr : table.Find(name));
+                std::vector<std::string_view> names;
+                TableText::SplitCells(line, names);
+                header.reserve(names.size());
+                for (std::string_view name : names) header.push_back(name.empty() ? nullptr : table.Find(name));
                 return;
             }
             if (line.empty()) return;
-            TableText::SplitCells(line, cells);
             DataType& row = entries.emplace_back().row;  // built in place; dropped again below
             int32_t id = 0;
             bool hasData = false;
-            const size_t n = cells.size() < header.size() ? cells.size() : header.size();
-            for (size_t i = 0; i < n; ++i) {
-                std::string_view cell = cells[i];
-                if (cell.empty() || cell == "null") continue;
-                const Column<DataType>* column = header[i];
-                if (!column) continue;
-                if (Store(*column, row, cell, id, failure)) {
-                    hasData = true;
-                } else {
-                    TableLog::CellFailure(className(), column->name, cell, failure);
+            // Cells past the last header cell are never looked at.
+            const Column<DataType>* const* column = header.data();
+            const Column<DataType>* const* const lastColumn = column + header.size();
+            TableText::ForEachCell(line, [&](std::string_view cell) {
+                const Column<DataType>* c = *column++;
+                if (c && !cell.empty() && cell != "null") {
+                    if (Store(*c, row, cell, id, failure))
+                        hasData = true;
+                    else
+                        TableLog::CellFailure(className(), c->name, cell, failure);
                 }
-            }
+                return column != lastColumn;
+            });
             if (!hasData) {
                 entries.pop_back();
                 return;
@@ -336,7 +336,8 @@ private:
         });
     }
 
-    static bool Store(const Column<DataType>& c, DataType& row, std::string_view cell, int32_t& id,
+    // Inlined into the cell loop: one switch per cell, no call.
+    [[gnu::always_inline]] static inline bool Store(const Column<DataType>& c, DataType& row, std::string_view cell, int32_t& id,
                       std::string& failure) {
         int32_t v = 0;
         switch (c.kind) {

@@ -8,27 +8,44 @@
 
 namespace Config::TableText {
 
-// Cuts `line` at every tab into `cells` (cleared first). An empty line gives one empty cell.
-inline void SplitCells(std::string_view line, std::vector<std::string_view>& cells) {
-    cells.clear();
+// Calls `onCell(cell)` for every tab-separated cell of `line`, first to last, for as long as it
+// returns true. An empty line has one empty cell.
+template <typename OnCell>
+void ForEachCell(std::string_view line, OnCell&& onCell) {
     const char* p = line.data();
     const char* end = p + line.size();
     while (true) {
         const char* tab =
             p == end ? nullptr : static_cast<const char*>(std::memchr(p, '\t', static_cast<size_t>(end - p)));
         if (!tab) {
-            cells.emplace_back(p, static_cast<size_t>(end - p));
+            onCell(std::string_view(p, static_cast<size_t>(end - p)));
             return;
         }
-        cells.emplace_back(p, static_cast<size_t>(tab - p));
+        if (!onCell(std::string_view(p, static_cast<size_t>(tab - p)))) return;
         p = tab + 1;
     }
+}
+
+// Cuts `line` at every tab into `cells` (cleared first). An empty line gives one empty cell.
+inline void SplitCells(std::string_view line, std::vector<std::string_view>& cells) {
+    cells.clear();
+    ForEachCell(line, [&](std::string_view cell) {
+        cells.push_back(cell);
+        return true;
+    });
 }
 
 // Number of lines of `text` (line feeds + 1).
 inline size_t CountLines(std::string_view text) {
     size_t n = 1;
-    for (char c : text) n += c == '\n';
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p != end) {
+        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        if (!p) break;
+        ++n;
+        ++p;
+    }
     return n;
 }
 
