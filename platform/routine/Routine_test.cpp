@@ -375,3 +375,32 @@ TEST_F(RoutineTest, AFirstStepThatThrowsReturnsAnEndedHandle) {
 
 }  // namespace
 }  // namespace Platform
+
+namespace Platform {
+namespace {
+
+// Lambdas written inside a co_await expression are temporaries of the coroutine frame; the
+// toolchain must destroy each exactly once (gcc 12 destroys them twice, which is why the project
+// builds with clang). Shared state captured by a nested child's predicate shows the count.
+TEST_F(RoutineTest, ACapturingPredicateInANestedChildIsReleasedExactlyOnce) {
+    auto ready = std::make_shared<bool>(false);
+    std::weak_ptr<bool> watch = ready;
+    auto child = [](std::shared_ptr<bool> flag) -> Routine {
+        co_await WaitUntil([flag] { return *flag; });
+    };
+    auto parent = [&, this]() -> Routine {
+        co_await child(ready);
+        Mark("parent-resumed");
+    };
+    host->StartRoutine(parent());
+    Ticks(1);
+    *ready = true;
+    Ticks(2);
+    EXPECT_THAT(log, ElementsAre("parent-resumed@2"));
+    EXPECT_EQ(watch.use_count(), 1);  // only the test's own reference is left
+    ready.reset();
+    EXPECT_TRUE(watch.expired());
+}
+
+}  // namespace
+}  // namespace Platform

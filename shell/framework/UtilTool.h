@@ -98,8 +98,10 @@ std::vector<T*> GetComponentsInChildrenUtilOrigin(const Platform::Component* rCo
         for (Platform::Transform* child : go->transform()->children()) {
             Platform::GameObject* cgo = child->gameObject();
             bool nested = false;
-            for (auto& c : cgo->components())
-                if (typeid(*c) == origin) nested = true;
+            for (auto& c : cgo->components()) {
+                const auto& component = *c;
+                if (typeid(component) == origin) nested = true;
+            }
             if (nested) continue;
             for (T* t : cgo->GetComponents<T>()) out.push_back(t);
             visit(cgo);

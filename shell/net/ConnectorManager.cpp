@@ -6,7 +6,9 @@ ConnectorManager::~ConnectorManager() { Dispose(); }
 
 ProtoBufConnector* ConnectorManager::Find(std::type_index type) const {
     for (const auto& c : connectorLists_) {
-        if (c && std::type_index(typeid(*c)) == type) return c.get();
+        if (!c) continue;
+        const ProtoBufConnector& connector = *c;
+        if (std::type_index(typeid(connector)) == type) return c.get();
     }
     return nullptr;
 }
@@ -17,7 +19,8 @@ void ConnectorManager::RemoveConnector(std::type_index type) {
         return;
     }
     for (size_t i = 0; i < connectorLists_.size(); ++i) {
-        if (std::type_index(typeid(*connectorLists_[i])) != type) continue;
+        const ProtoBufConnector& connector = *connectorLists_[i];
+        if (std::type_index(typeid(connector)) != type) continue;
         std::unique_ptr<ProtoBufConnector> removed = std::move(connectorLists_[i]);
         connectorLists_[i] = std::move(connectorLists_.back());
         connectorLists_.pop_back();

@@ -71,7 +71,7 @@ private:
     AsyncSocket netPeer_;
     mutable std::mutex sendBufferMutex_;
     std::vector<std::unique_ptr<uint8_t[]>> sendBufferPool_;
-    size_t packetHeaderSize_;
+    [[maybe_unused]] size_t packetHeaderSize_;  // framing reads the one-byte head length itself
     size_t maxSendSize_;
     std::chrono::milliseconds connectTimeout_ = kDefaultConnectTimeout;
 };
