@@ -1,7 +1,8 @@
 // The whole set of 32 data tables, generated at 5,000 rows each (gen_tables.py), parsed as the
 // loader parses them (create each manager in load order, ProcessCSV, post-processing, completion)
 // against merely cutting the same texts into lines and cells. Prints MB/s of both and the ratio,
-// for the first load of a process (every address interned anew) and for later ones.
+// for the first load of a process (every address interned anew, measured in fresh child
+// processes) and for later ones.
 //
 // Goals: the full parse within 3x of the split, and the whole set in under 50 ms.
 #include <benchmark/benchmark.h>
@@ -15,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "data/tables/ConfigLoader.h"
 #include "data/tables/TableText.h"
 #include "platform/content/ContentAddress.h"
@@ -25,7 +29,11 @@
 #define BENCH_TABLE_DIR CLIENT_CONTENT_DIR
 #endif
 
-// Counts what the parse asks of the heap (operator new only; containers and strings use it).
+// Counts what the parse asks of the heap (operator new only; containers and strings use it). The
+// replacements pair malloc with free, which GCC cannot see through once they are inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 namespace {
 size_t g_allocations = 0;
 size_t g_allocatedBytes = 0;
@@ -146,6 +154,60 @@ double Millis(F&& f) {
 
 double MBps(double ms) { return Tables().bytes / 1e6 / (ms / 1e3); }
 
+struct FirstLoad {
+    double ms = 0;
+    size_t logged = 0, allocations = 0, bytes = 0;
+    int32_t keys = 0;
+};
+
+// The first load of a process: every string is interned anew and every row lands in memory the
+// process never used before.
+FirstLoad MeasureFirstLoad() {
+    FirstLoad f;
+    Platform::LogCapture capture(false);
+    Managers managers;
+    const size_t allocations = g_allocations, bytes = g_allocatedBytes;
+    const int32_t keys = Qk::StringMap::instance().count();
+    f.ms = Millis([&] { managers = ParseAll(); });
+    f.allocations = g_allocations - allocations;
+    f.bytes = g_allocatedBytes - bytes;
+    f.keys = Qk::StringMap::instance().count() - keys;
+    f.logged = capture.entries().size();
+    return f;
+}
+
+// `runs` first loads, each in a child process of its own forked before this one parsed anything
+// (the texts are already read); in this process once when no child can be started.
+std::vector<FirstLoad> FirstLoads(int runs) {
+    std::vector<FirstLoad> out;
+    for (int i = 0; i < runs; ++i) {
+        int fds[2];
+        if (pipe(fds) != 0) break;
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child < 0) {
+            close(fds[0]);
+            close(fds[1]);
+            break;
+        }
+        if (child == 0) {
+            close(fds[0]);
+            const FirstLoad f = MeasureFirstLoad();
+            const bool sent = write(fds[1], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
+            _exit(sent ? 0 : 1);
+        }
+        close(fds[1]);
+        FirstLoad f;
+        const bool received = read(fds[0], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
+        close(fds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (received) out.push_back(f);
+    }
+    if (out.empty()) out.push_back(MeasureFirstLoad());
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,32 +267,36 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    size_t logged = 0;
-    double cold = 0;
-    {
-        // The first load of the process: every address and key is interned for the first time.
-        Platform::LogCapture capture(false);
-        Managers managers;
-        const size_t allocations = g_allocations, bytes = g_allocatedBytes;
-        cold = Millis([&] { managers = ParseAll(); });
-        std::printf("first load: %zu allocations, %.1f MB\n", g_allocations - allocations, (g_allocatedBytes - bytes) / 1e6);
-        logged = capture.entries().size();
-    }
+    // Best of 15 for the later loads and the splits; the set parsed last is freed outside the timing.
     double warm = 1e300, split = 1e300, owned = 1e300;
+    std::vector<FirstLoad> firsts = FirstLoads(7);  // before this process interns anything itself
     for (int i = 0; i < 15; ++i) {
         Managers managers;
         warm = std::min(warm, Millis([&] { managers = ParseAll(); }));
         split = std::min(split, Millis([] { benchmark::DoNotOptimize(SplitAll()); }));
         owned = std::min(owned, Millis([] { benchmark::DoNotOptimize(SplitAllOwned()); }));
     }
-    std::printf("tables: 32 x 5000 rows, %.1f MB; lines logged while parsing: %zu\n", set.bytes / 1e6, logged);
-    std::printf("full parse, first load : %8.2f ms  %7.1f MB/s  ratio to split %.2fx\n", cold, MBps(cold), cold / split);
-    std::printf("full parse, later loads: %8.2f ms  %7.1f MB/s  ratio to split %.2fx\n", warm, MBps(warm), warm / split);
-    std::printf("split into cells only  : %8.2f ms  %7.1f MB/s  (cells as views into the text)\n", split, MBps(split));
-    std::printf("split into cell strings: %8.2f ms  %7.1f MB/s  full parse / this: first %.2fx, later %.2fx\n",
-                owned, MBps(owned), cold / owned, warm / owned);
-    std::printf("goal within 3x of split: %s; goal whole set under 50 ms: %s\n", cold / split <= 3.0 ? "met" : "MISSED",
-                cold < 50.0 ? "met" : "MISSED");
+    std::sort(firsts.begin(), firsts.end(), [](const FirstLoad& a, const FirstLoad& b) { return a.ms < b.ms; });
+    const FirstLoad& first = firsts[firsts.size() / 2];
+    const double cold = first.ms;
+    std::printf("tables: %zu x 5000 rows, %.1f MB, %zu cells\n", set.texts.size(), set.bytes / 1e6, SplitAll());
+    std::printf("split into cells          : %8.2f ms %7.1f MB/s  (the parser's own splitter, cells as views)\n", split,
+                MBps(split));
+    std::printf("split into cell strings   : %8.2f ms %7.1f MB/s  (every cell copied into a string of its own)\n",
+                owned, MBps(owned));
+    std::printf("full parse, first load    : %8.2f ms %7.1f MB/s  ratio to split %5.2fx  (median of %zu fresh processes,"
+                " best %.2f ms)\n",
+                cold, MBps(cold), cold / split, firsts.size(), firsts.front().ms);
+    std::printf("  heap %zu allocations, %.1f MB; %d strings interned; %zu lines logged\n", first.allocations,
+                first.bytes / 1e6, first.keys, first.logged);
+    std::printf("full parse, later loads   : %8.2f ms %7.1f MB/s  ratio to split %5.2fx  (best of 15, strings known)\n",
+                warm, MBps(warm), warm / split);
+    auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
+    std::printf("goal full parse within 3x of the split: first load %s, later loads %s\n", verdict(cold <= 3 * split),
+                verdict(warm <= 3 * split));
+    std::printf("goal whole set under 50 ms            : first load %s, later loads %s\n", verdict(cold < 50),
+                verdict(warm < 50));
+    std::fflush(stdout);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -3,6 +3,9 @@
 // returns removed, cells at every tab. No quoting, no escapes, no trimming: a cell is the exact
 // text between two tabs. The first line is the header, always, even when it is empty.
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string_view>
 #include <vector>
 
@@ -10,20 +13,34 @@ namespace Config::TableText {
 
 // Calls `onCell(cell)` for every tab-separated cell of `line`, first to last, for as long as it
 // returns true. An empty line has one empty cell.
+//
+// Cells are short (a number, a key, an address), so the tabs are found sixteen bytes at a time:
+// one compare gives the positions of every tab in the block, and the cells of a block are handed
+// out from that mask without looking at their bytes again. The bytes after the last full block are
+// looked at one by one; nothing outside `line` is ever read.
 template <typename OnCell>
 void ForEachCell(std::string_view line, OnCell&& onCell) {
-    const char* p = line.data();
-    const char* end = p + line.size();
-    while (true) {
-        const char* tab =
-            p == end ? nullptr : static_cast<const char*>(std::memchr(p, '\t', static_cast<size_t>(end - p)));
-        if (!tab) {
-            onCell(std::string_view(p, static_cast<size_t>(end - p)));
-            return;
+    const char* cell = line.data();
+    const char* block = cell;
+    const char* const end = block + line.size();
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi8('\t');
+    for (; end - block >= 16; block += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab))); mask != 0;
+             mask &= mask - 1) {
+            const char* at = block + __builtin_ctz(mask);
+            if (!onCell(std::string_view(cell, static_cast<size_t>(at - cell)))) return;
+            cell = at + 1;
         }
-        if (!onCell(std::string_view(p, static_cast<size_t>(tab - p)))) return;
-        p = tab + 1;
     }
+#endif
+    for (; block != end; ++block) {
+        if (*block != '\t') continue;
+        if (!onCell(std::string_view(cell, static_cast<size_t>(block - cell)))) return;
+        cell = block + 1;
+    }
+    onCell(std::string_view(cell, static_cast<size_t>(end - cell)));
 }
 
 // Cuts `line` at every tab into `cells` (cleared first). An empty line gives one empty cell.
