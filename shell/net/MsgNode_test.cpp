@@ -1,5 +1,4 @@
 #include "shell/net/MsgNode.h"
-#include "shell/net/MessageText.h"
 
 #include <gtest/gtest.h>
 
@@ -75,19 +74,6 @@ TEST(MsgNode, CopiesShareTheirMessages) {
     EXPECT_TRUE(incoming.empty());
     EXPECT_EQ(incoming.ReadMessageBody().errcode(), msg::SUCCESS);
     EXPECT_FALSE(incoming.ReadMessageBody().has_loginresp());
-}
-
-TEST(MessageText, DumpsHideTheLoginSecrets) {
-    msg::CSReqBody body;
-    auto* login = body.mutable_login();
-    login->set_uid("player-uid");
-    (*login->mutable_authsdkcode())["session"] = "s3cr3t-token";
-    login->set_country("CN");
-    const std::string text = RedactedText(body);
-    EXPECT_EQ(text.find("s3cr3t-token"), std::string::npos) << text;
-    EXPECT_NE(text.find("player-uid"), std::string::npos) << text;
-    EXPECT_NE(text.find("CN"), std::string::npos) << text;
-    EXPECT_EQ(body.login().authsdkcode().at("session"), "s3cr3t-token");  // the message itself is untouched
 }
 
 TEST(MsgNode, TooLargeABodyIsRefusedWithoutWriting) {

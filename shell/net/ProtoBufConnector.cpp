@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "containers/GLog.h"
-#include "shell/net/MessageText.h"
+#include "protocol/DiagnosticText.h"
 
 namespace Net {
 
@@ -65,7 +65,7 @@ bool ProtoBufConnector::Send(const MsgNode& data) {
     }
     if (debugReqMsg && data.hasReqBody()) {
         MsgNode copy = data;
-        Qk::GLog::Log("req msg:" + RedactedText(copy.WriteMessageBody()));
+        Qk::GLog::Log("req msg:" + Protocol::DiagnosticText(copy.WriteMessageBody()));
     }
     return NetClient::Send(data);
 }
@@ -143,7 +143,7 @@ void ProtoBufConnector::DisConnect() {
 
 void ProtoBufConnector::DispatchMsg(const MsgDataNode& event) {
     const MsgNode& packet = event.msg;
-    if (debugRspMsg) Qk::GLog::Log("rsp msg:" + RedactedText(packet.ReadMessageBody()));
+    if (debugRspMsg) Qk::GLog::Log("rsp msg:" + Protocol::DiagnosticText(packet.ReadMessageBody()));
     if (packet.msgId() == msg::RSP_HEART) {
         lastRecvHeartBeatTime_ = 0;
         heartbeatSendEnable_ = true;
