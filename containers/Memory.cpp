@@ -44,7 +44,7 @@ void* SystemAlloc(size_t size, size_t alignment) {
 // its own block so that overruns of temp memory are reported too.
 class TempArena {
 public:
-    static constexpr size_t kChunkSize = 256 * 1024;
+    [[maybe_unused]] static constexpr size_t kChunkSize = 256 * 1024;  // unused under AddressSanitizer
 
     void* Allocate(size_t size, size_t alignment) {
         std::lock_guard lock(mutex_);
