@@ -45,7 +45,9 @@ function(client_tests target)
   target_link_libraries(${exe} PRIVATE ${target} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE CLIENT_CONTENT_DIR="${CLIENT_CONTENT_DIR}")
   client_warnings(${exe})
-  set(labels ${target} ${ARG_LABELS})
+  # Discovered tests take one label (their properties cannot carry a list): the target's name with
+  # any extra labels joined by ':' ("containers:tsan"); ctest -L matches by regular expression.
+  string(JOIN ":" labels ${target} ${ARG_LABELS})
   gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" TIMEOUT 300)
 endfunction()
 

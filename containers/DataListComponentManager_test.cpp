@@ -11,10 +11,17 @@
 #include <vector>
 
 // Counts every heap allocation of this test program, so the battle simulation below can show that
-// its steady state allocates nothing, managed or unmanaged.
+// its steady state allocates nothing, managed or unmanaged. ThreadSanitizer's runtime owns the
+// global operator new, so under it only the unmanaged side is counted.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QK_TEST_NO_HEAP_COUNT 1
+#endif
+#endif
 namespace {
 std::atomic<uint64_t> g_heapAllocations{0};
 }
+#ifndef QK_TEST_NO_HEAP_COUNT
 void* operator new(size_t size) {
     g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -22,6 +29,7 @@ void* operator new(size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 struct TargetRow {

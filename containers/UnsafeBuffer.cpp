@@ -185,7 +185,11 @@ void UnsafeAppendBuffer::Dispose() {
 
 const UnsafeBlock UnsafeBlock::Empty{};
 
-int32_t UnsafeBlock::Limit() const { return std::min(Header().Length, length_); }
+int32_t UnsafeBlock::Limit() const {
+    // Parallel writers on other threads may advance the header's length while this block is used,
+    // so it is read atomically (the writers move it with a compare-and-swap).
+    return std::min(std::atomic_ref<int32_t>(Header().Length).load(std::memory_order_acquire), length_);
+}
 
 int32_t UnsafeBlock::size() const { return std::max(0, Limit() - position_); }
 
