@@ -49,7 +49,7 @@ std::string_view StringMap::Store(std::string_view value) {
     const size_t n = value.size();
     if (n > freeSize_) {
         const size_t size = n > kBlockSize / 4 ? n : kBlockSize;  // a long string gets a block of its own
-        blocks_.push_back(std::make_unique<char[]>(size));
+        blocks_.push_back(std::unique_ptr<char[]>(new char[size]));  // not zeroed: every byte is written before use
         char* block = blocks_.back().get();
         if (size == n) {
             std::memcpy(block, value.data(), n);
@@ -83,14 +83,14 @@ int32_t StringMap::GetKey(std::string_view value) {
     // A set of tables loaded again asks for its strings in the order they were first interned:
     // the string after the last one of that sequence is compared first, without hashing and
     // without touching the index (whose slots are spread over megabytes).
-    if (next_ < texts_.size() && texts_[next_] == value) return static_cast<int32_t>(++next_);
-    if ((texts_.size() + 1) * 2 > slots_.size()) Grow();
+    if (next_ < count_ && Text(next_) == value) return static_cast<int32_t>(++next_);
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
     const uint32_t hash = Hash(value);
     size_t i = hash & mask_;
     for (;; i = (i + 1) & mask_) {
         const Slot& s = slots_[i];
         if (s.key == 0) break;
-        if (s.hash == hash && texts_[s.key - 1] == value) {
+        if (s.hash == hash && Text(s.key - 1) == value) {
             // Follow the sequence from here when it ran ahead of the expected string, or when two
             // strings in a row were found one after the other (a later part of the sequence again).
             if (s.key > next_ || s.key == lastFound_ + 1) next_ = s.key;
@@ -98,9 +98,11 @@ int32_t StringMap::GetKey(std::string_view value) {
             return static_cast<int32_t>(s.key);
         }
     }
-    if (texts_.size() >= static_cast<size_t>(INT32_MAX)) throw std::length_error("StringMap: too many strings");
-    texts_.push_back(Store(value));
-    const auto key = static_cast<uint32_t>(texts_.size());
+    if (count_ >= static_cast<size_t>(INT32_MAX)) throw std::length_error("StringMap: too many strings");
+    if ((count_ >> kTextChunkBits) == textChunks_.size())
+        textChunks_.push_back(std::unique_ptr<std::string_view[]>(new std::string_view[size_t{1} << kTextChunkBits]));
+    textChunks_.back()[count_ & ((size_t{1} << kTextChunkBits) - 1)] = Store(value);
+    const auto key = static_cast<uint32_t>(++count_);
     slots_[i] = Slot{hash, key};
     next_ = key;
     return static_cast<int32_t>(key);
@@ -110,11 +112,11 @@ const std::string& StringMap::GetValue(int32_t key) const {
     static const std::string s_empty;
     if (key <= 0) return s_empty;
     const auto position = static_cast<size_t>(key) - 1;
-    if (position >= texts_.size())
+    if (position >= count_)
         throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
     if (values_.size() <= position) values_.resize(position + 1);
     std::string& value = values_[position];
-    if (value.empty()) value.assign(texts_[position]);
+    if (value.empty()) value.assign(Text(position));
     return value;
 }
 

@@ -36,7 +36,7 @@ public:
     const std::string& GetValue(int32_t key) const;
 
     // Number of interned strings (the largest key in use).
-    int32_t count() const { return static_cast<int32_t>(texts_.size()); }
+    int32_t count() const { return static_cast<int32_t>(count_); }
 
     StringMap() = default;
     StringMap(const StringMap&) = delete;
@@ -56,8 +56,14 @@ private:
     // string comparison for nearly every slot that holds another string.
     std::vector<Slot> slots_;
     size_t mask_ = 0;
-    // The text of key k at position k - 1, as views into the pool below.
-    std::vector<std::string_view> texts_;
+    // The text of key k at position k - 1, as views into the pool below, in chunks of a fixed
+    // size that are never moved (growing copies nothing).
+    static constexpr size_t kTextChunkBits = 12;
+    std::string_view Text(size_t position) const {
+        return textChunks_[position >> kTextChunkBits][position & ((size_t{1} << kTextChunkBits) - 1)];
+    }
+    std::vector<std::unique_ptr<std::string_view[]>> textChunks_;
+    size_t count_ = 0;
     // The interned bytes, in blocks that are never moved nor freed; strings of one load sit side
     // by side in the order they were interned.
     std::vector<std::unique_ptr<char[]>> blocks_;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -99,6 +100,29 @@ size_t SplitText(std::string_view text) {
 size_t SplitAll() {
     size_t cells = 0;
     for (const std::string& text : Tables().texts) cells += SplitText(text);
+    return cells;
+}
+
+// The split as the parser did it before its splitter looked at sixteen bytes at a time: one memchr
+// per cell. For reference only; the ratios are taken to the parser's own splitter.
+size_t SplitAllMemchr() {
+    size_t cells = 0;
+    std::vector<std::string_view> row;
+    for (const std::string& text : Tables().texts) {
+        Config::TableText::ForEachLine(text, [&](size_t, std::string_view line) {
+            row.clear();
+            const char* p = line.data();
+            const char* const end = p + line.size();
+            while (true) {
+                const char* tab = p == end ? nullptr : static_cast<const char*>(std::memchr(p, '\t', static_cast<size_t>(end - p)));
+                row.emplace_back(p, (tab ? tab : end) - p);
+                if (!tab) break;
+                p = tab + 1;
+            }
+            cells += row.size();
+            benchmark::DoNotOptimize(row.data());
+        });
+    }
     return cells;
 }
 
@@ -268,13 +292,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Best of 15 for the later loads and the splits; the set parsed last is freed outside the timing.
-    double warm = 1e300, split = 1e300, owned = 1e300;
+    double warm = 1e300, split = 1e300, owned = 1e300, memchrSplit = 1e300;
     std::vector<FirstLoad> firsts = FirstLoads(7);  // before this process interns anything itself
     for (int i = 0; i < 15; ++i) {
         Managers managers;
         warm = std::min(warm, Millis([&] { managers = ParseAll(); }));
         split = std::min(split, Millis([] { benchmark::DoNotOptimize(SplitAll()); }));
         owned = std::min(owned, Millis([] { benchmark::DoNotOptimize(SplitAllOwned()); }));
+        memchrSplit = std::min(memchrSplit, Millis([] { benchmark::DoNotOptimize(SplitAllMemchr()); }));
     }
     std::sort(firsts.begin(), firsts.end(), [](const FirstLoad& a, const FirstLoad& b) { return a.ms < b.ms; });
     const FirstLoad& first = firsts[firsts.size() / 2];
@@ -284,6 +309,9 @@ int main(int argc, char** argv) {
                 MBps(split));
     std::printf("split into cell strings   : %8.2f ms %7.1f MB/s  (every cell copied into a string of its own)\n",
                 owned, MBps(owned));
+    std::printf("split, memchr per cell    : %8.2f ms %7.1f MB/s  (the earlier splitter, for reference: later loads"
+                " %.2fx of it)\n",
+                memchrSplit, MBps(memchrSplit), warm / memchrSplit);
     std::printf("full parse, first load    : %8.2f ms %7.1f MB/s  ratio to split %5.2fx  (median of %zu fresh processes,"
                 " best %.2f ms)\n",
                 cold, MBps(cold), cold / split, firsts.size(), firsts.front().ms);

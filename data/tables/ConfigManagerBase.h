@@ -153,7 +153,7 @@ private:
     }
     // Indexes the last entry under `key`; false when the key is taken.
     bool IndexLast(int32_t key) {
-        if (entries_.size() * 2 > slots_.size()) Rehash(entries_.size());
+        if (entries_.size() * 3 > slots_.size() * 2) Rehash(entries_.size());
         for (size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
             Slot& s = slots_[i];
             if (s.position == 0) {
@@ -164,7 +164,8 @@ private:
         }
     }
 
-    // Open addressing with linear probing; position is the entry index + 1, 0 for an empty slot.
+    // Open addressing with linear probing, at most two thirds full; position is the entry index + 1,
+    // 0 for an empty slot.
     struct Slot {
         int32_t key = 0;
         uint32_t position = 0;
@@ -180,7 +181,7 @@ private:
     }
     void Rehash(size_t rows) {
         size_t capacity = 16;
-        while (capacity < rows * 2) capacity *= 2;
+        while (capacity * 2 < rows * 3) capacity *= 2;
         if (capacity <= slots_.size()) return;
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(capacity, Slot{});

@@ -52,17 +52,19 @@ inline void SplitCells(std::string_view line, std::vector<std::string_view>& cel
     });
 }
 
-// Number of lines of `text` (line feeds + 1).
+// Number of lines of `text` (line feeds + 1), sixteen bytes at a time.
 inline size_t CountLines(std::string_view text) {
     size_t n = 1;
     const char* p = text.data();
-    const char* end = p + text.size();
-    while (p != end) {
-        p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-        if (!p) break;
-        ++n;
-        ++p;
+    const char* const end = p + text.size();
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        n += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))));
     }
+#endif
+    for (; p != end; ++p) n += *p == '\n';
     return n;
 }
 
