@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Qk {
 
@@ -65,16 +68,42 @@ std::string_view StringMap::Store(std::string_view value) {
     return {at, n};
 }
 
+namespace {
+
+// Bit i set for every control byte i of the group at `group` that equals `value`.
+inline unsigned MatchGroup(const uint8_t* group, uint8_t value) {
+#if defined(__SSE2__)
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(value)))));
+#else
+    unsigned mask = 0;
+    for (unsigned i = 0; i < 16; ++i) mask |= static_cast<unsigned>(group[i] == value) << i;
+    return mask;
+#endif
+}
+
+inline uint8_t Tag(uint32_t hash) { return static_cast<uint8_t>(hash & 0x7f); }
+
+}  // namespace
+
+size_t StringMap::FreeSlot(uint32_t hash) const {
+    const size_t groupMask = capacity_ / kGroupSize - 1;
+    for (size_t group = (hash >> 7) & groupMask;; group = (group + 1) & groupMask) {
+        const unsigned free = MatchGroup(&control_[group * kGroupSize], kFree);
+        if (free != 0) return group * kGroupSize + static_cast<size_t>(__builtin_ctz(free));
+    }
+}
+
 void StringMap::Grow() {
-    const size_t capacity = slots_.empty() ? kFirstCapacity : slots_.size() * 2;
-    std::vector<Slot> old(capacity);
-    old.swap(slots_);
-    mask_ = capacity - 1;
-    for (const Slot& s : old) {
-        if (s.key == 0) continue;
-        size_t i = s.hash & mask_;
-        while (slots_[i].key != 0) i = (i + 1) & mask_;
-        slots_[i] = s;
+    capacity_ = capacity_ == 0 ? kFirstCapacity : capacity_ * 2;
+    control_.reset(new uint8_t[capacity_]);
+    std::memset(control_.get(), kFree, capacity_);
+    slotKeys_.reset(new uint32_t[capacity_]);  // read only where the control byte says taken
+    for (size_t position = 0; position < count_; ++position) {
+        const uint32_t hash = TextAt(position).hash;
+        const size_t slot = FreeSlot(hash);
+        control_[slot] = Tag(hash);
+        slotKeys_[slot] = static_cast<uint32_t>(position + 1);
     }
 }
 
@@ -82,30 +111,41 @@ int32_t StringMap::GetKey(std::string_view value) {
     if (value.empty()) return NullOrEmpty;
     // A set of tables loaded again asks for its strings in the order they were first interned:
     // the string after the last one of that sequence is compared first, without hashing and
-    // without touching the index (whose slots are spread over megabytes).
-    if (next_ < count_ && Text(next_) == value) return static_cast<int32_t>(++next_);
-    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    // without touching the index.
+    if (next_ < count_ && TextAt(next_).view() == value) return static_cast<int32_t>(++next_);
+    if (value.size() > UINT32_MAX) throw std::length_error("StringMap: string too long");
+    if ((count_ + 1) * 8 > capacity_ * 7) Grow();
     const uint32_t hash = Hash(value);
-    size_t i = hash & mask_;
-    for (;; i = (i + 1) & mask_) {
-        const Slot& s = slots_[i];
-        if (s.key == 0) break;
-        if (s.hash == hash && Text(s.key - 1) == value) {
+    const uint8_t tag = Tag(hash);
+    const size_t groupMask = capacity_ / kGroupSize - 1;
+    for (size_t group = (hash >> 7) & groupMask;; group = (group + 1) & groupMask) {
+        const uint8_t* control = &control_[group * kGroupSize];
+        for (unsigned match = MatchGroup(control, tag); match != 0; match &= match - 1) {
+            const uint32_t key = slotKeys_[group * kGroupSize + static_cast<size_t>(__builtin_ctz(match))];
+            const Text& text = TextAt(key - 1);
+            if (text.hash != hash || text.view() != value) continue;
             // Follow the sequence from here when it ran ahead of the expected string, or when two
             // strings in a row were found one after the other (a later part of the sequence again).
-            if (s.key > next_ || s.key == lastFound_ + 1) next_ = s.key;
-            lastFound_ = s.key;
-            return static_cast<int32_t>(s.key);
+            if (key > next_ || key == lastFound_ + 1) next_ = key;
+            lastFound_ = key;
+            return static_cast<int32_t>(key);
         }
+        const unsigned free = MatchGroup(control, kFree);
+        if (free == 0) continue;
+        // Not interned: it takes the first free slot of this group.
+        if (count_ >= static_cast<size_t>(INT32_MAX)) throw std::length_error("StringMap: too many strings");
+        if ((count_ >> kTextChunkBits) == textChunks_.size())
+            textChunks_.push_back(std::unique_ptr<Text[]>(new Text[size_t{1} << kTextChunkBits]));
+        const std::string_view stored = Store(value);
+        textChunks_.back()[count_ & ((size_t{1} << kTextChunkBits) - 1)] =
+            Text{stored.data(), static_cast<uint32_t>(stored.size()), hash};
+        const auto key = static_cast<uint32_t>(++count_);
+        const size_t slot = group * kGroupSize + static_cast<size_t>(__builtin_ctz(free));
+        control_[slot] = tag;
+        slotKeys_[slot] = key;
+        next_ = key;
+        return static_cast<int32_t>(key);
     }
-    if (count_ >= static_cast<size_t>(INT32_MAX)) throw std::length_error("StringMap: too many strings");
-    if ((count_ >> kTextChunkBits) == textChunks_.size())
-        textChunks_.push_back(std::unique_ptr<std::string_view[]>(new std::string_view[size_t{1} << kTextChunkBits]));
-    textChunks_.back()[count_ & ((size_t{1} << kTextChunkBits) - 1)] = Store(value);
-    const auto key = static_cast<uint32_t>(++count_);
-    slots_[i] = Slot{hash, key};
-    next_ = key;
-    return static_cast<int32_t>(key);
 }
 
 const std::string& StringMap::GetValue(int32_t key) const {
@@ -116,7 +156,7 @@ const std::string& StringMap::GetValue(int32_t key) const {
         throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
     if (values_.size() <= position) values_.resize(position + 1);
     std::string& value = values_[position];
-    if (value.empty()) value.assign(Text(position));
+    if (value.empty()) value.assign(TextAt(position).view());
     return value;
 }
 

@@ -43,26 +43,37 @@ public:
     StringMap& operator=(const StringMap&) = delete;
 
 private:
-    // One index slot: the 32-bit hash of the string and its key (0: the slot is free).
-    struct Slot {
+    // What is kept of an interned string: where its bytes are and its hash.
+    struct Text {
+        const char* data = nullptr;
+        uint32_t size = 0;
         uint32_t hash = 0;
-        uint32_t key = 0;
+        std::string_view view() const { return {data, size}; }
     };
     static uint32_t Hash(std::string_view value);
     std::string_view Store(std::string_view value);
     void Grow();
+    // The slot where a string of hash `hash`, not in the index, is to go.
+    size_t FreeSlot(uint32_t hash) const;
 
-    // Open addressing with linear probing, at most half full; the hash in the slot spares a
-    // string comparison for nearly every slot that holds another string.
-    std::vector<Slot> slots_;
-    size_t mask_ = 0;
-    // The text of key k at position k - 1, as views into the pool below, in chunks of a fixed
-    // size that are never moved (growing copies nothing).
+    // The index: open addressing over groups of 16 slots, at most 7/8 full, never a removal. Each
+    // slot has one control byte (kFree, or 7 bits of the hash of its string) and a key. A lookup
+    // compares the 16 control bytes of a group at once; only a slot whose byte matches is looked
+    // at further, and a group with a free slot ends the search (with no removals, a string is
+    // never past the first group that had room when it came). The control bytes are small enough
+    // to stay in the cache, so telling a new string from the known ones seldom waits for memory.
+    static constexpr size_t kGroupSize = 16;
+    static constexpr uint8_t kFree = 0x80;
+    std::unique_ptr<uint8_t[]> control_;
+    std::unique_ptr<uint32_t[]> slotKeys_;
+    size_t capacity_ = 0;  // slots, a power of two, at least one group
+    // The string of key k at position k - 1, in chunks of a fixed size that are never moved
+    // (growing copies nothing).
     static constexpr size_t kTextChunkBits = 12;
-    std::string_view Text(size_t position) const {
+    const Text& TextAt(size_t position) const {
         return textChunks_[position >> kTextChunkBits][position & ((size_t{1} << kTextChunkBits) - 1)];
     }
-    std::vector<std::unique_ptr<std::string_view[]>> textChunks_;
+    std::vector<std::unique_ptr<Text[]>> textChunks_;
     size_t count_ = 0;
     // The interned bytes, in blocks that are never moved nor freed; strings of one load sit side
     // by side in the order they were interned.

@@ -4,7 +4,10 @@
 // for the first load of a process (every address interned anew, measured in fresh child
 // processes) and for later ones.
 //
-// Goals: the full parse within 3x of the split, and the whole set in under 50 ms.
+// Goals: the full parse within 3x of the split, and the whole set in under 50 ms; both are judged
+// for the first load and for later ones. The split is the one the parser itself uses (the cells as
+// views, nothing stored), so the ratio is the cost of everything the parse does beyond cutting.
+// The later loads find every string already interned, in the order the first load interned them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -236,7 +239,8 @@ std::vector<FirstLoad> FirstLoads(int runs) {
 
 int main(int argc, char** argv) {
     const TableSet& set = Tables();
-    // DATA_BENCH_PER_TABLE=1: the first load table by table instead (time and new interned keys).
+    // DATA_BENCH_PER_TABLE=1: table by table instead: the first load (with the strings it interned
+    // and its heap use), the best later load and the split of the same text.
     if (std::getenv("DATA_BENCH_PER_TABLE")) {
         const auto entries = Config::ConfigLoader::Tables();
         struct Figures {
