@@ -34,18 +34,37 @@ StringMap& StringMap::instance() {
     return s_instance;
 }
 
-// Eight bytes at a time, each word folded in with a multiply; the tail is read as one short word.
+// Two lanes of eight bytes each, every word folded in with a multiply (the lanes do not wait for
+// each other); the last bytes are read as words ending at the end of the string, overlapping what
+// came before, so that no byte is read one by one. The length seeds the first lane.
 uint32_t StringMap::Hash(std::string_view value) {
+    constexpr uint64_t kA = 0xc4ceb9fe1a85ec53ull, kB = 0xff51afd7ed558ccdull, kAdd = 0x2545f4914f6cdd1dull;
     const char* p = value.data();
-    size_t n = value.size();
-    uint64_t h = 0x9e3779b97f4a7c15ull ^ (n * 0xff51afd7ed558ccdull);
-    for (; n >= 8; n -= 8, p += 8) h = (h ^ Load64(p)) * 0xc4ceb9fe1a85ec53ull + 0x2545f4914f6cdd1dull;
-    if (n > 0) {
-        uint64_t tail = 0;
-        std::memcpy(&tail, p, n);
-        h = (h ^ tail) * 0xc4ceb9fe1a85ec53ull;
+    const size_t n = value.size();
+    const char* const end = p + n;
+    uint64_t a = 0x9e3779b97f4a7c15ull ^ (n * kB);
+    uint64_t b = 0x6a09e667f3bcc909ull;
+    if (n >= 8) {
+        for (; end - p > 16; p += 16) {
+            a = (a ^ Load64(p)) * kA + kAdd;
+            b = (b ^ Load64(p + 8)) * kB + kAdd;
+        }
+        if (end - p > 8) {
+            a = (a ^ Load64(p)) * kA + kAdd;
+            b = (b ^ Load64(end - 8)) * kB + kAdd;
+        } else {
+            a = (a ^ Load64(end - 8)) * kA + kAdd;
+        }
+    } else if (n >= 4) {
+        uint32_t low, high;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, end - 4, 4);
+        a = (a ^ (low | static_cast<uint64_t>(high) << 32)) * kA + kAdd;
+    } else if (n > 0) {
+        const auto byte = [](char c) { return static_cast<uint64_t>(static_cast<unsigned char>(c)); };
+        a = (a ^ (byte(p[0]) | byte(p[n / 2]) << 8 | byte(p[n - 1]) << 16)) * kA + kAdd;
     }
-    return static_cast<uint32_t>(Mix(h));
+    return static_cast<uint32_t>(Mix(a ^ (b << 29 | b >> 35)));
 }
 
 std::string_view StringMap::Store(std::string_view value) {

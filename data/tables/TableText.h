@@ -2,6 +2,7 @@
 // The tab-separated table text: lines are cut at every line feed with their trailing carriage
 // returns removed, cells at every tab. No quoting, no escapes, no trimming: a cell is the exact
 // text between two tabs. The first line is the header, always, even when it is empty.
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -58,11 +59,20 @@ inline size_t CountLines(std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();
 #if defined(__SSE2__)
+    // Per byte lane, a counter that every line feed decrements by -1 (a match is all ones); summed
+    // into two 64-bit totals before a lane can overflow.
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        n += static_cast<size_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i totals = zero;
+    while (end - p >= 16) {
+        __m128i lanes = zero;
+        for (int i = 0; i < 255 && end - p >= 16; ++i, p += 16)
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf));
+        totals = _mm_add_epi64(totals, _mm_sad_epu8(lanes, zero));
     }
+    uint64_t sums[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sums), totals);
+    n += static_cast<size_t>(sums[0] + sums[1]);
 #endif
     for (; p != end; ++p) n += *p == '\n';
     return n;
