@@ -1,5 +1,6 @@
 #include "data/tables/BonusShowManager.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "containers/RuntimeValue.h"
@@ -24,6 +25,8 @@ void ForEachPiece(std::string_view text, char separator, F&& f) {
 void BonusShowManager::OnPostProcess(BonusShowConfig& data) {
     data.MustBonusMap.clear();
     if (data.MustBonus.empty()) return;
+    // One allocation for the list: at most one item per entry.
+    data.MustBonusMap.reserve(static_cast<size_t>(std::count(data.MustBonus.begin(), data.MustBonus.end(), ';')) + 1);
     ForEachPiece(data.MustBonus, ';', [&](std::string_view entry) {
         std::string_view parts[3];
         size_t count = 0;
