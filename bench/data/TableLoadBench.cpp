@@ -183,6 +183,7 @@ double MBps(double ms) { return Tables().bytes / 1e6 / (ms / 1e3); }
 
 struct FirstLoad {
     double ms = 0;
+    double freshMemoryMs = 0;  // writing as many bytes of never-used memory as the load asked for
     size_t logged = 0, allocations = 0, bytes = 0;
     int32_t keys = 0;
 };
@@ -200,6 +201,12 @@ FirstLoad MeasureFirstLoad() {
     f.bytes = g_allocatedBytes - bytes;
     f.keys = Qk::StringMap::instance().count() - keys;
     f.logged = capture.entries().size();
+    // What the kernel alone costs for that much new memory: one write per page of a fresh block.
+    f.freshMemoryMs = Millis([&] {
+        std::unique_ptr<char[]> fresh(new char[f.bytes]);
+        for (size_t i = 0; i < f.bytes; i += 4096) fresh[i] = 1;
+        benchmark::DoNotOptimize(fresh.get());
+    });
     return f;
 }
 
@@ -321,6 +328,8 @@ int main(int argc, char** argv) {
                 cold, MBps(cold), cold / split, firsts.size(), firsts.front().ms);
     std::printf("  heap %zu allocations, %.1f MB; %d strings interned; %zu lines logged\n", first.allocations,
                 first.bytes / 1e6, first.keys, first.logged);
+    std::printf("  for comparison, first writes to that much never-used memory alone take %.2f ms\n",
+                first.freshMemoryMs);
     std::printf("full parse, later loads   : %8.2f ms %7.1f MB/s  ratio to split %5.2fx  (best of 15, strings known)\n",
                 warm, MBps(warm), warm / split);
     auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
