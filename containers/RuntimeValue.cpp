@@ -25,19 +25,24 @@ std::string_view DropPlus(std::string_view s) {
     return s;
 }
 
-std::vector<std::string_view> Split(std::string_view content) {
-    std::vector<std::string_view> parts;
+// Number of parts of `content` at its "|" separators (empty parts count).
+size_t PartCount(std::string_view content) {
+    return static_cast<size_t>(std::count(content.begin(), content.end(), '|')) + 1;
+}
+
+// Calls `f` with every part of `content` in order, without a list of them.
+template <typename F>
+void ForEachPart(std::string_view content, F&& f) {
     size_t start = 0;
     while (true) {
-        size_t bar = content.find('|', start);
+        const size_t bar = content.find('|', start);
         if (bar == std::string_view::npos) {
-            parts.push_back(content.substr(start));
-            break;
+            f(content.substr(start));
+            return;
         }
-        parts.push_back(content.substr(start, bar - start));
+        f(content.substr(start, bar - start));
         start = bar + 1;
     }
-    return parts;
 }
 
 // Whether a well-formed decimal number lies below 1 in magnitude: the decimal exponent of its first
@@ -101,25 +106,24 @@ float RuntimeValue::ParseFloat(std::string_view text) {
 RuntimeValue RuntimeValue::CreateFromString(std::string_view content, Type type) {
     RuntimeValue result;
     result.type = type;
-    const std::vector<std::string_view> parts = Split(content);
+    const size_t parts = PartCount(content);
     switch (type) {
         case Type::INT: {
-            std::vector<int32_t> values;
-            values.reserve(parts.size());
-            for (std::string_view part : parts) values.push_back(ParseInt(part));
-            result.intValue = std::move(values);
+            auto& values = result.intValue.emplace();
+            values.reserve(parts);
+            ForEachPart(content, [&](std::string_view part) { values.push_back(ParseInt(part)); });
             break;
         }
         case Type::FLOAT: {
-            std::vector<float> values;
-            values.reserve(parts.size());
-            for (std::string_view part : parts) values.push_back(ParseFloat(part));
-            result.fValue = std::move(values);
+            auto& values = result.fValue.emplace();
+            values.reserve(parts);
+            ForEachPart(content, [&](std::string_view part) { values.push_back(ParseFloat(part)); });
             break;
         }
         case Type::STRING: {
-            std::vector<std::string> values(parts.begin(), parts.end());
-            result.strValue = std::move(values);
+            auto& values = result.strValue.emplace();
+            values.reserve(parts);
+            ForEachPart(content, [&](std::string_view part) { values.emplace_back(part); });
             break;
         }
     }

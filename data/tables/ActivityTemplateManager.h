@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/tables/ConfigManagerBase.h"
@@ -20,9 +21,9 @@ struct ActivityConfig {
     int32_t DisplaySort = 0;
     int32_t ActivityContentID = 0;
     int32_t ActivityContentPara = 0;
-    std::string Name;
-    std::string Desc;
-    std::string ArtResource;
+    std::string_view Name;
+    std::string_view Desc;
+    std::string_view ArtResource;
     int32_t GoodsID = 0;
 
     static const ColumnTable<ActivityConfig>& Columns() {
@@ -66,7 +67,7 @@ struct DailyBoxConfig {
     int32_t ID = 0;
     int32_t NeedItemID = 0;
     int32_t NeedItemCount = 0;
-    std::string AwardBoxIcon;
+    std::string_view AwardBoxIcon;
     int32_t AwardBoxIconIndex = 0;  // derived: "Atalas/ItemIcon_L/<icon>.png", -1 without picture
 
     // Reported count over NeedItemCount; 0 when NeedItemCount is 0 or less (the box never fills).

@@ -3,6 +3,7 @@
 // split into an item-to-count map when the table loads.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,8 +13,8 @@ namespace Config {
 
 struct BonusShowConfig {
     int32_t ID = 0;
-    std::string MustBonus;    // "item,count,x;item,count,x;..."
-    std::string RandomBonus;  // four parts per entry; not used by the client
+    std::string_view MustBonus;    // "item,count,x;item,count,x;..."
+    std::string_view RandomBonus;  // four parts per entry; not used by the client
     // Derived: item to total count of the fixed rewards, in order of first occurrence.
     std::vector<std::pair<int32_t, int32_t>> MustBonusMap;
 

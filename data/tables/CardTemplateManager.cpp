@@ -9,10 +9,10 @@ namespace Config {
 
 void CardTemplateManager::OnPostProcess(CardConfig& data) {
     // The view templates sit in the folder named by the art name up to its last underscore.
-    const std::string& art = data.ArtResource;
+    const std::string_view art = data.ArtResource;
     size_t underscore = art.rfind('_');
     if (underscore == std::string::npos)
-        throw std::invalid_argument("ArtResource \"" + art + "\" names no folder (no underscore)");
+        throw std::invalid_argument("ArtResource \"" + std::string(art) + "\" names no folder (no underscore)");
     const std::string_view folder = std::string_view(art).substr(0, underscore);
     data.ArtResourceIndex = ResourceKey({"Card/", folder, "/", art, ".prefab"});
     data.cardInfoResourceIndex = ResourceKey({"Card/", folder, "/cardInfo_", art, ".prefab"});

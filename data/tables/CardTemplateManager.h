@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,9 +24,9 @@ struct CardConfig {
     int32_t Power = 0;
     int32_t SkillID_1 = 0;
     int32_t SkillID_2 = 0;
-    std::string Name;
-    std::string Desc;
-    std::string ArtResource;
+    std::string_view Name;
+    std::string_view Desc;
+    std::string_view ArtResource;
     int32_t nameIndex = 0;               // derived: key of Name
     int32_t ArtResourceIndex = 0;        // derived: "Card/<folder>/<art>.prefab"
     int32_t cardInfoResourceIndex = 0;   // derived: "Card/<folder>/cardInfo_<art>.prefab"
@@ -92,7 +93,7 @@ struct CardLevelConfig {
     int32_t Consume_1_ItemCount = 0;
     int32_t Consume_2_ItemID = 0;
     int32_t Consume_2_ItemCount = 0;
-    std::string Desc;
+    std::string_view Desc;
 
     static const ColumnTable<CardLevelConfig>& Columns() {
         using R = CardLevelConfig;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/tables/ConfigManagerBase.h"
 
@@ -11,11 +12,11 @@ namespace Config {
 
 struct CommonTipConfig {
     int32_t ID = 0;
-    std::string Content;
+    std::string_view Content;
     int32_t ShowType = 0;
-    std::string ShowStyle;
-    std::string ShowTypePara_1;
-    std::string ShowTypePara_2;
+    std::string_view ShowStyle;
+    std::string_view ShowTypePara_1;
+    std::string_view ShowTypePara_2;
 
     static const ColumnTable<CommonTipConfig>& Columns() {
         using R = CommonTipConfig;
@@ -37,7 +38,7 @@ public:
 
 struct PublicGlobalConfig {
     int32_t ID = 0;
-    std::string Data;
+    std::string_view Data;
 
     static const ColumnTable<PublicGlobalConfig>& Columns() {
         using R = PublicGlobalConfig;

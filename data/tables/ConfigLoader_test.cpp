@@ -152,7 +152,7 @@ TEST_F(ConfigLoaderTest, SampleContentIsCoherent) {
     RunLoader(provider);
     LogCapture log;
     auto hasText = [](int32_t key) { return ZhCNLanguageTemplate::instance()->dataIdMap().Contains(key); };
-    auto hasTextKey = [&](const std::string& key) { return !key.empty() && hasText(Qk::StringMap::instance().GetKey(key)); };
+    auto hasTextKey = [&](std::string_view key) { return !key.empty() && hasText(Qk::StringMap::instance().GetKey(key)); };
     const auto& skills = SkillTemplateManager::instance()->dataIdMap();
     auto skillOk = [&](int32_t id) { return id == 0 || skills.Contains(id); };
 

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -10,6 +11,25 @@
 #include "containers/GLog.h"
 #include "containers/RuntimeValue.h"
 #include "platform/text/CompositeFormat.h"
+
+namespace Config {
+
+void TextStore::Clear(size_t textSize) {
+    blocks_.clear();
+    free_ = nullptr;
+    freeSize_ = 0;
+    // About an eighth of the text per block, within 4 KB and 1 MB: few blocks, little left unused.
+    blockSize_ = std::clamp<size_t>(textSize / 8, size_t{4} << 10, size_t{1} << 20);
+}
+
+void TextStore::NewBlock(size_t atLeast) {
+    const size_t size = std::max(atLeast, blockSize_ == 0 ? size_t{4} << 10 : blockSize_);
+    blocks_.push_back(std::unique_ptr<char[]>(new char[size]));  // not zeroed: bytes are written before use
+    free_ = blocks_.back().get();
+    freeSize_ = size;
+}
+
+}  // namespace Config
 
 namespace Config::TableLog {
 

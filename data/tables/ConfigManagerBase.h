@@ -8,12 +8,20 @@
 // text cannot fill (lists, maps, parameter values) are listed as Unsupported, so that a same-named
 // column in a text is a cell failure rather than silently ignored.
 //
+// Text cells are kept two ways: a std::string field owns a copy of its cell; a std::string_view
+// field views the cell's bytes in the manager's own text store, which holds every such cell of the
+// current rows side by side (a few large blocks instead of one heap block per cell). Such a view
+// stays valid as long as the manager keeps its rows: until its next ProcessCSV or its destruction,
+// also in copies of a row.
+//
 // Parse failures never leave ProcessCSV: bad cells, duplicate keys, failing post-processing and
 // anything else are logged through GLog with fixed texts that name the manager class, and the
 // parse goes on as far as the text allows.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -36,7 +44,7 @@ public:
     virtual std::string_view className() const = 0;
 };
 
-enum class ColumnKind : uint8_t { Bool, Enum, Int, Float, Text, Unsupported };
+enum class ColumnKind : uint8_t { Bool, Enum, Int, Float, Text, TextView, Unsupported };
 
 template <typename Row>
 struct Column {
@@ -46,6 +54,7 @@ struct Column {
     int32_t Row::*intField = nullptr;
     float Row::*floatField = nullptr;
     std::string Row::*textField = nullptr;
+    std::string_view Row::*viewField = nullptr;
     void (*setEnum)(Row&, int32_t) = nullptr;
     bool isId = false;  // the key column: an integer field named "ID"
 };
@@ -74,6 +83,12 @@ public:
     ColumnTable& Text(std::string name, std::string Row::*field) {
         Column<Row> c{std::move(name), ColumnKind::Text};
         c.textField = field;
+        return Add(std::move(c));
+    }
+    // A text field viewing its cell in the manager's text store (see the top of this file).
+    ColumnTable& Text(std::string name, std::string_view Row::*field) {
+        Column<Row> c{std::move(name), ColumnKind::TextView};
+        c.viewField = field;
         return Add(std::move(c));
     }
     // An enumeration field with 32-bit values; any integer is accepted, declared or not.
@@ -106,6 +121,29 @@ private:
 
 template <typename DataType, typename DerType>
 class ConfigManagerBase;
+
+// The bytes of the text cells a manager's rows view: blocks that are never moved while the rows
+// live, each filled front to back; Clear frees them all.
+class TextStore {
+public:
+    // Sizes the blocks for a table text of `textSize` bytes (its cells can take no more).
+    void Clear(size_t textSize);
+    std::string_view Store(std::string_view cell) {
+        if (cell.size() > freeSize_) NewBlock(cell.size());
+        char* at = free_;
+        std::memcpy(at, cell.data(), cell.size());
+        free_ += cell.size();
+        freeSize_ -= cell.size();
+        return {at, cell.size()};
+    }
+
+private:
+    void NewBlock(size_t atLeast);
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;
+    size_t freeSize_ = 0;
+    size_t blockSize_ = 0;
+};
 
 // Rows by key, iterated in the order they were stored (table order).
 template <typename Row>
@@ -286,6 +324,7 @@ protected:
 private:
     void Parse(std::string_view contents) {
         dataIdMap_.Clear();
+        texts_.Clear(contents.size());
         // A stored row takes at least two bytes of text (a cell and its line feed).
         dataIdMap_.Reserve(std::min(TableText::CountLines(contents), contents.size() / 2 + 1));
         auto& entries = dataIdMap_.entries_;
@@ -310,7 +349,7 @@ private:
             TableText::ForEachCell(line, [&](std::string_view cell) {
                 const Column<DataType>* c = *column++;
                 if (c && !cell.empty() && cell != "null") {
-                    if (Store(*c, row, cell, id, failure))
+                    if (Store(*c, row, cell, id, failure, texts_))
                         hasData = true;
                     else
                         TableLog::CellFailure(className(), c->name, cell, failure);
@@ -339,7 +378,7 @@ private:
 
     // Inlined into the cell loop: one switch per cell, no call.
     [[gnu::always_inline]] static inline bool Store(const Column<DataType>& c, DataType& row, std::string_view cell, int32_t& id,
-                      std::string& failure) {
+                      std::string& failure, TextStore& texts) {
         int32_t v = 0;
         switch (c.kind) {
             case ColumnKind::Bool:
@@ -364,6 +403,9 @@ private:
             case ColumnKind::Text:
                 (row.*c.textField).assign(cell.data(), cell.size());
                 return true;
+            case ColumnKind::TextView:
+                row.*c.viewField = texts.Store(cell);
+                return true;
             case ColumnKind::Unsupported:
                 break;
         }
@@ -373,6 +415,7 @@ private:
 
     static inline IConfigTable* s_instance = nullptr;
     RowMap<DataType> dataIdMap_;
+    TextStore texts_;  // declared after the rows: they may view it until they are gone
 };
 
 }  // namespace Config

@@ -23,6 +23,7 @@ struct FooBase {
 
 struct FooConfig : FooBase {
     std::string Name;
+    std::string_view Note;  // viewed in the manager's text store
     int32_t Cost = 0;
     bool IsNew = false;
     Colour Tint{};
@@ -34,6 +35,7 @@ struct FooConfig : FooBase {
                                             .Int("ID", &FooBase::ID)
                                             .Float("Weight", &FooBase::Weight)
                                             .Text("Name", &R::Name)
+                                            .Text("Note", &R::Note)
                                             .Int("Cost", &R::Cost)
                                             .Bool("IsNew", &R::IsNew)
                                             .Enum<&R::Tint>("Tint")
@@ -68,6 +70,31 @@ std::vector<int32_t> Keys(const FooManager& m) {
     std::vector<int32_t> keys;
     for (const auto& [key, row] : m.dataIdMap()) keys.push_back(key);
     return keys;
+}
+
+// Viewed text cells keep their bytes for as long as the rows, across blocks of the text store and
+// cells longer than a block, and a second text replaces them (ASan sees a view into freed bytes).
+TEST(ConfigManagerBase, ViewedTextCellsLiveWithTheRows) {
+    FooManager m;
+    const std::string longCell(20000, 'n');
+    std::string text = "ID\tNote\n";
+    for (int i = 1; i <= 300; ++i) text += std::to_string(i) + "\tnote_of_row_" + std::to_string(i) + "\n";
+    text += "301\t" + longCell + "\n302\tnull\n303\t\t\n";
+    {
+        std::string copy = text;  // the text itself is gone before the rows are read
+        m.ProcessCSV(copy);
+    }
+    ASSERT_EQ(m.dataIdMap().size(), 303u);
+    for (int i = 1; i <= 300; ++i) ASSERT_EQ(m.dataIdMap().Find(i)->Note, "note_of_row_" + std::to_string(i));
+    EXPECT_EQ(m.dataIdMap().Find(301)->Note, longCell);
+    EXPECT_TRUE(m.dataIdMap().Find(302)->Note.empty());
+    EXPECT_TRUE(m.dataIdMap().Find(303)->Note.empty());
+    const FooConfig copied = *m.dataIdMap().Find(7);
+    EXPECT_EQ(copied.Note, "note_of_row_7");
+
+    m.ProcessCSV("ID\tNote\n7\tagain\n");
+    ASSERT_EQ(m.dataIdMap().size(), 1u);
+    EXPECT_EQ(m.dataIdMap().Find(7)->Note, "again");
 }
 
 TEST(ConfigManagerBase, WorkedTableWithDuplicateKey) {

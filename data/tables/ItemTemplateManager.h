@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/tables/ConfigManagerBase.h"
@@ -14,12 +15,12 @@ struct ItemConfig {
     int32_t ID = 0;
     int32_t Type1 = 0;
     int32_t Type2 = 0;
-    std::string Name;
+    std::string_view Name;
     int32_t Quality = 0;
     int32_t OwnMax = 0;
-    std::string Desc;
-    std::string Icon;
-    std::string ArtResource;
+    std::string_view Desc;
+    std::string_view Icon;
+    std::string_view ArtResource;
     int32_t ItemEffectID = 0;
     int32_t ItemEffectPara_1 = 0;
     int32_t ItemEffectPara_2 = 0;

@@ -10,7 +10,7 @@ namespace Config {
 void KingTemplateManager::OnPostProcess(KingConfig& data) {
     data.NameIndex = InternKey(data.Name);
     // The king's folder is the art name after its last underscore (the whole name without one).
-    const std::string& art = data.ArtResource;
+    const std::string_view art = data.ArtResource;
     if (art.empty()) throw std::invalid_argument("ArtResource is empty: the king has no folder");
     size_t underscore = art.rfind('_');
     const std::string_view folder =

@@ -3,6 +3,7 @@
 // their figures, pictures, cast animation, race icon, battle background and music.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/tables/ConfigManagerBase.h"
 
@@ -18,18 +19,18 @@ struct KingConfig {
     int32_t SkillType = 0;
     int32_t SkillID_1 = 0;
     int32_t SkillID_2 = 0;
-    std::string CastDisplayResource;
-    std::string Name;
-    std::string OriginalName;
-    std::string Desc;
-    std::string ArtResource;
-    std::string HomeSpineArtResource;
-    std::string PictureCombat;
-    std::string PictureHandcards;
-    std::string BattleSceneBg;
-    std::string BattleSceneBGM;
-    std::string RoleInfoSpineArtResource;
-    std::string RoleInfoSpineCover;
+    std::string_view CastDisplayResource;
+    std::string_view Name;
+    std::string_view OriginalName;
+    std::string_view Desc;
+    std::string_view ArtResource;
+    std::string_view HomeSpineArtResource;
+    std::string_view PictureCombat;
+    std::string_view PictureHandcards;
+    std::string_view BattleSceneBg;
+    std::string_view BattleSceneBGM;
+    std::string_view RoleInfoSpineArtResource;
+    std::string_view RoleInfoSpineCover;
     int32_t CastDisplayResourceIndex = 0;
     int32_t NameIndex = 0;
     int32_t HomeSpineArtResourceIndex = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/tables/ConfigManagerBase.h"
@@ -14,9 +15,9 @@ struct MailTemplateConfig {
     static constexpr int32_t kItemAttachment = 20301;
 
     int32_t ID = 0;
-    std::string Sender;
-    std::string Title;
-    std::string Content;
+    std::string_view Sender;
+    std::string_view Title;
+    std::string_view Content;
     int32_t ValidTime = 0;
     int32_t AttachmentType_1 = 0;
     int32_t AttachmentID_1 = 0;

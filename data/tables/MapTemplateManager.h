@@ -3,6 +3,7 @@
 // (skills, name and picture of each war zone).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "data/tables/ConfigManagerBase.h"
 
@@ -10,9 +11,9 @@ namespace Config {
 
 struct MapConfig {
     int32_t ID = 0;
-    std::string ArtResource;
-    std::string BattleSceneBg;
-    std::string BattleSceneBGM;
+    std::string_view ArtResource;
+    std::string_view BattleSceneBg;
+    std::string_view BattleSceneBGM;
     int32_t DoubleCountMaxPerPlayer = 0;
     float PlayCardTimeExtraMax = 0.0f;
     int32_t BattleSceneBgIndex = 0;   // derived: "Battlefield/<bg>.png", -1 without
@@ -48,8 +49,8 @@ struct WarZoneConfig {
     int32_t ID = 0;
     int32_t SkillID_1 = 0;
     int32_t SkillID_2 = 0;
-    std::string Name;
-    std::string ArtResource;
+    std::string_view Name;
+    std::string_view ArtResource;
     int32_t nameIndex = 0;         // derived: key of Name
     int32_t artResourceIndex = 0;  // derived: "WarZoneInfoPic/<art>.png", also for an empty name
 

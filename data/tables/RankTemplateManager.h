@@ -4,6 +4,7 @@
 // lobby function is hidden, shown locked or open).
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/tables/ConfigManagerBase.h"
@@ -16,9 +17,9 @@ struct RankConfig {
     int32_t MinScore = 0;
     int32_t MaxScore = 0;
     int32_t SeasonResetScore = 0;
-    std::string Name;
-    std::string Level;
-    std::string Icon;
+    std::string_view Name;
+    std::string_view Level;
+    std::string_view Icon;
     int32_t iconResourceIndex = 0;  // derived: "UI/Common/Element/<Icon>.prefab", also for an empty icon
 
     static const ColumnTable<RankConfig>& Columns() {

@@ -12,13 +12,13 @@ namespace Config {
 struct ShopConfig {
     int32_t ID = 0;
     int32_t Type = 0;
-    std::string OpenTime;
-    std::string CloseTime;
+    std::string_view OpenTime;
+    std::string_view CloseTime;
     int32_t RefreshType = 0;
     int32_t RefreshTime = 0;
     int32_t DisplaySort = 0;
-    std::string Name;
-    std::string ArtResource;
+    std::string_view Name;
+    std::string_view ArtResource;
     int32_t ActivateState = 0;
     int32_t ShopPosition = 0;
 
@@ -65,8 +65,8 @@ struct GoodsConfig {
     int32_t ConsumeID = 0;
     int32_t ConsumeCount = 0;
     int32_t Slot = 0;
-    std::string Name;
-    std::string Icon;
+    std::string_view Name;
+    std::string_view Icon;
     int32_t ActivateState = 0;
 
     bool IsRealMoney() const { return ConsumeType == kRealMoneyConsumeType; }
@@ -107,10 +107,10 @@ public:
 
 struct ChargeTemplateConfig {
     int32_t ID = 0;
-    std::string Name;
+    std::string_view Name;
     int32_t ChannelType = 0;
     int32_t ChargeGoodsID = 0;
-    std::string ChannelInfo;
+    std::string_view ChannelInfo;
     int32_t Type = 0;
     int32_t Price = 0;
     int32_t Unit = 0;
@@ -120,7 +120,7 @@ struct ChargeTemplateConfig {
     int32_t Object_2_Type = 0;
     int32_t Object_2_ID = 0;
     int32_t Object_2_Count = 0;
-    std::string Icon;
+    std::string_view Icon;
     int32_t IconResourceIndex = 0;  // derived: "Atalas/Home/Shop/<Icon>.png", -1 without icon
 
     static const ColumnTable<ChargeTemplateConfig>& Columns() {

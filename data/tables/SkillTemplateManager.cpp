@@ -35,14 +35,14 @@ void SkillOrBuffBaseConfig::Parse() {
     if (CardMoveDisplay.empty()) return;
     // "MOTION_" + n + "_S" names a clip exactly for n = 1..11 without leading zeros, and then so
     // does "_E": read n directly instead of building both names.
-    const std::string& n = CardMoveDisplay;
+    const std::string_view n = CardMoveDisplay;
     int32_t motion = 0;
     if (n.size() <= 2 && n[0] >= '1' && n[0] <= '9') {
         motion = n[0] - '0';
         if (n.size() == 2) motion = n[1] >= '0' && n[1] <= '9' ? motion * 10 + (n[1] - '0') : 0;
     }
     if (motion < 1 || motion > 11)
-        throw std::invalid_argument("Requested value 'MOTION_" + n + "_S' was not found.");
+        throw std::invalid_argument("Requested value 'MOTION_" + std::string(n) + "_S' was not found.");
     SelfCardMoveDisplayIndex = 3 + 2 * motion;
     EnemeyCardMoveDisplayIndex = 4 + 2 * motion;
 }
@@ -110,9 +110,9 @@ void SkillTemplateManager::OnPostProcess(SkillConfig& data) {
     data.FlyDisplayResourceIndex = kNoDisplay;
     data.TargetDisplayResourceIndex = kNoDisplay;
     data.descIndex = InternKey(data.Desc);
-    const std::string* cast[] = {&data.CastDisplayResource0, &data.CastDisplayResource1, &data.CastDisplayResource2};
-    const std::string* fly[] = {&data.FlyDisplayResource0, &data.FlyDisplayResource1, &data.FlyDisplayResource2};
-    const std::string* target[] = {&data.TargetDisplayResource0, &data.TargetDisplayResource1,
+    const std::string_view* cast[] = {&data.CastDisplayResource0, &data.CastDisplayResource1, &data.CastDisplayResource2};
+    const std::string_view* fly[] = {&data.FlyDisplayResource0, &data.FlyDisplayResource1, &data.FlyDisplayResource2};
+    const std::string_view* target[] = {&data.TargetDisplayResource0, &data.TargetDisplayResource1,
                                    &data.TargetDisplayResource2};
     for (int i = 0; i < 3; ++i) {
         data.CastDisplayResourceIndex[i] = GetIndex(*cast[i]);
@@ -128,13 +128,13 @@ void BuffTemplateManager::OnPostProcess(BuffConfig& data) {
     data.FlyDisplayResourceIndex = kNoDisplay;
     data.TargetDisplayResourceIndex = kNoDisplay;
     data.TargetContinueDisplayResourceIndex = kNoDisplay;
-    const std::string* casterContinue[] = {&data.CasterContinueDisplayResource0, &data.CasterContinueDisplayResource1,
+    const std::string_view* casterContinue[] = {&data.CasterContinueDisplayResource0, &data.CasterContinueDisplayResource1,
                                            &data.CasterContinueDisplayResource2};
-    const std::string* cast[] = {&data.CastDisplayResource0, &data.CastDisplayResource1, &data.CastDisplayResource2};
-    const std::string* fly[] = {&data.FlyDisplayResource0, &data.FlyDisplayResource1, &data.FlyDisplayResource2};
-    const std::string* target[] = {&data.TargetDisplayResource0, &data.TargetDisplayResource1,
+    const std::string_view* cast[] = {&data.CastDisplayResource0, &data.CastDisplayResource1, &data.CastDisplayResource2};
+    const std::string_view* fly[] = {&data.FlyDisplayResource0, &data.FlyDisplayResource1, &data.FlyDisplayResource2};
+    const std::string_view* target[] = {&data.TargetDisplayResource0, &data.TargetDisplayResource1,
                                    &data.TargetDisplayResource2};
-    const std::string* targetContinue[] = {&data.TargetContinueDisplayResource0, &data.TargetContinueDisplayResource1,
+    const std::string_view* targetContinue[] = {&data.TargetContinueDisplayResource0, &data.TargetContinueDisplayResource1,
                                            &data.TargetContinueDisplayResource2};
     for (int i = 0; i < 3; ++i) {
         data.CasterContinueDisplayResourceIndex[i] = GetIndex(*casterContinue[i]);

@@ -37,7 +37,7 @@ struct SkillOrBuffBaseConfig {
     static constexpr int32_t CARD_REVEAL = 1;
 
     int32_t ID = 0;
-    std::string CardMoveDisplay;
+    std::string_view CardMoveDisplay;
     int32_t CardOpenDisplay = 0;
     // Clip indices of the card motion for own and opponent cards; -1 for none, and also for a
     // motion text that names no clip.
@@ -61,10 +61,10 @@ struct SkillOrBuffBaseConfig {
 };
 
 struct SkillConfig : SkillOrBuffBaseConfig {
-    std::string Desc;
-    std::string CastDisplayResource0, FlyDisplayResource0, TargetDisplayResource0;
-    std::string CastDisplayResource1, FlyDisplayResource1, TargetDisplayResource1;
-    std::string CastDisplayResource2, FlyDisplayResource2, TargetDisplayResource2;
+    std::string_view Desc;
+    std::string_view CastDisplayResource0, FlyDisplayResource0, TargetDisplayResource0;
+    std::string_view CastDisplayResource1, FlyDisplayResource1, TargetDisplayResource1;
+    std::string_view CastDisplayResource2, FlyDisplayResource2, TargetDisplayResource2;
     int32_t descIndex = 0;  // derived: key of Desc
     DisplayIndexList CastDisplayResourceIndex = kNoDisplay;
     DisplayIndexList FlyDisplayResourceIndex = kNoDisplay;
@@ -75,11 +75,11 @@ struct SkillConfig : SkillOrBuffBaseConfig {
 
 struct BuffConfig : SkillOrBuffBaseConfig {
     int32_t BuffEffectID = 0;
-    std::string CasterContinueDisplayResource0, CastDisplayResource0, FlyDisplayResource0, TargetDisplayResource0,
+    std::string_view CasterContinueDisplayResource0, CastDisplayResource0, FlyDisplayResource0, TargetDisplayResource0,
         TargetContinueDisplayResource0;
-    std::string CasterContinueDisplayResource1, CastDisplayResource1, FlyDisplayResource1, TargetDisplayResource1,
+    std::string_view CasterContinueDisplayResource1, CastDisplayResource1, FlyDisplayResource1, TargetDisplayResource1,
         TargetContinueDisplayResource1;
-    std::string CasterContinueDisplayResource2, CastDisplayResource2, FlyDisplayResource2, TargetDisplayResource2,
+    std::string_view CasterContinueDisplayResource2, CastDisplayResource2, FlyDisplayResource2, TargetDisplayResource2,
         TargetContinueDisplayResource2;
     DisplayIndexList CasterContinueDisplayResourceIndex = kNoDisplay;
     DisplayIndexList CastDisplayResourceIndex = kNoDisplay;

@@ -3,6 +3,7 @@
 // and the pass level-reward table.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/tables/ConfigManagerBase.h"
@@ -20,7 +21,7 @@ struct TaskItemConfig {
     int32_t ID = 0;
     int32_t Class1 = 0;
     int32_t Class2 = 0;
-    std::string Desc;
+    std::string_view Desc;
     int32_t Type = 0;
     int32_t GoalID = 0;
     int32_t GoalConditionPara = 0;
@@ -73,9 +74,9 @@ protected:
 
 struct SeasonConfig {
     int32_t ID = 0;
-    std::string Name;
-    std::string OpenTime;
-    std::string CloseTime;
+    std::string_view Name;
+    std::string_view OpenTime;
+    std::string_view CloseTime;
 
     static const ColumnTable<SeasonConfig>& Columns() {
         using R = SeasonConfig;
@@ -95,25 +96,25 @@ public:
 
 struct BattlePassConfig {
     int32_t ID = 0;
-    std::string Name;
+    std::string_view Name;
     int32_t Season = 0;
     int32_t LvRewardPlanID = 0;
-    std::string OpenTime;
-    std::string CloseTime;
+    std::string_view OpenTime;
+    std::string_view CloseTime;
     int32_t TaskSeries_1_Class2ID = 0;
     int32_t TaskSeries_1_UnlockTime = 0;
-    std::string TaskSeries_1_Name;
+    std::string_view TaskSeries_1_Name;
     int32_t TaskSeries_2_Class2ID = 0;
-    std::string TaskSeries_2_Name;
+    std::string_view TaskSeries_2_Name;
     int32_t TaskSeries_3_Class2ID = 0;
-    std::string TaskSeries_3_Name;
+    std::string_view TaskSeries_3_Name;
     int32_t TaskSeries_4_Class2ID = 0;
-    std::string TaskSeries_4_Name;
+    std::string_view TaskSeries_4_Name;
     int32_t TaskSeries_5_Class2ID = 0;
-    std::string TaskSeries_5_Name;
+    std::string_view TaskSeries_5_Name;
     int32_t TaskSeries_6_Class2ID = 0;
-    std::string TaskSeries_6_Name;
-    std::string ArtResource;
+    std::string_view TaskSeries_6_Name;
+    std::string_view ArtResource;
 
     // The week (1..6) whose series column equals a pass task's Class2, the first one that does;
     // 0 when no week holds it.

@@ -12,7 +12,7 @@ namespace {
 using Kind = RuntimeValue::Type;
 
 // A parameter text the row's kind needs; an absent (empty) text fails like one that does not parse.
-RuntimeValue ParseParam(const std::string& text, Kind kind) {
+RuntimeValue ParseParam(std::string_view text, Kind kind) {
     if (text.empty()) throw std::invalid_argument("the parameter text is absent");
     return RuntimeValue::CreateFromString(text, kind);
 }

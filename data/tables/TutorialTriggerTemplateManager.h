@@ -4,6 +4,7 @@
 // at load into typed values by the row's event or action kind.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -58,8 +59,8 @@ struct TutorialTriggerConfig {
     int32_t ID = 0;
     int32_t SeriesID = 0;
     int32_t EventType = 0;
-    std::string EventPara_1;
-    std::string EventPara_2;
+    std::string_view EventPara_1;
+    std::string_view EventPara_2;
     int32_t ActionID = 0;
     int32_t InitState = 0;
     EEventType eEventType{};
@@ -137,15 +138,15 @@ struct TutorialActionConfig {
     int32_t ID = 0;
     int32_t ActionType = 0;
     int32_t CheckType = 0;
-    std::string ActionPara_1;
-    std::string ActionPara_2;
-    std::string ActionPara_3;
-    std::string ActionPara_4;
+    std::string_view ActionPara_1;
+    std::string_view ActionPara_2;
+    std::string_view ActionPara_3;
+    std::string_view ActionPara_4;
     int32_t NextActionCondition = 0;
-    std::string NextActionConditionPara;
+    std::string_view NextActionConditionPara;
     int32_t NextActionID = 0;
     int32_t IsGuideMark = 0;
-    std::string GuideName;
+    std::string_view GuideName;
     int32_t GuideTag = 0;
     int32_t GuideType = 0;
     int32_t LastID = 0;
