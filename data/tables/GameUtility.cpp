@@ -22,8 +22,9 @@ const std::string* FindText(int32_t key) {
     return row ? &row->Text : nullptr;
 }
 
+constexpr std::string_view kBreak = "<-n>";
+
 std::string WithLineBreaks(const std::string& text) {
-    static constexpr std::string_view kBreak = "<-n>";
     size_t at = text.find(kBreak);
     if (at == std::string::npos) return text;
     std::string out;
@@ -55,6 +56,13 @@ std::string GameUtility::GetLanguageByKey(int32_t key) {
 std::string GameUtility::GetLanguageByKey(std::string_view key) {
     const std::string* text = FindText(InternKey(key));
     return text ? WithLineBreaks(*text) : Missing(key);
+}
+
+std::string GameUtility::FormatLanguage(std::string_view key, std::span<const std::string> args) {
+    const std::string* text = FindText(InternKey(key));
+    if (!text) return FormatText(Missing(key), args);
+    if (text->find(kBreak) != std::string::npos) return FormatText(WithLineBreaks(*text), args);
+    return FitsArguments(*text, args.size()) ? Platform::FormatComposite(*text, args) : *text;
 }
 
 bool GameUtility::FitsArguments(std::string_view f, size_t argc) {

@@ -33,7 +33,7 @@ public:
         requires(sizeof...(Args) > 0)
     static std::string GetLanguageByKey(std::string_view key, const Args&... args) {
         const std::string texts[] = {Platform::ToText(args)...};
-        return FormatText(GetLanguageByKey(key), texts);
+        return FormatLanguage(key, texts);
     }
 
     static std::string FormatText(const std::string& text, std::span<const std::string> args);
@@ -41,6 +41,9 @@ public:
     static bool FitsArguments(std::string_view format, size_t argc);
 
 private:
+    // GetLanguageByKey(key) formatted with `args`, without copying a text that has no line break.
+    static std::string FormatLanguage(std::string_view key, std::span<const std::string> args);
+
     static inline LanguageIndex s_language = LanguageIndex::CHINESE;
 };
 
