@@ -414,8 +414,8 @@ private:
     }
 
     static inline IConfigTable* s_instance = nullptr;
+    TextStore texts_;  // declared before the rows, so that it outlives them
     RowMap<DataType> dataIdMap_;
-    TextStore texts_;  // declared after the rows: they may view it until they are gone
 };
 
 }  // namespace Config
