@@ -56,13 +56,36 @@ msg::CSRspBody MatchRefused() {
 
 msg::CSRspBody BodyFor(int which) { return which == 0 ? LoginReply() : MatchRefused(); }
 
-void Report(benchmark::State& state, size_t allocationsBefore) {
-    state.SetItemsProcessed(state.iterations());
-    state.counters["allocs/packet"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(state.iterations()));
+// Allocations that parsing `body` into a new message makes by itself (its sub-messages and
+// strings): the part of every path's count that is protobuf's, not the codec's.
+size_t BodyAllocations(const msg::CSRspBody& body) {
+    const std::string bytes = body.SerializeAsString();
+    const size_t before = g_allocations.load();
+    {
+        msg::CSRspBody parsed;
+        if (!parsed.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) std::abort();
+    }
+    return g_allocations.load() - before;
 }
 
-// Bare protobuf: serialize the body into a buffer and parse it back into a new message.
+// Counters: "allocs/packet" counts every operator new inside the timed loop, protobuf's own
+// included; "body allocs" is what parsing the body alone allocates; "own allocs/packet" is the
+// difference, the allocations the path itself adds per packet.
+void Report(benchmark::State& state, size_t allocationsBefore, const msg::CSRspBody* body = nullptr) {
+    state.SetItemsProcessed(state.iterations());
+    const double perPacket =
+        static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
+    state.counters["allocs/packet"] = benchmark::Counter(perPacket);
+    if (body) {
+        const double own = static_cast<double>(BodyAllocations(*body));
+        state.counters["body allocs"] = benchmark::Counter(own);
+        state.counters["own allocs/packet"] = benchmark::Counter(perPacket - own);
+    }
+}
+
+// Bare protobuf: serialize the body into a buffer and parse it back into a new message (the
+// same work the codec does with the body: size, serialize, ParseFromArray into a message
+// constructed for the packet and destroyed after it).
 void BM_BareSerializeParse(benchmark::State& state) {
     const msg::CSRspBody body = BodyFor(static_cast<int>(state.range(0)));
     std::vector<uint8_t> buffer(16384);
@@ -73,7 +96,7 @@ void BM_BareSerializeParse(benchmark::State& state) {
         msg::CSRspBody parsed;
         benchmark::DoNotOptimize(parsed.ParseFromArray(buffer.data(), n));
     }
-    Report(state, before);
+    Report(state, before, &body);
 }
 BENCHMARK(BM_BareSerializeParse)->Arg(0)->Arg(1);
 
@@ -86,12 +109,14 @@ void BM_BareParse(benchmark::State& state) {
         msg::CSRspBody parsed;
         benchmark::DoNotOptimize(parsed.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
     }
-    Report(state, before);
+    Report(state, before, &body);
 }
 BENCHMARK(BM_BareParse)->Arg(0)->Arg(1);
 
 // The codec: head and body into a send buffer, then the receive side's reader cuts the packet out
-// of the stream and decodes head and body into a new packet.
+// of the stream and decodes head and body into a new packet (head and body in one pooled block),
+// checks the body for unknown fields, hands the packet on and releases it. Goal: within 20% of
+// BM_BareSerializeParse, and no own allocation per packet.
 void BM_CodecEncodeDecode(benchmark::State& state) {
     const msg::CSRspBody body = BodyFor(static_cast<int>(state.range(0)));
     msg::CSHead head;
@@ -103,7 +128,7 @@ void BM_CodecEncodeDecode(benchmark::State& state) {
         decoded += r == Net::BodyReadResult::Ok ? 1 : 0;
         benchmark::DoNotOptimize(node);
     };
-    // Warm-up: the reader's stream reaches its working size.
+    // Warm-up: the reader's stream reaches its working size, the packet pool holds a block.
     for (int i = 0; i < 4; ++i) {
         size_t n = Net::PacketCodec::Encode(head, body, buffer.data(), buffer.size());
         reader.Feed(buffer.data(), n, onPacket);
@@ -113,7 +138,7 @@ void BM_CodecEncodeDecode(benchmark::State& state) {
         size_t n = Net::PacketCodec::Encode(head, body, buffer.data(), buffer.size());
         reader.Feed(buffer.data(), n, onPacket);
     }
-    Report(state, before);
+    Report(state, before, &body);
     if (decoded != static_cast<size_t>(state.iterations()) + 4) state.SkipWithError("packets lost");
 }
 BENCHMARK(BM_CodecEncodeDecode)->Arg(0)->Arg(1);

@@ -2,18 +2,25 @@
 
 #include <cstdint>
 
+#include "shell/net/PooledAllocator.h"
+
 namespace Net {
 namespace {
 
-bool ReadVarint(const uint8_t*& p, const uint8_t* end, uint64_t& value) {
+// Reads a varint at `p`; returns the byte after it, or nullptr when it runs past `end` or is too long.
+[[gnu::always_inline]] inline const uint8_t* ReadVarint(const uint8_t* p, const uint8_t* end, uint64_t& value) {
+    if (p < end && *p < 0x80) {  // one byte: every tag and most values of a head
+        value = *p;
+        return p + 1;
+    }
     value = 0;
     for (int shift = 0; shift < 70 && p < end; shift += 7) {
         const uint8_t b = *p++;
-        if (shift == 63 && b > 1) return false;
+        if (shift == 63 && b > 1) return nullptr;
         value |= static_cast<uint64_t>(b & 0x7F) << shift;
-        if (!(b & 0x80)) return true;
+        if (!(b & 0x80)) return p;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
@@ -23,10 +30,10 @@ bool DecodeHead(const uint8_t* bytes, size_t size, msg::CSHead& head) {
     const uint8_t* end = bytes + size;
     while (p < end) {
         uint64_t tag = 0, value = 0;
-        if (!ReadVarint(p, end, tag) || (tag >> 3) == 0 || tag > 0xFFFFFFFFu) return false;
+        if (!(p = ReadVarint(p, end, tag)) || (tag >> 3) == 0 || tag > 0xFFFFFFFFu) return false;
         switch (tag & 7) {
             case 0:
-                if (!ReadVarint(p, end, value)) return false;
+                if (!(p = ReadVarint(p, end, value))) return false;
                 switch (tag >> 3) {
                     case 1: head.set_msgid(static_cast<msg::CSMsgID>(static_cast<int32_t>(value))); break;
                     case 2: head.set_bodylen(static_cast<int32_t>(value)); break;
@@ -44,7 +51,7 @@ bool DecodeHead(const uint8_t* bytes, size_t size, msg::CSHead& head) {
                 p += 4;
                 break;
             case 2:
-                if (!ReadVarint(p, end, value) || value > static_cast<uint64_t>(end - p)) return false;
+                if (!(p = ReadVarint(p, end, value)) || value > static_cast<uint64_t>(end - p)) return false;
                 p += value;
                 break;
             default:
@@ -97,16 +104,27 @@ size_t MsgNode::WriteTo(uint8_t* bytes, size_t size) {
 
 size_t MsgNode::ReadHeadSize(const uint8_t* bytes, size_t& offset) { return bytes[offset++]; }
 
+namespace {
+// An incoming packet's head and response body share one block, taken from a pool: a steady
+// stream of packets allocates no packet storage.
+struct IncomingParts {
+    msg::CSHead head;
+    msg::CSRspBody rsp;
+};
+struct IncomingTag {};
+using IncomingAllocator = PooledAllocator<IncomingParts, IncomingTag>;
+}  // namespace
+
+size_t MsgNode::incomingBlocksMade() { return PoolStats<IncomingTag>::made(); }
+
 bool MsgNode::ReadHead(const uint8_t* bytes, size_t& offset, size_t size, int32_t& bodyLength) {
     if (!head_) {
-        // An incoming packet's head and response body share one allocation.
-        struct Parts {
-            msg::CSHead head;
-            msg::CSRspBody rsp;
-        };
-        auto parts = std::make_shared<Parts>();
-        head_ = std::shared_ptr<msg::CSHead>(parts, &parts->head);
-        rsp_ = std::shared_ptr<msg::CSRspBody>(parts, &parts->rsp);
+        // rsp_ owns the block; head_ points into it without a count of its own (an empty owner),
+        // which spares two atomic operations per packet. The two are only ever set together.
+        auto parts = std::allocate_shared<IncomingParts>(IncomingAllocator());
+        IncomingParts* p = parts.get();
+        head_ = std::shared_ptr<msg::CSHead>(std::shared_ptr<void>(), &p->head);
+        rsp_ = std::shared_ptr<msg::CSRspBody>(std::move(parts), &p->rsp);
     }
     msg::CSHead& head = *head_;
     if (!DecodeHead(bytes + offset, size, head)) return false;

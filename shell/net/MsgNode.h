@@ -51,7 +51,13 @@ public:
     bool ReadHead(const uint8_t* bytes, size_t& offset, size_t size, int32_t& bodyLength);
     BodyReadResult ReadBody(const uint8_t* bytes, size_t& offset, size_t size);
 
+    // Storage blocks of incoming packets ever taken from the heap; the pool reuses released ones
+    // (tests and diagnostics).
+    static size_t incomingBlocksMade();
+
 private:
+    // In an incoming packet head_ and rsp_ share one pooled block that rsp_ alone owns (head_
+    // holds no count); they are set together and never apart.
     std::shared_ptr<msg::CSHead> head_;
     std::shared_ptr<msg::CSReqBody> req_;
     std::shared_ptr<msg::CSRspBody> rsp_;

@@ -4,7 +4,11 @@
 
 #include <zlib.h>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Net {
@@ -203,6 +207,111 @@ TEST(PacketCodec, PoolsAreReusedAfterWarmUp) {
     EXPECT_GE(PacketCodec::context().idlePacks(), 2u);
     EXPECT_GE(PacketCodec::context().idleUnpacks(), 2u);
     EXPECT_GE(PacketCodec::context().idleCryptors(), 1u);
+}
+
+TEST(PacketCodec, HeadsEncodeAsTheLibraryEncodesThem) {
+    // The head is written by hand: any field added to CSHead must be added there too.
+    ASSERT_EQ(msg::CSHead::descriptor()->field_count(), 4);
+    struct Case {
+        int32_t msgId;
+        int32_t serverId;
+    } cases[] = {{0, 0}, {msg::RSP_LOGIN, 0}, {127, 128}, {16384, -1}, {-5, INT32_MAX}, {INT32_MIN, 7}};
+    for (const auto& c : cases) {
+        for (size_t bodySize : {size_t{0}, size_t{3}, size_t{200}}) {
+            msg::CSHead head;
+            head.set_msgid(static_cast<msg::CSMsgID>(c.msgId));
+            head.set_serverid(c.serverId);
+            const msg::CSRspBody body = bodySize ? BodyOfSize(bodySize) : msg::CSRspBody();
+            auto bytes = Encode(head, body, {});
+            const std::string expected = head.SerializeAsString();
+            ASSERT_EQ(bytes[0], expected.size()) << c.msgId;
+            EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 1 + bytes[0]), expected) << c.msgId;
+            EXPECT_EQ(bytes.size(), 1 + expected.size() + body.ByteSizeLong());
+        }
+    }
+    msg::CSHead head;
+    head.set_compress(true);  // written only by the compressing path, which sets it itself
+    CodecOptions zip;
+    zip.compress = true;
+    auto bytes = Encode(head, BodyOfSize(300), zip);
+    ASSERT_TRUE(head.compress());
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 1 + bytes[0]), head.SerializeAsString());
+}
+
+TEST(PacketCodec, UnknownFieldsAreDroppedAtEveryDepth) {
+    msg::CSRspBody known;
+    known.set_errcode(static_cast<msg::RESULT>(3));
+    known.mutable_loginresp()->set_userid("u1");
+    const std::string knownBytes = known.SerializeAsString();
+    auto withExtra = [&](const std::string& extra, bool nested) {
+        if (!nested) return knownBytes + extra;
+        msg::LoginResp inner = known.loginresp();
+        std::string innerBytes = inner.SerializeAsString() + extra;
+        msg::CSRspBody top;
+        top.set_errcode(known.errcode());
+        std::string out = top.SerializeAsString();
+        out += '\x1A';  // field 3, length-delimited
+        out += static_cast<char>(innerBytes.size());
+        return out + innerBytes;
+    };
+    const std::string unknownVarint("\xB8\x3E\x05", 3);          // field 999, varint 5
+    const std::string knownWithWrongType("\x0D\x01\x00\x00\x00", 5);  // field 1 as fixed32
+    const std::string unknownBytes("\xBA\x3E\x02hi", 5);         // field 999, 2 bytes
+    for (bool nested : {false, true}) {
+        for (const std::string& extra : {unknownVarint, knownWithWrongType, unknownBytes}) {
+            const std::string bytes = withExtra(extra, nested);
+            msg::CSRspBody back;
+            back.mutable_loginresp()->set_nickname("left over");  // replaced, not merged into
+            ASSERT_EQ(PacketCodec::DecodeBody(msg::CSHead(), reinterpret_cast<const uint8_t*>(bytes.data()),
+                                              bytes.size(), back),
+                      BodyReadResult::Ok);
+            EXPECT_EQ(back.SerializeAsString(), knownBytes) << nested << " " << extra.size();
+        }
+    }
+}
+
+TEST(MsgNode, IncomingStorageIsReusedAcrossThreads) {
+    // A socket thread decodes, the main thread releases: after the first few, no new blocks.
+    msg::CSRspBody body;
+    body.mutable_loginresp()->set_nickname("reused");
+    msg::CSHead head;
+    head.set_msgid(msg::RSP_LOGIN);
+    std::vector<uint8_t> packet(PacketCodec::PACK_BUFFER_LENGTH);
+    packet.resize(PacketCodec::Encode(head, body, packet.data(), packet.size()));
+
+    constexpr int kPackets = 2000;
+    constexpr size_t kMaxInFlight = 8;
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<MsgNode> queue;
+    const size_t madeBefore = MsgNode::incomingBlocksMade();
+    std::thread socket([&] {
+        MsgNodeReader reader;
+        for (int i = 0; i < kPackets; ++i) {
+            reader.Feed(packet.data(), packet.size(), [&](MsgNode&& node, BodyReadResult) {
+                std::unique_lock lock(m);
+                cv.wait(lock, [&] { return queue.size() < kMaxInFlight; });
+                queue.push_back(std::move(node));
+                cv.notify_all();
+            });
+        }
+    });
+    int released = 0;
+    while (released < kPackets) {
+        MsgNode node;
+        {
+            std::unique_lock lock(m);
+            cv.wait(lock, [&] { return !queue.empty(); });
+            node = std::move(queue.front());
+            queue.pop_front();
+            cv.notify_all();
+        }
+        ASSERT_EQ(node.ReadMessageBody().loginresp().nickname(), "reused");
+        ++released;
+    }
+    socket.join();
+    // In flight at once: the queue, the one being released, the one being decoded.
+    EXPECT_LE(MsgNode::incomingBlocksMade() - madeBefore, kMaxInFlight + 2);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <zlib.h>
 
 #include <google/protobuf/descriptor.h>
-#include <google/protobuf/io/coded_stream.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <unordered_map>
+#include <utility>
 #include <cstring>
 #include <stdexcept>
 
@@ -90,49 +93,174 @@ namespace {
 using google::protobuf::Descriptor;
 using google::protobuf::FieldDescriptor;
 
-bool ReadVarint(const uint8_t*& p, const uint8_t* end, uint64_t& value) {
+// Reads a varint at `p`; returns the byte after it, or nullptr when it runs past `end` or is too long.
+[[gnu::always_inline]] inline const uint8_t* ReadVarint(const uint8_t* p, const uint8_t* end, uint64_t& value) {
+    if (p < end && *p < 0x80) {  // one byte: nearly every tag and most lengths
+        value = *p;
+        return p + 1;
+    }
     value = 0;
     for (int shift = 0; shift < 64 && p < end; shift += 7) {
         const uint8_t b = *p++;
         value |= static_cast<uint64_t>(b & 0x7F) << shift;
-        if (!(b & 0x80)) return true;
+        if (!(b & 0x80)) return p;
     }
-    return false;
+    return nullptr;
 }
 
-const FieldDescriptor* FieldByNumber(const Descriptor* d, uint64_t number) {
-    // Fields are mostly declared as 1..N in order: try the index first.
-    if (number >= 1 && number <= static_cast<uint64_t>(d->field_count())) {
-        const FieldDescriptor* f = d->field(static_cast<int>(number - 1));
-        if (static_cast<uint64_t>(f->number()) == number) return f;
+// Steps over a varint whose value is not needed; nullptr as ReadVarint. With eight bytes at hand
+// the end is found without a loop: the first byte whose top bit is clear.
+[[gnu::always_inline]] inline const uint8_t* SkipVarint(const uint8_t* p, const uint8_t* end) {
+    if (std::endian::native == std::endian::little && end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const uint64_t stops = ~word & 0x8080808080808080ull;  // little-endian: byte i at bits 8i..
+        if (stops) return p + (__builtin_ctzll(stops) >> 3) + 1;
     }
-    return number <= INT32_MAX ? d->FindFieldByNumber(static_cast<int>(number)) : nullptr;
+    uint64_t ignored = 0;
+    return ReadVarint(p, end, ignored);
 }
 
-// Scans encoded bytes of a message of type `d`: true when a field unknown to the schema appears
-// anywhere in it (or the bytes use a form the scan does not follow, which is then treated alike).
-bool HasUnknownFields(const Descriptor* d, const uint8_t* p, const uint8_t* end, int depth) {
+// What the scan needs of one message type, by field number: the wire types the parser accepts
+// for the field (any other lands among the unknown fields) and, for message fields, the table
+// of the field's type. Built once per type, never freed.
+struct ScanTable {
+    struct Field {
+        uint8_t wireTypes = 0;  // bit w: wire type w is accepted; 0: no such field
+        const ScanTable* message = nullptr;
+    };
+    static constexpr uint64_t kDenseLimit = 4096;
+    std::vector<Field> dense;                         // by field number below kDenseLimit
+    std::vector<std::pair<uint64_t, Field>> sparse;   // the rest, sorted by number
+
+    const Field* Find(uint64_t number) const {
+        if (number < dense.size()) [[likely]] {
+            return dense[number].wireTypes ? &dense[number] : nullptr;
+        }
+        return FindSparse(number);
+    }
+    const Field* FindSparse(uint64_t number) const {
+        auto it = std::lower_bound(sparse.begin(), sparse.end(), number,
+                                   [](const auto& e, uint64_t n) { return e.first < n; });
+        return it != sparse.end() && it->first == number ? &it->second : nullptr;
+    }
+};
+
+uint8_t AcceptedWireTypes(const FieldDescriptor* f) {
+    uint8_t natural = 0;
+    switch (f->type()) {
+        case FieldDescriptor::TYPE_DOUBLE:
+        case FieldDescriptor::TYPE_FIXED64:
+        case FieldDescriptor::TYPE_SFIXED64: natural = 1; break;
+        case FieldDescriptor::TYPE_FLOAT:
+        case FieldDescriptor::TYPE_FIXED32:
+        case FieldDescriptor::TYPE_SFIXED32: natural = 5; break;
+        case FieldDescriptor::TYPE_STRING:
+        case FieldDescriptor::TYPE_BYTES:
+        case FieldDescriptor::TYPE_MESSAGE: return 1u << 2;
+        case FieldDescriptor::TYPE_GROUP: return 0;  // groups are not followed: treated as unknown
+        case FieldDescriptor::TYPE_ENUM:
+            // A closed enum keeps values it does not know among the unknown fields.
+            if (f->enum_type()->file()->syntax() != google::protobuf::FileDescriptor::SYNTAX_PROTO3) return 0;
+            natural = 0;
+            break;
+        default: natural = 0; break;  // the varint kinds
+    }
+    // Repeated numbers parse both packed and unpacked.
+    return static_cast<uint8_t>((1u << natural) | (f->is_repeated() ? 1u << 2 : 0u));
+}
+
+class ScanTables {
+public:
+    static const ScanTable* For(const Descriptor* d) {
+        static ScanTables tables;
+        return tables.Get(d);
+    }
+
+private:
+    const ScanTable* Get(const Descriptor* d) {
+        // Recent types without a lock: entries are published once and never change.
+        for (auto& slot : recent_) {
+            const Entry* e = slot.load(std::memory_order_acquire);
+            if (!e) break;
+            if (e->descriptor == d) return e->table;
+        }
+        std::lock_guard lock(mutex_);
+        const ScanTable* table = Build(d);
+        for (auto& slot : recent_) {
+            const Entry* e = slot.load(std::memory_order_relaxed);
+            if (e && e->descriptor == d) break;
+            if (!e) {
+                entries_.push_back(std::make_unique<Entry>(Entry{d, table}));
+                slot.store(entries_.back().get(), std::memory_order_release);
+                break;
+            }
+        }
+        return table;
+    }
+
+    // Lock held. Tables of types met again (recursion) are reused.
+    ScanTable* Build(const Descriptor* d) {
+        auto [it, fresh] = built_.try_emplace(d, nullptr);
+        if (!fresh) return it->second.get();
+        it->second = std::make_unique<ScanTable>();
+        ScanTable* table = it->second.get();
+        uint64_t denseSize = 0;
+        for (int i = 0; i < d->field_count(); ++i) {
+            const uint64_t n = static_cast<uint64_t>(d->field(i)->number());
+            if (n < ScanTable::kDenseLimit) denseSize = std::max(denseSize, n + 1);
+        }
+        table->dense.resize(denseSize);
+        for (int i = 0; i < d->field_count(); ++i) {
+            const FieldDescriptor* f = d->field(i);
+            ScanTable::Field field;
+            field.wireTypes = AcceptedWireTypes(f);
+            if (field.wireTypes == 0) continue;
+            if (f->type() == FieldDescriptor::TYPE_MESSAGE) field.message = Build(f->message_type());
+            const uint64_t n = static_cast<uint64_t>(f->number());
+            if (n < ScanTable::kDenseLimit) {
+                table->dense[n] = field;
+            } else {
+                table->sparse.emplace_back(n, field);
+            }
+        }
+        std::sort(table->sparse.begin(), table->sparse.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        return table;
+    }
+
+    struct Entry {
+        const Descriptor* descriptor;
+        const ScanTable* table;
+    };
+    std::mutex mutex_;
+    std::unordered_map<const Descriptor*, std::unique_ptr<ScanTable>> built_;
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::array<std::atomic<const Entry*>, 8> recent_{};
+};
+
+// Scans encoded bytes of a message: true when a field the parser would keep among the unknown
+// fields appears anywhere in it (or the bytes use a form the scan does not follow, which is then
+// treated alike).
+bool HasUnknownFields(const ScanTable& t, const uint8_t* p, const uint8_t* end, int depth) {
     if (depth > 100) return true;
     while (p < end) {
         uint64_t tag = 0;
-        if (!ReadVarint(p, end, tag)) return true;
-        const FieldDescriptor* f = FieldByNumber(d, tag >> 3);
-        if (!f) return true;
+        if (!(p = ReadVarint(p, end, tag))) return true;
+        const unsigned wire = static_cast<unsigned>(tag & 7);
+        const ScanTable::Field* f = t.Find(tag >> 3);
+        if (!f || !(f->wireTypes & (1u << wire))) return true;
         uint64_t skip = 0;
-        switch (tag & 7) {
+        switch (wire) {
             case 0:
-                if (!ReadVarint(p, end, skip)) return true;
+                if (!(p = SkipVarint(p, end))) return true;
                 continue;
             case 1: skip = 8; break;
             case 5: skip = 4; break;
-            case 2:
-                if (!ReadVarint(p, end, skip) || skip > static_cast<uint64_t>(end - p)) return true;
-                if (f->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE &&
-                    HasUnknownFields(f->message_type(), p, p + skip, depth + 1)) {
-                    return true;
-                }
+            default:  // 2, the only other accepted
+                if (!(p = ReadVarint(p, end, skip)) || skip > static_cast<uint64_t>(end - p)) return true;
+                if (f->message && HasUnknownFields(*f->message, p, p + skip, depth + 1)) return true;
                 break;
-            default: return true;  // groups
         }
         if (skip > static_cast<uint64_t>(end - p)) return true;
         p += skip;
@@ -140,11 +268,37 @@ bool HasUnknownFields(const Descriptor* d, const uint8_t* p, const uint8_t* end,
     return false;
 }
 
-// Merges (the body is new, so clearing it first would be wasted work).
-bool MergeFrom(google::protobuf::Message& body, const uint8_t* data, size_t size) {
+// The head's four fields as the library encodes them (field order, zeros left out, a negative
+// number as ten bytes), without its generic serializer; returns the length. A head carries no
+// unknown fields (DecodeHead skips them), so these are all of it.
+constexpr size_t kMaxHeadSize = 4 * (1 + 10);
+uint8_t* WriteVarint(uint8_t* p, uint64_t v) {
+    while (v >= 0x80) {
+        *p++ = static_cast<uint8_t>(v | 0x80);
+        v >>= 7;
+    }
+    *p++ = static_cast<uint8_t>(v);
+    return p;
+}
+size_t WriteHeadFields(const msg::CSHead& head, uint8_t* out) {
+    uint8_t* p = out;
+    auto field = [&p](uint8_t tag, int64_t value) {
+        if (value == 0) return;
+        *p++ = tag;
+        p = WriteVarint(p, static_cast<uint64_t>(value));
+    };
+    field(1 << 3, static_cast<int32_t>(head.msgid()));
+    field(2 << 3, head.bodylen());
+    field(3 << 3, head.compress() ? 1 : 0);
+    field(4 << 3, head.serverid());
+    return static_cast<size_t>(p - out);
+}
+
+// Parses from the flat bytes (the library's fast path; a CodedInputStream would go through its
+// zero-copy stream adapter).
+bool Parse(google::protobuf::Message& body, const uint8_t* data, size_t size) {
     if (size > static_cast<size_t>(INT32_MAX)) return false;
-    google::protobuf::io::CodedInputStream input(data, static_cast<int>(size));
-    return body.MergeFromCodedStream(&input) && input.ConsumedEntireMessage();
+    return body.ParseFromArray(data, static_cast<int>(size));
 }
 
 }  // namespace
@@ -152,7 +306,7 @@ bool MergeFrom(google::protobuf::Message& body, const uint8_t* data, size_t size
 void DiscardUnknownFields(google::protobuf::Message& message, const uint8_t* encoded, size_t size,
                           const google::protobuf::Descriptor* descriptor) {
     if (!descriptor) descriptor = message.GetDescriptor();
-    if (HasUnknownFields(descriptor, encoded, encoded + size, 0)) message.DiscardUnknownFields();
+    if (HasUnknownFields(*ScanTables::For(descriptor), encoded, encoded + size, 0)) message.DiscardUnknownFields();
 }
 
 std::unique_ptr<CodecContext::Buffer> CodecContext::AllocatePack() {
@@ -203,13 +357,18 @@ size_t PacketCodec::Encode(msg::CSHead& head, const google::protobuf::Message& b
     head.set_compress(false);
     auto writeHead = [&](size_t bodyLength) {
         head.set_bodylen(static_cast<int32_t>(bodyLength));
-        const size_t h = head.ByteSizeLong();
-        if (h > 255 || capacity < HEADER_PAKCET_SIZE + h + bodyLength) {
-            throw std::length_error(Platform::Format("packet of {0} bytes exceeds the {1}-byte send buffer",
-                                                     HEADER_PAKCET_SIZE + h + bodyLength, capacity));
+        size_t h = 0;
+        if (capacity >= HEADER_PAKCET_SIZE + kMaxHeadSize + bodyLength) {
+            h = WriteHeadFields(head, out + HEADER_PAKCET_SIZE);  // fits, however long the head
+        } else {
+            uint8_t fields[kMaxHeadSize];
+            h = WriteHeadFields(head, fields);
+            if (capacity < HEADER_PAKCET_SIZE + h + bodyLength) {
+                throw std::length_error(Platform::Format("packet of {0} bytes exceeds the {1}-byte send buffer",
+                                                         HEADER_PAKCET_SIZE + h + bodyLength, capacity));
+            }
+            std::memcpy(out + HEADER_PAKCET_SIZE, fields, h);
         }
-        out[0] = 0;
-        head.SerializeWithCachedSizesToArray(out + HEADER_PAKCET_SIZE);
         out[0] = static_cast<uint8_t>(h);
         return HEADER_PAKCET_SIZE + h;
     };
@@ -257,7 +416,7 @@ BodyReadResult PacketCodec::DecodeBody(const msg::CSHead& head, const uint8_t* b
     if (size == 0) return BodyReadResult::Ok;
     if (!opts.encipher && !head.compress()) {
         // Plain path: parsed straight from the received bytes.
-        if (!MergeFrom(body, bytes, size)) return BodyReadResult::Invalid;
+        if (!Parse(body, bytes, size)) return BodyReadResult::Invalid;
         DiscardUnknownFields(body, bytes, size, descriptor);
         return BodyReadResult::Ok;
     }
@@ -281,7 +440,7 @@ BodyReadResult PacketCodec::DecodeBody(const msg::CSHead& head, const uint8_t* b
         data = lease.unpack2->data();
         m = static_cast<size_t>(inflated);
     }
-    if (!MergeFrom(body, data, m)) return BodyReadResult::Invalid;
+    if (!Parse(body, data, m)) return BodyReadResult::Invalid;
     DiscardUnknownFields(body, data, m, descriptor);
     return BodyReadResult::Ok;
 }

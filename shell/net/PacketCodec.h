@@ -72,8 +72,8 @@ public:
     // does not fit `capacity`, std::runtime_error when enciphering fails.
     static size_t Encode(msg::CSHead& head, const google::protobuf::Message& body, uint8_t* out, size_t capacity,
                          const CodecOptions& opts = options());
-    // Decodes `size` body bytes per the head, merging them into `body`, a new message (size 0:
-    // nothing to decode). Unknown fields are discarded.
+    // Decodes `size` body bytes per the head into `body`, replacing what it held (size 0: nothing
+    // to decode, `body` is left as it is). Unknown fields are discarded.
     // `descriptor` (the body's, optional) spares a look-up per packet.
     static BodyReadResult DecodeBody(const msg::CSHead& head, const uint8_t* bytes, size_t size,
                                      google::protobuf::Message& body, const CodecOptions& opts = options(),
