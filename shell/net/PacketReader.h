@@ -89,7 +89,9 @@ public:
             }
         }
         if (direct) {
-            stream_.assign(bytes + offset, bytes + length);
+            if (offset < length) {
+                stream_.assign(bytes + offset, bytes + length);
+            }  // else: stream_ was cleared above
             readOffset_ = 0;
         } else if (offset == stream_.size()) {
             stream_.clear();

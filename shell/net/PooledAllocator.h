@@ -4,9 +4,9 @@
 // kept for reuse instead of going back to the heap, so a steady stream of packets allocates
 // nothing once the pool holds as many blocks as packets are ever alive at once.
 //
-// A released block is pushed onto one process-wide lock-free stack (one compare-and-swap). A
-// taking thread serves itself from a list of its own and, when that runs dry, takes the whole
-// stack in one exchange. Pushing single nodes and taking the whole list is free of the ABA
+// A block released on a thread that never takes is pushed onto one process-wide lock-free stack
+// (one compare-and-swap); a thread that takes keeps what it releases in a list of its own, serves
+// itself from that list and, when it runs dry, takes the whole stack in one exchange. Pushing single nodes and taking the whole list is free of the ABA
 // problem that popping single nodes would have. Blocks are never given back to the heap: the pool
 // holds at most the peak number of live objects. A thread's own list returns to the stack when
 // the thread ends.
@@ -48,6 +48,7 @@ public:
     static constexpr size_t kBlockSize = Size < sizeof(Node) ? sizeof(Node) : Size;
 
     static void* Take() {
+        taker_ = true;
         Node* n = local_;
         if (!n) n = Refill();
         if (!n) {
@@ -62,6 +63,13 @@ public:
     static void Give(void* p) noexcept {
         Node* n = static_cast<Node*>(p);
         MarkPooled(n, true);  // before the push: from then on another thread may take the block
+        if (taker_ && !exited_) {
+            // A thread that takes keeps what it releases, without an atomic operation.
+            n->next = local_;
+            local_ = n;
+            HookExit();
+            return;
+        }
         Push(n, n);
     }
 
@@ -77,8 +85,15 @@ private:
     static Node* Refill() {
         if (exited_) return nullptr;  // this thread's exit hook already ran: take from the heap
         Node* all = shared_.exchange(nullptr, std::memory_order_acquire);
-        if (all) static_cast<void>(&exitHook_);  // registers the hook that hands the list back
+        if (all) HookExit();
         return all;
+    }
+
+    // Registers, once per thread that keeps a list, the hook that hands the list back.
+    static void HookExit() {
+        if (hooked_) return;
+        hooked_ = true;
+        static_cast<void>(&exitHook_);
     }
 
     struct ExitHook {
@@ -111,6 +126,8 @@ private:
     inline static std::atomic<Node*> shared_{nullptr};
     inline static thread_local Node* local_ = nullptr;
     inline static thread_local bool exited_ = false;
+    inline static thread_local bool taker_ = false;
+    inline static thread_local bool hooked_ = false;
     inline static thread_local ExitHook exitHook_;
 };
 
