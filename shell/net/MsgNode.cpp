@@ -3,27 +3,9 @@
 #include <cstdint>
 
 #include "shell/net/PooledAllocator.h"
+#include "shell/net/Varint.h"
 
 namespace Net {
-namespace {
-
-// Reads a varint at `p`; returns the byte after it, or nullptr when it runs past `end` or is too long.
-[[gnu::always_inline]] inline const uint8_t* ReadVarint(const uint8_t* p, const uint8_t* end, uint64_t& value) {
-    if (p < end && *p < 0x80) {  // one byte: every tag and most values of a head
-        value = *p;
-        return p + 1;
-    }
-    value = 0;
-    for (int shift = 0; shift < 70 && p < end; shift += 7) {
-        const uint8_t b = *p++;
-        if (shift == 63 && b > 1) return nullptr;
-        value |= static_cast<uint64_t>(b & 0x7F) << shift;
-        if (!(b & 0x80)) return p;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 bool DecodeHead(const uint8_t* bytes, size_t size, msg::CSHead& head) {
     const uint8_t* p = bytes;

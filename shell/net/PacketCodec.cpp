@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/text/CompositeFormat.h"
+#include "shell/net/Varint.h"
 
 namespace Net {
 namespace {
@@ -92,21 +93,6 @@ namespace {
 
 using google::protobuf::Descriptor;
 using google::protobuf::FieldDescriptor;
-
-// Reads a varint at `p`; returns the byte after it, or nullptr when it runs past `end` or is too long.
-[[gnu::always_inline]] inline const uint8_t* ReadVarint(const uint8_t* p, const uint8_t* end, uint64_t& value) {
-    if (p < end && *p < 0x80) {  // one byte: nearly every tag and most lengths
-        value = *p;
-        return p + 1;
-    }
-    value = 0;
-    for (int shift = 0; shift < 64 && p < end; shift += 7) {
-        const uint8_t b = *p++;
-        value |= static_cast<uint64_t>(b & 0x7F) << shift;
-        if (!(b & 0x80)) return p;
-    }
-    return nullptr;
-}
 
 // Steps over a varint whose value is not needed; nullptr as ReadVarint. With eight bytes at hand
 // the end is found without a loop: the first byte whose top bit is clear.
