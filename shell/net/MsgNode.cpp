@@ -12,7 +12,11 @@ bool DecodeHead(const uint8_t* bytes, size_t size, msg::CSHead& head) {
     const uint8_t* end = bytes + size;
     while (p < end) {
         uint64_t tag = 0, value = 0;
-        if (!(p = ReadVarint(p, end, tag)) || (tag >> 3) == 0 || tag > 0xFFFFFFFFu) return false;
+        const uint8_t* tagStart = p;
+        // A tag is at most five bytes on the wire: the generated parser refuses longer (overlong)
+        // encodings even when their value fits, and so does this decoder.
+        if (!(p = ReadVarint(p, end, tag)) || p - tagStart > 5 || (tag >> 3) == 0 || tag > 0xFFFFFFFFu)
+            return false;
         switch (tag & 7) {
             case 0:
                 if (!(p = ReadVarint(p, end, value))) return false;

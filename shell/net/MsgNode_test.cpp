@@ -39,6 +39,25 @@ msg::CSRspBody BodyOfSize(size_t n, char fill = 'a') {
     return body;
 }
 
+// The hand-written head decoder accepts exactly what the generated parser accepts.
+TEST(MsgNode, HeadDecoderAgreesWithTheGeneratedParser) {
+    const std::vector<std::vector<uint8_t>> heads = {
+        {0x08, 0x68},                                // msgid 104
+        {0x08, 0x68, 0x10, 0x05},                    // and a body length
+        {0x88, 0x80, 0x80, 0x80, 0x00, 0x68},        // tag 1 in five bytes (still a tag)
+        {0x88, 0x80, 0x80, 0x80, 0x80, 0x00, 0x68},  // tag 1 in six bytes: overlong
+        {0xb0, 0xa5, 0xff, 0xa5, 0x8f, 0x00, 0x3d},  // a six-byte tag whose value fits 32 bits
+        {0x00, 0x01},                                // field number 0
+    };
+    for (const auto& bytes : heads) {
+        msg::CSHead mine, reference;
+        const bool accepted = DecodeHead(bytes.data(), bytes.size(), mine);
+        EXPECT_EQ(accepted, reference.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
+            << testing::PrintToString(bytes);
+        if (accepted) EXPECT_EQ(mine.msgid(), reference.msgid());
+    }
+}
+
 TEST(MsgNode, RequestsEncodeToTheDocumentedBytes) {
     EXPECT_EQ(Bytes(MsgNode::CreateFromReq(msg::REQ_GET_DECKS)), (std::vector<uint8_t>{0x02, 0x08, 0x68}));
 
