@@ -38,7 +38,9 @@ std::vector<uint32_t> ShuffledOrder() {
     return order;
 }
 
-Record MakeRecord(int i) { return Record{i, i * 3, i % 10, i % 3, uint64_t(i), 0}; }
+Record MakeRecord(int i) {
+    return Record{i, i * 3, i % 10, i % 3, uint64_t(i), 0};
+}
 
 // ---- add -----------------------------------------------------------------------------------
 void BM_Add_ArrayHash(benchmark::State& state) {
@@ -108,6 +110,65 @@ void BM_Get_Vector(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
+// ---- lookup along a chain ---------------------------------------------------------------------
+// Each record names the next one by handle (as linked battle records do), so every lookup waits
+// for the one before it: this measures the latency of a lookup where the shuffled walk above
+// measures its throughput. Record order[k] names order[k + 1].
+void BM_Chain_ArrayHash(benchmark::State& state) {
+    Qk::ArrayHash<Record> table(kCount);
+    std::vector<uint64_t> handles;
+    for (int i = 0; i < kCount; ++i) handles.push_back(table.AddItem(MakeRecord(i)));
+    const std::vector<uint32_t> order = ShuffledOrder();
+    for (int k = 0; k < kCount; ++k)
+        table.Get(handles[order[k]]).next = handles[order[(k + 1) % kCount]];
+    for (auto _ : state) {
+        uint64_t at = handles[order[0]];
+        int64_t sum = 0;
+        for (int k = 0; k < kCount; ++k) {
+            const Record& r = table.Get(at);
+            sum += r.power;
+            at = r.next;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+void BM_Chain_UnorderedMap(benchmark::State& state) {
+    std::unordered_map<uint64_t, Record> map;
+    for (int i = 0; i < kCount; ++i) map.emplace(Qk::MakeHandle(uint32_t(i), 1), MakeRecord(i));
+    const std::vector<uint32_t> order = ShuffledOrder();
+    for (int k = 0; k < kCount; ++k)
+        map[Qk::MakeHandle(order[k], 1)].next = Qk::MakeHandle(order[(k + 1) % kCount], 1);
+    for (auto _ : state) {
+        uint64_t at = Qk::MakeHandle(order[0], 1);
+        int64_t sum = 0;
+        for (int k = 0; k < kCount; ++k) {
+            const Record& r = map.find(at)->second;
+            sum += r.power;
+            at = r.next;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+void BM_Chain_Vector(benchmark::State& state) {
+    std::vector<Record> v;
+    for (int i = 0; i < kCount; ++i) v.push_back(MakeRecord(i));
+    const std::vector<uint32_t> order = ShuffledOrder();
+    for (int k = 0; k < kCount; ++k) v[order[k]].next = Qk::MakeHandle(order[(k + 1) % kCount], 1);
+    for (auto _ : state) {
+        uint64_t at = Qk::MakeHandle(order[0], 1);
+        int64_t sum = 0;
+        for (int k = 0; k < kCount; ++k) {
+            const Record& r = v[Qk::HandleIndex(at)];
+            sum += r.power;
+            at = r.next;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
 // ---- remove and add back (slot reuse) ----------------------------------------------------------
 void BM_Remove_ArrayHash(benchmark::State& state) {
     Qk::ArrayHash<Record> table(kCount);
@@ -164,7 +225,8 @@ void BM_Iterate_ArrayPoolList(benchmark::State& state) {
     Qk::ArrayPoolList<Record> list;
     std::vector<uint64_t> handles;
     for (int i = 0; i < kCount; ++i) handles.push_back(list.AddItem(MakeRecord(i)));
-    for (int i = 0; i < kCount; i += 7) list.RemoveItem(handles[size_t(i)]);  // walk a list that has seen removals
+    for (int i = 0; i < kCount; i += 7)
+        list.RemoveItem(handles[size_t(i)]);  // walk a list that has seen removals
     for (auto _ : state) {
         int64_t sum = 0;
         auto it = list.GetEnumerator();
@@ -191,7 +253,7 @@ struct ScoreEvent {
     int32_t score;
 };
 class ScoreHandler : public Qk::IEventHandler<ScoreEvent> {
-public:
+  public:
     void OnRun(ScoreEvent e) override { total += e.score; }
     int64_t total = 0;
 };
@@ -216,6 +278,9 @@ BENCHMARK(BM_Add_Vector)->Repetitions(kRepetitions);
 BENCHMARK(BM_Get_ArrayHash)->Repetitions(kRepetitions);
 BENCHMARK(BM_Get_UnorderedMap)->Repetitions(kRepetitions);
 BENCHMARK(BM_Get_Vector)->Repetitions(kRepetitions);
+BENCHMARK(BM_Chain_ArrayHash)->Repetitions(kRepetitions);
+BENCHMARK(BM_Chain_UnorderedMap)->Repetitions(kRepetitions);
+BENCHMARK(BM_Chain_Vector)->Repetitions(kRepetitions);
 BENCHMARK(BM_Remove_ArrayHash)->Repetitions(kRepetitions);
 BENCHMARK(BM_Remove_UnorderedMap)->Repetitions(kRepetitions);
 BENCHMARK(BM_Remove_Vector)->Repetitions(kRepetitions);
@@ -227,7 +292,7 @@ BENCHMARK(BM_EventDispatcher_EnqueueAndDeliver)->Repetitions(kRepetitions);
 // other work on the machine) so that the ratios can be printed at the end; the console shows the
 // aggregates.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         std::vector<Run> shown;
         for (const Run& run : runs) {
@@ -247,14 +312,16 @@ public:
     std::map<std::string, double> nsPerItem;
 };
 
-void PrintRatio(const RatioReporter& r, const char* what, const char* a, const char* b, const char* goal, bool ok) {
+void PrintRatio(const RatioReporter& r, const char* what, const char* a, const char* b,
+                const char* goal, bool ok) {
     auto ia = r.nsPerItem.find(a);
     auto ib = r.nsPerItem.find(b);
     if (ia == r.nsPerItem.end() || ib == r.nsPerItem.end()) return;
     if (goal == nullptr)
         std::printf("%-52s %6.2fx\n", what, ia->second / ib->second);
     else
-        std::printf("%-52s %6.2fx  (%s: %s)\n", what, ia->second / ib->second, goal, ok ? "met" : "MISSED");
+        std::printf("%-52s %6.2fx  (%s: %s)\n", what, ia->second / ib->second, goal,
+                    ok ? "met" : "MISSED");
 }
 
 }  // namespace
@@ -277,25 +344,34 @@ int main(int argc, char** argv) {
     auto ratio = [&](const char* a, const char* b) {
         auto ia = reporter.nsPerItem.find(a);
         auto ib = reporter.nsPerItem.find(b);
-        return ia == reporter.nsPerItem.end() || ib == reporter.nsPerItem.end() ? 0.0 : ia->second / ib->second;
+        return ia == reporter.nsPerItem.end() || ib == reporter.nsPerItem.end()
+                   ? 0.0
+                   : ia->second / ib->second;
     };
     std::printf("\nRatios (time per item):\n");
     double lookupVsVector = ratio("BM_Get_ArrayHash", "BM_Get_Vector");
     double mapVsLookup = ratio("BM_Get_UnorderedMap", "BM_Get_ArrayHash");
     double iterVsVector = ratio("BM_Iterate_ArrayPoolList", "BM_Iterate_Vector");
-    PrintRatio(reporter, "ArrayHash.Get / vector[slot]", "BM_Get_ArrayHash", "BM_Get_Vector", "goal <= 1.5",
-               lookupVsVector <= 1.5);
-    PrintRatio(reporter, "unordered_map.find / ArrayHash.Get", "BM_Get_UnorderedMap", "BM_Get_ArrayHash",
-               "goal >= 3", mapVsLookup >= 3.0);
-    PrintRatio(reporter, "ArrayPoolList walk / vector walk", "BM_Iterate_ArrayPoolList", "BM_Iterate_Vector",
-               "goal <= 1.2", iterVsVector <= 1.2);
-    PrintRatio(reporter, "ArrayHash.AddItem / vector.push_back", "BM_Add_ArrayHash", "BM_Add_Vector", nullptr, true);
-    PrintRatio(reporter, "unordered_map.emplace / ArrayHash.AddItem", "BM_Add_UnorderedMap", "BM_Add_ArrayHash",
-               nullptr, true);
-    PrintRatio(reporter, "unordered_map erase+emplace / ArrayHash remove+add", "BM_Remove_UnorderedMap",
-               "BM_Remove_ArrayHash", nullptr, true);
-    PrintRatio(reporter, "ArrayHash remove+add / vector free-slot stack", "BM_Remove_ArrayHash", "BM_Remove_Vector",
-               nullptr, true);
+    PrintRatio(reporter, "ArrayHash.Get / vector[slot]", "BM_Get_ArrayHash", "BM_Get_Vector",
+               "goal <= 1.5", lookupVsVector <= 1.5);
+    PrintRatio(reporter, "unordered_map.find / ArrayHash.Get", "BM_Get_UnorderedMap",
+               "BM_Get_ArrayHash", "goal >= 3", mapVsLookup >= 3.0);
+    PrintRatio(reporter, "unordered_map.find / ArrayHash.Get, chained", "BM_Chain_UnorderedMap",
+               "BM_Chain_ArrayHash", nullptr, true);
+    PrintRatio(reporter, "ArrayHash.Get / vector[slot], chained", "BM_Chain_ArrayHash",
+               "BM_Chain_Vector", nullptr, true);
+    PrintRatio(reporter, "unordered_map.find / vector[slot] (no lookup beats)",
+               "BM_Get_UnorderedMap", "BM_Get_Vector", nullptr, true);
+    PrintRatio(reporter, "ArrayPoolList walk / vector walk", "BM_Iterate_ArrayPoolList",
+               "BM_Iterate_Vector", "goal <= 1.2", iterVsVector <= 1.2);
+    PrintRatio(reporter, "ArrayHash.AddItem / vector.push_back", "BM_Add_ArrayHash",
+               "BM_Add_Vector", nullptr, true);
+    PrintRatio(reporter, "unordered_map.emplace / ArrayHash.AddItem", "BM_Add_UnorderedMap",
+               "BM_Add_ArrayHash", nullptr, true);
+    PrintRatio(reporter, "unordered_map erase+emplace / ArrayHash remove+add",
+               "BM_Remove_UnorderedMap", "BM_Remove_ArrayHash", nullptr, true);
+    PrintRatio(reporter, "ArrayHash remove+add / vector free-slot stack", "BM_Remove_ArrayHash",
+               "BM_Remove_Vector", nullptr, true);
     auto ev = reporter.nsPerItem.find("BM_EventDispatcher_EnqueueAndDeliver");
     if (ev != reporter.nsPerItem.end())
         std::printf("%-52s %6.2f ns per event\n", "EventDispatcher enqueue + deliver", ev->second);
