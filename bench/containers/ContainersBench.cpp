@@ -349,29 +349,39 @@ int main(int argc, char** argv) {
                    : ia->second / ib->second;
     };
     std::printf("\nRatios (time per item):\n");
-    double lookupVsVector = ratio("BM_Get_ArrayHash", "BM_Get_Vector");
-    double mapVsLookup = ratio("BM_Get_UnorderedMap", "BM_Get_ArrayHash");
-    double iterVsVector = ratio("BM_Iterate_ArrayPoolList", "BM_Iterate_Vector");
-    PrintRatio(reporter, "ArrayHash.Get / vector[slot]", "BM_Get_ArrayHash", "BM_Get_Vector",
-               "goal <= 1.5", lookupVsVector <= 1.5);
-    PrintRatio(reporter, "unordered_map.find / ArrayHash.Get", "BM_Get_UnorderedMap",
-               "BM_Get_ArrayHash", "goal >= 3", mapVsLookup >= 3.0);
-    PrintRatio(reporter, "unordered_map.find / ArrayHash.Get, chained", "BM_Chain_UnorderedMap",
-               "BM_Chain_ArrayHash", nullptr, true);
-    PrintRatio(reporter, "ArrayHash.Get / vector[slot], chained", "BM_Chain_ArrayHash",
-               "BM_Chain_Vector", nullptr, true);
-    PrintRatio(reporter, "unordered_map.find / vector[slot] (no lookup beats)",
-               "BM_Get_UnorderedMap", "BM_Get_Vector", nullptr, true);
-    PrintRatio(reporter, "ArrayPoolList walk / vector walk", "BM_Iterate_ArrayPoolList",
-               "BM_Iterate_Vector", "goal <= 1.2", iterVsVector <= 1.2);
-    PrintRatio(reporter, "ArrayHash.AddItem / vector.push_back", "BM_Add_ArrayHash",
-               "BM_Add_Vector", nullptr, true);
-    PrintRatio(reporter, "unordered_map.emplace / ArrayHash.AddItem", "BM_Add_UnorderedMap",
-               "BM_Add_ArrayHash", nullptr, true);
-    PrintRatio(reporter, "unordered_map erase+emplace / ArrayHash remove+add",
-               "BM_Remove_UnorderedMap", "BM_Remove_ArrayHash", nullptr, true);
-    PrintRatio(reporter, "ArrayHash remove+add / vector free-slot stack", "BM_Remove_ArrayHash",
-               "BM_Remove_Vector", nullptr, true);
+    // {what, numerator, denominator, goal text or none, whether the goal is an upper bound, bound}
+    struct Row {
+        const char* what;
+        const char* a;
+        const char* b;
+        const char* goal = nullptr;
+        bool atMost = false;
+        double bound = 0;
+    };
+    const Row rows[] = {
+        {"ArrayHash.Get / vector[slot]", "BM_Get_ArrayHash", "BM_Get_Vector", "goal <= 1.5", true,
+         1.5},
+        {"unordered_map.find / ArrayHash.Get", "BM_Get_UnorderedMap", "BM_Get_ArrayHash",
+         "goal >= 3", false, 3.0},
+        {"unordered_map.find / ArrayHash.Get, chained", "BM_Chain_UnorderedMap",
+         "BM_Chain_ArrayHash"},
+        {"ArrayHash.Get / vector[slot], chained", "BM_Chain_ArrayHash", "BM_Chain_Vector"},
+        {"unordered_map.find / vector[slot] (no lookup beats)", "BM_Get_UnorderedMap",
+         "BM_Get_Vector"},
+        {"ArrayPoolList walk / vector walk", "BM_Iterate_ArrayPoolList", "BM_Iterate_Vector",
+         "goal <= 1.2", true, 1.2},
+        {"ArrayHash.AddItem / vector.push_back", "BM_Add_ArrayHash", "BM_Add_Vector"},
+        {"unordered_map.emplace / ArrayHash.AddItem", "BM_Add_UnorderedMap", "BM_Add_ArrayHash"},
+        {"unordered_map erase+emplace / ArrayHash remove+add", "BM_Remove_UnorderedMap",
+         "BM_Remove_ArrayHash"},
+        {"ArrayHash remove+add / vector free-slot stack", "BM_Remove_ArrayHash",
+         "BM_Remove_Vector"},
+    };
+    for (const Row& row : rows) {
+        const double r = ratio(row.a, row.b);
+        PrintRatio(reporter, row.what, row.a, row.b, row.goal,
+                   row.atMost ? r <= row.bound : r >= row.bound);
+    }
     auto ev = reporter.nsPerItem.find("BM_EventDispatcher_EnqueueAndDeliver");
     if (ev != reporter.nsPerItem.end())
         std::printf("%-52s %6.2f ns per event\n", "EventDispatcher enqueue + deliver", ev->second);
