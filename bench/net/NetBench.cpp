@@ -3,9 +3,12 @@
 // trip of a request and its answer through the real connector over loopback.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "shell/net/MsgNode.h"
@@ -86,18 +89,66 @@ void Report(benchmark::State& state, size_t allocationsBefore, const msg::CSRspB
 // Bare protobuf: serialize the body into a buffer and parse it back into a new message (the
 // same work the codec does with the body: size, serialize, ParseFromArray into a message
 // constructed for the packet and destroyed after it).
-void BM_BareSerializeParse(benchmark::State& state) {
-    const msg::CSRspBody body = BodyFor(static_cast<int>(state.range(0)));
-    std::vector<uint8_t> buffer(16384);
-    const size_t before = g_allocations.load();
-    for (auto _ : state) {
+struct BareSerializeParse {
+    explicit BareSerializeParse(const msg::CSRspBody& b) : body(b), buffer(16384) {}
+    void operator()() {
         const int n = static_cast<int>(body.ByteSizeLong());
         body.SerializeWithCachedSizesToArray(buffer.data());
         msg::CSRspBody parsed;
         benchmark::DoNotOptimize(parsed.ParseFromArray(buffer.data(), n));
     }
+    const msg::CSRspBody& body;
+    std::vector<uint8_t> buffer;
+};
+
+// For reference: the same, merged into the new message instead of parsed, which spares the
+// Clear that ParseFromArray begins with (the codec merges: its bodies are always new).
+struct BareSerializeMerge {
+    explicit BareSerializeMerge(const msg::CSRspBody& b) : body(b), buffer(16384) {}
+    void operator()() {
+        const size_t n = body.ByteSizeLong();
+        body.SerializeWithCachedSizesToArray(buffer.data());
+        msg::CSRspBody parsed;
+        benchmark::DoNotOptimize(parsed.ParseFrom<google::protobuf::MessageLite::kMerge>(
+            google::protobuf::StringPiece(reinterpret_cast<const char*>(buffer.data()), n)));
+    }
+    const msg::CSRspBody& body;
+    std::vector<uint8_t> buffer;
+};
+
+// The codec: head and body into a send buffer, then the receive side's reader cuts the packet out
+// of the stream and decodes head and body into a new packet (head and body in one pooled block),
+// checks the body for unknown fields, hands the packet on and releases it.
+struct CodecEncodeDecode {
+    explicit CodecEncodeDecode(const msg::CSRspBody& b) : body(b), buffer(Net::PacketCodec::PACK_BUFFER_LENGTH) {
+        head.set_msgid(msg::RSP_LOGIN);
+        // Warm-up: the reader's stream reaches its working size, the packet pool holds a block.
+        for (int i = 0; i < 4; ++i) (*this)();
+    }
+    void operator()() {
+        const size_t n = Net::PacketCodec::Encode(head, body, buffer.data(), buffer.size());
+        reader.Feed(buffer.data(), n, [this](Net::MsgNode&& node, Net::BodyReadResult r) {
+            decoded += r == Net::BodyReadResult::Ok ? 1 : 0;
+            benchmark::DoNotOptimize(node);
+        });
+    }
+    const msg::CSRspBody& body;
+    msg::CSHead head;
+    std::vector<uint8_t> buffer;
+    Net::MsgNodeReader reader;
+    size_t decoded = 0;
+};
+
+template <typename Path>
+void RunPath(benchmark::State& state) {
+    const msg::CSRspBody body = BodyFor(static_cast<int>(state.range(0)));
+    Path path(body);
+    const size_t before = g_allocations.load();
+    for (auto _ : state) path();
     Report(state, before, &body);
 }
+
+void BM_BareSerializeParse(benchmark::State& state) { RunPath<BareSerializeParse>(state); }
 BENCHMARK(BM_BareSerializeParse)->Arg(0)->Arg(1);
 
 // Bare ParseFromArray alone.
@@ -113,35 +164,57 @@ void BM_BareParse(benchmark::State& state) {
 }
 BENCHMARK(BM_BareParse)->Arg(0)->Arg(1);
 
-// The codec: head and body into a send buffer, then the receive side's reader cuts the packet out
-// of the stream and decodes head and body into a new packet (head and body in one pooled block),
-// checks the body for unknown fields, hands the packet on and releases it. Goal: within 20% of
-// BM_BareSerializeParse, and no own allocation per packet.
+// Goal: no own allocation per packet (and see BM_CodecOverhead for the time).
 void BM_CodecEncodeDecode(benchmark::State& state) {
     const msg::CSRspBody body = BodyFor(static_cast<int>(state.range(0)));
-    msg::CSHead head;
-    head.set_msgid(msg::RSP_LOGIN);
-    std::vector<uint8_t> buffer(Net::PacketCodec::PACK_BUFFER_LENGTH);
-    Net::MsgNodeReader reader;
-    size_t decoded = 0;
-    auto onPacket = [&](Net::MsgNode&& node, Net::BodyReadResult r) {
-        decoded += r == Net::BodyReadResult::Ok ? 1 : 0;
-        benchmark::DoNotOptimize(node);
-    };
-    // Warm-up: the reader's stream reaches its working size, the packet pool holds a block.
-    for (int i = 0; i < 4; ++i) {
-        size_t n = Net::PacketCodec::Encode(head, body, buffer.data(), buffer.size());
-        reader.Feed(buffer.data(), n, onPacket);
-    }
+    CodecEncodeDecode codec(body);
     const size_t before = g_allocations.load();
-    for (auto _ : state) {
-        size_t n = Net::PacketCodec::Encode(head, body, buffer.data(), buffer.size());
-        reader.Feed(buffer.data(), n, onPacket);
-    }
+    for (auto _ : state) codec();
     Report(state, before, &body);
-    if (decoded != static_cast<size_t>(state.iterations()) + 4) state.SkipWithError("packets lost");
+    if (codec.decoded != static_cast<size_t>(state.iterations()) + 4) state.SkipWithError("packets lost");
 }
 BENCHMARK(BM_CodecEncodeDecode)->Arg(0)->Arg(1);
+
+// The codec's time against the bare path's, in one run: goal, at most 20% more. The separate
+// benchmarks above run seconds apart, and on a shared machine the speed of a core drifts by more
+// than the difference sought; here the paths take turns in batches of a few dozen packets (in
+// alternating order), each batch timed on its own, and the figures are the median batch times.
+// "overhead %" is the codec against BareSerializeParse; "vs merge %" against BareSerializeMerge.
+void BM_CodecOverhead(benchmark::State& state) {
+    const msg::CSRspBody body = BodyFor(static_cast<int>(state.range(0)));
+    BareSerializeParse bare(body);
+    BareSerializeMerge merge(body);
+    CodecEncodeDecode codec(body);
+    constexpr int kBatch = 32;
+    std::vector<double> bareTimes, mergeTimes, codecTimes;
+    auto timeBatch = [](auto& path, std::vector<double>& times) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBatch; ++i) path();
+        const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+        times.push_back(spent.count() / kBatch);
+    };
+    bool codecFirst = false;
+    for (auto _ : state) {
+        if (codecFirst) timeBatch(codec, codecTimes);
+        timeBatch(bare, bareTimes);
+        timeBatch(merge, mergeTimes);
+        if (!codecFirst) timeBatch(codec, codecTimes);
+        codecFirst = !codecFirst;
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double b = median(bareTimes), m = median(mergeTimes), c = median(codecTimes);
+    state.SetItemsProcessed(state.iterations() * 3 * kBatch);
+    state.counters["bare ns"] = b;
+    state.counters["merge ns"] = m;
+    state.counters["codec ns"] = c;
+    state.counters["overhead %"] = 100.0 * (c / b - 1.0);
+    state.counters["vs merge %"] = 100.0 * (c / m - 1.0);
+    if (codec.decoded != static_cast<size_t>(state.iterations()) * kBatch + 4) state.SkipWithError("packets lost");
+}
+BENCHMARK(BM_CodecOverhead)->Arg(0)->Arg(1);
 
 // The codec's encode alone (the request side): no allocation at all.
 void BM_CodecEncode(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the packet reader of the receive path, cut into arbitrary chunks, and
 // checks that the chunking never changes what comes out: the same packets, with the same
-// identifiers, bodies and decode results, and the same verdict on a malformed stream.
+// identifiers, bodies and decode results, and the same verdict on a malformed stream; and that a
+// body decodes, unknown fields dropped, exactly as the library parses and discards them.
 //
 // Input: byte 0 picks the codec path (bit 0: cipher on; a head's Compress flag always inflates),
 // byte 1 seeds the chunk sizes, the rest is the stream.
@@ -68,6 +69,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (mine.msgid() != reference.msgid() || mine.bodylen() != reference.bodylen() ||
                 mine.compress() != reference.compress() || mine.serverid() != reference.serverid()) {
                 std::abort();
+            }
+        }
+    }
+    // The body decoder's unknown-field scan never lets one through: the bytes decode, replaced or
+    // merged into a new body, to what the library's own parse and reflective discard give.
+    {
+        msg::CSRspBody reference;
+        if (reference.ParseFromArray(data + 2, static_cast<int>(size - 2))) {
+            reference.DiscardUnknownFields();
+            const std::string want = reference.SerializeAsString();
+            for (Net::BodyDecode mode : {Net::BodyDecode::Replace, Net::BodyDecode::Merge}) {
+                msg::CSRspBody mine;
+                if (Net::PacketCodec::DecodeBody(msg::CSHead(), data + 2, size - 2, mine, Net::CodecOptions(), nullptr,
+                                                 mode) != Net::BodyReadResult::Ok ||
+                    mine.SerializeAsString() != want) {
+                    std::abort();
+                }
             }
         }
     }

@@ -122,8 +122,10 @@ bool MsgNode::ReadHead(const uint8_t* bytes, size_t& offset, size_t size, int32_
 BodyReadResult MsgNode::ReadBody(const uint8_t* bytes, size_t& offset, size_t size) {
     if (size == 0) return BodyReadResult::Ok;
     static const google::protobuf::Descriptor* const kDescriptor = msg::CSRspBody::descriptor();
+    // The body bytes are merged into the response body: a packet read from the stream has a new,
+    // empty one (ReadHead made it), so nothing has to be cleared first.
     BodyReadResult result = PacketCodec::DecodeBody(*head_, bytes + offset, size, MutableReadMessageBody(),
-                                                    PacketCodec::options(), kDescriptor);
+                                                    PacketCodec::options(), kDescriptor, BodyDecode::Merge);
     offset += size;
     return result;
 }

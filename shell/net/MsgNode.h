@@ -46,7 +46,8 @@ public:
     // Sets the head's Compress and BodyLen. Throws std::length_error when it does not fit.
     size_t WriteTo(uint8_t* bytes, size_t size);
 
-    // The three reading steps of the receive side (see PacketReader).
+    // The three reading steps of the receive side (see PacketReader). ReadBody merges the body
+    // bytes into the response body (a packet read from the stream starts with an empty one).
     size_t ReadHeadSize(const uint8_t* bytes, size_t& offset);
     bool ReadHead(const uint8_t* bytes, size_t& offset, size_t size, int32_t& bodyLength);
     BodyReadResult ReadBody(const uint8_t* bytes, size_t& offset, size_t size);

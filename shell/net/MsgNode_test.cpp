@@ -276,15 +276,45 @@ TEST(PacketCodec, UnknownFieldsAreDroppedAtEveryDepth) {
     const std::string unknownVarint("\xB8\x3E\x05", 3);          // field 999, varint 5
     const std::string knownWithWrongType("\x0D\x01\x00\x00\x00", 5);  // field 1 as fixed32
     const std::string unknownBytes("\xBA\x3E\x02hi", 5);         // field 999, 2 bytes
+    const std::string unknownShortTag("\x20\x07", 2);            // field 4: unknown in LoginResp,
+                                                                 // a message (not a varint) at the top
+    const std::string wrongTypeLongTag("\xA5\x01\x01\x00\x00\x00", 6);  // field 20 (bool) as fixed32
     for (bool nested : {false, true}) {
-        for (const std::string& extra : {unknownVarint, knownWithWrongType, unknownBytes}) {
+        for (const std::string& extra :
+             {unknownVarint, knownWithWrongType, unknownBytes, unknownShortTag, wrongTypeLongTag}) {
             const std::string bytes = withExtra(extra, nested);
+            const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
             msg::CSRspBody back;
             back.mutable_loginresp()->set_nickname("left over");  // replaced, not merged into
-            ASSERT_EQ(PacketCodec::DecodeBody(msg::CSHead(), reinterpret_cast<const uint8_t*>(bytes.data()),
-                                              bytes.size(), back),
-                      BodyReadResult::Ok);
+            ASSERT_EQ(PacketCodec::DecodeBody(msg::CSHead(), data, bytes.size(), back), BodyReadResult::Ok);
             EXPECT_EQ(back.SerializeAsString(), knownBytes) << nested << " " << extra.size();
+
+            // Merged into what the body holds.
+            msg::CSRspBody merged;
+            merged.mutable_loginresp()->set_nickname("kept");
+            ASSERT_EQ(PacketCodec::DecodeBody(msg::CSHead(), data, bytes.size(), merged, PacketCodec::options(),
+                                              nullptr, BodyDecode::Merge),
+                      BodyReadResult::Ok);
+            msg::CSRspBody expected = known;
+            expected.mutable_loginresp()->set_nickname("kept");
+            EXPECT_EQ(merged.SerializeAsString(), expected.SerializeAsString()) << nested << " " << extra.size();
+
+            // And through the receive path, which merges into each packet's new body.
+            msg::CSHead head;
+            head.set_msgid(msg::RSP_LOGIN);
+            head.set_bodylen(static_cast<int32_t>(bytes.size()));
+            std::string packet = head.SerializeAsString();
+            packet.insert(packet.begin(), static_cast<char>(packet.size()));
+            packet += bytes;
+            MsgNodeReader reader;
+            int packets = 0;
+            ASSERT_TRUE(reader.Feed(reinterpret_cast<const uint8_t*>(packet.data()), packet.size(),
+                                    [&](MsgNode&& node, BodyReadResult r) {
+                                        ++packets;
+                                        EXPECT_EQ(r, BodyReadResult::Ok);
+                                        EXPECT_EQ(node.ReadMessageBody().SerializeAsString(), knownBytes);
+                                    }));
+            EXPECT_EQ(packets, 1);
         }
     }
 }

@@ -111,6 +111,8 @@ using google::protobuf::FieldDescriptor;
 // for the field (any other lands among the unknown fields) and, for message fields, the table
 // of the field's type. Built once per type, never freed.
 struct ScanTable {
+    // What follows a tag: how to step over the value, or that the field is unknown.
+    enum Action : uint8_t { kUnknown = 0, kVarint, kFixed64, kFixed32, kBytes, kMessage };
     struct Field {
         uint8_t wireTypes = 0;  // bit w: wire type w is accepted; 0: no such field
         const ScanTable* message = nullptr;
@@ -118,6 +120,10 @@ struct ScanTable {
     static constexpr uint64_t kDenseLimit = 4096;
     std::vector<Field> dense;                         // by field number below kDenseLimit
     std::vector<std::pair<uint64_t, Field>> sparse;   // the rest, sorted by number
+    // The action of every one-byte tag (field numbers 1 to 15), the common case, read without
+    // decoding the tag; and the tables of the message fields among those numbers.
+    std::array<Action, 128> byTag{};
+    std::array<const ScanTable*, 16> messageByTag{};
 
     const Field* Find(uint64_t number) const {
         if (number < dense.size()) [[likely]] {
@@ -129,6 +135,25 @@ struct ScanTable {
         auto it = std::lower_bound(sparse.begin(), sparse.end(), number,
                                    [](const auto& e, uint64_t n) { return e.first < n; });
         return it != sparse.end() && it->first == number ? &it->second : nullptr;
+    }
+    // The action for a field (nullptr: unknown) met with the given wire type.
+    static Action ActionOf(const Field* f, unsigned wire) {
+        if (!f || !(f->wireTypes & (1u << wire))) return kUnknown;
+        switch (wire) {
+            case 0: return kVarint;
+            case 1: return kFixed64;
+            case 5: return kFixed32;
+            default: return f->message ? kMessage : kBytes;  // 2, the only other accepted
+        }
+    }
+    // Fills byTag and messageByTag once dense holds every field.
+    void IndexOneByteTags() {
+        for (unsigned tag = 0; tag < byTag.size(); ++tag) {
+            const uint64_t number = tag >> 3;
+            const Field* f = number == 0 ? nullptr : Find(number);
+            byTag[tag] = ActionOf(f, tag & 7);
+            if (f) messageByTag[number] = f->message;
+        }
     }
 };
 
@@ -212,6 +237,7 @@ private:
         }
         std::sort(table->sparse.begin(), table->sparse.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
+        table->IndexOneByteTags();  // message tables are referenced by address: complete or not
         return table;
     }
 
@@ -231,22 +257,34 @@ private:
 bool HasUnknownFields(const ScanTable& t, const uint8_t* p, const uint8_t* end, int depth) {
     if (depth > 100) return true;
     while (p < end) {
-        uint64_t tag = 0;
-        if (!(p = ReadVarint(p, end, tag))) return true;
-        const unsigned wire = static_cast<unsigned>(tag & 7);
-        const ScanTable::Field* f = t.Find(tag >> 3);
-        if (!f || !(f->wireTypes & (1u << wire))) return true;
+        ScanTable::Action action;
+        const ScanTable* message;
+        if (*p < 0x80) [[likely]] {
+            action = t.byTag[*p];
+            message = t.messageByTag[*p >> 3];
+            ++p;
+        } else {
+            uint64_t tag = 0;
+            if (!(p = ReadVarint(p, end, tag))) return true;
+            const ScanTable::Field* f = t.Find(tag >> 3);
+            action = ScanTable::ActionOf(f, static_cast<unsigned>(tag & 7));
+            message = f ? f->message : nullptr;
+        }
         uint64_t skip = 0;
-        switch (wire) {
-            case 0:
+        switch (action) {
+            case ScanTable::kVarint:
                 if (!(p = SkipVarint(p, end))) return true;
                 continue;
-            case 1: skip = 8; break;
-            case 5: skip = 4; break;
-            default:  // 2, the only other accepted
-                if (!(p = ReadVarint(p, end, skip)) || skip > static_cast<uint64_t>(end - p)) return true;
-                if (f->message && HasUnknownFields(*f->message, p, p + skip, depth + 1)) return true;
+            case ScanTable::kFixed64: skip = 8; break;
+            case ScanTable::kFixed32: skip = 4; break;
+            case ScanTable::kBytes:
+                if (!(p = ReadVarint(p, end, skip))) return true;
                 break;
+            case ScanTable::kMessage:
+                if (!(p = ReadVarint(p, end, skip)) || skip > static_cast<uint64_t>(end - p)) return true;
+                if (HasUnknownFields(*message, p, p + skip, depth + 1)) return true;
+                break;
+            default: return true;
         }
         if (skip > static_cast<uint64_t>(end - p)) return true;
         p += skip;
@@ -281,9 +319,14 @@ size_t WriteHeadFields(const msg::CSHead& head, uint8_t* out) {
 }
 
 // Parses from the flat bytes (the library's fast path; a CodedInputStream would go through its
-// zero-copy stream adapter).
-bool Parse(google::protobuf::Message& body, const uint8_t* data, size_t size) {
+// zero-copy stream adapter). Merging leaves out the Clear that parsing starts with, which on a
+// message of many message fields costs more than the parse of a small body itself.
+bool Parse(google::protobuf::Message& body, const uint8_t* data, size_t size, BodyDecode mode) {
     if (size > static_cast<size_t>(INT32_MAX)) return false;
+    if (mode == BodyDecode::Merge) {
+        return body.ParseFrom<google::protobuf::MessageLite::kMerge>(
+            google::protobuf::StringPiece(reinterpret_cast<const char*>(data), size));
+    }
     return body.ParseFromArray(data, static_cast<int>(size));
 }
 
@@ -398,11 +441,11 @@ size_t PacketCodec::Encode(msg::CSHead& head, const google::protobuf::Message& b
 
 BodyReadResult PacketCodec::DecodeBody(const msg::CSHead& head, const uint8_t* bytes, size_t size,
                                        google::protobuf::Message& body, const CodecOptions& opts,
-                                       const google::protobuf::Descriptor* descriptor) {
+                                       const google::protobuf::Descriptor* descriptor, BodyDecode mode) {
     if (size == 0) return BodyReadResult::Ok;
     if (!opts.encipher && !head.compress()) {
         // Plain path: parsed straight from the received bytes.
-        if (!Parse(body, bytes, size)) return BodyReadResult::Invalid;
+        if (!Parse(body, bytes, size, mode)) return BodyReadResult::Invalid;
         DiscardUnknownFields(body, bytes, size, descriptor);
         return BodyReadResult::Ok;
     }
@@ -426,7 +469,7 @@ BodyReadResult PacketCodec::DecodeBody(const msg::CSHead& head, const uint8_t* b
         data = lease.unpack2->data();
         m = static_cast<size_t>(inflated);
     }
-    if (!Parse(body, data, m)) return BodyReadResult::Invalid;
+    if (!Parse(body, data, m, mode)) return BodyReadResult::Invalid;
     DiscardUnknownFields(body, data, m, descriptor);
     return BodyReadResult::Ok;
 }

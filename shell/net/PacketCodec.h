@@ -55,6 +55,9 @@ private:
 void DiscardUnknownFields(google::protobuf::Message& message, const uint8_t* encoded, size_t size,
                           const google::protobuf::Descriptor* descriptor = nullptr);
 
+// What decoding a body does with what the message already holds.
+enum class BodyDecode { Replace, Merge };
+
 class PacketCodec {
 public:
     static constexpr size_t BODY_COMPRESS_THRESH_SIZE = 100;
@@ -72,12 +75,14 @@ public:
     // does not fit `capacity`, std::runtime_error when enciphering fails.
     static size_t Encode(msg::CSHead& head, const google::protobuf::Message& body, uint8_t* out, size_t capacity,
                          const CodecOptions& opts = options());
-    // Decodes `size` body bytes per the head into `body`, replacing what it held (size 0: nothing
-    // to decode, `body` is left as it is). Unknown fields are discarded.
-    // `descriptor` (the body's, optional) spares a look-up per packet.
+    // Decodes `size` body bytes per the head into `body`, replacing what it held or merged into it
+    // (size 0: nothing to decode, `body` is left as it is). Unknown fields are discarded.
+    // `descriptor` (the body's, optional) spares a look-up per packet. On a body known to be
+    // empty, Merge gives the same result as Replace, faster.
     static BodyReadResult DecodeBody(const msg::CSHead& head, const uint8_t* bytes, size_t size,
                                      google::protobuf::Message& body, const CodecOptions& opts = options(),
-                                     const google::protobuf::Descriptor* descriptor = nullptr);
+                                     const google::protobuf::Descriptor* descriptor = nullptr,
+                                     BodyDecode mode = BodyDecode::Replace);
 };
 
 }  // namespace Net
