@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,6 +186,7 @@ struct FirstLoad {
     double ms = 0;
     double freshMemoryMs = 0;  // writing as many bytes of never-used memory as the load asked for
     size_t logged = 0, allocations = 0, bytes = 0;
+    long pageFaults = 0;  // the kernel mapping a page for the load (first touch of new memory, code)
     int32_t keys = 0;
 };
 
@@ -196,7 +198,11 @@ FirstLoad MeasureFirstLoad() {
     Managers managers;
     const size_t allocations = g_allocations, bytes = g_allocatedBytes;
     const int32_t keys = Qk::StringMap::instance().count();
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
     f.ms = Millis([&] { managers = ParseAll(); });
+    getrusage(RUSAGE_SELF, &after);
+    f.pageFaults = (after.ru_minflt + after.ru_majflt) - (before.ru_minflt + before.ru_majflt);
     f.allocations = g_allocations - allocations;
     f.bytes = g_allocatedBytes - bytes;
     f.keys = Qk::StringMap::instance().count() - keys;
@@ -284,6 +290,15 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    // DATA_BENCH_FIRST=1: one first load in this very process (no child), for a profiler or perf stat;
+    // prints its figures only.
+    if (std::getenv("DATA_BENCH_FIRST")) {
+        const FirstLoad f = MeasureFirstLoad();
+        std::printf("first load in this process: %.2f ms %.1f MB/s; heap %zu allocations, %.1f MB; %d strings interned;"
+                    " %ld page faults; fresh memory alone %.2f ms\n",
+                    f.ms, MBps(f.ms), f.allocations, f.bytes / 1e6, f.keys, f.pageFaults, f.freshMemoryMs);
+        return 0;
+    }
     // DATA_BENCH_PROFILE=n: n full parses and nothing else, for a profiler; with
     // DATA_BENCH_ONLY=<manager class>, n parses of that table alone.
     if (const char* runs = std::getenv("DATA_BENCH_PROFILE")) {
@@ -328,6 +343,7 @@ int main(int argc, char** argv) {
                 cold, MBps(cold), cold / split, firsts.size(), firsts.front().ms);
     std::printf("  heap %zu allocations, %.1f MB; %d strings interned; %zu lines logged\n", first.allocations,
                 first.bytes / 1e6, first.keys, first.logged);
+    std::printf("  %ld page faults (a new page of memory, or of code, mapped on its first use)\n", first.pageFaults);
     std::printf("  for comparison, first writes to that much never-used memory alone take %.2f ms\n",
                 first.freshMemoryMs);
     std::printf("full parse, later loads   : %8.2f ms %7.1f MB/s  ratio to split %5.2fx  (best of 15, strings known)\n",

@@ -145,7 +145,8 @@ private:
     size_t blockSize_ = 0;
 };
 
-// Rows by key, iterated in the order they were stored (table order).
+// Rows by key, iterated in the order they were stored (table order). Looking a key up reads one
+// array slot while the keys ascend (see ordered_ below), otherwise a short probe of a hash index.
 template <typename Row>
 class RowMap {
 public:
@@ -182,25 +183,49 @@ private:
 
     void Clear() {
         entries_.clear();
+        positions_.clear();
         slots_.clear();
         mask_ = 0;
+        ordered_ = true;
     }
     void Reserve(size_t rows) {
         entries_.reserve(rows);
-        Rehash(rows);
+        positions_.reserve(rows);
+        orderedLimit_ = std::max<size_t>(16, rows * 2);
     }
     // Indexes the last entry under `key`; false when the key is taken.
     bool IndexLast(int32_t key) {
-        if (entries_.size() * 3 > slots_.size() * 2) Rehash(entries_.size());
-        for (size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
-            Slot& s = slots_[i];
-            if (s.position == 0) {
-                s = Slot{key, static_cast<uint32_t>(entries_.size())};
+        const auto position = static_cast<uint32_t>(entries_.size());
+        if (ordered_) {
+            if (positions_.empty()) {
+                first_ = key;
+                positions_.push_back(position);
                 return true;
             }
-            if (s.key == key) return false;
+            const int64_t offset = int64_t{key} - first_;
+            if (offset >= static_cast<int64_t>(positions_.size()) && offset < static_cast<int64_t>(orderedLimit_)) {
+                positions_.resize(static_cast<size_t>(offset), 0);
+                positions_.push_back(position);
+                return true;
+            }
+            // Out of order, a repeated key or too far ahead: every key so far goes into the hash
+            // index, which tells a repeated key from a new one.
+            ordered_ = false;
+            Rehash(entries_.size());
+            for (uint32_t i = 0; i + 1 < position; ++i) Insert(entries_[i].key, i + 1);
+            positions_ = {};
         }
+        if (entries_.size() * 3 > slots_.size() * 2) Rehash(entries_.size());
+        return Insert(key, position);
     }
+
+    // While the keys come in ascending order without large gaps (as most tables number their
+    // rows), the index is a plain array: the position of key k at k - first_, 0 for a gap. A key
+    // out of that order moves every key into the hash index below for good (until Clear).
+    bool ordered_ = true;
+    int32_t first_ = 0;
+    size_t orderedLimit_ = 16;  // largest key offset kept in the array: twice the reserved rows
+    std::vector<uint32_t> positions_;
 
     // Open addressing with linear probing, at most two thirds full; position is the entry index + 1,
     // 0 for an empty slot.
@@ -209,8 +234,22 @@ private:
         uint32_t position = 0;
     };
     static size_t Hash(int32_t key) { return (static_cast<uint32_t>(key) * 2654435769u) >> 7; }
+    bool Insert(int32_t key, uint32_t position) {
+        for (size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (s.position == 0) {
+                s = Slot{key, position};
+                return true;
+            }
+            if (s.key == key) return false;
+        }
+    }
     uint32_t Lookup(int32_t key) const {
-        if (slots_.empty()) return 0;
+        if (ordered_) {
+            const int64_t offset = int64_t{key} - first_;
+            return offset >= 0 && offset < static_cast<int64_t>(positions_.size()) ? positions_[static_cast<size_t>(offset)]
+                                                                                  : 0;
+        }
         for (size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
             if (s.position == 0) return 0;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -231,6 +234,44 @@ TEST(ConfigManagerBase, TableOrderFollowsTheText) {
     FooManager m;
     m.ProcessCSV("ID\n30\n-4\n7\n1000000\n");
     EXPECT_EQ(Keys(m), (std::vector<int32_t>{30, -4, 7, 1000000}));
+}
+
+// The row index while keys ascend (an array from the first key) and after a key out of that order
+// moved it to hashing: every stored key is found, a repeated one is refused with its log line, and
+// keys next to the stored ones (gaps, before the first, past the last) are not found.
+TEST(ConfigManagerBase, RowIndexAcrossKeyOrders) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    const std::vector<std::vector<int32_t>> cases = {
+        {5, 6, 9, 10},                   // ascending with gaps
+        {1, 2, 3, 3, 4},                 // a repeat while ascending
+        {10, 11, 3, 12, 11},             // lower key, then a repeat after the switch
+        {1, 2, 1000000, 3},              // far ahead of the rows
+        {kMin, -1, 0, kMax},             // the whole range of keys
+        {kMax, kMin},
+    };
+    for (const auto& keys : cases) {
+        std::string text = "ID\n";
+        std::vector<int32_t> expected;
+        for (int32_t k : keys) {
+            text += std::to_string(k) + "\n";
+            if (std::find(expected.begin(), expected.end(), k) == expected.end()) expected.push_back(k);
+        }
+        LogCapture log;
+        FooManager m;
+        m.failKey = 424242;  // no row fails its post-processing
+        m.ProcessCSV(text);
+        ASSERT_EQ(Keys(m), expected) << text;
+        EXPECT_EQ(log.entries().size(), keys.size() - expected.size()) << text;
+        for (int32_t k : keys) {
+            ASSERT_NE(m.dataIdMap().Find(k), nullptr) << k;
+            EXPECT_EQ(m.dataIdMap().Find(k)->ID, k);
+            for (int64_t near : {int64_t{k} - 1, int64_t{k} + 1}) {
+                if (near < kMin || near > kMax) continue;
+                const auto n = static_cast<int32_t>(near);
+                EXPECT_EQ(m.dataIdMap().Contains(n), std::find(keys.begin(), keys.end(), n) != keys.end()) << n;
+            }
+        }
+    }
 }
 
 }  // namespace
