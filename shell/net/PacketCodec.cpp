@@ -254,42 +254,60 @@ private:
 // Scans encoded bytes of a message: true when a field the parser would keep among the unknown
 // fields appears anywhere in it (or the bytes use a form the scan does not follow, which is then
 // treated alike).
-bool HasUnknownFields(const ScanTable& t, const uint8_t* p, const uint8_t* end, int depth) {
-    if (depth > 100) return true;
-    while (p < end) {
+bool HasUnknownFields(const ScanTable& top, const uint8_t* p, const uint8_t* end) {
+    // Nested messages are followed without a call: the enclosing levels wait on a stack.
+    constexpr int kMaxDepth = 100;
+    struct Level {
+        const ScanTable* table;
+        const uint8_t* end;
+    };
+    Level outer[kMaxDepth];
+    int depth = 0;
+    const ScanTable* t = &top;
+    for (;;) {
+        if (p == end) {  // lengths are checked: a level ends exactly at its end
+            if (depth == 0) return false;
+            --depth;
+            t = outer[depth].table;
+            end = outer[depth].end;
+            continue;
+        }
         ScanTable::Action action;
         const ScanTable* message;
         if (*p < 0x80) [[likely]] {
-            action = t.byTag[*p];
-            message = t.messageByTag[*p >> 3];
+            action = t->byTag[*p];
+            message = t->messageByTag[*p >> 3];
             ++p;
         } else {
             uint64_t tag = 0;
             if (!(p = ReadVarint(p, end, tag))) return true;
-            const ScanTable::Field* f = t.Find(tag >> 3);
+            const ScanTable::Field* f = t->Find(tag >> 3);
             action = ScanTable::ActionOf(f, static_cast<unsigned>(tag & 7));
             message = f ? f->message : nullptr;
         }
-        uint64_t skip = 0;
-        switch (action) {
-            case ScanTable::kVarint:
-                if (!(p = SkipVarint(p, end))) return true;
-                continue;
-            case ScanTable::kFixed64: skip = 8; break;
-            case ScanTable::kFixed32: skip = 4; break;
-            case ScanTable::kBytes:
-                if (!(p = ReadVarint(p, end, skip))) return true;
-                break;
-            case ScanTable::kMessage:
-                if (!(p = ReadVarint(p, end, skip)) || skip > static_cast<uint64_t>(end - p)) return true;
-                if (HasUnknownFields(*message, p, p + skip, depth + 1)) return true;
-                break;
-            default: return true;
+        // Tested most frequent first; plain branches predict better than a jump table here.
+        if (action == ScanTable::kVarint) {
+            if (!(p = SkipVarint(p, end))) return true;
+            continue;
         }
-        if (skip > static_cast<uint64_t>(end - p)) return true;
+        uint64_t skip = 0;
+        if (action >= ScanTable::kBytes) {
+            if (!(p = ReadVarint(p, end, skip)) || skip > static_cast<uint64_t>(end - p)) return true;
+            if (action == ScanTable::kMessage) {
+                if (depth == kMaxDepth) return true;
+                outer[depth++] = {t, end};
+                t = message;
+                end = p + skip;
+                continue;
+            }
+        } else if (action == ScanTable::kUnknown) {
+            return true;
+        } else {
+            skip = action == ScanTable::kFixed64 ? 8 : 4;
+            if (skip > static_cast<uint64_t>(end - p)) return true;
+        }
         p += skip;
     }
-    return false;
 }
 
 // The head's four fields as the library encodes them (field order, zeros left out, a negative
@@ -335,7 +353,7 @@ bool Parse(google::protobuf::Message& body, const uint8_t* data, size_t size, Bo
 void DiscardUnknownFields(google::protobuf::Message& message, const uint8_t* encoded, size_t size,
                           const google::protobuf::Descriptor* descriptor) {
     if (!descriptor) descriptor = message.GetDescriptor();
-    if (HasUnknownFields(*ScanTables::For(descriptor), encoded, encoded + size, 0)) message.DiscardUnknownFields();
+    if (HasUnknownFields(*ScanTables::For(descriptor), encoded, encoded + size)) message.DiscardUnknownFields();
 }
 
 std::unique_ptr<CodecContext::Buffer> CodecContext::AllocatePack() {
