@@ -1,9 +1,11 @@
 // Feeds arbitrary text to the table parser: the first byte picks one of the data tables (so every
 // row class, its conversions and its post-processing are reached), the rest is the table text.
 // Every few inputs the text also goes through the language tables so that the task descriptions
-// format real texts. Nothing may crash, hang or leak; failures are only logged.
+// format real texts, and their row index is checked against the rows. Nothing may crash, hang or
+// leak; failures are only logged.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[0] & 0x80) {
         Config::ZhCNLanguageTemplate language;
         language.ProcessCSV(text);
+        // The row index finds every stored row under its key, whatever order the keys came in.
+        for (const auto& [key, row] : language.dataIdMap())
+            if (language.dataIdMap().Find(key) != &row) std::abort();
         auto table = tables[pick].create();
         table->ProcessCSV(text);
         table->ProcessCSV(text);  // a second parse replaces the first
