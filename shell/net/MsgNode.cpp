@@ -12,6 +12,20 @@ bool DecodeHead(const uint8_t* bytes, size_t size, msg::CSHead& head) {
     const uint8_t* end = bytes + size;
     while (p < end) {
         uint64_t tag = 0, value = 0;
+        // The four fields as varints with one-byte tags, as encoders write them: no tag decoding.
+        if (const uint8_t t = *p; (t & 7) == 0 && t >= (1 << 3) && t <= (4 << 3)) {
+            if (!(p = ReadVarint(p + 1, end, value))) return false;
+            if (t == (1 << 3)) {
+                head.set_msgid(static_cast<msg::CSMsgID>(static_cast<int32_t>(value)));
+            } else if (t == (2 << 3)) {
+                head.set_bodylen(static_cast<int32_t>(value));
+            } else if (t == (3 << 3)) {
+                head.set_compress(value != 0);
+            } else {
+                head.set_serverid(static_cast<int32_t>(value));
+            }
+            continue;
+        }
         const uint8_t* tagStart = p;
         // A tag is at most five bytes on the wire: the generated parser refuses longer (overlong)
         // encodings even when their value fits, and so does this decoder.
@@ -94,6 +108,9 @@ namespace {
 // An incoming packet's head and response body share one block, taken from a pool: a steady
 // stream of packets allocates no packet storage.
 struct IncomingParts {
+    // User-provided, so that allocate_shared's value-initialisation runs the messages' own
+    // constructors instead of first zeroing the whole block (most of a kilobyte) itself.
+    IncomingParts() {}
     msg::CSHead head;
     msg::CSRspBody rsp;
 };

@@ -94,7 +94,8 @@ namespace {
 using google::protobuf::Descriptor;
 using google::protobuf::FieldDescriptor;
 
-// Steps over a varint whose value is not needed; nullptr as ReadVarint. With eight bytes at hand
+// Steps over a varint whose value is not needed; nullptr when it runs past `end` or is longer
+// than ten bytes. With eight bytes at hand
 // the end is found without a loop: the first byte whose top bit is clear.
 [[gnu::always_inline]] inline const uint8_t* SkipVarint(const uint8_t* p, const uint8_t* end) {
     if (std::endian::native == std::endian::little && end - p >= 8) {
@@ -103,8 +104,13 @@ using google::protobuf::FieldDescriptor;
         const uint64_t stops = ~word & 0x8080808080808080ull;  // little-endian: byte i at bits 8i..
         if (stops) return p + (__builtin_ctzll(stops) >> 3) + 1;
     }
-    uint64_t ignored = 0;
-    return ReadVarint(p, end, ignored);
+    // Near the end: byte by byte, at most ten. The parse already accepted these bytes, so the
+    // value's range needs no check here.
+    const uint8_t* limit = end - p > 10 ? p + 10 : end;
+    while (p < limit) {
+        if (!(*p++ & 0x80)) return p;
+    }
+    return nullptr;
 }
 
 // What the scan needs of one message type, by field number: the wire types the parser accepts
@@ -314,7 +320,7 @@ bool HasUnknownFields(const ScanTable& top, const uint8_t* p, const uint8_t* end
 // number as ten bytes), without its generic serializer; returns the length. A head carries no
 // unknown fields (DecodeHead skips them), so these are all of it.
 constexpr size_t kMaxHeadSize = 4 * (1 + 10);
-uint8_t* WriteVarint(uint8_t* p, uint64_t v) {
+[[gnu::always_inline]] inline uint8_t* WriteVarint(uint8_t* p, uint64_t v) {
     while (v >= 0x80) {
         *p++ = static_cast<uint8_t>(v | 0x80);
         v >>= 7;
@@ -322,7 +328,7 @@ uint8_t* WriteVarint(uint8_t* p, uint64_t v) {
     *p++ = static_cast<uint8_t>(v);
     return p;
 }
-size_t WriteHeadFields(const msg::CSHead& head, uint8_t* out) {
+[[gnu::always_inline]] inline size_t WriteHeadFields(const msg::CSHead& head, uint8_t* out) {
     uint8_t* p = out;
     auto field = [&p](uint8_t tag, int64_t value) {
         if (value == 0) return;
@@ -334,6 +340,29 @@ size_t WriteHeadFields(const msg::CSHead& head, uint8_t* out) {
     field(3 << 3, head.compress() ? 1 : 0);
     field(4 << 3, head.serverid());
     return static_cast<size_t>(p - out);
+}
+
+// Writes H and the head at `out` for a body of `bodyLength` bytes; returns 1 + H. Throws
+// std::length_error when the packet does not fit `capacity`.
+[[gnu::noinline]] size_t WriteHeadTight(const msg::CSHead& head, size_t bodyLength, uint8_t* out, size_t capacity) {
+    uint8_t fields[kMaxHeadSize];
+    const size_t h = WriteHeadFields(head, fields);
+    if (capacity < PacketCodec::HEADER_PAKCET_SIZE + h + bodyLength) {
+        throw std::length_error(Platform::Format("packet of {0} bytes exceeds the {1}-byte send buffer",
+                                                 PacketCodec::HEADER_PAKCET_SIZE + h + bodyLength, capacity));
+    }
+    std::memcpy(out + PacketCodec::HEADER_PAKCET_SIZE, fields, h);
+    out[0] = static_cast<uint8_t>(h);
+    return PacketCodec::HEADER_PAKCET_SIZE + h;
+}
+[[gnu::always_inline]] inline size_t WriteHead(const msg::CSHead& head, size_t bodyLength, uint8_t* out,
+                                               size_t capacity) {
+    if (capacity >= PacketCodec::HEADER_PAKCET_SIZE + kMaxHeadSize + bodyLength) [[likely]] {
+        const size_t h = WriteHeadFields(head, out + PacketCodec::HEADER_PAKCET_SIZE);  // fits, however long
+        out[0] = static_cast<uint8_t>(h);
+        return PacketCodec::HEADER_PAKCET_SIZE + h;
+    }
+    return WriteHeadTight(head, bodyLength, out, capacity);
 }
 
 // Parses from the flat bytes (the library's fast path; a CodedInputStream would go through its
@@ -394,46 +423,24 @@ CodecContext& PacketCodec::context() {
     return ctx;
 }
 
-size_t PacketCodec::Encode(msg::CSHead& head, const google::protobuf::Message& body, uint8_t* out, size_t capacity,
-                           const CodecOptions& opts) {
-    const size_t plain = body.ByteSizeLong();
-    if (plain > PACK_BUFFER_LENGTH) {
-        throw std::length_error(Platform::Format("packet body of {0} bytes exceeds the {1}-byte pack buffer", plain,
-                                                 PACK_BUFFER_LENGTH));
-    }
-    head.set_compress(false);
+namespace {
+
+// The compressing or enciphering ways of Encode, apart from the plain one so that the plain one
+// stays small (no pooled buffers, no clean-up on the way out).
+[[gnu::noinline]] size_t EncodeThroughPool(msg::CSHead& head, const google::protobuf::Message& body, size_t plain,
+                                           uint8_t* out, size_t capacity, const CodecOptions& opts) {
     auto writeHead = [&](size_t bodyLength) {
         head.set_bodylen(static_cast<int32_t>(bodyLength));
-        size_t h = 0;
-        if (capacity >= HEADER_PAKCET_SIZE + kMaxHeadSize + bodyLength) {
-            h = WriteHeadFields(head, out + HEADER_PAKCET_SIZE);  // fits, however long the head
-        } else {
-            uint8_t fields[kMaxHeadSize];
-            h = WriteHeadFields(head, fields);
-            if (capacity < HEADER_PAKCET_SIZE + h + bodyLength) {
-                throw std::length_error(Platform::Format("packet of {0} bytes exceeds the {1}-byte send buffer",
-                                                         HEADER_PAKCET_SIZE + h + bodyLength, capacity));
-            }
-            std::memcpy(out + HEADER_PAKCET_SIZE, fields, h);
-        }
-        out[0] = static_cast<uint8_t>(h);
-        return HEADER_PAKCET_SIZE + h;
+        return WriteHead(head, bodyLength, out, capacity);
     };
-
-    if (!opts.compress && !opts.encipher) {
-        // Plain path: the body is written straight behind the head.
-        const size_t at = writeHead(plain);
-        body.SerializeWithCachedSizesToArray(out + at);
-        return at + plain;
-    }
-
-    Lease lease(context());
-    lease.pack1 = context().AllocatePack();
+    CodecContext& context = PacketCodec::context();
+    Lease lease(context);
+    lease.pack1 = context.AllocatePack();
     body.SerializeWithCachedSizesToArray(lease.pack1->data());
     const uint8_t* src = lease.pack1->data();
     size_t n = plain;
-    if (opts.compress && n >= BODY_COMPRESS_THRESH_SIZE) {
-        lease.pack2 = context().AllocatePack();
+    if (opts.compress && n >= PacketCodec::BODY_COMPRESS_THRESH_SIZE) {
+        lease.pack2 = context.AllocatePack();
         uLongf c = static_cast<uLongf>(lease.pack2->size());
         if (compress2(lease.pack2->data(), &c, src, static_cast<uLong>(n), Z_DEFAULT_COMPRESSION) == Z_OK &&
             c + 1 < n) {
@@ -457,22 +464,22 @@ size_t PacketCodec::Encode(msg::CSHead& head, const google::protobuf::Message& b
     return at + cipherLength;
 }
 
-BodyReadResult PacketCodec::DecodeBody(const msg::CSHead& head, const uint8_t* bytes, size_t size,
-                                       google::protobuf::Message& body, const CodecOptions& opts,
-                                       const google::protobuf::Descriptor* descriptor, BodyDecode mode) {
-    if (size == 0) return BodyReadResult::Ok;
-    if (!opts.encipher && !head.compress()) {
-        // Plain path: parsed straight from the received bytes.
-        if (!Parse(body, bytes, size, mode)) return BodyReadResult::Invalid;
-        DiscardUnknownFields(body, bytes, size, descriptor);
-        return BodyReadResult::Ok;
-    }
+[[noreturn, gnu::noinline]] void ThrowBodyTooLong(size_t plain) {
+    throw std::length_error(Platform::Format("packet body of {0} bytes exceeds the {1}-byte pack buffer", plain,
+                                             PacketCodec::PACK_BUFFER_LENGTH));
+}
+
+// The deciphering or inflating ways of DecodeBody (see EncodeThroughPool).
+[[gnu::noinline]] BodyReadResult DecodeThroughPool(const msg::CSHead& head, const uint8_t* bytes, size_t size,
+                                                   google::protobuf::Message& body, const CodecOptions& opts,
+                                                   const google::protobuf::Descriptor* descriptor, BodyDecode mode) {
+    CodecContext& context = PacketCodec::context();
     const uint8_t* data = bytes;
     size_t m = size;
-    Lease lease(context());
+    Lease lease(context);
     if (opts.encipher) {
         CsMsgCryptor& cryptor = CryptorFor(lease, opts);
-        lease.unpack1 = context().AllocateUnPack();
+        lease.unpack1 = context.AllocateUnPack();
         if (lease.unpack1->size() < size) lease.unpack1->resize(size);
         int plain = cryptor.Decrypt(bytes, size, 0, size, lease.unpack1->data(), lease.unpack1->size(), 0);
         if (plain < 0) return BodyReadResult::Invalid;
@@ -480,7 +487,7 @@ BodyReadResult PacketCodec::DecodeBody(const msg::CSHead& head, const uint8_t* b
         m = static_cast<size_t>(plain);
     }
     if (head.compress()) {
-        lease.unpack2 = context().AllocateUnPack();
+        lease.unpack2 = context.AllocateUnPack();
         long inflated = Inflate(data, m, *lease.unpack2, static_cast<size_t>(kMaxBodyLength));
         if (inflated == -2) return BodyReadResult::TooLarge;
         if (inflated < 0) return BodyReadResult::Invalid;
@@ -489,6 +496,32 @@ BodyReadResult PacketCodec::DecodeBody(const msg::CSHead& head, const uint8_t* b
     }
     if (!Parse(body, data, m, mode)) return BodyReadResult::Invalid;
     DiscardUnknownFields(body, data, m, descriptor);
+    return BodyReadResult::Ok;
+}
+
+}  // namespace
+
+size_t PacketCodec::Encode(msg::CSHead& head, const google::protobuf::Message& body, uint8_t* out, size_t capacity,
+                           const CodecOptions& opts) {
+    const size_t plain = body.ByteSizeLong();
+    if (plain > PACK_BUFFER_LENGTH) ThrowBodyTooLong(plain);
+    head.set_compress(false);
+    if (opts.compress || opts.encipher) return EncodeThroughPool(head, body, plain, out, capacity, opts);
+    // Plain path: the body is written straight behind the head.
+    head.set_bodylen(static_cast<int32_t>(plain));
+    const size_t at = WriteHead(head, plain, out, capacity);
+    body.SerializeWithCachedSizesToArray(out + at);
+    return at + plain;
+}
+
+BodyReadResult PacketCodec::DecodeBody(const msg::CSHead& head, const uint8_t* bytes, size_t size,
+                                       google::protobuf::Message& body, const CodecOptions& opts,
+                                       const google::protobuf::Descriptor* descriptor, BodyDecode mode) {
+    if (size == 0) return BodyReadResult::Ok;
+    if (opts.encipher || head.compress()) return DecodeThroughPool(head, bytes, size, body, opts, descriptor, mode);
+    // Plain path: parsed straight from the received bytes.
+    if (!Parse(body, bytes, size, mode)) return BodyReadResult::Invalid;
+    DiscardUnknownFields(body, bytes, size, descriptor);
     return BodyReadResult::Ok;
 }
 

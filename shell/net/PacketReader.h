@@ -33,7 +33,7 @@ public:
     // Consumed bytes are discarded once this many have piled up before the first unread byte.
     static constexpr size_t kCompactThreshold = 64 * 1024;
 
-    explicit PacketReader(Factory factory = {}) : factory_(std::move(factory)) {}
+    explicit PacketReader(Factory factory = {}) : factory_(std::move(factory)), packet_(factory_.CreatePacket()) {}
 
     // Appends `length` bytes and hands every packet they complete to `onPacket(Packet&&,
     // BodyReadResult)`, in stream order. Returns false when the stream is malformed; `error` then
@@ -58,7 +58,7 @@ public:
             const size_t available = total - offset;
             if (state_ == PacketReadState::READ_PACKET_HEADER_SIZE) {
                 if (available < 1) break;
-                packet_ = factory_.CreatePacket();
+                // packet_ is the factory's new packet: made when the previous one was handed on.
                 headerSize_ = packet_.ReadHeadSize(base, offset);
                 state_ = PacketReadState::READ_PACKET_HEADER;
             } else if (state_ == PacketReadState::READ_PACKET_HEADER) {
@@ -85,7 +85,7 @@ public:
                     break;
                 }
                 onPacket(std::move(packet_), result);
-                packet_ = Packet{};
+                packet_ = factory_.CreatePacket();  // also releases the packet if onPacket kept none
             }
         }
         if (direct) {
@@ -120,7 +120,7 @@ public:
         headerSize_ = 0;
         bodySize_ = 0;
         state_ = PacketReadState::READ_PACKET_HEADER_SIZE;
-        packet_ = Packet{};
+        packet_ = factory_.CreatePacket();
         failed_ = false;
     }
 
@@ -137,7 +137,7 @@ private:
     size_t headerSize_ = 0;
     size_t bodySize_ = 0;
     PacketReadState state_ = PacketReadState::READ_PACKET_HEADER_SIZE;
-    Packet packet_{};
+    Packet packet_;  // the packet being read; a new one from the factory between packets
     bool failed_ = false;
 };
 

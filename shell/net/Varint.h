@@ -12,6 +12,10 @@ namespace Net {
         value = *p;
         return p + 1;
     }
+    if (end - p >= 2 && p[1] < 0x80) {  // two bytes: message identifiers, lengths below 16 KiB
+        value = static_cast<uint64_t>(p[0] & 0x7F) | static_cast<uint64_t>(p[1]) << 7;
+        return p + 2;
+    }
     value = 0;
     for (int shift = 0; shift < 70 && p < end; shift += 7) {
         const uint8_t b = *p++;
