@@ -102,6 +102,12 @@ size_t MsgNode::WriteTo(uint8_t* bytes, size_t size) {
     return PacketCodec::Encode(MutableHead(), WriteMessageBody(), bytes, size);
 }
 
+size_t MsgNode::WriteSharedTo(uint8_t* bytes, size_t size) const {
+    if (head_ && req_) return PacketCodec::Encode(*head_, *req_, bytes, size);
+    MsgNode copy = *this;  // the missing parts are made in the copy alone
+    return copy.WriteTo(bytes, size);
+}
+
 size_t MsgNode::ReadHeadSize(const uint8_t* bytes, size_t& offset) { return bytes[offset++]; }
 
 namespace {

@@ -88,6 +88,29 @@ TEST(MsgNode, RewritingAPacketGivesTheSameBytesAndNeverFlagsCompression) {
     EXPECT_EQ(node.head()->bodylen(), static_cast<int>(first.size()) - 1 - first[0]);
 }
 
+TEST(MsgNode, WritingAConstPacketGivesTheBytesOfACopy) {
+    auto sharedBytes = [](const MsgNode& node) {
+        std::vector<uint8_t> out(PacketCodec::PACK_BUFFER_LENGTH);
+        out.resize(node.WriteSharedTo(out.data(), out.size()));
+        return out;
+    };
+    MsgNode heart = MsgNode::CreateFromReq(msg::REQ_HEART);
+    heart.WriteMessageBody().mutable_heart()->set_time(638000000000000000LL);
+    heart.MutableHead().set_bodylen(999);
+    const auto bytes = sharedBytes(heart);
+    EXPECT_EQ(heart.head()->bodylen(), static_cast<int>(bytes.size()) - 1 - bytes[0]);  // updated in place
+    EXPECT_EQ(bytes, Bytes(heart));
+
+    // Missing parts are written as new ones and not added.
+    const MsgNode empty;
+    EXPECT_EQ(sharedBytes(empty), Bytes(MsgNode()));
+    EXPECT_TRUE(empty.empty());
+    MsgNode headOnly;
+    headOnly.MutableHead().set_msgid(msg::REQ_GET_DECKS);
+    EXPECT_EQ(sharedBytes(headOnly), (std::vector<uint8_t>{0x02, 0x08, 0x68}));
+    EXPECT_FALSE(headOnly.hasReqBody());
+}
+
 TEST(MsgNode, CopiesShareTheirMessages) {
     MsgNode a = MsgNode::CreateFromReq(msg::REQ_LOGIN);
     MsgNode b = a;

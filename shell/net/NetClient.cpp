@@ -1,6 +1,7 @@
 #include "shell/net/NetClient.h"
 
 #include <exception>
+#include <utility>
 
 #include "containers/GLog.h"
 #include "platform/text/CompositeFormat.h"
@@ -138,8 +139,7 @@ bool NetClient::Send(const MsgNode& data) {
     auto buffer = AllocateSendBuffer();
     bool sent = false;
     try {
-        MsgNode packet = data;  // shares the message objects; WriteTo updates the head in place
-        size_t length = packet.WriteTo(buffer.get(), maxSendSize_);
+        size_t length = data.WriteSharedTo(buffer.get(), maxSendSize_);
         sent = netPeer_.Send(buffer.get(), 0, length);
     } catch (const std::exception& e) {
         Qk::GLog::LogError(Platform::Format("packet {0} not sent: {1}", static_cast<int>(data.msgId()), e.what()));
@@ -154,7 +154,9 @@ void NetClient::Run() {
     auto& nodes = msgNodes_->nodes;
     // The length is read at every step: a handler that closes or reconnects empties the list.
     for (size_t i = 0; i < nodes.size(); ++i) {
-        MsgDataNode node = nodes[i];
+        // Taken out of the list (each event is handed out once); held here, it outlives a
+        // handler that empties the list.
+        MsgDataNode node = std::move(nodes[i]);
         try {
             OnProcessNetEvent(node);
         } catch (const std::exception& e) {
