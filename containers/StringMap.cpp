@@ -167,16 +167,28 @@ int32_t StringMap::GetKey(std::string_view value) {
     }
 }
 
+namespace {
+[[noreturn]] void ThrowUnknownKey() {
+    throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
+}
+}  // namespace
+
 const std::string& StringMap::GetValue(int32_t key) const {
     static const std::string s_empty;
     if (key <= 0) return s_empty;
     const auto position = static_cast<size_t>(key) - 1;
-    if (position >= count_)
-        throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
+    if (position >= count_) ThrowUnknownKey();
     if (values_.size() <= position) values_.resize(position + 1);
     std::string& value = values_[position];
     if (value.empty()) value.assign(TextAt(position).view());
     return value;
+}
+
+std::string_view StringMap::GetView(int32_t key) const {
+    if (key <= 0) return {};
+    const auto position = static_cast<size_t>(key) - 1;
+    if (position >= count_) ThrowUnknownKey();
+    return TextAt(position).view();
 }
 
 IntToStringMap& IntToStringMap::instance() {

@@ -34,6 +34,10 @@ public:
     // "" for a key of 0 or less; the interned string for a known key. A key above the number of
     // interned strings throws std::out_of_range.
     const std::string& GetValue(int32_t key) const;
+    // The interned bytes themselves, without making a string object: "" for a key of 0 or less;
+    // a key above the number of interned strings throws std::out_of_range. The bytes never move
+    // nor go away, so the view stays valid for the life of the process.
+    std::string_view GetView(int32_t key) const;
 
     // Number of interned strings (the largest key in use).
     int32_t count() const { return static_cast<int32_t>(count_); }

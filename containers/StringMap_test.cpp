@@ -95,6 +95,18 @@ TEST(StringMap, ValuesAreTheStringsAsGivenAndKeepTheirAddress) {
     EXPECT_THROW(map.GetValue(map.count() + 1), std::out_of_range);
 }
 
+TEST(StringMap, ViewsAreTheInternedBytesForGood) {
+    Qk::StringMap map;
+    const int32_t key = map.GetKey("Atalas/Icon/box.png");
+    const std::string_view view = map.GetView(key);
+    for (int i = 0; i < 20000; ++i) map.GetKey("grow" + std::to_string(i));  // index and storage grow
+    EXPECT_EQ(view.data(), map.GetView(key).data());
+    EXPECT_EQ(view, "Atalas/Icon/box.png");
+    EXPECT_EQ(map.GetView(0), "");
+    EXPECT_EQ(map.GetView(-3), "");
+    EXPECT_THROW(map.GetView(map.count() + 1), std::out_of_range);
+}
+
 TEST(StringMap, SingleInstance) {
     EXPECT_EQ(&Qk::StringMap::instance(), &Qk::StringMap::instance());
     const int32_t key = Qk::StringMap::instance().GetKey("StringMapSingleInstance");

@@ -28,7 +28,7 @@ std::optional<ItemCount> ActivityTemplateManager::GetVipCardPrice(int32_t activi
 }
 
 void ActivityDailyBoxManager::OnPostProcess(DailyBoxConfig& data) {
-    data.AwardBoxIconIndex = ResourceKeyOrNone("Atalas/ItemIcon_L/", data.AwardBoxIcon, ".png");
+    data.AwardBoxIconIndex = AddressKeyOrNone("Atalas/ItemIcon_L/", data.AwardBoxIcon, ".png");
 }
 
 std::vector<const DailyBoxConfig*> ActivityDailyBoxManager::GetChain() const {

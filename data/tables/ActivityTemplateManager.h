@@ -81,7 +81,7 @@ struct DailyBoxConfig {
                                             .Int("ID", &R::ID)
                                             .Int("NeedItemID", &R::NeedItemID)
                                             .Int("NeedItemCount", &R::NeedItemCount)
-                                            .Text("AwardBoxIcon", &R::AwardBoxIcon)
+                                            .Address("AwardBoxIcon", &R::AwardBoxIcon)
                                             .Int("AwardBoxIconIndex", &R::AwardBoxIconIndex);
         return t;
     }

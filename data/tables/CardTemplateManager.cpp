@@ -14,7 +14,7 @@ void CardTemplateManager::OnPostProcess(CardConfig& data) {
     if (underscore == std::string::npos)
         throw std::invalid_argument("ArtResource \"" + std::string(art) + "\" names no folder (no underscore)");
     const std::string_view folder = std::string_view(art).substr(0, underscore);
-    data.ArtResourceIndex = ResourceKey({"Card/", folder, "/", art, ".prefab"});
+    data.ArtResourceIndex = AddressKey({"Card/", folder, "/", data.ArtResource, ".prefab"}, data.ArtResource);
     data.cardInfoResourceIndex = ResourceKey({"Card/", folder, "/cardInfo_", art, ".prefab"});
     data.uiResourceIndex = ResourceKey({"Card/", folder, "/ui_", art, ".prefab"});
     data.raceIconResourceIndex = ResourceKey("Atalas/Common/General/race_icon_", Qk::StingHelperEx::ToCacheString(data.Race), ".png");

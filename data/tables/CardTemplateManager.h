@@ -49,7 +49,7 @@ struct CardConfig {
                                             .Int("SkillID_2", &R::SkillID_2)
                                             .Text("Name", &R::Name)
                                             .Text("Desc", &R::Desc)
-                                            .Text("ArtResource", &R::ArtResource)
+                                            .Address("ArtResource", &R::ArtResource)
                                             .Int("nameIndex", &R::nameIndex)
                                             .Int("ArtResourceIndex", &R::ArtResourceIndex)
                                             .Int("cardInfoResourceIndex", &R::cardInfoResourceIndex)

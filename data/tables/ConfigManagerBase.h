@@ -14,6 +14,15 @@
 // stays valid as long as the manager keeps its rows: until its next ProcessCSV or its destruction,
 // also in copies of a row.
 //
+// An address column (a std::string_view field naming an asset whose address the post-processing
+// interns, registered with Address) is not copied at all when the post-processing interns it with
+// AddressKey: the field then views the name inside the interned address, which the process keeps
+// for good. Until then it views the table text; a cell the post-processing left there (it failed,
+// or did not intern that name) is copied into the text store right after the row's
+// post-processing, so that no view outlives ProcessCSV in the text. Most of the bytes a first load
+// writes are fresh memory, and each page of it costs a page fault: the names are the largest part
+// of the viewed cells, and they are in the interned addresses already.
+//
 // Parse failures never leave ProcessCSV: bad cells, duplicate keys, failing post-processing and
 // anything else are logged through GLog with fixed texts that name the manager class, and the
 // parse goes on as far as the text allows.
@@ -21,6 +30,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,7 +54,7 @@ public:
     virtual std::string_view className() const = 0;
 };
 
-enum class ColumnKind : uint8_t { Bool, Enum, Int, Float, Text, TextView, Unsupported };
+enum class ColumnKind : uint8_t { Bool, Enum, Int, Float, Text, TextView, Address, Unsupported };
 
 template <typename Row>
 struct Column {
@@ -91,6 +101,14 @@ public:
         c.viewField = field;
         return Add(std::move(c));
     }
+    // A text field naming an asset whose address the row's post-processing interns with
+    // AddressKey (see the top of this file).
+    ColumnTable& Address(std::string name, std::string_view Row::*field) {
+        Column<Row> c{std::move(name), ColumnKind::Address};
+        c.viewField = field;
+        addressFields_.push_back(field);
+        return Add(std::move(c));
+    }
     // An enumeration field with 32-bit values; any integer is accepted, declared or not.
     template <auto Member>
     ColumnTable& Enum(std::string name) {
@@ -110,6 +128,7 @@ public:
         return nullptr;
     }
     const std::vector<Column<Row>>& columns() const { return columns_; }
+    const std::vector<std::string_view Row::*>& addressFields() const { return addressFields_; }
 
 private:
     ColumnTable& Add(Column<Row> c) {
@@ -117,6 +136,7 @@ private:
         return *this;
     }
     std::vector<Column<Row>> columns_;
+    std::vector<std::string_view Row::*> addressFields_;
 };
 
 template <typename DataType, typename DerType>
@@ -333,12 +353,15 @@ public:
                 } catch (...) {
                     TableLog::PostProcessFailure(className(), entry.key, "unknown failure");
                 }
+                KeepAddressCells(entry.row, contents);
             }
             OnCompleteAll();
         } catch (const std::exception& e) {
             TableLog::TableFailure(className(), TableLog::Describe(e));
+            KeepAllAddressCells(contents);
         } catch (...) {
             TableLog::TableFailure(className(), "unknown failure");
+            KeepAllAddressCells(contents);
         }
     }
 
@@ -415,6 +438,30 @@ private:
         });
     }
 
+    // An address cell the post-processing did not intern (it failed, or the row kept the name
+    // for another use) still views `contents`: it moves to the text store like any viewed cell.
+    void KeepAddressCells(DataType& row, std::string_view contents) {
+        const std::less<const char*> before;
+        for (std::string_view DataType::*field : DataType::Columns().addressFields()) {
+            std::string_view& cell = row.*field;
+            if (!cell.empty() && !before(cell.data(), contents.data()) &&
+                before(cell.data(), contents.data() + contents.size()))
+                cell = texts_.Store(cell);
+        }
+    }
+    // After a failure of the whole table: every row keeps its address cells, or none is kept.
+    void KeepAllAddressCells(std::string_view contents) noexcept {
+        try {
+            for (auto& entry : dataIdMap_.entries_) KeepAddressCells(entry.row, contents);
+        } catch (...) {
+            dataIdMap_.Clear();
+            try {
+                TableLog::TableFailure(className(), "rows dropped: their texts could not be kept");
+            } catch (...) {
+            }
+        }
+    }
+
     // Inlined into the cell loop: one switch per cell, no call.
     [[gnu::always_inline]] static inline bool Store(const Column<DataType>& c, DataType& row, std::string_view cell, int32_t& id,
                       std::string& failure, TextStore& texts) {
@@ -444,6 +491,9 @@ private:
                 return true;
             case ColumnKind::TextView:
                 row.*c.viewField = texts.Store(cell);
+                return true;
+            case ColumnKind::Address:
+                row.*c.viewField = cell;  // views the table text until post-processing (KeepAddressCells)
                 return true;
             case ColumnKind::Unsupported:
                 break;

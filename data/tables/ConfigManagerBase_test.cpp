@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "containers/StringMap.h"
+#include "data/tables/ResourceKey.h"
 #include "platform/log/Log.h"
 
 namespace Config {
@@ -66,6 +68,31 @@ protected:
     void OnCompleteAll() override {
         ++completions;
         if (failCompletion) throw std::logic_error("index broken");
+    }
+};
+
+// A row with an address column: post-processing interns "Art/<name>.png", except for row 2.
+struct AssetConfig {
+    int32_t ID = 0;
+    std::string_view Art;
+    std::string_view Note;
+    int32_t artIndex = 0;
+
+    static const ColumnTable<AssetConfig>& Columns() {
+        using R = AssetConfig;
+        static const ColumnTable<R> t = ColumnTable<R>().Int("ID", &R::ID).Address("Art", &R::Art).Text("Note", &R::Note);
+        return t;
+    }
+};
+
+class AssetManager final : public ConfigManagerBase<AssetConfig, AssetManager> {
+public:
+    static constexpr std::string_view kClassName = "AssetManager";
+
+protected:
+    void OnPostProcess(AssetConfig& row) override {
+        if (row.ID == 2) throw std::runtime_error("no art for you");
+        row.artIndex = AddressKey("Art/", row.Art, ".png");
     }
 };
 
@@ -234,6 +261,35 @@ TEST(ConfigManagerBase, TableOrderFollowsTheText) {
     FooManager m;
     m.ProcessCSV("ID\n30\n-4\n7\n1000000\n");
     EXPECT_EQ(Keys(m), (std::vector<int32_t>{30, -4, 7, 1000000}));
+}
+
+// Address cells: an interned one views its name inside the interned address (kept for good, also
+// past the next parse); one the post-processing did not intern is copied like any viewed cell. The
+// table text is gone before the rows are read (ASan sees a view left in it).
+TEST(ConfigManagerBase, AddressCellsOutliveTheText) {
+    LogCapture log;
+    AssetManager m;
+    {
+        std::string text = "ID\tArt\tNote\n1\thero_01\tfirst\n2\tvillain_02\tsecond\n3\t\tthird\n";
+        m.ProcessCSV(text);
+        text.assign(text.size(), '#');
+    }
+    ASSERT_EQ(m.dataIdMap().size(), 3u);
+    const AssetConfig& hero = *m.dataIdMap().Find(1);
+    EXPECT_EQ(hero.Art, "hero_01");
+    EXPECT_EQ(hero.Note, "first");
+    const std::string_view address = Qk::StringMap::instance().GetView(hero.artIndex);
+    EXPECT_EQ(address, "Art/hero_01.png");
+    EXPECT_EQ(hero.Art.data(), address.data() + 4);  // no copy of its own
+    EXPECT_EQ(m.dataIdMap().Find(2)->Art, "villain_02");  // post-processing failed: kept in the store
+    EXPECT_TRUE(log.Has(LogLevel::Error, "表数据有错误，请认真检查。表名AssetManager，ID:2，内容:std::runtime_error: no art for you"));
+    EXPECT_TRUE(m.dataIdMap().Find(3)->Art.empty());
+    EXPECT_EQ(Qk::StringMap::instance().GetValue(m.dataIdMap().Find(3)->artIndex), "Art/.png");
+
+    const AssetConfig kept = hero;
+    m.ProcessCSV("ID\tArt\n1\tother\n");
+    EXPECT_EQ(kept.Art, "hero_01");
+    EXPECT_EQ(m.dataIdMap().Find(1)->Art, "other");
 }
 
 // The row index while keys ascend (an array from the first key) and after a key out of that order

@@ -5,7 +5,7 @@
 namespace Config {
 
 void ItemTemplateManager::OnPostProcess(ItemConfig& data) {
-    data.IconResourceIndex = ResourceKeyOrNone("Atalas/ItemIcon_L/", data.Icon, ".png");
+    data.IconResourceIndex = AddressKeyOrNone("Atalas/ItemIcon_L/", data.Icon, ".png");
 }
 
 std::vector<const ItemConfig*> ItemTemplateManager::GetItemConfigsByType1(int32_t nType1) const {

@@ -38,7 +38,7 @@ struct ItemConfig {
                                             .Int("Quality", &R::Quality)
                                             .Int("OwnMax", &R::OwnMax)
                                             .Text("Desc", &R::Desc)
-                                            .Text("Icon", &R::Icon)
+                                            .Address("Icon", &R::Icon)
                                             .Text("ArtResource", &R::ArtResource)
                                             .Int("ItemEffectID", &R::ItemEffectID)
                                             .Int("ItemEffectPara_1", &R::ItemEffectPara_1)

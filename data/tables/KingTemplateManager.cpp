@@ -15,16 +15,16 @@ void KingTemplateManager::OnPostProcess(KingConfig& data) {
     size_t underscore = art.rfind('_');
     const std::string_view folder =
         underscore == std::string::npos ? std::string_view(art) : std::string_view(art).substr(underscore + 1);
-    data.HomeSpineArtResourceIndex = ResourceKey({"King/", folder, "/", data.HomeSpineArtResource, ".prefab"});
-    data.KingInfoResourceIndex = ResourceKey({"King/", folder, "/kingInfo_", art, ".prefab"});
-    data.RoleInfoResourceIndex = ResourceKey({"King/", folder, "/", data.RoleInfoSpineArtResource, ".prefab"});
-    data.RoleInfoSpineIconIndex = ResourceKey({"Atalas/KingBattle/", folder, "/", data.RoleInfoSpineCover, ".png"});
-    data.PictureCombatIndex = ResourceKeyOrNone("Atalas/KingBattle/", data.PictureCombat, ".png");
-    data.PictureHandcardsIndex = ResourceKeyOrNone("Atalas/KingBattle/", data.PictureHandcards, ".png");
-    data.CastDisplayResourceIndex = ResourceKeyOrNone("Spine2D/", data.CastDisplayResource, ".prefab");
+    data.HomeSpineArtResourceIndex = AddressKey({"King/", folder, "/", data.HomeSpineArtResource, ".prefab"}, data.HomeSpineArtResource);
+    data.KingInfoResourceIndex = AddressKey({"King/", folder, "/kingInfo_", data.ArtResource, ".prefab"}, data.ArtResource);
+    data.RoleInfoResourceIndex = AddressKey({"King/", folder, "/", data.RoleInfoSpineArtResource, ".prefab"}, data.RoleInfoSpineArtResource);
+    data.RoleInfoSpineIconIndex = AddressKey({"Atalas/KingBattle/", folder, "/", data.RoleInfoSpineCover, ".png"}, data.RoleInfoSpineCover);
+    data.PictureCombatIndex = AddressKeyOrNone("Atalas/KingBattle/", data.PictureCombat, ".png");
+    data.PictureHandcardsIndex = AddressKeyOrNone("Atalas/KingBattle/", data.PictureHandcards, ".png");
+    data.CastDisplayResourceIndex = AddressKeyOrNone("Spine2D/", data.CastDisplayResource, ".prefab");
     data.raceIconResourceIndex = ResourceKey("Atalas/Common/General/race_icon_", Qk::StingHelperEx::ToCacheString(data.Race), ".png");
-    data.BattleSceneBgIndex = ResourceKeyOrNone("Battlefield/", data.BattleSceneBg, ".png");
-    data.BattleSceneBGMIndex = ResourceKeyOrNone("BGM/", data.BattleSceneBGM, ".mp3");
+    data.BattleSceneBgIndex = AddressKeyOrNone("Battlefield/", data.BattleSceneBg, ".png");
+    data.BattleSceneBGMIndex = AddressKeyOrNone("BGM/", data.BattleSceneBGM, ".mp3");
 }
 
 }  // namespace Config

@@ -5,12 +5,12 @@
 namespace Config {
 
 void MapTemplateManager::OnPostProcess(MapConfig& data) {
-    data.BattleSceneBgIndex = ResourceKeyOrNone("Battlefield/", data.BattleSceneBg, ".png");
-    data.BattleSceneBGMIndex = ResourceKeyOrNone("BGM/", data.BattleSceneBGM, ".mp3");
+    data.BattleSceneBgIndex = AddressKeyOrNone("Battlefield/", data.BattleSceneBg, ".png");
+    data.BattleSceneBGMIndex = AddressKeyOrNone("BGM/", data.BattleSceneBGM, ".mp3");
 }
 
 void WarZoneTemplateManager::OnPostProcess(WarZoneConfig& data) {
-    data.artResourceIndex = ResourceKey("WarZoneInfoPic/", data.ArtResource, ".png");
+    data.artResourceIndex = AddressKey("WarZoneInfoPic/", data.ArtResource, ".png");
     data.nameIndex = InternKey(data.Name);
 }
 

@@ -27,8 +27,8 @@ struct MapConfig {
         static const ColumnTable<R> t = ColumnTable<R>()
                                             .Int("ID", &R::ID)
                                             .Text("ArtResource", &R::ArtResource)
-                                            .Text("BattleSceneBg", &R::BattleSceneBg)
-                                            .Text("BattleSceneBGM", &R::BattleSceneBGM)
+                                            .Address("BattleSceneBg", &R::BattleSceneBg)
+                                            .Address("BattleSceneBGM", &R::BattleSceneBGM)
                                             .Int("DoubleCountMaxPerPlayer", &R::DoubleCountMaxPerPlayer)
                                             .Float("PlayCardTimeExtraMax", &R::PlayCardTimeExtraMax)
                                             .Int("BattleSceneBgIndex", &R::BattleSceneBgIndex)
@@ -61,7 +61,7 @@ struct WarZoneConfig {
                                             .Int("SkillID_1", &R::SkillID_1)
                                             .Int("SkillID_2", &R::SkillID_2)
                                             .Text("Name", &R::Name)
-                                            .Text("ArtResource", &R::ArtResource)
+                                            .Address("ArtResource", &R::ArtResource)
                                             .Int("nameIndex", &R::nameIndex)
                                             .Int("artResourceIndex", &R::artResourceIndex);
         return t;

@@ -5,7 +5,7 @@
 namespace Config {
 
 void RankTemplateManager::OnPostProcess(RankConfig& data) {
-    data.iconResourceIndex = ResourceKey("UI/Common/Element/", data.Icon, ".prefab");
+    data.iconResourceIndex = AddressKey("UI/Common/Element/", data.Icon, ".prefab");
 }
 
 const RankConfig* RankTemplateManager::GetRankConfigByScore(int32_t rScore) const {

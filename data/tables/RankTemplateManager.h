@@ -32,7 +32,7 @@ struct RankConfig {
                                             .Int("SeasonResetScore", &R::SeasonResetScore)
                                             .Text("Name", &R::Name)
                                             .Text("Level", &R::Level)
-                                            .Text("Icon", &R::Icon)
+                                            .Address("Icon", &R::Icon)
                                             .Int("iconResourceIndex", &R::iconResourceIndex);
         return t;
     }

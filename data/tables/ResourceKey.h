@@ -16,4 +16,12 @@ int32_t ResourceKey(std::initializer_list<std::string_view> parts);
 // As ResourceKey, but -1 (no resource) when `name` is empty.
 int32_t ResourceKeyOrNone(std::string_view prefix, std::string_view name, std::string_view suffix);
 
+// As ResourceKey and ResourceKeyOrNone, for a `name` the caller keeps as a view (a row field of an
+// address column): afterwards it views the same bytes inside the interned address, which are kept
+// for the life of the process, so the row needs no copy of its own. In the list form, `name` must
+// be one of the parts (the same view); an empty name is left as it is.
+int32_t AddressKey(std::initializer_list<std::string_view> parts, std::string_view& name);
+int32_t AddressKey(std::string_view prefix, std::string_view& name, std::string_view suffix);
+int32_t AddressKeyOrNone(std::string_view prefix, std::string_view& name, std::string_view suffix);
+
 }  // namespace Config

@@ -11,7 +11,7 @@ const GoodsConfig* GoodsTemplateManager::FirstGoodsOfShop(int32_t shopId) const 
 }
 
 void ChargeTemplateManager::OnPostProcess(ChargeTemplateConfig& data) {
-    data.IconResourceIndex = ResourceKeyOrNone("Atalas/Home/Shop/", data.Icon, ".png");
+    data.IconResourceIndex = AddressKeyOrNone("Atalas/Home/Shop/", data.Icon, ".png");
 }
 
 const ChargeTemplateConfig* ChargeTemplateManager::FindChargeForGoods(const GoodsConfig& goods, int32_t channel) const {

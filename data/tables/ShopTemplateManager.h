@@ -140,7 +140,7 @@ struct ChargeTemplateConfig {
                                             .Int("Object_2_Type", &R::Object_2_Type)
                                             .Int("Object_2_ID", &R::Object_2_ID)
                                             .Int("Object_2_Count", &R::Object_2_Count)
-                                            .Text("Icon", &R::Icon)
+                                            .Address("Icon", &R::Icon)
                                             .Int("IconResourceIndex", &R::IconResourceIndex);
         return t;
     }

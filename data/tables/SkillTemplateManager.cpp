@@ -53,15 +53,15 @@ const ColumnTable<SkillConfig>& SkillConfig::Columns() {
         ColumnTable<R> c;
         AddBaseColumns(c);
         c.Text("Desc", &R::Desc)
-            .Text("CastDisplayResource0", &R::CastDisplayResource0)
-            .Text("FlyDisplayResource0", &R::FlyDisplayResource0)
-            .Text("TargetDisplayResource0", &R::TargetDisplayResource0)
-            .Text("CastDisplayResource1", &R::CastDisplayResource1)
-            .Text("FlyDisplayResource1", &R::FlyDisplayResource1)
-            .Text("TargetDisplayResource1", &R::TargetDisplayResource1)
-            .Text("CastDisplayResource2", &R::CastDisplayResource2)
-            .Text("FlyDisplayResource2", &R::FlyDisplayResource2)
-            .Text("TargetDisplayResource2", &R::TargetDisplayResource2)
+            .Address("CastDisplayResource0", &R::CastDisplayResource0)
+            .Address("FlyDisplayResource0", &R::FlyDisplayResource0)
+            .Address("TargetDisplayResource0", &R::TargetDisplayResource0)
+            .Address("CastDisplayResource1", &R::CastDisplayResource1)
+            .Address("FlyDisplayResource1", &R::FlyDisplayResource1)
+            .Address("TargetDisplayResource1", &R::TargetDisplayResource1)
+            .Address("CastDisplayResource2", &R::CastDisplayResource2)
+            .Address("FlyDisplayResource2", &R::FlyDisplayResource2)
+            .Address("TargetDisplayResource2", &R::TargetDisplayResource2)
             .Int("descIndex", &R::descIndex)
             .Unsupported("CastDisplayResourceIndex")
             .Unsupported("FlyDisplayResourceIndex")
@@ -77,21 +77,21 @@ const ColumnTable<BuffConfig>& BuffConfig::Columns() {
         ColumnTable<R> c;
         AddBaseColumns(c);
         c.Int("BuffEffectID", &R::BuffEffectID)
-            .Text("CasterContinueDisplayResource0", &R::CasterContinueDisplayResource0)
-            .Text("CastDisplayResource0", &R::CastDisplayResource0)
-            .Text("FlyDisplayResource0", &R::FlyDisplayResource0)
-            .Text("TargetDisplayResource0", &R::TargetDisplayResource0)
-            .Text("TargetContinueDisplayResource0", &R::TargetContinueDisplayResource0)
-            .Text("CasterContinueDisplayResource1", &R::CasterContinueDisplayResource1)
-            .Text("CastDisplayResource1", &R::CastDisplayResource1)
-            .Text("FlyDisplayResource1", &R::FlyDisplayResource1)
-            .Text("TargetDisplayResource1", &R::TargetDisplayResource1)
-            .Text("TargetContinueDisplayResource1", &R::TargetContinueDisplayResource1)
-            .Text("CasterContinueDisplayResource2", &R::CasterContinueDisplayResource2)
-            .Text("CastDisplayResource2", &R::CastDisplayResource2)
-            .Text("FlyDisplayResource2", &R::FlyDisplayResource2)
-            .Text("TargetDisplayResource2", &R::TargetDisplayResource2)
-            .Text("TargetContinueDisplayResource2", &R::TargetContinueDisplayResource2)
+            .Address("CasterContinueDisplayResource0", &R::CasterContinueDisplayResource0)
+            .Address("CastDisplayResource0", &R::CastDisplayResource0)
+            .Address("FlyDisplayResource0", &R::FlyDisplayResource0)
+            .Address("TargetDisplayResource0", &R::TargetDisplayResource0)
+            .Address("TargetContinueDisplayResource0", &R::TargetContinueDisplayResource0)
+            .Address("CasterContinueDisplayResource1", &R::CasterContinueDisplayResource1)
+            .Address("CastDisplayResource1", &R::CastDisplayResource1)
+            .Address("FlyDisplayResource1", &R::FlyDisplayResource1)
+            .Address("TargetDisplayResource1", &R::TargetDisplayResource1)
+            .Address("TargetContinueDisplayResource1", &R::TargetContinueDisplayResource1)
+            .Address("CasterContinueDisplayResource2", &R::CasterContinueDisplayResource2)
+            .Address("CastDisplayResource2", &R::CastDisplayResource2)
+            .Address("FlyDisplayResource2", &R::FlyDisplayResource2)
+            .Address("TargetDisplayResource2", &R::TargetDisplayResource2)
+            .Address("TargetContinueDisplayResource2", &R::TargetContinueDisplayResource2)
             .Unsupported("CasterContinueDisplayResourceIndex")
             .Unsupported("CastDisplayResourceIndex")
             .Unsupported("FlyDisplayResourceIndex")
@@ -102,7 +102,18 @@ const ColumnTable<BuffConfig>& BuffConfig::Columns() {
     return t;
 }
 
-int32_t SkillTemplateManager::GetIndex(std::string_view resUrl) { return ResourceKeyOrNone("TimeLine/", resUrl, ".prefab"); }
+namespace {
+
+constexpr std::string_view kTimeLinePrefix = "TimeLine/", kTimeLineSuffix = ".prefab";
+
+// GetIndex for a display column of the row, which then views the name in the interned address.
+int32_t DisplayIndex(std::string_view& resUrl) { return AddressKeyOrNone(kTimeLinePrefix, resUrl, kTimeLineSuffix); }
+
+}  // namespace
+
+int32_t SkillTemplateManager::GetIndex(std::string_view resUrl) {
+    return ResourceKeyOrNone(kTimeLinePrefix, resUrl, kTimeLineSuffix);
+}
 
 void SkillTemplateManager::OnPostProcess(SkillConfig& data) {
     data.Parse();
@@ -110,14 +121,14 @@ void SkillTemplateManager::OnPostProcess(SkillConfig& data) {
     data.FlyDisplayResourceIndex = kNoDisplay;
     data.TargetDisplayResourceIndex = kNoDisplay;
     data.descIndex = InternKey(data.Desc);
-    const std::string_view* cast[] = {&data.CastDisplayResource0, &data.CastDisplayResource1, &data.CastDisplayResource2};
-    const std::string_view* fly[] = {&data.FlyDisplayResource0, &data.FlyDisplayResource1, &data.FlyDisplayResource2};
-    const std::string_view* target[] = {&data.TargetDisplayResource0, &data.TargetDisplayResource1,
+    std::string_view* cast[] = {&data.CastDisplayResource0, &data.CastDisplayResource1, &data.CastDisplayResource2};
+    std::string_view* fly[] = {&data.FlyDisplayResource0, &data.FlyDisplayResource1, &data.FlyDisplayResource2};
+    std::string_view* target[] = {&data.TargetDisplayResource0, &data.TargetDisplayResource1,
                                    &data.TargetDisplayResource2};
     for (int i = 0; i < 3; ++i) {
-        data.CastDisplayResourceIndex[i] = GetIndex(*cast[i]);
-        data.FlyDisplayResourceIndex[i] = GetIndex(*fly[i]);
-        data.TargetDisplayResourceIndex[i] = GetIndex(*target[i]);
+        data.CastDisplayResourceIndex[i] = DisplayIndex(*cast[i]);
+        data.FlyDisplayResourceIndex[i] = DisplayIndex(*fly[i]);
+        data.TargetDisplayResourceIndex[i] = DisplayIndex(*target[i]);
     }
 }
 
@@ -128,20 +139,20 @@ void BuffTemplateManager::OnPostProcess(BuffConfig& data) {
     data.FlyDisplayResourceIndex = kNoDisplay;
     data.TargetDisplayResourceIndex = kNoDisplay;
     data.TargetContinueDisplayResourceIndex = kNoDisplay;
-    const std::string_view* casterContinue[] = {&data.CasterContinueDisplayResource0, &data.CasterContinueDisplayResource1,
+    std::string_view* casterContinue[] = {&data.CasterContinueDisplayResource0, &data.CasterContinueDisplayResource1,
                                            &data.CasterContinueDisplayResource2};
-    const std::string_view* cast[] = {&data.CastDisplayResource0, &data.CastDisplayResource1, &data.CastDisplayResource2};
-    const std::string_view* fly[] = {&data.FlyDisplayResource0, &data.FlyDisplayResource1, &data.FlyDisplayResource2};
-    const std::string_view* target[] = {&data.TargetDisplayResource0, &data.TargetDisplayResource1,
+    std::string_view* cast[] = {&data.CastDisplayResource0, &data.CastDisplayResource1, &data.CastDisplayResource2};
+    std::string_view* fly[] = {&data.FlyDisplayResource0, &data.FlyDisplayResource1, &data.FlyDisplayResource2};
+    std::string_view* target[] = {&data.TargetDisplayResource0, &data.TargetDisplayResource1,
                                    &data.TargetDisplayResource2};
-    const std::string_view* targetContinue[] = {&data.TargetContinueDisplayResource0, &data.TargetContinueDisplayResource1,
+    std::string_view* targetContinue[] = {&data.TargetContinueDisplayResource0, &data.TargetContinueDisplayResource1,
                                            &data.TargetContinueDisplayResource2};
     for (int i = 0; i < 3; ++i) {
-        data.CasterContinueDisplayResourceIndex[i] = GetIndex(*casterContinue[i]);
-        data.CastDisplayResourceIndex[i] = GetIndex(*cast[i]);
-        data.FlyDisplayResourceIndex[i] = GetIndex(*fly[i]);
-        data.TargetDisplayResourceIndex[i] = GetIndex(*target[i]);
-        data.TargetContinueDisplayResourceIndex[i] = GetIndex(*targetContinue[i]);
+        data.CasterContinueDisplayResourceIndex[i] = DisplayIndex(*casterContinue[i]);
+        data.CastDisplayResourceIndex[i] = DisplayIndex(*cast[i]);
+        data.FlyDisplayResourceIndex[i] = DisplayIndex(*fly[i]);
+        data.TargetDisplayResourceIndex[i] = DisplayIndex(*target[i]);
+        data.TargetContinueDisplayResourceIndex[i] = DisplayIndex(*targetContinue[i]);
     }
 }
 
