@@ -147,8 +147,9 @@ BodyReadResult MsgNode::ReadBody(const uint8_t* bytes, size_t& offset, size_t si
     static const google::protobuf::Descriptor* const kDescriptor = msg::CSRspBody::descriptor();
     // The body bytes are merged into the response body: a packet read from the stream has a new,
     // empty one (ReadHead made it), so nothing has to be cleared first.
-    BodyReadResult result = PacketCodec::DecodeBody(*head_, bytes + offset, size, MutableReadMessageBody(),
-                                                    PacketCodec::options(), kDescriptor, BodyDecode::Merge);
+    BodyReadResult result = PacketCodec::DecodeBody(*head_, bytes + offset, size,
+                                                    rsp_ ? *rsp_ : MutableReadMessageBody(), PacketCodec::options(),
+                                                    kDescriptor, BodyDecode::Merge);
     offset += size;
     return result;
 }

@@ -18,10 +18,6 @@
 namespace Net {
 namespace {
 
-CodecOptions g_options;  // written at start-up only
-
-CodecOptions& MutableOptions() { return g_options; }
-
 template <typename T>
 std::unique_ptr<T> Take(std::mutex& m, std::vector<std::unique_ptr<T>>& pool) {
     std::lock_guard lock(m);
@@ -416,8 +412,7 @@ size_t CodecContext::idleCryptors() const {
 }
 size_t CodecContext::madeBuffers() const { return made_; }
 
-const CodecOptions& PacketCodec::options() { return MutableOptions(); }
-void PacketCodec::Configure(CodecOptions options) { MutableOptions() = std::move(options); }
+void PacketCodec::Configure(CodecOptions options) { options_ = std::move(options); }
 CodecContext& PacketCodec::context() {
     static CodecContext ctx;
     return ctx;

@@ -66,7 +66,7 @@ public:
     static constexpr size_t UNPACK_BUFFER_LENGTH = 3145728;
 
     // The process-wide options; set once at start-up, before any connection exists.
-    static const CodecOptions& options();
+    static const CodecOptions& options() { return options_; }
     static void Configure(CodecOptions options);
     static CodecContext& context();
 
@@ -83,6 +83,9 @@ public:
                                      google::protobuf::Message& body, const CodecOptions& opts = options(),
                                      const google::protobuf::Descriptor* descriptor = nullptr,
                                      BodyDecode mode = BodyDecode::Replace);
+
+private:
+    inline static CodecOptions options_;  // written at start-up only
 };
 
 }  // namespace Net
