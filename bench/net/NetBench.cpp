@@ -177,21 +177,22 @@ BENCHMARK(BM_CodecEncodeDecode)->Arg(0)->Arg(1);
 
 // The codec's time against the bare path's, in one run: goal, at most 20% more. The separate
 // benchmarks above run seconds apart, and on a shared machine the speed of a core drifts by more
-// than the difference sought; here the paths take turns in batches of a few dozen packets (in
-// alternating order), each batch timed on its own, and the figures are the median batch times.
+// than the difference sought; here the paths take turns in batches (in alternating order), each
+// batch timed on its own, and the figures are the median batch times. Arguments: the body, and
+// the packets per batch (32: the paths interleave tightly; 256: each runs warm for longer).
 // "overhead %" is the codec against BareSerializeParse; "vs merge %" against BareSerializeMerge.
 void BM_CodecOverhead(benchmark::State& state) {
     const msg::CSRspBody body = BodyFor(static_cast<int>(state.range(0)));
     BareSerializeParse bare(body);
     BareSerializeMerge merge(body);
     CodecEncodeDecode codec(body);
-    constexpr int kBatch = 32;
+    const int batch = static_cast<int>(state.range(1));
     std::vector<double> bareTimes, mergeTimes, codecTimes;
-    auto timeBatch = [](auto& path, std::vector<double>& times) {
+    auto timeBatch = [batch](auto& path, std::vector<double>& times) {
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kBatch; ++i) path();
+        for (int i = 0; i < batch; ++i) path();
         const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-        times.push_back(spent.count() / kBatch);
+        times.push_back(spent.count() / batch);
     };
     bool codecFirst = false;
     for (auto _ : state) {
@@ -206,15 +207,15 @@ void BM_CodecOverhead(benchmark::State& state) {
         return v[v.size() / 2];
     };
     const double b = median(bareTimes), m = median(mergeTimes), c = median(codecTimes);
-    state.SetItemsProcessed(state.iterations() * 3 * kBatch);
+    state.SetItemsProcessed(state.iterations() * 3 * batch);
     state.counters["bare ns"] = b;
     state.counters["merge ns"] = m;
     state.counters["codec ns"] = c;
     state.counters["overhead %"] = 100.0 * (c / b - 1.0);
     state.counters["vs merge %"] = 100.0 * (c / m - 1.0);
-    if (codec.decoded != static_cast<size_t>(state.iterations()) * kBatch + 4) state.SkipWithError("packets lost");
+    if (codec.decoded != static_cast<size_t>(state.iterations()) * static_cast<size_t>(batch) + 4) state.SkipWithError("packets lost");
 }
-BENCHMARK(BM_CodecOverhead)->Arg(0)->Arg(1);
+BENCHMARK(BM_CodecOverhead)->ArgsProduct({{0, 1}, {32, 256}});
 
 // The codec's encode alone (the request side): no allocation at all.
 void BM_CodecEncode(benchmark::State& state) {
