@@ -20,6 +20,29 @@ inline uint64_t Load64(const char* p) {
     return v;
 }
 
+// Equal bytes, for the short strings interned here: words compared in place (the last one
+// overlapping the one before) instead of a call to memcmp.
+inline bool SameText(std::string_view a, std::string_view b) {
+    const size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (Load64(p + i) != Load64(q + i)) return false;
+        return Load64(p + n - 8) == Load64(q + n - 8);
+    }
+    if (n >= 4) {
+        uint32_t x0, y0, x1, y1;
+        std::memcpy(&x0, p, 4);
+        std::memcpy(&y0, q, 4);
+        std::memcpy(&x1, p + n - 4, 4);
+        std::memcpy(&y1, q + n - 4, 4);
+        return x0 == y0 && x1 == y1;
+    }
+    return n == 0 || (p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1]);
+}
+
 inline uint64_t Mix(uint64_t h) {
     h ^= h >> 32;
     h *= 0xd6e8feb86659fd93ull;
@@ -29,10 +52,6 @@ inline uint64_t Mix(uint64_t h) {
 
 }  // namespace
 
-StringMap& StringMap::instance() {
-    static StringMap s_instance;
-    return s_instance;
-}
 
 // Two lanes of eight bytes each, every word folded in with a multiply (the lanes do not wait for
 // each other); the last bytes are read as words ending at the end of the string, overlapping what
@@ -131,7 +150,7 @@ int32_t StringMap::GetKey(std::string_view value) {
     // A set of tables loaded again asks for its strings in the order they were first interned:
     // the string after the last one of that sequence is compared first, without hashing and
     // without touching the index.
-    if (next_ < count_ && TextAt(next_).view() == value) return static_cast<int32_t>(++next_);
+    if (next_ < count_ && SameText(TextAt(next_).view(), value)) return static_cast<int32_t>(++next_);
     if (value.size() > UINT32_MAX) throw std::length_error("StringMap: string too long");
     if ((count_ + 1) * 8 > capacity_ * 7) Grow();
     const uint32_t hash = Hash(value);
@@ -142,7 +161,7 @@ int32_t StringMap::GetKey(std::string_view value) {
         for (unsigned match = MatchGroup(control, tag); match != 0; match &= match - 1) {
             const uint32_t key = slotKeys_[group * kGroupSize + static_cast<size_t>(__builtin_ctz(match))];
             const Text& text = TextAt(key - 1);
-            if (text.hash != hash || text.view() != value) continue;
+            if (text.hash != hash || !SameText(text.view(), value)) continue;
             // Follow the sequence from here when it ran ahead of the expected string, or when two
             // strings in a row were found one after the other (a later part of the sequence again).
             if (key > next_ || key == lastFound_ + 1) next_ = key;
@@ -167,11 +186,9 @@ int32_t StringMap::GetKey(std::string_view value) {
     }
 }
 
-namespace {
-[[noreturn]] void ThrowUnknownKey() {
+void StringMap::ThrowUnknownKey() {
     throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
 }
-}  // namespace
 
 const std::string& StringMap::GetValue(int32_t key) const {
     static const std::string s_empty;
@@ -184,12 +201,7 @@ const std::string& StringMap::GetValue(int32_t key) const {
     return value;
 }
 
-std::string_view StringMap::GetView(int32_t key) const {
-    if (key <= 0) return {};
-    const auto position = static_cast<size_t>(key) - 1;
-    if (position >= count_) ThrowUnknownKey();
-    return TextAt(position).view();
-}
+
 
 IntToStringMap& IntToStringMap::instance() {
     static IntToStringMap s_instance;

@@ -26,7 +26,10 @@ public:
     // Key of a null or empty string; nothing is interned for it.
     static constexpr int32_t NullOrEmpty = 0;
 
-    static StringMap& instance();
+    static StringMap& instance() {
+        static StringMap s_instance;
+        return s_instance;
+    }
 
     // 0 for null or ""; otherwise the key of `value`, interning it first when it is new.
     int32_t GetKey(std::string_view value);
@@ -37,7 +40,12 @@ public:
     // The interned bytes themselves, without making a string object: "" for a key of 0 or less;
     // a key above the number of interned strings throws std::out_of_range. The bytes never move
     // nor go away, so the view stays valid for the life of the process.
-    std::string_view GetView(int32_t key) const;
+    std::string_view GetView(int32_t key) const {
+        if (key <= 0) return {};
+        const auto position = static_cast<size_t>(key) - 1;
+        if (position >= count_) ThrowUnknownKey();
+        return TextAt(position).view();
+    }
 
     // Number of interned strings (the largest key in use).
     int32_t count() const { return static_cast<int32_t>(count_); }
@@ -54,6 +62,7 @@ private:
         uint32_t hash = 0;
         std::string_view view() const { return {data, size}; }
     };
+    [[noreturn]] static void ThrowUnknownKey();
     static uint32_t Hash(std::string_view value);
     std::string_view Store(std::string_view value);
     void Grow();

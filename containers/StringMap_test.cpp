@@ -95,6 +95,23 @@ TEST(StringMap, ValuesAreTheStringsAsGivenAndKeepTheirAddress) {
     EXPECT_THROW(map.GetValue(map.count() + 1), std::out_of_range);
 }
 
+// Strings of every short length that differ in a single byte, anywhere, are different strings.
+TEST(StringMap, OneByteApartIsAnotherString) {
+    Qk::StringMap map;
+    for (size_t n = 1; n <= 20; ++n) {
+        const std::string base(n, 'a');
+        const int32_t key = map.GetKey(base);
+        for (size_t i = 0; i < n; ++i) {
+            std::string other = base;
+            other[i] = 'b';
+            const int32_t otherKey = map.GetKey(other);
+            EXPECT_NE(otherKey, key) << other;
+            EXPECT_EQ(map.GetValue(otherKey), other);
+            EXPECT_EQ(map.GetKey(base), key);  // the sequence guess compares the whole string too
+        }
+    }
+}
+
 TEST(StringMap, ViewsAreTheInternedBytesForGood) {
     Qk::StringMap map;
     const int32_t key = map.GetKey("Atalas/Icon/box.png");

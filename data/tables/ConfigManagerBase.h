@@ -151,7 +151,7 @@ public:
     std::string_view Store(std::string_view cell) {
         if (cell.size() > freeSize_) NewBlock(cell.size());
         char* at = free_;
-        std::memcpy(at, cell.data(), cell.size());
+        TableText::CopyBytes(at, cell.data(), cell.size());
         free_ += cell.size();
         freeSize_ -= cell.size();
         return {at, cell.size()};
@@ -223,8 +223,9 @@ private:
                 return true;
             }
             const int64_t offset = int64_t{key} - first_;
-            if (offset >= static_cast<int64_t>(positions_.size()) && offset < static_cast<int64_t>(orderedLimit_)) {
-                positions_.resize(static_cast<size_t>(offset), 0);
+            const auto next = static_cast<int64_t>(positions_.size());
+            if (offset >= next && offset < static_cast<int64_t>(orderedLimit_)) {
+                if (offset > next) positions_.resize(static_cast<size_t>(offset), 0);  // a gap
                 positions_.push_back(position);
                 return true;
             }
@@ -345,6 +346,7 @@ public:
     void ProcessCSV(std::string_view contents) final {
         try {
             Parse(contents);
+            const auto& addresses = DataType::Columns().addressFields();
             for (auto& entry : dataIdMap_.entries_) {
                 try {
                     OnPostProcess(entry.row);
@@ -353,7 +355,7 @@ public:
                 } catch (...) {
                     TableLog::PostProcessFailure(className(), entry.key, "unknown failure");
                 }
-                KeepAddressCells(entry.row, contents);
+                if (!addresses.empty()) KeepAddressCells(entry.row, contents, addresses);
             }
             OnCompleteAll();
         } catch (const std::exception& e) {
@@ -440,9 +442,10 @@ private:
 
     // An address cell the post-processing did not intern (it failed, or the row kept the name
     // for another use) still views `contents`: it moves to the text store like any viewed cell.
-    void KeepAddressCells(DataType& row, std::string_view contents) {
+    void KeepAddressCells(DataType& row, std::string_view contents,
+                          const std::vector<std::string_view DataType::*>& addresses) {
         const std::less<const char*> before;
-        for (std::string_view DataType::*field : DataType::Columns().addressFields()) {
+        for (std::string_view DataType::*field : addresses) {
             std::string_view& cell = row.*field;
             if (!cell.empty() && !before(cell.data(), contents.data()) &&
                 before(cell.data(), contents.data() + contents.size()))
@@ -452,7 +455,8 @@ private:
     // After a failure of the whole table: every row keeps its address cells, or none is kept.
     void KeepAllAddressCells(std::string_view contents) noexcept {
         try {
-            for (auto& entry : dataIdMap_.entries_) KeepAddressCells(entry.row, contents);
+            const auto& addresses = DataType::Columns().addressFields();
+            for (auto& entry : dataIdMap_.entries_) KeepAddressCells(entry.row, contents, addresses);
         } catch (...) {
             dataIdMap_.Clear();
             try {

@@ -97,4 +97,31 @@ void ForEachLine(std::string_view text, OnLine&& onLine) {
     }
 }
 
+// The first and the last word of `n` bytes, sizeof(Word) <= n <= 2 * sizeof(Word), which cover
+// them all (overlapping in the middle).
+template <typename Word>
+inline void CopyEnds(char* to, const char* from, size_t n) {
+    Word head, tail;
+    std::memcpy(&head, from, sizeof head);
+    std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+    std::memcpy(to, &head, sizeof head);
+    std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+}
+
+// Copies `n` bytes that do not overlap. Cells and address parts are mostly a few bytes: up to 16
+// are moved as two words, in place of a call to memcpy.
+inline void CopyBytes(char* to, const char* from, size_t n) {
+    if (n > 16) {
+        std::memcpy(to, from, n);
+    } else if (n >= 8) {
+        CopyEnds<uint64_t>(to, from, n);
+    } else if (n >= 4) {
+        CopyEnds<uint32_t>(to, from, n);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
 }  // namespace Config::TableText

@@ -65,5 +65,15 @@ TEST(TableText, LinesAndTheirCount) {
     EXPECT_EQ(TableText::CountLines("\n\n"), 3u);
 }
 
+// Every length around the word sizes: the bytes arrive in order and nothing next to them changes.
+TEST(TableText, CopyBytesWritesExactlyTheBytes) {
+    const std::string from = "0123456789abcdefghijklmnopqrstuvwxyz!";
+    for (size_t n = 0; n <= from.size(); ++n) {
+        std::string to(from.size() + 2, '#');
+        TableText::CopyBytes(&to[1], from.data(), n);
+        EXPECT_EQ(to, "#" + from.substr(0, n) + std::string(from.size() + 1 - n, '#')) << n;
+    }
+}
+
 }  // namespace
 }  // namespace Config
