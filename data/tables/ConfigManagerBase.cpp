@@ -8,11 +8,29 @@
 #include <stdexcept>
 #include <typeinfo>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "containers/GLog.h"
 #include "containers/RuntimeValue.h"
 #include "platform/text/CompositeFormat.h"
 
 namespace Config {
+
+void MapForWriting(void* block, size_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+    // Errors (an older kernel without it) only mean the pages come one fault at a time.
+    if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
 
 void TextStore::Clear(size_t textSize) {
     blocks_.clear();

@@ -165,6 +165,10 @@ private:
     size_t blockSize_ = 0;
 };
 
+// Asks the system to map the whole pages of a block that is about to be written in full, in one
+// call instead of a page fault at the first write to each page; does nothing where it cannot.
+void MapForWriting(void* block, size_t bytes);
+
 // Rows by key, iterated in the order they were stored (table order). Looking a key up reads one
 // array slot while the keys ascend (see ordered_ below), otherwise a short probe of a hash index.
 template <typename Row>
@@ -210,6 +214,7 @@ private:
     }
     void Reserve(size_t rows) {
         entries_.reserve(rows);
+        MapForWriting(entries_.data(), entries_.capacity() * sizeof(Entry));
         positions_.reserve(rows);
         orderedLimit_ = std::max<size_t>(16, rows * 2);
     }
