@@ -91,8 +91,8 @@ using google::protobuf::Descriptor;
 using google::protobuf::FieldDescriptor;
 
 // Steps over a varint whose value is not needed; nullptr when it runs past `end` or is longer
-// than ten bytes. With eight bytes at hand
-// the end is found without a loop: the first byte whose top bit is clear.
+// than ten bytes. With eight bytes at hand the end is found without a loop: the first byte whose
+// top bit is clear.
 [[gnu::always_inline]] inline const uint8_t* SkipVarint(const uint8_t* p, const uint8_t* end) {
     if (std::endian::native == std::endian::little && end - p >= 8) {
         uint64_t word;
