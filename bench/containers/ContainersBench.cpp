@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <numeric>
@@ -108,6 +109,64 @@ void BM_Get_Vector(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+// ---- lookups taking turns ---------------------------------------------------------------------
+// The three lookups of the shuffled walk above in one benchmark: a pass of each over the same
+// handles in turn (the order rotating), each pass timed on its own, the figures the median pass
+// times. Separate benchmarks run seconds apart, and on a shared machine a core's speed drifts by
+// more than the difference sought; taking turns cancels the drift.
+void BM_Get_TakingTurns(benchmark::State& state) {
+    Qk::ArrayHash<Record> table(kCount);
+    std::unordered_map<uint64_t, Record> map;
+    std::vector<Record> v;
+    std::vector<uint64_t> handles;
+    for (int i = 0; i < kCount; ++i) {
+        handles.push_back(table.AddItem(MakeRecord(i)));
+        map.emplace(handles.back(), MakeRecord(i));
+        v.push_back(MakeRecord(i));
+    }
+    std::vector<uint64_t> order;
+    for (uint32_t i : ShuffledOrder()) order.push_back(handles[i]);
+    auto viaTable = [&] {
+        int64_t sum = 0;
+        for (uint64_t h : order) sum += table.Get(h).power;
+        return sum;
+    };
+    auto viaMap = [&] {
+        int64_t sum = 0;
+        for (uint64_t h : order) sum += map.find(h)->second.power;
+        return sum;
+    };
+    auto viaVector = [&] {
+        int64_t sum = 0;
+        for (uint64_t h : order) sum += v[Qk::HandleIndex(h)].power;
+        return sum;
+    };
+    std::vector<double> times[3];
+    auto timePass = [&](int which) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(which == 0 ? viaTable() : which == 1 ? viaMap() : viaVector());
+        const std::chrono::duration<double, std::nano> spent =
+            std::chrono::steady_clock::now() - start;
+        times[which].push_back(spent.count() / kCount);
+    };
+    int first = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 3; ++k) timePass((first + k) % 3);
+        first = (first + 1) % 3;
+    }
+    auto median = [](std::vector<double>& t) {
+        std::nth_element(t.begin(), t.begin() + std::ptrdiff_t(t.size() / 2), t.end());
+        return t[t.size() / 2];
+    };
+    const double a = median(times[0]), m = median(times[1]), vec = median(times[2]);
+    state.counters["ArrayHash ns"] = a;
+    state.counters["map ns"] = m;
+    state.counters["vector ns"] = vec;
+    state.counters["map/ArrayHash"] = m / a;
+    state.counters["ArrayHash/vector"] = a / vec;
+    state.SetItemsProcessed(state.iterations() * 3 * kCount);
 }
 
 // ---- lookup along a chain ---------------------------------------------------------------------
@@ -278,6 +337,7 @@ BENCHMARK(BM_Add_Vector)->Repetitions(kRepetitions);
 BENCHMARK(BM_Get_ArrayHash)->Repetitions(kRepetitions);
 BENCHMARK(BM_Get_UnorderedMap)->Repetitions(kRepetitions);
 BENCHMARK(BM_Get_Vector)->Repetitions(kRepetitions);
+BENCHMARK(BM_Get_TakingTurns);
 BENCHMARK(BM_Chain_ArrayHash)->Repetitions(kRepetitions);
 BENCHMARK(BM_Chain_UnorderedMap)->Repetitions(kRepetitions);
 BENCHMARK(BM_Chain_Vector)->Repetitions(kRepetitions);
