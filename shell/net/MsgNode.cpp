@@ -7,6 +7,19 @@
 
 namespace Net {
 
+namespace {
+// Sets the head's varint field `number`; any other number is unknown and skipped.
+inline void SetHeadField(msg::CSHead& head, uint64_t number, uint64_t value) {
+    switch (number) {
+        case 1: head.set_msgid(static_cast<msg::CSMsgID>(static_cast<int32_t>(value))); break;
+        case 2: head.set_bodylen(static_cast<int32_t>(value)); break;
+        case 3: head.set_compress(value != 0); break;
+        case 4: head.set_serverid(static_cast<int32_t>(value)); break;
+        default: break;
+    }
+}
+}  // namespace
+
 bool DecodeHead(const uint8_t* bytes, size_t size, msg::CSHead& head) {
     const uint8_t* p = bytes;
     const uint8_t* end = bytes + size;
@@ -15,15 +28,7 @@ bool DecodeHead(const uint8_t* bytes, size_t size, msg::CSHead& head) {
         // The four fields as varints with one-byte tags, as encoders write them: no tag decoding.
         if (const uint8_t t = *p; (t & 7) == 0 && t >= (1 << 3) && t <= (4 << 3)) {
             if (!(p = ReadVarint(p + 1, end, value))) return false;
-            if (t == (1 << 3)) {
-                head.set_msgid(static_cast<msg::CSMsgID>(static_cast<int32_t>(value)));
-            } else if (t == (2 << 3)) {
-                head.set_bodylen(static_cast<int32_t>(value));
-            } else if (t == (3 << 3)) {
-                head.set_compress(value != 0);
-            } else {
-                head.set_serverid(static_cast<int32_t>(value));
-            }
+            SetHeadField(head, t >> 3, value);
             continue;
         }
         const uint8_t* tagStart = p;
@@ -34,13 +39,7 @@ bool DecodeHead(const uint8_t* bytes, size_t size, msg::CSHead& head) {
         switch (tag & 7) {
             case 0:
                 if (!(p = ReadVarint(p, end, value))) return false;
-                switch (tag >> 3) {
-                    case 1: head.set_msgid(static_cast<msg::CSMsgID>(static_cast<int32_t>(value))); break;
-                    case 2: head.set_bodylen(static_cast<int32_t>(value)); break;
-                    case 3: head.set_compress(value != 0); break;
-                    case 4: head.set_serverid(static_cast<int32_t>(value)); break;
-                    default: break;  // unknown: skipped
-                }
+                SetHeadField(head, tag >> 3, value);
                 break;
             case 1:
                 if (end - p < 8) return false;
@@ -147,9 +146,8 @@ BodyReadResult MsgNode::ReadBody(const uint8_t* bytes, size_t& offset, size_t si
     static const google::protobuf::Descriptor* const kDescriptor = msg::CSRspBody::descriptor();
     // The body bytes are merged into the response body: a packet read from the stream has a new,
     // empty one (ReadHead made it), so nothing has to be cleared first.
-    BodyReadResult result = PacketCodec::DecodeBody(*head_, bytes + offset, size,
-                                                    rsp_ ? *rsp_ : MutableReadMessageBody(), PacketCodec::options(),
-                                                    kDescriptor, BodyDecode::Merge);
+    BodyReadResult result = PacketCodec::DecodeBody(*head_, bytes + offset, size, MutableReadMessageBody(),
+                                                    PacketCodec::options(), kDescriptor, BodyDecode::Merge);
     offset += size;
     return result;
 }
