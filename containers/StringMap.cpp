@@ -52,7 +52,6 @@ inline uint64_t Mix(uint64_t h) {
 
 }  // namespace
 
-
 // Two lanes of eight bytes each, every word folded in with a multiply (the lanes do not wait for
 // each other); the last bytes are read as words ending at the end of the string, overlapping what
 // came before, so that no byte is read one by one. The length seeds the first lane.
@@ -200,8 +199,6 @@ const std::string& StringMap::GetValue(int32_t key) const {
     if (value.empty()) value.assign(TextAt(position).view());
     return value;
 }
-
-
 
 IntToStringMap& IntToStringMap::instance() {
     static IntToStringMap s_instance;
