@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <numeric>
@@ -13,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/common/TakingTurns.h"
 #include "containers/ArrayHash.h"
 #include "containers/ArrayPoolList.h"
 #include "containers/EventDispatcher.h"
@@ -70,97 +70,94 @@ void BM_Add_Vector(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-// ---- lookup in random order ------------------------------------------------------------------
-// All three resolve one list of handles in one shuffled order.
-void BM_Get_ArrayHash(benchmark::State& state) {
-    Qk::ArrayHash<Record> table(kCount);
+// ---- lookups ---------------------------------------------------------------------------------
+// The same kCount records under handles three ways: the handle container, the hash map a handle
+// could key instead, and a plain vector indexed by the handle's slot alone (what a lookup costs
+// without any check). Each resolves a handle to its record and lists its handles by slot.
+struct InArrayHash {
+    InArrayHash() {
+        for (int i = 0; i < kCount; ++i) handles.push_back(table.AddItem(MakeRecord(i)));
+    }
+    Record& operator[](uint64_t handle) { return table.Get(handle); }
+    Qk::ArrayHash<Record> table{kCount};
     std::vector<uint64_t> handles;
-    for (int i = 0; i < kCount; ++i) handles.push_back(table.AddItem(MakeRecord(i)));
-    std::vector<uint64_t> order;
-    for (uint32_t i : ShuffledOrder()) order.push_back(handles[i]);
-    for (auto _ : state) {
-        int64_t sum = 0;
-        for (uint64_t h : order) sum += table.Get(h).power;
-        benchmark::DoNotOptimize(sum);
+};
+struct InUnorderedMap {
+    InUnorderedMap() {
+        for (int i = 0; i < kCount; ++i) {
+            handles.push_back(Qk::MakeHandle(uint32_t(i), 1));
+            map.emplace(handles.back(), MakeRecord(i));
+        }
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
-}
-void BM_Get_UnorderedMap(benchmark::State& state) {
+    Record& operator[](uint64_t handle) { return map.find(handle)->second; }
     std::unordered_map<uint64_t, Record> map;
-    for (int i = 0; i < kCount; ++i) map.emplace(Qk::MakeHandle(uint32_t(i), 1), MakeRecord(i));
-    std::vector<uint64_t> order;
-    for (uint32_t i : ShuffledOrder()) order.push_back(Qk::MakeHandle(i, 1));
-    for (auto _ : state) {
-        int64_t sum = 0;
-        for (uint64_t h : order) sum += map.find(h)->second.power;
-        benchmark::DoNotOptimize(sum);
+    std::vector<uint64_t> handles;
+};
+struct InVector {
+    InVector() {
+        for (int i = 0; i < kCount; ++i) {
+            handles.push_back(Qk::MakeHandle(uint32_t(i), 1));
+            records.push_back(MakeRecord(i));
+        }
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
-}
-// The same handles, resolved by their slot index alone: what the lookup costs without the checks.
-void BM_Get_Vector(benchmark::State& state) {
-    std::vector<Record> v;
-    for (int i = 0; i < kCount; ++i) v.push_back(MakeRecord(i));
+    Record& operator[](uint64_t handle) { return records[Qk::HandleIndex(handle)]; }
+    std::vector<Record> records;
+    std::vector<uint64_t> handles;
+};
+
+// The store's handles in the one shuffled order all three are walked in.
+template <typename Store>
+std::vector<uint64_t> ShuffledHandles(const Store& store) {
     std::vector<uint64_t> order;
-    for (uint32_t i : ShuffledOrder()) order.push_back(Qk::MakeHandle(i, 1));
-    for (auto _ : state) {
-        int64_t sum = 0;
-        for (uint64_t h : order) sum += v[Qk::HandleIndex(h)].power;
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    for (uint32_t i : ShuffledOrder()) order.push_back(store.handles[i]);
+    return order;
 }
 
-// ---- lookups taking turns ---------------------------------------------------------------------
-// The three lookups of the shuffled walk above in one benchmark: a pass of each over the same
-// handles in turn (the order rotating), each pass timed on its own, the figures the median pass
-// times. Separate benchmarks run seconds apart, and on a shared machine a core's speed drifts by
-// more than the difference sought; taking turns cancels the drift.
-void BM_Get_TakingTurns(benchmark::State& state) {
-    Qk::ArrayHash<Record> table(kCount);
-    std::unordered_map<uint64_t, Record> map;
-    std::vector<Record> v;
-    std::vector<uint64_t> handles;
-    for (int i = 0; i < kCount; ++i) {
-        handles.push_back(table.AddItem(MakeRecord(i)));
-        map.emplace(handles.back(), MakeRecord(i));
-        v.push_back(MakeRecord(i));
+// One pass of the shuffled walk, for the turns below.
+template <typename Store>
+int64_t SumPowers(Store& store, const std::vector<uint64_t>& order) {
+    int64_t sum = 0;
+    for (uint64_t h : order) sum += store[h].power;
+    return sum;
+}
+
+// Lookup in random order: one list of handles resolved in one shuffled order.
+template <typename Store>
+void Shuffled(benchmark::State& state) {
+    Store store;
+    const std::vector<uint64_t> order = ShuffledHandles(store);
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (uint64_t h : order) sum += store[h].power;
+        benchmark::DoNotOptimize(sum);
     }
-    std::vector<uint64_t> order;
-    for (uint32_t i : ShuffledOrder()) order.push_back(handles[i]);
-    auto viaTable = [&] {
-        int64_t sum = 0;
-        for (uint64_t h : order) sum += table.Get(h).power;
-        return sum;
-    };
-    auto viaMap = [&] {
-        int64_t sum = 0;
-        for (uint64_t h : order) sum += map.find(h)->second.power;
-        return sum;
-    };
-    auto viaVector = [&] {
-        int64_t sum = 0;
-        for (uint64_t h : order) sum += v[Qk::HandleIndex(h)].power;
-        return sum;
-    };
-    std::vector<double> times[3];
-    auto timePass = [&](int which) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(which == 0 ? viaTable() : which == 1 ? viaMap() : viaVector());
-        const std::chrono::duration<double, std::nano> spent =
-            std::chrono::steady_clock::now() - start;
-        times[which].push_back(spent.count() / kCount);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+void BM_Get_ArrayHash(benchmark::State& state) { Shuffled<InArrayHash>(state); }
+void BM_Get_UnorderedMap(benchmark::State& state) { Shuffled<InUnorderedMap>(state); }
+void BM_Get_Vector(benchmark::State& state) { Shuffled<InVector>(state); }
+
+// The three lookups above in one benchmark, a pass of each over the same handles taking turns
+// (the order rotating); the figures are the median pass times.
+void BM_Get_TakingTurns(benchmark::State& state) {
+    InArrayHash table;
+    InUnorderedMap map;
+    InVector vector;
+    const std::vector<uint64_t> order = ShuffledHandles(table);  // the same handles in all three
+    Bench::TakingTurns turns(3);
+    auto pass = [&](int which) {
+        turns.Time(size_t(which), kCount, [&] {
+            benchmark::DoNotOptimize(which == 0   ? SumPowers(table, order)
+                                     : which == 1 ? SumPowers(map, order)
+                                                  : SumPowers(vector, order));
+        });
     };
     int first = 0;
     for (auto _ : state) {
-        for (int k = 0; k < 3; ++k) timePass((first + k) % 3);
+        for (int k = 0; k < 3; ++k) pass((first + k) % 3);
         first = (first + 1) % 3;
     }
-    auto median = [](std::vector<double>& t) {
-        std::nth_element(t.begin(), t.begin() + std::ptrdiff_t(t.size() / 2), t.end());
-        return t[t.size() / 2];
-    };
-    const double a = median(times[0]), m = median(times[1]), vec = median(times[2]);
+    const double a = turns.Median(0), m = turns.Median(1), vec = turns.Median(2);
     state.counters["ArrayHash ns"] = a;
     state.counters["map ns"] = m;
     state.counters["vector ns"] = vec;
@@ -169,22 +166,19 @@ void BM_Get_TakingTurns(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 3 * kCount);
 }
 
-// ---- lookup along a chain ---------------------------------------------------------------------
-// Each record names the next one by handle (as linked battle records do), so every lookup waits
-// for the one before it: this measures the latency of a lookup where the shuffled walk above
-// measures its throughput. Record order[k] names order[k + 1].
-void BM_Chain_ArrayHash(benchmark::State& state) {
-    Qk::ArrayHash<Record> table(kCount);
-    std::vector<uint64_t> handles;
-    for (int i = 0; i < kCount; ++i) handles.push_back(table.AddItem(MakeRecord(i)));
-    const std::vector<uint32_t> order = ShuffledOrder();
-    for (int k = 0; k < kCount; ++k)
-        table.Get(handles[order[k]]).next = handles[order[(k + 1) % kCount]];
+// Lookup along a chain: each record names the next one by handle (as linked battle records do),
+// so every lookup waits for the one before it. This measures the latency of a lookup where the
+// shuffled walk measures its throughput. Record order[k] names order[k + 1].
+template <typename Store>
+void Chained(benchmark::State& state) {
+    Store store;
+    const std::vector<uint64_t> order = ShuffledHandles(store);
+    for (int k = 0; k < kCount; ++k) store[order[k]].next = order[(k + 1) % kCount];
     for (auto _ : state) {
-        uint64_t at = handles[order[0]];
+        uint64_t at = order[0];
         int64_t sum = 0;
         for (int k = 0; k < kCount; ++k) {
-            const Record& r = table.Get(at);
+            const Record& r = store[at];
             sum += r.power;
             at = r.next;
         }
@@ -192,41 +186,9 @@ void BM_Chain_ArrayHash(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kCount);
 }
-void BM_Chain_UnorderedMap(benchmark::State& state) {
-    std::unordered_map<uint64_t, Record> map;
-    for (int i = 0; i < kCount; ++i) map.emplace(Qk::MakeHandle(uint32_t(i), 1), MakeRecord(i));
-    const std::vector<uint32_t> order = ShuffledOrder();
-    for (int k = 0; k < kCount; ++k)
-        map[Qk::MakeHandle(order[k], 1)].next = Qk::MakeHandle(order[(k + 1) % kCount], 1);
-    for (auto _ : state) {
-        uint64_t at = Qk::MakeHandle(order[0], 1);
-        int64_t sum = 0;
-        for (int k = 0; k < kCount; ++k) {
-            const Record& r = map.find(at)->second;
-            sum += r.power;
-            at = r.next;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kCount);
-}
-void BM_Chain_Vector(benchmark::State& state) {
-    std::vector<Record> v;
-    for (int i = 0; i < kCount; ++i) v.push_back(MakeRecord(i));
-    const std::vector<uint32_t> order = ShuffledOrder();
-    for (int k = 0; k < kCount; ++k) v[order[k]].next = Qk::MakeHandle(order[(k + 1) % kCount], 1);
-    for (auto _ : state) {
-        uint64_t at = Qk::MakeHandle(order[0], 1);
-        int64_t sum = 0;
-        for (int k = 0; k < kCount; ++k) {
-            const Record& r = v[Qk::HandleIndex(at)];
-            sum += r.power;
-            at = r.next;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kCount);
-}
+void BM_Chain_ArrayHash(benchmark::State& state) { Chained<InArrayHash>(state); }
+void BM_Chain_UnorderedMap(benchmark::State& state) { Chained<InUnorderedMap>(state); }
+void BM_Chain_Vector(benchmark::State& state) { Chained<InVector>(state); }
 
 // ---- remove and add back (slot reuse) ----------------------------------------------------------
 void BM_Remove_ArrayHash(benchmark::State& state) {

@@ -3,14 +3,13 @@
 // trip of a request and its answer through the real connector over loopback.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "bench/common/TakingTurns.h"
 #include "shell/net/MsgNode.h"
 #include "shell/net/ProtoBufConnector.h"
 #include "testing/ScriptedGameServer.h"
@@ -89,32 +88,27 @@ void Report(benchmark::State& state, size_t allocationsBefore, const msg::CSRspB
 // Bare protobuf: serialize the body into a buffer and parse it back into a new message (the
 // same work the codec does with the body: size, serialize, ParseFromArray into a message
 // constructed for the packet and destroyed after it).
-struct BareSerializeParse {
-    explicit BareSerializeParse(const msg::CSRspBody& b) : body(b), buffer(16384) {}
-    void operator()() {
-        const int n = static_cast<int>(body.ByteSizeLong());
-        body.SerializeWithCachedSizesToArray(buffer.data());
-        msg::CSRspBody parsed;
-        benchmark::DoNotOptimize(parsed.ParseFromArray(buffer.data(), n));
-    }
-    const msg::CSRspBody& body;
-    std::vector<uint8_t> buffer;
-};
-
-// For reference: the same, merged into the new message instead of parsed, which spares the
-// Clear that ParseFromArray begins with (the codec merges: its bodies are always new).
-struct BareSerializeMerge {
-    explicit BareSerializeMerge(const msg::CSRspBody& b) : body(b), buffer(16384) {}
+template <bool kMerge>
+struct BareSerialize {
+    explicit BareSerialize(const msg::CSRspBody& b) : body(b), buffer(16384) {}
     void operator()() {
         const size_t n = body.ByteSizeLong();
         body.SerializeWithCachedSizesToArray(buffer.data());
         msg::CSRspBody parsed;
-        benchmark::DoNotOptimize(parsed.ParseFrom<google::protobuf::MessageLite::kMerge>(
-            google::protobuf::StringPiece(reinterpret_cast<const char*>(buffer.data()), n)));
+        if constexpr (kMerge) {
+            benchmark::DoNotOptimize(parsed.ParseFrom<google::protobuf::MessageLite::kMerge>(
+                google::protobuf::StringPiece(reinterpret_cast<const char*>(buffer.data()), n)));
+        } else {
+            benchmark::DoNotOptimize(parsed.ParseFromArray(buffer.data(), static_cast<int>(n)));
+        }
     }
     const msg::CSRspBody& body;
     std::vector<uint8_t> buffer;
 };
+using BareSerializeParse = BareSerialize<false>;
+// For reference: the same, merged into the new message instead of parsed, which spares the
+// Clear that ParseFromArray begins with (the codec merges: its bodies are always new).
+using BareSerializeMerge = BareSerialize<true>;
 
 // The codec: head and body into a send buffer, then the receive side's reader cuts the packet out
 // of the stream and decodes head and body into a new packet (head and body in one pooled block),
@@ -187,26 +181,22 @@ void BM_CodecOverhead(benchmark::State& state) {
     BareSerializeMerge merge(body);
     CodecEncodeDecode codec(body);
     const int batch = static_cast<int>(state.range(1));
-    std::vector<double> bareTimes, mergeTimes, codecTimes;
-    auto timeBatch = [batch](auto& path, std::vector<double>& times) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < batch; ++i) path();
-        const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-        times.push_back(spent.count() / batch);
+    enum Path : size_t { kBare, kMerge, kCodec };
+    Bench::TakingTurns turns(3);
+    auto timeBatch = [&](Path which, auto& path) {
+        turns.Time(which, batch, [&] {
+            for (int i = 0; i < batch; ++i) path();
+        });
     };
     bool codecFirst = false;
     for (auto _ : state) {
-        if (codecFirst) timeBatch(codec, codecTimes);
-        timeBatch(bare, bareTimes);
-        timeBatch(merge, mergeTimes);
-        if (!codecFirst) timeBatch(codec, codecTimes);
+        if (codecFirst) timeBatch(kCodec, codec);
+        timeBatch(kBare, bare);
+        timeBatch(kMerge, merge);
+        if (!codecFirst) timeBatch(kCodec, codec);
         codecFirst = !codecFirst;
     }
-    auto median = [](std::vector<double>& v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    const double b = median(bareTimes), m = median(mergeTimes), c = median(codecTimes);
+    const double b = turns.Median(kBare), m = turns.Median(kMerge), c = turns.Median(kCodec);
     state.SetItemsProcessed(state.iterations() * 3 * batch);
     state.counters["bare ns"] = b;
     state.counters["merge ns"] = m;
