@@ -17,7 +17,9 @@ namespace {
 // Ctrl-C or a termination request ends the run loop after the current frame, so the quit hooks
 // (preferences saved, connections closed) run as on a normal quit.
 volatile std::sig_atomic_t g_stopRequested = 0;
-extern "C" void OnStopSignal(int) { g_stopRequested = 1; }
+extern "C" void OnStopSignal(int) {
+    g_stopRequested = 1;
+}
 
 struct Options {
     std::optional<long> frames;  // none: until quit

@@ -13,10 +13,20 @@ void ThrowRemovedError(uint32_t index, uint32_t version) {
                              " version: " + std::to_string(version));
 }
 
-void ThrowRemoveCheckError() { throw std::runtime_error("Arrayhash check error!"); }
-void ThrowRepeatRemove() { throw std::runtime_error("Arrayhash repeat remove error!"); }
-void ThrowTooLarge() { throw std::runtime_error("Arrayhash arrayLength too large! error!"); }
-void ThrowOutOfRange() { throw IndexOutOfRangeException(); }
-void ThrowBadSize() { throw std::invalid_argument("Arrayhash size must be at least 1"); }
+void ThrowRemoveCheckError() {
+    throw std::runtime_error("Arrayhash check error!");
+}
+void ThrowRepeatRemove() {
+    throw std::runtime_error("Arrayhash repeat remove error!");
+}
+void ThrowTooLarge() {
+    throw std::runtime_error("Arrayhash arrayLength too large! error!");
+}
+void ThrowOutOfRange() {
+    throw IndexOutOfRangeException();
+}
+void ThrowBadSize() {
+    throw std::invalid_argument("Arrayhash size must be at least 1");
+}
 
 }  // namespace Qk::ArrayHashDetail

@@ -4,8 +4,8 @@
 // is never 0. A freed slot waits on a last-in-first-out stack and is reused with its version raised
 // by one, so handles of the earlier value stop matching. The slot array doubles when full.
 //
-// A removed value stays readable through Get under its handle until the slot is reused (callers read
-// the last contents of a record right after removing it); GetLive refuses removed slots.
+// A removed value stays readable through Get under its handle until the slot is reused (callers
+// read the last contents of a record right after removing it); GetLive refuses removed slots.
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
@@ -27,18 +27,23 @@ namespace ArrayHashDetail {
 [[noreturn]] void ThrowOutOfRange();
 }  // namespace ArrayHashDetail
 
-inline constexpr uint32_t HandleIndex(uint64_t handle) { return uint32_t(handle >> 32); }
-inline constexpr uint32_t HandleVersion(uint64_t handle) { return uint32_t(handle); }
+inline constexpr uint32_t HandleIndex(uint64_t handle) {
+    return uint32_t(handle >> 32);
+}
+inline constexpr uint32_t HandleVersion(uint64_t handle) {
+    return uint32_t(handle);
+}
 inline constexpr uint64_t MakeHandle(uint32_t index, uint32_t version) {
     return (uint64_t(index) << 32) | version;
 }
 
 template <typename T>
 class ArrayHash {
-public:
+  public:
     // A slot's state: its current version and whether it holds a live value (removedState 0) or not
-    // (1). The slots are kept as parallel arrays (versions, states, values): a lookup checks a small
-    // hot array of versions and then reads the value from an array as dense as a plain vector.
+    // (1). The slots are kept as parallel arrays (versions, states, values): a lookup checks a
+    // small hot array of versions and then reads the value from an array as dense as a plain
+    // vector.
     struct Chunk {
         uint32_t version = 0;
         int32_t removedState = 0;
@@ -81,7 +86,9 @@ public:
         if (removed_[index] != 0) ArrayHashDetail::ThrowRemovedError(index, HandleVersion(handle));
         return items_[index];
     }
-    const T& GetLive(uint64_t handle) const { return const_cast<ArrayHash*>(this)->GetLive(handle); }
+    const T& GetLive(uint64_t handle) const {
+        return const_cast<ArrayHash*>(this)->GetLive(handle);
+    }
 
     bool Exists(uint64_t handle) const {
         uint32_t index = CheckedIndex(handle);
@@ -133,7 +140,7 @@ public:
         return doubled;
     }
 
-private:
+  private:
     // Doubles the slots. Grown slots have version 0 and no value (they are untouched: a handle
     // naming one does not exist). All arrays are reserved first, so a failure changes nothing.
     void Grow() {

@@ -39,7 +39,8 @@ TEST(ArrayHash, RemovedValueStaysReadableUntilItsSlotIsReused) {
     ASSERT_TRUE(table.RemoveItem(h));
     EXPECT_FALSE(table.Exists(h));
     EXPECT_EQ(table.Get(h), 7);
-    EXPECT_EQ(ErrorText([&] { table.GetLive(h); }), "Arrayhash removed item error index: 0 version: 1");
+    EXPECT_EQ(ErrorText([&] { table.GetLive(h); }),
+              "Arrayhash removed item error index: 0 version: 1");
 
     EXPECT_FALSE(table.RemoveItem(h));
     EXPECT_FALSE(table.RemoveItem(h, false));
@@ -48,7 +49,8 @@ TEST(ArrayHash, RemovedValueStaysReadableUntilItsSlotIsReused) {
     uint64_t reused = table.AddItem(8);
     EXPECT_EQ(reused, MakeHandle(0, 2));
     EXPECT_FALSE(table.Exists(h));
-    EXPECT_EQ(ErrorText([&] { table.Get(h); }), "Arrayhash check error index: 0 version: 1 destVersion: 2");
+    EXPECT_EQ(ErrorText([&] { table.Get(h); }),
+              "Arrayhash check error index: 0 version: 1 destVersion: 2");
     EXPECT_EQ(ErrorText([&] { table.RemoveItem(h); }), "Arrayhash check error!");
     EXPECT_EQ(table.Get(reused), 8);  // failed calls changed nothing
     EXPECT_TRUE(table.Exists(reused));
@@ -67,7 +69,8 @@ TEST(ArrayHash, HandleZeroNeverResolves) {
     ArrayHash<int> table(256);
     table.AddItem(1);
     EXPECT_FALSE(table.Exists(0));
-    EXPECT_EQ(ErrorText([&] { table.Get(0); }), "Arrayhash check error index: 0 version: 0 destVersion: 1");
+    EXPECT_EQ(ErrorText([&] { table.Get(0); }),
+              "Arrayhash check error index: 0 version: 0 destVersion: 1");
 }
 
 TEST(ArrayHash, GrowthDoublesAndGivesVersionZeroSlots) {
@@ -83,7 +86,8 @@ TEST(ArrayHash, GrowthDoublesAndGivesVersionZeroSlots) {
     EXPECT_EQ(table.AddItem(9), MakeHandle(256, 1));
 
     EXPECT_EQ(ArrayHash<int>::GrownLength(1u << 29), 1u << 30);
-    EXPECT_EQ(ErrorText([] { ArrayHash<int>::GrownLength(1u << 30); }), "Arrayhash arrayLength too large! error!");
+    EXPECT_EQ(ErrorText([] { ArrayHash<int>::GrownLength(1u << 30); }),
+              "Arrayhash arrayLength too large! error!");
 }
 
 TEST(ArrayHash, ClearForgetsValuesAndKeepsCapacity) {
@@ -117,9 +121,9 @@ TEST(ArrayHash, RandomOperationsAgreeWithAReferenceModel) {
     std::mt19937 rng(12345);
     ArrayHash<int> table(4);
     std::unordered_map<uint64_t, int> live;
-    std::vector<uint64_t> liveOrder;   // for picking at random
-    std::vector<uint64_t> dead;        // removed handles whose slot may or may not be reused
-    std::vector<uint32_t> freeStack;   // expected free stack
+    std::vector<uint64_t> liveOrder;  // for picking at random
+    std::vector<uint64_t> dead;       // removed handles whose slot may or may not be reused
+    std::vector<uint32_t> freeStack;  // expected free stack
     std::unordered_map<uint32_t, uint32_t> version;  // expected version per touched slot
     uint32_t highWater = 0;
     uint32_t capacity = 4;

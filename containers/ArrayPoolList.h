@@ -1,7 +1,7 @@
 #pragma once
 // ArrayPoolList<T>: values packed at the front of one array, walked in array order, each with a
-// stable handle (ArrayHash rules) that keeps naming it when removals move it. Removal moves the last
-// value into the hole. The value array and the handle table start at 256 entries and double.
+// stable handle (ArrayHash rules) that keeps naming it when removals move it. Removal moves the
+// last value into the hole. The value array and the handle table start at 256 entries and double.
 //
 // The values and their handles are kept in two parallel arrays so that a walk over the values
 // touches nothing else.
@@ -14,7 +14,7 @@ namespace Qk {
 
 template <typename T>
 class ArrayPoolList {
-public:
+  public:
     static constexpr int32_t kInitialLength = 256;
 
     struct HashNode {
@@ -24,13 +24,13 @@ public:
     // Walks the values in position order over the count the list had when it was made; values may
     // be changed during a walk, but adding or removing is not allowed (collect and remove after).
     class Enumerator {
-    public:
+      public:
         bool MoveNext() { return ++index_ < currentCount_; }
         T& CurrentData() const { return list_->data_[Position()]; }
         uint64_t CurrentHandle() const { return list_->handles_[Position()]; }
         void SetValue(const T& item) const { list_->data_[Position()] = item; }
 
-    private:
+      private:
         friend class ArrayPoolList;
         size_t Position() const {
             if constexpr (QK_DEBUG_CHECKS) {
@@ -38,7 +38,8 @@ public:
             }
             return size_t(index_);
         }
-        explicit Enumerator(ArrayPoolList* list) : currentCount_(list->currentCount_), list_(list) {}
+        explicit Enumerator(ArrayPoolList* list)
+            : currentCount_(list->currentCount_), list_(list) {}
         int32_t index_ = -1;
         int32_t currentCount_;
         ArrayPoolList* list_;
@@ -110,7 +111,7 @@ public:
     // The handle table, for checks of the list's invariant.
     const ArrayHash<HashNode>& hashArray() const { return hashArray_; }
 
-private:
+  private:
     int32_t currentCount_ = 0;
     std::vector<T> data_;
     std::vector<uint64_t> handles_;

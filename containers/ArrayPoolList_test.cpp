@@ -98,8 +98,10 @@ TEST(ArrayPoolList, EnumeratorSeesTheCountItStartedWithAndEditsInPlace) {
     int seen = 0;
     while (it.MoveNext()) {
         ++seen;
-        if (it.CurrentHandle() == a) it.SetValue(10);
-        else it.CurrentData() += 100;
+        if (it.CurrentHandle() == a)
+            it.SetValue(10);
+        else
+            it.CurrentData() += 100;
     }
     EXPECT_EQ(seen, 2);
 #if QK_DEBUG_CHECKS

@@ -7,12 +7,14 @@ namespace Qk {
 
 namespace DataStoreDetail {
 void ThrowTypeMismatch(const char* store, int32_t stored, int32_t asked) {
-    throw std::logic_error(std::string(store) + " type mismatch: the handle holds " + TypeHash::NameOf(stored) +
-                           ", asked for " + TypeHash::NameOf(asked));
+    throw std::logic_error(std::string(store) + " type mismatch: the handle holds " +
+                           TypeHash::NameOf(stored) + ", asked for " + TypeHash::NameOf(asked));
 }
 }  // namespace DataStoreDetail
 
-void DataCommandPool::Free(void* pointer, int32_t typeHashCode) { dataPool_[typeHashCode].push_back(pointer); }
+void DataCommandPool::Free(void* pointer, int32_t typeHashCode) {
+    dataPool_[typeHashCode].push_back(pointer);
+}
 
 void DataCommandPool::Clear() {
     for (auto& [hash, stack] : dataPool_) {

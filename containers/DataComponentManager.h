@@ -21,7 +21,7 @@ namespace DataStoreDetail {
 
 // Free blocks per type hash, handed out last returned first; a block only ever serves its own type.
 class DataCommandPool {
-public:
+  public:
     DataCommandPool() = default;
     ~DataCommandPool() { Clear(); }
     DataCommandPool(const DataCommandPool&) = delete;
@@ -50,12 +50,12 @@ public:
     size_t PooledCount() const;
     size_t PooledCount(int32_t typeHash) const;
 
-private:
+  private:
     std::unordered_map<int32_t, std::vector<void*>> dataPool_;
 };
 
 class DataComponentManager {
-public:
+  public:
     struct Node {
         void* pointer = nullptr;
         int32_t typeHash = 0;
@@ -104,12 +104,13 @@ public:
     size_t LiveCount() const { return liveCount_; }
     const DataCommandPool& pool() const { return commandBuffer_; }
 
-private:
+  private:
     template <typename T>
     void* Block(uint64_t handle) {
         const Node& node = targetCommandDataHash_.GetLive(handle);
         if (node.typeHash != TypeHash::Of<T>())
-            DataStoreDetail::ThrowTypeMismatch("DataComponentManager", node.typeHash, TypeHash::Of<T>());
+            DataStoreDetail::ThrowTypeMismatch("DataComponentManager", node.typeHash,
+                                               TypeHash::Of<T>());
         return node.pointer;
     }
 

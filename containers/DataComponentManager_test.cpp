@@ -23,7 +23,7 @@ namespace Qk {
 namespace {
 
 class DataComponentManagerTest : public LeakCheckedTest {
-protected:
+  protected:
     void ReleaseAll() override { store_.Dispose(); }
     DataComponentManager store_;
 };
@@ -51,7 +51,8 @@ TEST_F(DataComponentManagerTest, BlocksAreReusedPerTypeLastReturnedFirst) {
     EXPECT_EQ(Memory::TotalAllocations(Allocator::Persistent), before + 1);
     uint64_t r1 = store_.AddData(PushHeader{3, 0});
     uint64_t r2 = store_.AddData(PushHeader{4, 0});
-    EXPECT_EQ(Memory::TotalAllocations(Allocator::Persistent), before + 1);  // both came from the pool
+    EXPECT_EQ(Memory::TotalAllocations(Allocator::Persistent),
+              before + 1);  // both came from the pool
     EXPECT_EQ(store_.pool().PooledCount(), 0u);
     EXPECT_EQ(store_.GetData<PushHeader>(r1).skillId, 3);
     EXPECT_EQ(store_.GetData<PushHeader>(r2).skillId, 4);
@@ -71,7 +72,8 @@ TEST_F(DataComponentManagerTest, RemovedHandleIsRefused) {
         store_.GetData<PushHeader>(a);
         FAIL();
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "Arrayhash check error index: 0 version: 1 destVersion: 2");
+        EXPECT_EQ(std::string(e.what()),
+                  "Arrayhash check error index: 0 version: 1 destVersion: 2");
     }
     EXPECT_EQ(store_.GetData<PushHeader>(b).skillId, 2);
     EXPECT_THROW(store_.GetData<PushHeader>(0), std::runtime_error);
@@ -84,7 +86,8 @@ TEST_F(DataComponentManagerTest, WrongRecordTypeIsRefused) {
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "DataComponentManager type mismatch: the handle holds Test.PushHeader, asked for Test.DestroyHeader");
+                  "DataComponentManager type mismatch: the handle holds Test.PushHeader, asked for "
+                  "Test.DestroyHeader");
     }
 }
 
@@ -96,7 +99,7 @@ TEST_F(DataComponentManagerTest, DisposeReleasesPooledAndHeldBlocks) {
     store_.Dispose();
     EXPECT_EQ(Memory::LiveAllocations(Allocator::Persistent), liveAtStart());
     EXPECT_EQ(store_.LiveCount(), 0u);
-    store_.Dispose();  // nothing left to release
+    store_.Dispose();                               // nothing left to release
     uint64_t c = store_.AddData(PushHeader{5, 0});  // still usable
     EXPECT_EQ(store_.GetData<PushHeader>(c).skillId, 5);
 }

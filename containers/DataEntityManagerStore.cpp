@@ -55,15 +55,17 @@ uint64_t DataEntityManagerStore::CreateEntity(std::span<const int32_t> types) {
     DataEntity entity{};
     const auto n = static_cast<int32_t>(types.size());
     entity.archeType.nodesLength = n;
-    entity.archeType.nodes = static_cast<ArcheType::Node*>(Qk::Memory::Malloc(
-        sizeof(ArcheType::Node) * static_cast<size_t>(n), alignof(ArcheType::Node), Qk::Allocator::Persistent));
+    entity.archeType.nodes = static_cast<ArcheType::Node*>(
+        Qk::Memory::Malloc(sizeof(ArcheType::Node) * static_cast<size_t>(n),
+                           alignof(ArcheType::Node), Qk::Allocator::Persistent));
     int32_t size = 0;
     for (int32_t i = 0; i < n; ++i) {
         entity.archeType.nodes[i] = ArcheType::Node{types[i], size};
         size += GetTypeData(types[i]).size;
     }
     try {
-        entity.pBuffer = Qk::Memory::Malloc(static_cast<size_t>(size), 4, Qk::Allocator::Persistent);
+        entity.pBuffer =
+            Qk::Memory::Malloc(static_cast<size_t>(size), 4, Qk::Allocator::Persistent);
         entity.length = size;
         return entityPool_.AddItem(entity);
     } catch (...) {
@@ -79,18 +81,22 @@ int32_t DataEntityManagerStore::FindIndex(int32_t typeId, const DataEntity& data
 }
 
 const DataEntityManagerStore::DataEntity& DataEntityManagerStore::GetEntity(uint64_t handle) const {
-    if (!entityPool_.Exists(handle)) throw Qk::InvalidOperationException("The entity does not exist.");
+    if (!entityPool_.Exists(handle))
+        throw Qk::InvalidOperationException("The entity does not exist.");
     return entityPool_[handle];
 }
 
-const void* DataEntityManagerStore::ComponentAt(uint64_t handle, int32_t typeId, size_t size) const {
+const void* DataEntityManagerStore::ComponentAt(uint64_t handle, int32_t typeId,
+                                                size_t size) const {
     if (!entityPool_.Exists(handle)) return nullptr;
     const DataEntity& entity = entityPool_[handle];
     const int32_t index = FindIndex(typeId, entity);
     if (index < 0) return nullptr;
     // The component's room runs to the next component's offset (or the buffer's end).
     const int32_t offset = entity.archeType.nodes[index].offset;
-    const int32_t end = index + 1 < entity.archeType.nodesLength ? entity.archeType.nodes[index + 1].offset : entity.length;
+    const int32_t end = index + 1 < entity.archeType.nodesLength
+                            ? entity.archeType.nodes[index + 1].offset
+                            : entity.length;
     if (static_cast<int64_t>(offset) + static_cast<int64_t>(size) > end) return nullptr;
     return static_cast<const char*>(entity.pBuffer) + offset;
 }
@@ -123,7 +129,8 @@ void DataEntityManager::Init() {
     if (entityManager_.isCreated()) entityManager_.Destroy();
     entityManager_ = DataEntityManagerStore();
     entityManager_.Create();
-    if (!unloadListener_) unloadListener_ = Platform::Application::AddUnloadingListener([this] { OnDomainUnload(); });
+    if (!unloadListener_)
+        unloadListener_ = Platform::Application::AddUnloadingListener([this] { OnDomainUnload(); });
     s_instance_ = this;
 }
 

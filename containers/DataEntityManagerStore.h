@@ -29,14 +29,15 @@ struct IDataEntityComponentData {};
 
 // Component types declared with QK_DATA_ENTITY_COMPONENT, gathered at start-up.
 class DataEntityComponentTypes {
-public:
+  public:
     struct Entry {
         int32_t typeHash;
         int32_t size;
     };
     template <typename M>
     static bool Declare() {
-        static_assert(std::is_base_of_v<IDataEntityComponentData, M>, "a component derives from IDataEntityComponentData");
+        static_assert(std::is_base_of_v<IDataEntityComponentData, M>,
+                      "a component derives from IDataEntityComponentData");
         static_assert(std::is_trivially_copyable_v<M>, "a component is a plain record");
         Add({Qk::TypeHash::Of<M>(), static_cast<int32_t>(sizeof(M))});
         return true;
@@ -46,7 +47,7 @@ public:
 };
 
 class DataEntityManagerStore {
-public:
+  public:
     struct ArcheType {
         struct Node {
             int32_t typeHashCode;
@@ -134,7 +135,7 @@ public:
 
     const Qk::NativeArrayHash<DataEntity>& entityPool() const { return entityPool_; }
 
-private:
+  private:
     // Frees an entity's node array and buffer only.
     static void DestroyEntity(const DataEntity& dataEntity);
     const void* ComponentAt(uint64_t handle, int32_t typeId, size_t size) const;
@@ -145,7 +146,7 @@ private:
 };
 
 class DataEntityManager {
-public:
+  public:
     DataEntityManager() = default;
     ~DataEntityManager();
     DataEntityManager(const DataEntityManager&) = delete;
@@ -164,7 +165,7 @@ public:
 
     DataEntityManagerStore& entityManager() { return entityManager_; }
 
-private:
+  private:
     static inline DataEntityManager* s_instance_ = nullptr;
     DataEntityManagerStore entityManager_;
     uint64_t unloadListener_ = 0;
@@ -175,8 +176,8 @@ private:
 #define QK_DETAIL_CAT2(a, b) a##b
 #define QK_DETAIL_CAT(a, b) QK_DETAIL_CAT2(a, b)
 // Declares a component type for the entity store's registry (at namespace scope, after the type).
-#define QK_DATA_ENTITY_COMPONENT(Type)                                                              \
-    namespace {                                                                                     \
-    [[maybe_unused]] const bool QK_DETAIL_CAT(qkDataEntityComponent_, __COUNTER__) =                \
-        ::UtilitySet::DataEntityComponentTypes::Declare<Type>();                                    \
+#define QK_DATA_ENTITY_COMPONENT(Type)                                               \
+    namespace {                                                                      \
+    [[maybe_unused]] const bool QK_DETAIL_CAT(qkDataEntityComponent_, __COUNTER__) = \
+        ::UtilitySet::DataEntityComponentTypes::Declare<Type>();                     \
     }

@@ -1,8 +1,9 @@
 #pragma once
 // DataListComponentManager: growable unmanaged lists of value records, one 64-bit handle each, with
-// the lists pooled per item type (DataCommandBufferPool) so that a battle reuses list memory. A list
-// handed out again is empty and keeps the capacity it grew to. Freeing a list releases its handle as
-// well: a freed handle is refused from then on, and Dispose destroys every list, pooled or held.
+// the lists pooled per item type (DataCommandBufferPool) so that a battle reuses list memory. A
+// list handed out again is empty and keeps the capacity it grew to. Freeing a list releases its
+// handle as well: a freed handle is refused from then on, and Dispose destroys every list, pooled
+// or held.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -15,7 +16,7 @@
 namespace Qk {
 
 class DataCommandBufferPool {
-public:
+  public:
     DataCommandBufferPool() = default;
     ~DataCommandBufferPool() { Clear(); }
     DataCommandBufferPool(const DataCommandBufferPool&) = delete;
@@ -41,12 +42,12 @@ public:
 
     size_t PooledCount() const;
 
-private:
+  private:
     std::unordered_map<int32_t, std::vector<UnsafeList*>> listPool_;
 };
 
 class DataListComponentManager {
-public:
+  public:
     struct Node {
         UnsafeList* ptr = nullptr;
         int32_t typeHash = 0;
@@ -61,7 +62,8 @@ public:
     uint64_t AllocateDataList() {
         UnsafeListEx<T> list = commandBuffer_.Allocate<T>();
         try {
-            uint64_t handle = targetCommandDataHash_.AddItem(Node{list.GetInnerValue(), TypeHash::Of<T>()});
+            uint64_t handle =
+                targetCommandDataHash_.AddItem(Node{list.GetInnerValue(), TypeHash::Of<T>()});
             ++liveCount_;
             return handle;
         } catch (...) {
@@ -75,7 +77,8 @@ public:
     UnsafeListEx<T> GetDataListByHandle(uint64_t handle) {
         const Node& node = targetCommandDataHash_.GetLive(handle);
         if (node.typeHash != TypeHash::Of<T>())
-            DataStoreDetail::ThrowTypeMismatch("DataListComponentManager", node.typeHash, TypeHash::Of<T>());
+            DataStoreDetail::ThrowTypeMismatch("DataListComponentManager", node.typeHash,
+                                               TypeHash::Of<T>());
         return UnsafeListEx<T>(node.ptr);
     }
 
@@ -91,7 +94,7 @@ public:
     size_t LiveCount() const { return liveCount_; }
     const DataCommandBufferPool& pool() const { return commandBuffer_; }
 
-private:
+  private:
     DataCommandBufferPool commandBuffer_;
     ArrayHash<Node> targetCommandDataHash_;
     size_t liveCount_ = 0;

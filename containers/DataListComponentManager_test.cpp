@@ -27,8 +27,12 @@ void* operator new(size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
 #endif
 
 namespace {
@@ -57,7 +61,7 @@ namespace Qk {
 namespace {
 
 class DataListComponentManagerTest : public LeakCheckedTest {
-protected:
+  protected:
     void ReleaseAll() override { store_.Dispose(); }
     DataListComponentManager store_;
 };
@@ -121,13 +125,14 @@ struct Instance {
 // Effect message `n`: record its header and rows for an instance, as the battle's message handlers
 // do (add the header, allocate the row list only when the instance has none, clear and refill it).
 // The message kinds and row counts follow the rhythm of a battle's rounds; the row values vary.
-void RecordEffect(DataComponentManager& records, DataListComponentManager& lists, Instance& instance, int n,
-                  std::mt19937& rng) {
+void RecordEffect(DataComponentManager& records, DataListComponentManager& lists,
+                  Instance& instance, int n, std::mt19937& rng) {
     int kind = n % 3;
     int count = 1 + (n * 5) % 7;
     if (kind != 2) {
         std::array<TargetRow, 8> rows{};
-        for (int i = 0; i < count; ++i) rows[size_t(i)] = {int32_t(rng() % 500), int32_t(rng() % 3), i};
+        for (int i = 0; i < count; ++i)
+            rows[size_t(i)] = {int32_t(rng() % 500), int32_t(rng() % 3), i};
         instance.header = records.AddData(TargetHeader{int32_t(rng() % 100), count});
         if (instance.rows == 0) instance.rows = lists.AllocateDataList<TargetRow>();
         auto list = lists.GetDataListByHandle<TargetRow>(instance.rows);
@@ -149,7 +154,8 @@ void RecordEffect(DataComponentManager& records, DataListComponentManager& lists
     }
 }
 
-void RemoveInstance(DataComponentManager& records, DataListComponentManager& lists, Instance& instance) {
+void RemoveInstance(DataComponentManager& records, DataListComponentManager& lists,
+                    Instance& instance) {
     if (instance.header != 0) {
         records.RemoveData(instance.header);
         instance.header = 0;

@@ -6,12 +6,13 @@
 namespace Qk {
 
 class NullReferenceException : public std::runtime_error {
-public:
-    NullReferenceException() : std::runtime_error("Object reference not set to an instance of an object.") {}
+  public:
+    NullReferenceException()
+        : std::runtime_error("Object reference not set to an instance of an object.") {}
 };
 
 class IndexOutOfRangeException : public std::out_of_range {
-public:
+  public:
     IndexOutOfRangeException() : std::out_of_range("Index was outside the bounds of the array.") {}
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // EventDispatcher: typed, deferred events. Values are grouped by type; each type has one runner
-// holding the handlers registered for it and the values queued since the last delivery. A value of a
-// type that never had a handler is dropped at once. The owner's OnUpdate hands every queued value
+// holding the handlers registered for it and the values queued since the last delivery. A value of
+// a type that never had a handler is dropped at once. The owner's OnUpdate hands every queued value
 // to every handler of its type, handler after handler, types in the order they were first
 // registered.
 //
@@ -22,7 +22,7 @@ namespace Qk {
 
 template <typename T>
 class IEventHandler {
-public:
+  public:
     virtual ~IEventHandler() = default;
     virtual void OnRun(T parameter) = 0;
 };
@@ -41,22 +41,22 @@ void LogUnknownHandlerException();
 }  // namespace EventDispatcherDetail
 
 class EventDispatcher {
-public:
+  public:
     class IRunnerNode {
-    public:
+      public:
         virtual ~IRunnerNode() = default;
         virtual void OnRun() = 0;
     };
 
     template <typename T>
     class ArgumentsRunner {
-    public:
+      public:
         std::vector<T> arguments;  // queued since the last delivery, in the order raised
     };
 
     template <typename T>
     class RunnerNode final : public ArgumentsRunner<T>, public IRunnerNode {
-    public:
+      public:
         std::vector<IEventHandler<T>*> handlers;
 
         void ApplyHandler(IEventHandler<T>* handler) { handlers.push_back(handler); }
@@ -92,7 +92,7 @@ public:
             delivering_.clear();
         }
 
-    private:
+      private:
         std::vector<T> delivering_;
     };
 
@@ -147,7 +147,8 @@ public:
             EventDispatcherDetail::LogRemoveRefused();
             return;
         }
-        if (RunnerNode<T>* runner = RunnerOf<T>(false)) runner->RemoveHandler(static_cast<IEventHandler<T>*>(handler));
+        if (RunnerNode<T>* runner = RunnerOf<T>(false))
+            runner->RemoveHandler(static_cast<IEventHandler<T>*>(handler));
     }
 
     // Queues a copy of the value when its type has a runner; otherwise drops it.
@@ -159,7 +160,7 @@ public:
 
     size_t runnerCount() const { return runners_.size(); }
 
-private:
+  private:
     void Created() const {
         if (!created_) throw NullReferenceException();
     }
@@ -167,7 +168,8 @@ private:
     template <typename T>
     RunnerNode<T>* RunnerOf(bool create) {
         const uint32_t index = EventDispatcherDetail::TypeIndex<T>();
-        if (index < byType_.size() && byType_[index] != nullptr) return static_cast<RunnerNode<T>*>(byType_[index]);
+        if (index < byType_.size() && byType_[index] != nullptr)
+            return static_cast<RunnerNode<T>*>(byType_[index]);
         if (!create) return nullptr;
         auto runner = std::make_unique<RunnerNode<T>>();
         RunnerNode<T>* raw = runner.get();
@@ -179,8 +181,9 @@ private:
 
     bool isRunning_ = false;
     bool created_ = false;
-    std::vector<std::unique_ptr<IRunnerNode>> runners_;  // in the order their types were first registered
-    std::vector<IRunnerNode*> byType_;                    // by the process-wide index of each event type
+    std::vector<std::unique_ptr<IRunnerNode>>
+        runners_;                       // in the order their types were first registered
+    std::vector<IRunnerNode*> byType_;  // by the process-wide index of each event type
 };
 
 }  // namespace Qk

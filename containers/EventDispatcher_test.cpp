@@ -25,7 +25,7 @@ std::vector<std::string>& Calls() {
 
 // Records "<name>(<value>)"; can be told to throw on one value or to act on the dispatcher.
 class Handler : public IEventHandler<IntEvent>, public IEventHandler<TextEvent> {
-public:
+  public:
     explicit Handler(std::string name) : name_(std::move(name)) {}
     void OnRun(IntEvent e) override {
         Calls().push_back(name_ + "(" + std::to_string(e.value) + ")");
@@ -34,12 +34,12 @@ public:
     void OnRun(TextEvent e) override { Calls().push_back(name_ + "(" + e.text + ")"); }
     std::function<void(IntEvent)> onInt;
 
-private:
+  private:
     std::string name_;
 };
 
 class EventDispatcherTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Calls().clear();
         dispatcher_.OnCreate();
@@ -120,8 +120,10 @@ TEST_F(EventDispatcherTest, HandlerListsCannotChangeDuringDelivery) {
     dispatcher_.OnUpdate();
     EXPECT_FALSE(dispatcher_.isRunning());
     EXPECT_EQ(Calls(), (std::vector<std::string>{"A(1)", "B(1)"}));
-    EXPECT_TRUE(capture.Has(Platform::LogLevel::Error, "Add Handler error, is not allowed itering add"));
-    EXPECT_TRUE(capture.Has(Platform::LogLevel::Error, "Remove Handler error, is not allowed itering remove"));
+    EXPECT_TRUE(
+        capture.Has(Platform::LogLevel::Error, "Add Handler error, is not allowed itering add"));
+    EXPECT_TRUE(capture.Has(Platform::LogLevel::Error,
+                            "Remove Handler error, is not allowed itering remove"));
 }
 
 TEST_F(EventDispatcherTest, AThrowingHandlerCausesNoRepeatsAndStarvesNoOne) {
@@ -137,7 +139,8 @@ TEST_F(EventDispatcherTest, AThrowingHandlerCausesNoRepeatsAndStarvesNoOne) {
     dispatcher_.DispatchArgument(IntEvent{3});
     dispatcher_.DispatchArgument(TextEvent{"t"});
     dispatcher_.OnUpdate();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"A(1)", "A(2)", "A(3)", "B(1)", "B(2)", "B(3)", "C(t)"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"A(1)", "A(2)", "A(3)", "B(1)", "B(2)", "B(3)", "C(t)"}));
     EXPECT_TRUE(capture.Has(Platform::LogLevel::Exception, "bad value 2"));
     EXPECT_EQ(capture.Count(Platform::LogLevel::Exception), 1u);
     Calls().clear();

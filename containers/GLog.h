@@ -32,8 +32,7 @@ concept HasToString = requires(const T& v) {
 // Text form of a logged object: the platform's locale-independent text, else the object's own
 // ToString().
 template <typename T>
-    requires(HasPlatformText<T> || HasToString<T>)
-std::string TextOf(const T& v) {
+requires(HasPlatformText<T> || HasToString<T>) std::string TextOf(const T& v) {
     if constexpr (HasPlatformText<T>) {
         return Platform::ToText(v);
     } else {
@@ -44,7 +43,7 @@ std::string TextOf(const T& v) {
 }  // namespace GLogDetail
 
 class GLog {
-public:
+  public:
     // The switch for every level; on from the start.
     static bool isLog() { return s_isLog.load(std::memory_order_relaxed); }
     static void SetLog(bool on) { s_isLog.store(on, std::memory_order_relaxed); }
@@ -78,8 +77,8 @@ public:
     // Any other object: converted to text and logged as a general exception. The switch is tested
     // by the exception overload.
     template <typename T>
-        requires(!std::is_base_of_v<std::exception, T> && !std::is_same_v<T, std::exception_ptr>)
-    static void LogException(const T& msg) {
+    requires(!std::is_base_of_v<std::exception, T> &&
+             !std::is_same_v<T, std::exception_ptr>) static void LogException(const T& msg) {
         LogException(std::runtime_error(GLogDetail::TextOf(msg)));
     }
 
@@ -97,7 +96,7 @@ public:
         if (isLog()) Platform::Debug::LogError(Platform::Format(text, args...));
     }
 
-private:
+  private:
     static inline std::atomic<bool> s_isLog{true};
 };
 

@@ -28,9 +28,9 @@ TEST(GLog, PassesTextUnchangedAtEachLevel) {
     Qk::GLog::LogErrorFormat("e{0}{1}", 1, true);
 
     const std::vector<Platform::LogEntry> expected = {
-        {LogLevel::Info, "登录失败"},    {LogLevel::Info, "42"},       {LogLevel::Info, "card#7"},
-        {LogLevel::Warning, "1.5"},      {LogLevel::Error, "bad row"}, {LogLevel::Exception, "boom"},
-        {LogLevel::Info, "3 of 12"},     {LogLevel::Warning, "wx"},    {LogLevel::Error, "e1True"},
+        {LogLevel::Info, "登录失败"}, {LogLevel::Info, "42"},       {LogLevel::Info, "card#7"},
+        {LogLevel::Warning, "1.5"},   {LogLevel::Error, "bad row"}, {LogLevel::Exception, "boom"},
+        {LogLevel::Info, "3 of 12"},  {LogLevel::Warning, "wx"},    {LogLevel::Error, "e1True"},
     };
     auto entries = capture.entries();
     ASSERT_EQ(entries.size(), expected.size());

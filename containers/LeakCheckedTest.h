@@ -8,16 +8,17 @@
 namespace Qk {
 
 class LeakCheckedTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { live_ = Memory::LiveAllocations(Allocator::Persistent); }
     void TearDown() override {
         ReleaseAll();
-        EXPECT_EQ(Memory::LiveAllocations(Allocator::Persistent), live_) << "persistent blocks leaked";
+        EXPECT_EQ(Memory::LiveAllocations(Allocator::Persistent), live_)
+            << "persistent blocks leaked";
     }
     virtual void ReleaseAll() {}
     int64_t liveAtStart() const { return live_; }
 
-private:
+  private:
     int64_t live_ = 0;
 };
 

@@ -30,7 +30,9 @@ size_t LabelIndex(Allocator label) {
     return index;
 }
 
-bool IsPowerOfTwo(size_t v) { return v != 0 && (v & (v - 1)) == 0; }
+bool IsPowerOfTwo(size_t v) {
+    return v != 0 && (v & (v - 1)) == 0;
+}
 
 void* SystemAlloc(size_t size, size_t alignment) {
     if (alignment < sizeof(void*)) alignment = sizeof(void*);
@@ -43,8 +45,9 @@ void* SystemAlloc(size_t size, size_t alignment) {
 // chunk gets a block of its own, released at the reset. With AddressSanitizer every request gets
 // its own block so that overruns of temp memory are reported too.
 class TempArena {
-public:
-    [[maybe_unused]] static constexpr size_t kChunkSize = 256 * 1024;  // unused under AddressSanitizer
+  public:
+    [[maybe_unused]] static constexpr size_t kChunkSize =
+        256 * 1024;  // unused under AddressSanitizer
 
     void* Allocate(size_t size, size_t alignment) {
         std::lock_guard lock(mutex_);
@@ -99,7 +102,7 @@ public:
         for (void* p : chunks_) std::free(p);
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<void*> chunks_;
     std::vector<void*> large_;
@@ -117,8 +120,10 @@ TempArena& Arena() {
 
 void* Memory::Malloc(size_t size, size_t alignment, Allocator label) {
     size_t index = LabelIndex(label);
-    if (!IsPowerOfTwo(alignment)) throw std::invalid_argument("Memory: alignment must be a power of two");
-    void* p = label == Allocator::Temp ? Arena().Allocate(size, alignment) : SystemAlloc(size, alignment);
+    if (!IsPowerOfTwo(alignment))
+        throw std::invalid_argument("Memory: alignment must be a power of two");
+    void* p =
+        label == Allocator::Temp ? Arena().Allocate(size, alignment) : SystemAlloc(size, alignment);
     g_live[index].fetch_add(1, std::memory_order_relaxed);
     g_total[index].fetch_add(1, std::memory_order_relaxed);
     return p;
@@ -156,6 +161,8 @@ uint64_t Memory::TotalAllocations(Allocator label) {
     return g_total[LabelIndex(label)].load(std::memory_order_relaxed);
 }
 
-size_t Memory::TempBytesInUse() { return Arena().Used(); }
+size_t Memory::TempBytesInUse() {
+    return Arena().Used();
+}
 
 }  // namespace Qk

@@ -53,7 +53,8 @@ TEST(Memory, ClearCopyAndMove) {
 TEST(Memory, TempBlocksLiveUntilTheFrameIsReset) {
     Memory::ResetTemp();
     auto* a = static_cast<uint8_t*>(Memory::Malloc(100, 16, Allocator::Temp));
-    auto* b = static_cast<uint8_t*>(Memory::Malloc(1 << 20, 64, Allocator::Temp));  // larger than a chunk
+    auto* b =
+        static_cast<uint8_t*>(Memory::Malloc(1 << 20, 64, Allocator::Temp));  // larger than a chunk
     EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 64, 0u);
     std::memset(a, 0xAB, 100);

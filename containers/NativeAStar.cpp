@@ -10,7 +10,8 @@ namespace {
 
 template <typename T>
 T* AllocArray(int32_t count) {
-    return static_cast<T*>(Memory::Malloc(sizeof(T) * static_cast<size_t>(count), alignof(T), Allocator::Persistent));
+    return static_cast<T*>(
+        Memory::Malloc(sizeof(T) * static_cast<size_t>(count), alignof(T), Allocator::Persistent));
 }
 
 }  // namespace
@@ -86,7 +87,8 @@ NativeAStar::CheckType NativeAStar::GetCheckType(int32_t mapIndex) const {
     return mapNodes_[mapIndex].checkType();
 }
 
-int32_t NativeAStar::ComputeAStarNode(int32_t mapIndex, int32_t parentMapIndex, int32_t endMapIndex) const {
+int32_t NativeAStar::ComputeAStarNode(int32_t mapIndex, int32_t parentMapIndex,
+                                      int32_t endMapIndex) const {
     const int32_t dx = std::abs((endMapIndex & (width_ - 1)) - (mapIndex & (width_ - 1)));
     const int32_t dy = std::abs((endMapIndex >> widthShift_) - (mapIndex >> widthShift_));
     return COST_DISTANCE * (dx + dy) + ComputeAStarNodeG(mapIndex, parentMapIndex);
@@ -97,9 +99,10 @@ void NativeAStar::Reach(const PathKey& key) {
     mapIndex2Key_[key.mapIndex] = key;
 }
 
-bool NativeAStar::FindPath(int32_t startMapIndex, int32_t endMapIndex, std::queue<int32_t>& pathNodes,
-                           int32_t tryCount) {
-    if (!mapNodes_ || startMapIndex < 0 || endMapIndex < 0 || startMapIndex >= length_ || endMapIndex >= length_)
+bool NativeAStar::FindPath(int32_t startMapIndex, int32_t endMapIndex,
+                           std::queue<int32_t>& pathNodes, int32_t tryCount) {
+    if (!mapNodes_ || startMapIndex < 0 || endMapIndex < 0 || startMapIndex >= length_ ||
+        endMapIndex >= length_)
         return false;
     if (!mapNodes_[startMapIndex].moveEnable()) return false;
 
@@ -136,7 +139,8 @@ bool NativeAStar::FindPath(int32_t startMapIndex, int32_t endMapIndex, std::queu
             const int32_t neighbour = nx + (ny << widthShift_);
             AStarNode& cell = mapNodes_[neighbour];
             if (!cell.moveEnable() || cell.checkType() != CheckType::UN_CHECKED) continue;
-            Reach({ComputeAStarNode(neighbour, key.mapIndex, endMapIndex), neighbour, key.mapIndex});
+            Reach(
+                {ComputeAStarNode(neighbour, key.mapIndex, endMapIndex), neighbour, key.mapIndex});
             cell.setCheckType(CheckType::CHECKING);
             checkedIndices_.Add(neighbour);
         }

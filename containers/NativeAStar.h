@@ -16,7 +16,7 @@
 namespace Qk {
 
 class NativeAStar {
-public:
+  public:
     enum class CheckType : int32_t { UN_CHECKED = 0, CHECKING = 1, NEVER_CHECK = 2 };
 
     static constexpr int32_t PATH_DIRECTION_UP = 0;     // (0, +1)
@@ -46,7 +46,9 @@ public:
         int32_t distance;
         int32_t mapIndex;
         int32_t parentMapIndex;  // -1 for the start
-        int CompareTo(const PathKey& o) const { return distance < o.distance ? -1 : (distance > o.distance ? 1 : 0); }
+        int CompareTo(const PathKey& o) const {
+            return distance < o.distance ? -1 : (distance > o.distance ? 1 : 0);
+        }
     };
 
     // `width` must be a power of two and `height` positive (std::invalid_argument otherwise).
@@ -72,7 +74,8 @@ public:
 
     // Searches from start to end, taking at most `tryCount` cells off the open list. On success
     // appends the path to `pathNodes` from the end cell back to the start cell, both included.
-    bool FindPath(int32_t startMapIndex, int32_t endMapIndex, std::queue<int32_t>& pathNodes, int32_t tryCount);
+    bool FindPath(int32_t startMapIndex, int32_t endMapIndex, std::queue<int32_t>& pathNodes,
+                  int32_t tryCount);
 
     // The check state a cell was left in by the last search (UN_CHECKED outside the grid).
     CheckType GetCheckType(int32_t mapIndex) const;
@@ -80,10 +83,14 @@ public:
     // Frees every block; safe to call twice.
     void Dispose();
 
-private:
-    bool InGrid(int32_t x, int32_t y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
+  private:
+    bool InGrid(int32_t x, int32_t y) const {
+        return x >= 0 && x < width_ && y >= 0 && y < height_;
+    }
     int32_t ComputeAStarNode(int32_t mapIndex, int32_t parentMapIndex, int32_t endMapIndex) const;
-    static int32_t ComputeAStarNodeG(int32_t mapIndex, int32_t parentMapIndex) { return COST_DISTANCE; }
+    static int32_t ComputeAStarNodeG(int32_t mapIndex, int32_t parentMapIndex) {
+        return COST_DISTANCE;
+    }
     void Reach(const PathKey& key);
 
     int32_t width_ = 0;

@@ -78,9 +78,10 @@ TEST(NativeAStar, RectanglesStopAtTheGridEdges) {
     EXPECT_FALSE(finder.CheckRangeMoveEnable(0, 3, 5));  // passes the last row
     EXPECT_FALSE(finder.CheckRangeMoveEnable(-1, 1, 1));
     EXPECT_FALSE(finder.CheckRangeMoveEnable(0, 4, 1));  // covers cell 3
-    finder.SetMapMoveEnable(5, 2, 2, false);              // cells 5, 6, 9, 10
+    finder.SetMapMoveEnable(5, 2, 2, false);             // cells 5, 6, 9, 10
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(finder.CheckMoveEnable(i), !(i == 3 || i == 5 || i == 6 || i == 9 || i == 10)) << i;
+        EXPECT_EQ(finder.CheckMoveEnable(i), !(i == 3 || i == 5 || i == 6 || i == 9 || i == 10))
+            << i;
     finder.SetMapMoveEnable(-4, 3, 3, false);  // outside: ignored
     finder.SetMapMoveEnable(99, false);
     EXPECT_FALSE(finder.CheckMoveEnable(16));
@@ -119,7 +120,8 @@ TEST(NativeAStar, DisposeLeavesNothing) {
     }
     const int pooledNow = Qk::NativeRBTreeNodePools::Of<NativeAStar::PathKey>()->count();
     // Only open-list nodes kept by the shared pool remain (a node and its value block each).
-    EXPECT_EQ(Qk::Memory::LiveAllocations(Qk::Allocator::Persistent), live + 2 * (pooledNow - pooled));
+    EXPECT_EQ(Qk::Memory::LiveAllocations(Qk::Allocator::Persistent),
+              live + 2 * (pooledNow - pooled));
 }
 
 TEST(NativeAStar, RepeatedSearchesAllocateNothing) {
@@ -166,7 +168,8 @@ TEST(NativeAStar, RandomGridsAgreeWithReachability) {
         const int end = static_cast<int>(rng() % finder.length());
         std::queue<int32_t> q;
         const bool found = finder.FindPath(start, end, q, finder.length() + 1);
-        const bool expected = finder.CheckMoveEnable(start) && finder.CheckMoveEnable(end) && Reachable(finder, start, end);
+        const bool expected = finder.CheckMoveEnable(start) && finder.CheckMoveEnable(end) &&
+                              Reachable(finder, start, end);
         ASSERT_EQ(found, expected) << "round " << round;
         std::vector<int> path = Drain(q);
         if (!found) {

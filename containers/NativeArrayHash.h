@@ -17,9 +17,10 @@ namespace Qk {
 
 template <typename T>
 class NativeArrayHash {
-    static_assert(std::is_trivially_copyable_v<T>, "NativeArrayHash holds plain values copied bitwise");
+    static_assert(std::is_trivially_copyable_v<T>,
+                  "NativeArrayHash holds plain values copied bitwise");
 
-public:
+  public:
     struct Chunk {
         T item;
         uint32_t version;
@@ -27,8 +28,9 @@ public:
     };
 
     class Enumerator {
-    public:
-        Enumerator(UnsafeListEx<Chunk> items, UnsafeListEx<int32_t> count) : items_(items), count_(count) {}
+      public:
+        Enumerator(UnsafeListEx<Chunk> items, UnsafeListEx<int32_t> count)
+            : items_(items), count_(count) {}
 
         // Steps to the next live slot, in ascending index order.
         bool MoveNext() {
@@ -41,10 +43,11 @@ public:
         T& CurrentData() const { return items_[index_].item; }
         // The live handle of the current slot.
         uint64_t CurrentHandle() const {
-            return (static_cast<uint64_t>(static_cast<uint32_t>(index_)) << 32) | items_[index_].version;
+            return (static_cast<uint64_t>(static_cast<uint32_t>(index_)) << 32) |
+                   items_[index_].version;
         }
 
-    private:
+      private:
         int32_t index_ = -1;
         UnsafeListEx<Chunk> items_;
         UnsafeListEx<int32_t> count_;
@@ -121,7 +124,7 @@ public:
         if (count_.GetInnerValue()) count_.Dispose();
     }
 
-private:
+  private:
     static int32_t SlotOf(uint64_t handle) { return static_cast<int32_t>(handle >> 32); }
 
     UnsafeListEx<int32_t> count_;

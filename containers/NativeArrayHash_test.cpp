@@ -134,8 +134,9 @@ TEST_F(StoreFixture, ComponentsPackedInOrder) {
     const uint64_t h = store.CreateEntity<CompA, CompB, CompC>();
     const auto& entity = store.GetEntity(h);
     ASSERT_EQ(entity.archeType.nodesLength, 3);
-    const std::pair<int32_t, int32_t> nodes[] = {
-        {Qk::TypeHash::Of<CompA>(), 0}, {Qk::TypeHash::Of<CompB>(), 8}, {Qk::TypeHash::Of<CompC>(), 12}};
+    const std::pair<int32_t, int32_t> nodes[] = {{Qk::TypeHash::Of<CompA>(), 0},
+                                                 {Qk::TypeHash::Of<CompB>(), 8},
+                                                 {Qk::TypeHash::Of<CompC>(), 12}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(entity.archeType.nodes[i].typeHashCode, nodes[i].first);
         EXPECT_EQ(entity.archeType.nodes[i].offset, nodes[i].second);
@@ -156,7 +157,8 @@ TEST_F(StoreFixture, UnregisteredAndEmptyEntities) {
     struct Unknown : UtilitySet::IDataEntityComponentData {
         int v;
     };
-    const int32_t types[] = {Qk::TypeHash::Of<CompB>(), Qk::TypeHash::Of<Unknown>(), Qk::TypeHash::Of<CompB>()};
+    const int32_t types[] = {Qk::TypeHash::Of<CompB>(), Qk::TypeHash::Of<Unknown>(),
+                             Qk::TypeHash::Of<CompB>()};
     const uint64_t h = store.CreateEntity(types);
     const auto& entity = store.GetEntity(h);
     EXPECT_EQ(entity.archeType.nodes[1].offset, 4);
@@ -178,7 +180,7 @@ TEST_F(StoreFixture, DestroyingADeadEntityFreesNothingTwice) {
     EXPECT_FALSE(store.Exists(a));
     EXPECT_FALSE(store.DestroyEntity(a));
     const uint64_t c = store.CreateEntity<CompC>();
-    EXPECT_EQ(c, a + 1);  // the slot again, version 2
+    EXPECT_EQ(c, a + 1);                   // the slot again, version 2
     EXPECT_FALSE(store.DestroyEntity(a));  // stale: the new entity stays
     EXPECT_TRUE(store.Exists(c));
     EXPECT_THROW(store.GetEntity(a), Qk::InvalidOperationException);

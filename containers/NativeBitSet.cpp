@@ -13,7 +13,8 @@ void NativeBitSet::Reset(int32_t count) {
     const int32_t words = static_cast<int32_t>((static_cast<int64_t>(count) + 31) / 32);
     if (words > 0) {
         const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(words);
-        bitArray_ = static_cast<uint32_t*>(Memory::Malloc(bytes, alignof(uint32_t), Allocator::Persistent));
+        bitArray_ =
+            static_cast<uint32_t*>(Memory::Malloc(bytes, alignof(uint32_t), Allocator::Persistent));
         Memory::Clear(bitArray_, bytes);
     }
     arrayLength_ = words;

@@ -7,7 +7,7 @@
 namespace Qk {
 
 class NativeBitSet {
-public:
+  public:
     NativeBitSet() = default;
     explicit NativeBitSet(int32_t bitCount) { Reset(bitCount); }
 
@@ -28,7 +28,7 @@ public:
     // Frees the words; a later Reset or Dispose frees nothing twice.
     void Dispose();
 
-private:
+  private:
     void CheckIndex(int32_t bitIndex) const;
 
     int32_t bitCount_ = 0;

@@ -12,19 +12,20 @@
 namespace Qk {
 
 class NativeCounter {
-public:
+  public:
     class Concurrent {
-    public:
+      public:
         Concurrent() = default;
         explicit Concurrent(int32_t* counter) : counter_(counter) {}
         int32_t Increment() const { return Add(1); }
         int32_t Decrement() const { return Add(-1); }
         // Atomic add; the new value.
         int32_t Add(int32_t value) const {
-            return std::atomic_ref<int32_t>(Value()).fetch_add(value, std::memory_order_acq_rel) + value;
+            return std::atomic_ref<int32_t>(Value()).fetch_add(value, std::memory_order_acq_rel) +
+                   value;
         }
 
-    private:
+      private:
         int32_t& Value() const {
             if (!counter_) throw NullReferenceException();
             return *counter_;
@@ -40,7 +41,8 @@ public:
 
     NativeCounter() = default;
     explicit NativeCounter(Allocator allocator)
-        : ptr_(static_cast<int32_t*>(Memory::Malloc(sizeof(int32_t), alignof(int32_t), allocator))), allocator_(allocator) {
+        : ptr_(static_cast<int32_t*>(Memory::Malloc(sizeof(int32_t), alignof(int32_t), allocator))),
+          allocator_(allocator) {
         *ptr_ = 0;
     }
 
@@ -60,7 +62,7 @@ public:
     Concurrent ToConcurrent() const { return Concurrent(&Value()); }
     operator Concurrent() const { return ToConcurrent(); }
 
-private:
+  private:
     int32_t& Value() const {
         if (!ptr_) throw NullReferenceException();
         return *ptr_;
@@ -74,6 +76,8 @@ struct NativeCounter::DisposeJob {
     void Execute() { counter.Dispose(); }
 };
 
-inline NativeCounter::DisposeJob NativeCounter::MakeDisposeJob() const { return DisposeJob{*this}; }
+inline NativeCounter::DisposeJob NativeCounter::MakeDisposeJob() const {
+    return DisposeJob{*this};
+}
 
 }  // namespace Qk

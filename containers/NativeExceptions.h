@@ -6,19 +6,21 @@
 namespace Qk {
 
 class InvalidOperationException : public std::logic_error {
-public:
-    InvalidOperationException() : std::logic_error("Operation is not valid due to the current state of the object.") {}
+  public:
+    InvalidOperationException()
+        : std::logic_error("Operation is not valid due to the current state of the object.") {}
     explicit InvalidOperationException(const char* text) : std::logic_error(text) {}
 };
 
 class EndOfStreamException : public std::runtime_error {
-public:
+  public:
     EndOfStreamException() : std::runtime_error("Unable to read beyond the end of the stream.") {}
 };
 
 class OutOfMemoryException : public std::runtime_error {
-public:
-    OutOfMemoryException() : std::runtime_error("Insufficient memory to continue the execution of the program.") {}
+  public:
+    OutOfMemoryException()
+        : std::runtime_error("Insufficient memory to continue the execution of the program.") {}
 };
 
 }  // namespace Qk

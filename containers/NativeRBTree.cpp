@@ -51,11 +51,14 @@ NativeRBTreeNode* NativeRBTreeNodePool::Allocate() {
         node = nodes_.load(std::memory_order_acquire);
         while (node) {
             NativeRBTreeNode* next = node->nextFree.load(std::memory_order_relaxed);
-            if (nodes_.compare_exchange_weak(node, next, std::memory_order_acquire, std::memory_order_acquire)) break;
+            if (nodes_.compare_exchange_weak(node, next, std::memory_order_acquire,
+                                             std::memory_order_acquire))
+                break;
         }
     }
     if (!node) {
-        void* raw = Memory::Malloc(sizeof(NativeRBTreeNode), alignof(NativeRBTreeNode), Allocator::Persistent);
+        void* raw = Memory::Malloc(sizeof(NativeRBTreeNode), alignof(NativeRBTreeNode),
+                                   Allocator::Persistent);
         void* value = nullptr;
         try {
             value = Memory::Malloc(valueSize_, valueAlign_, Allocator::Persistent);
@@ -98,7 +101,8 @@ void NativeRBTreeNodePool::Free(NativeRBTreeNode* node, int32_t capacity) {
     NativeRBTreeNode* head = nodes_.load(std::memory_order_relaxed);
     do {
         node->nextFree.store(head, std::memory_order_relaxed);
-    } while (!nodes_.compare_exchange_weak(head, node, std::memory_order_release, std::memory_order_relaxed));
+    } while (!nodes_.compare_exchange_weak(head, node, std::memory_order_release,
+                                           std::memory_order_relaxed));
 }
 
 void NativeRBTreeNodePool::Dispose() {

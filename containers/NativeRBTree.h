@@ -46,8 +46,9 @@ struct NativeRBTreeNode {
 // The node pool of one element type: a free list and the number of nodes that exist (in trees or
 // free). Nodes and value blocks come from the persistent allocator.
 class NativeRBTreeNodePool {
-public:
-    NativeRBTreeNodePool(size_t valueSize, size_t valueAlign) : valueSize_(valueSize), valueAlign_(valueAlign) {}
+  public:
+    NativeRBTreeNodePool(size_t valueSize, size_t valueAlign)
+        : valueSize_(valueSize), valueAlign_(valueAlign) {}
 
     // A red node with an uninitialised value block, from the free list or new; links are left for
     // the tree to set.
@@ -65,7 +66,7 @@ public:
     // Releases a node and its value block without touching the count.
     static void Release(NativeRBTreeNode* node);
 
-private:
+  private:
     std::atomic<NativeRBTreeNode*> nodes_{nullptr};
     std::atomic<int32_t> count_{0};
     std::atomic<bool> disposed_{false};
@@ -184,7 +185,7 @@ struct NativeRBTreeInfo {
         return true;
     }
 
-private:
+  private:
     static bool IsRed(const NativeRBTreeNode* n) { return n && n->isRed; }
 
     // `with` takes the place, colour and links of `node`.
@@ -367,15 +368,17 @@ NativeRBTreeNodePool* Of() {
 
 template <typename T>
 class NativeRBTree {
-    static_assert(std::is_trivially_copyable_v<T>, "NativeRBTree holds plain values copied bitwise");
+    static_assert(std::is_trivially_copyable_v<T>,
+                  "NativeRBTree holds plain values copied bitwise");
 
-public:
+  public:
     // A tree's face of the shared pool of T, with the tree's capacity: while more nodes of T exist
     // than the capacity, given-back nodes are released instead of kept.
     class Concurrent {
-    public:
+      public:
         Concurrent() = default;
-        explicit Concurrent(int32_t capacity) : pool_(NativeRBTreeNodePools::Of<T>()), capacity_(capacity) {}
+        explicit Concurrent(int32_t capacity)
+            : pool_(NativeRBTreeNodePools::Of<T>()), capacity_(capacity) {}
 
         NativeRBTreeNode* Allocate(const T& value) const {
             if (!pool_) return nullptr;
@@ -394,14 +397,14 @@ public:
         NativeRBTreeNodePool* pool() const { return pool_; }
         int32_t capacity() const { return capacity_; }
 
-    private:
+      private:
         NativeRBTreeNodePool* pool_ = nullptr;
         int32_t capacity_ = 0;
     };
 
     // A light handle of a node: valid (isVail) until the node next goes back to the pool.
     class Node {
-    public:
+      public:
         Node() = default;
         explicit Node(NativeRBTreeNode* n) : version_(n ? n->version : 0), instance_(n) {}
 
@@ -418,9 +421,11 @@ public:
         Node rightChild() const { return Node(instance_ ? instance_->rightChild : nullptr); }
         NativeRBTreeNode* instance() const { return instance_; }
         int32_t version() const { return version_; }
-        bool operator==(const Node& o) const { return version_ == o.version_ && instance_ == o.instance_; }
+        bool operator==(const Node& o) const {
+            return version_ == o.version_ && instance_ == o.instance_;
+        }
 
-    private:
+      private:
         int32_t version_ = 0;
         NativeRBTreeNode* instance_ = nullptr;
     };
@@ -428,7 +433,7 @@ public:
     // Walks from a source node: the source, then the smaller values descending, then the larger
     // values ascending. Started at head it is an ascending walk.
     class Enumerator {
-    public:
+      public:
         enum class Status { None = 0, Left = 1, Right = 2 };
         Enumerator() = default;
         explicit Enumerator(NativeRBTreeNode* source) : source_(source) {}
@@ -463,7 +468,7 @@ public:
         }
         void Dispose() {}
 
-    private:
+      private:
         Status status_ = Status::None;
         NativeRBTreeNode* source_ = nullptr;
         NativeRBTreeNode* destination_ = nullptr;
@@ -471,7 +476,7 @@ public:
 
     // Range-for over an Enumerator.
     class Iterator {
-    public:
+      public:
         using value_type = T;
         using difference_type = std::ptrdiff_t;
         Iterator() = default;
@@ -484,15 +489,17 @@ public:
         void operator++(int) { ++*this; }
         bool operator==(std::default_sentinel_t) const { return done_; }
 
-    private:
+      private:
         Enumerator e_;
         bool done_ = true;
     };
 
     NativeRBTree() = default;
-    explicit NativeRBTree(Allocator allocator, int32_t capacity = std::numeric_limits<int32_t>::max())
+    explicit NativeRBTree(Allocator allocator,
+                          int32_t capacity = std::numeric_limits<int32_t>::max())
         : pool_(capacity), allocator_(allocator) {
-        data_ = static_cast<NativeRBTreeData*>(Memory::Malloc(sizeof(NativeRBTreeData), alignof(NativeRBTreeData), allocator));
+        data_ = static_cast<NativeRBTreeData*>(
+            Memory::Malloc(sizeof(NativeRBTreeData), alignof(NativeRBTreeData), allocator));
         Memory::Clear(data_, sizeof(NativeRBTreeData));
     }
 
@@ -518,9 +525,11 @@ public:
             return Node();
         }
         ++d.count;
-        if (!d.head || RBTreeDetail::Compare(RBTreeDetail::ValueOf<T>(d.head), value) > 0) d.head = node;
+        if (!d.head || RBTreeDetail::Compare(RBTreeDetail::ValueOf<T>(d.head), value) > 0)
+            d.head = node;
         // An equal value goes right of the old tail, so it is the new last node.
-        if (!d.tail || RBTreeDetail::Compare(RBTreeDetail::ValueOf<T>(d.tail), value) <= 0) d.tail = node;
+        if (!d.tail || RBTreeDetail::Compare(RBTreeDetail::ValueOf<T>(d.tail), value) <= 0)
+            d.tail = node;
         return Node(node);
     }
 
@@ -537,7 +546,8 @@ public:
         NativeRBTreeNode* n = node.instance();
         if constexpr (QK_DEBUG_CHECKS) {
             // Unlinking another tree's node would corrupt both trees.
-            if (n->root() != Root()) throw InvalidOperationException("The node does not belong to this tree.");
+            if (n->root() != Root())
+                throw InvalidOperationException("The node does not belong to this tree.");
         }
         NativeRBTreeNode* newHead = d.head;
         NativeRBTreeNode* newTail = d.tail;
@@ -580,7 +590,7 @@ public:
     Iterator begin() const { return Iterator(GetEnumerator()); }
     std::default_sentinel_t end() const { return {}; }
 
-private:
+  private:
     NativeRBTreeData& Data() const {
         if (!data_) throw InvalidOperationException("The tree is not created or already disposed.");
         return *data_;

@@ -323,8 +323,12 @@ void RunPoolStress(int32_t capacity) {
     EXPECT_EQ(pool->freeCount(), pool->count());
 }
 
-TEST(NativeRBTreeNodePool, FourThreadsLoseNoNode) { RunPoolStress(INT32_MAX); }
+TEST(NativeRBTreeNodePool, FourThreadsLoseNoNode) {
+    RunPoolStress(INT32_MAX);
+}
 
-TEST(NativeRBTreeNodePool, FourThreadsWithACapacityLoseNoNode) { RunPoolStress(300); }
+TEST(NativeRBTreeNodePool, FourThreadsWithACapacityLoseNoNode) {
+    RunPoolStress(300);
+}
 
 }  // namespace

@@ -51,8 +51,9 @@ struct NativeSceneQuadTreeNode {
 
     // Whether the two rectangles (ends included) overlap or touch. Computed in 64 bits so that
     // extreme coordinates cannot overflow.
-    static bool TestRectangleIntersect(int32_t sourceBeginX, int32_t sourceBeginY, int32_t sourceEndX,
-                                       int32_t sourceEndY, int32_t destinationBeginX, int32_t destinationBeginY,
+    static bool TestRectangleIntersect(int32_t sourceBeginX, int32_t sourceBeginY,
+                                       int32_t sourceEndX, int32_t sourceEndY,
+                                       int32_t destinationBeginX, int32_t destinationBeginY,
                                        int32_t destinationEndX, int32_t destinationEndY) {
         return AxisIntersect(sourceBeginX, sourceEndX, destinationBeginX, destinationEndX) &&
                AxisIntersect(sourceBeginY, sourceEndY, destinationBeginY, destinationEndY);
@@ -60,13 +61,14 @@ struct NativeSceneQuadTreeNode {
 
     // Whether the destination lies inside the source.
     static bool TestRectangleContain(int32_t sourceBeginX, int32_t sourceBeginY, int32_t sourceEndX,
-                                     int32_t sourceEndY, int32_t destinationBeginX, int32_t destinationBeginY,
-                                     int32_t destinationEndX, int32_t destinationEndY) {
+                                     int32_t sourceEndY, int32_t destinationBeginX,
+                                     int32_t destinationBeginY, int32_t destinationEndX,
+                                     int32_t destinationEndY) {
         return sourceBeginX <= destinationBeginX && sourceBeginY <= destinationBeginY &&
                sourceEndX >= destinationEndX && sourceEndY >= destinationEndY;
     }
 
-private:
+  private:
     static bool AxisIntersect(int64_t sb, int64_t se, int64_t db, int64_t de) {
         const int64_t centres = (sb + se) - (db + de);
         return (centres < 0 ? -centres : centres) <= (se - sb) + (de - db);

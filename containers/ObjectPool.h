@@ -21,7 +21,7 @@ namespace Qk {
 
 template <typename T>
 class ObjectPool {
-public:
+  public:
     // The single pool of T, created on first use.
     static ObjectPool& s_instance() {
         static ObjectPool pool;
@@ -57,7 +57,7 @@ public:
     ObjectPool(const ObjectPool&) = delete;
     ObjectPool& operator=(const ObjectPool&) = delete;
 
-private:
+  private:
     void CheckAlive() const {
         if (disposed_) throw std::logic_error("Object pool is disposed");
     }
@@ -67,7 +67,7 @@ private:
 
 template <typename T>
 class RuntimeClassPool {
-public:
+  public:
     static RuntimeClassPool& s_instance() {
         static RuntimeClassPool pool;
         return pool;
@@ -75,8 +75,7 @@ public:
 
     // The most recently given-back object of exactly class B, or a new B.
     template <typename B>
-        requires std::is_base_of_v<T, B>
-    std::unique_ptr<B> Allocate() {
+    requires std::is_base_of_v<T, B> std::unique_ptr<B> Allocate() {
         static_assert(std::is_same_v<T, B> || std::has_virtual_destructor_v<T>,
                       "objects kept under a base class need a virtual destructor");
         CheckAlive();
@@ -112,7 +111,7 @@ public:
     RuntimeClassPool(const RuntimeClassPool&) = delete;
     RuntimeClassPool& operator=(const RuntimeClassPool&) = delete;
 
-private:
+  private:
     void CheckAlive() const {
         if (disposed_) throw std::logic_error("Object pool is disposed");
     }

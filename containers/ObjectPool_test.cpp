@@ -31,7 +31,7 @@ TEST(ObjectPool, LastGivenBackIsTakenFirstAndKeepsItsState) {
     EXPECT_EQ(first.get(), pb);
     EXPECT_EQ(second.get(), pa);
     EXPECT_EQ(*first, (std::vector<int>{2, 2}));  // not reset
-    EXPECT_NE(pool.Allocate(), nullptr);           // empty again: a new one
+    EXPECT_NE(pool.Allocate(), nullptr);          // empty again: a new one
 }
 
 TEST(ObjectPool, EmptyPointerIsNotKept) {

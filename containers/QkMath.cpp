@@ -4,8 +4,8 @@
 
 namespace Qk {
 
-float QkMath::GetNoiseValue(glm::vec2 xy, int32_t octaves, float lacunarity, float persistence, float amplitude,
-                            float frequency) {
+float QkMath::GetNoiseValue(glm::vec2 xy, int32_t octaves, float lacunarity, float persistence,
+                            float amplitude, float frequency) {
     float sum = 0.0f;
     for (int32_t i = 0; i < octaves; ++i) {
         sum += amplitude * glm::simplex(glm::vec2(xy.x * frequency, xy.y * frequency));

@@ -11,9 +11,11 @@ namespace {
 using Qk::QkMath;
 
 TEST(QkMath, BitPositions) {
-    const std::pair<uint32_t, int> high[] = {{0, 0}, {1, 1}, {3, 2}, {12, 4}, {2147483648u, 32}, {4294967295u, 32}};
+    const std::pair<uint32_t, int> high[] = {
+        {0, 0}, {1, 1}, {3, 2}, {12, 4}, {2147483648u, 32}, {4294967295u, 32}};
     for (auto [value, expected] : high) EXPECT_EQ(QkMath::GetHighBit(value), expected) << value;
-    const std::pair<uint32_t, int> low[] = {{0, 32}, {1, 1}, {12, 3}, {4294967295u, 1}, {2147483648u, 32}};
+    const std::pair<uint32_t, int> low[] = {
+        {0, 32}, {1, 1}, {12, 3}, {4294967295u, 1}, {2147483648u, 32}};
     for (auto [value, expected] : low) EXPECT_EQ(QkMath::GetLowBit(value), expected) << value;
 }
 
@@ -52,9 +54,13 @@ TEST(QuadTreeNode, RectangleTests) {
         {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0, 0, 1, 1, true, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Node::TestRectangleIntersect(c.sbx, c.sby, c.sex, c.sey, c.dbx, c.dby, c.dex, c.dey), c.intersect)
+        EXPECT_EQ(
+            Node::TestRectangleIntersect(c.sbx, c.sby, c.sex, c.sey, c.dbx, c.dby, c.dex, c.dey),
+            c.intersect)
             << c.sbx << "," << c.dbx;
-        EXPECT_EQ(Node::TestRectangleContain(c.sbx, c.sby, c.sex, c.sey, c.dbx, c.dby, c.dex, c.dey), c.contain)
+        EXPECT_EQ(
+            Node::TestRectangleContain(c.sbx, c.sby, c.sex, c.sey, c.dbx, c.dby, c.dex, c.dey),
+            c.contain)
             << c.sbx << "," << c.dbx;
     }
 }

@@ -11,7 +11,9 @@ namespace {
 
 constexpr const char* kFormatText = "Input string was not in a correct format.";
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -55,7 +57,8 @@ bool BelowOne(std::string_view s) {
     const std::string_view mantissa = s.substr(0, e);
     const size_t dot = mantissa.find('.');
     const std::string_view whole = mantissa.substr(0, dot);
-    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : mantissa.substr(dot + 1);
+    const std::string_view fraction =
+        dot == std::string_view::npos ? std::string_view() : mantissa.substr(dot + 1);
     int64_t lead = 0;
     if (const size_t first = whole.find_first_not_of('0'); first != std::string_view::npos) {
         lead = int64_t(whole.size() - first) - 1;
@@ -68,9 +71,11 @@ bool BelowOne(std::string_view s) {
     if (e != std::string_view::npos) {
         std::string_view digits = s.substr(e + 1);
         const bool negative = !digits.empty() && digits.front() == '-';
-        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+        if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+            digits.remove_prefix(1);
         // Saturates far beyond any digit count a text can have.
-        for (char c : digits) exponent = std::min<int64_t>(exponent * 10 + (c - '0'), int64_t(1) << 40);
+        for (char c : digits)
+            exponent = std::min<int64_t>(exponent * 10 + (c - '0'), int64_t(1) << 40);
         if (negative) exponent = -exponent;
     }
     return lead + exponent < 0;
@@ -84,14 +89,16 @@ int32_t RuntimeValue::ParseInt(std::string_view text) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec == std::errc::result_out_of_range)
         throw std::out_of_range("Value was either too large or too small for an Int32.");
-    if (ec != std::errc() || s.empty() || p != s.data() + s.size()) throw FormatException(kFormatText);
+    if (ec != std::errc() || s.empty() || p != s.data() + s.size())
+        throw FormatException(kFormatText);
     return value;
 }
 
 float RuntimeValue::ParseFloat(std::string_view text) {
     std::string_view s = DropPlus(Trim(text));
     float value = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    auto [p, ec] =
+        std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (s.empty() || p != s.data() + s.size()) throw FormatException(kFormatText);
     if (ec == std::errc::result_out_of_range) {
         // Too large a magnitude reads as infinity, too small as zero, as the runtime's parser does.
@@ -117,7 +124,8 @@ RuntimeValue RuntimeValue::CreateFromString(std::string_view content, Type type)
         case Type::FLOAT: {
             auto& values = result.fValue.emplace();
             values.reserve(parts);
-            ForEachPart(content, [&](std::string_view part) { values.push_back(ParseFloat(part)); });
+            ForEachPart(content,
+                        [&](std::string_view part) { values.push_back(ParseFloat(part)); });
             break;
         }
         case Type::STRING: {

@@ -12,7 +12,7 @@ namespace Qk {
 
 // An element that does not parse as a number of the requested type (an empty one included).
 class FormatException : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

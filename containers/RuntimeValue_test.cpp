@@ -22,7 +22,8 @@ TEST(RuntimeValue, IntegersSingleAndList) {
     auto list = RuntimeValue::CreateFromString("1|2|-3", Type::INT);
     EXPECT_EQ(*list.intValue, (std::vector<int32_t>{1, 2, -3}));
     // Cells read from a file may carry white space or a line end.
-    EXPECT_EQ(*RuntimeValue::CreateFromString(" 7|+8\r", Type::INT).intValue, (std::vector<int32_t>{7, 8}));
+    EXPECT_EQ(*RuntimeValue::CreateFromString(" 7|+8\r", Type::INT).intValue,
+              (std::vector<int32_t>{7, 8}));
 }
 
 TEST(RuntimeValue, StringsKeepEmptyElements) {
@@ -30,10 +31,12 @@ TEST(RuntimeValue, StringsKeepEmptyElements) {
     EXPECT_EQ(*ab.strValue, (std::vector<std::string>{"a", "b"}));
     EXPECT_FALSE(ab.intValue);
     EXPECT_FALSE(ab.fValue);
-    EXPECT_EQ(*RuntimeValue::CreateFromString("x|", Type::STRING).strValue, (std::vector<std::string>{"x", ""}));
+    EXPECT_EQ(*RuntimeValue::CreateFromString("x|", Type::STRING).strValue,
+              (std::vector<std::string>{"x", ""}));
     EXPECT_EQ(*RuntimeValue::CreateFromString("|1||2", Type::STRING).strValue,
               (std::vector<std::string>{"", "1", "", "2"}));
-    EXPECT_EQ(*RuntimeValue::CreateFromString("", Type::STRING).strValue, (std::vector<std::string>{""}));
+    EXPECT_EQ(*RuntimeValue::CreateFromString("", Type::STRING).strValue,
+              (std::vector<std::string>{""}));
 }
 
 TEST(RuntimeValue, FloatsIgnoreTheLocale) {
@@ -56,9 +59,15 @@ TEST(RuntimeValue, FloatsBeyondRangeReadAsInfinityOrZeroBySize) {
         std::string text;
         float expected;
     } cases[] = {
-        {"1e60", INFINITY},          {"-1e60", -INFINITY},        {hugeDecimal, INFINITY},
-        {"0.001e42", INFINITY},      {"1e-60", 0.0f},             {tinyDecimal, 0.0f},
-        {"-" + tinyDecimal, -0.0f},  {"100e-50", 0.0f},           {"0.0001e+43", INFINITY},
+        {"1e60", INFINITY},
+        {"-1e60", -INFINITY},
+        {hugeDecimal, INFINITY},
+        {"0.001e42", INFINITY},
+        {"1e-60", 0.0f},
+        {tinyDecimal, 0.0f},
+        {"-" + tinyDecimal, -0.0f},
+        {"100e-50", 0.0f},
+        {"0.0001e+43", INFINITY},
         {"1e-99999999999999999999", 0.0f},
     };
     for (const auto& c : cases) {
@@ -74,7 +83,8 @@ TEST(RuntimeValue, MalformedElementsThrowFormatFailure) {
         EXPECT_THROW(RuntimeValue::CreateFromString(text, Type::INT), Qk::FormatException) << text;
     const char* floatCases[] = {"", "1|", "1,5", "x", "1.5f"};
     for (const char* text : floatCases)
-        EXPECT_THROW(RuntimeValue::CreateFromString(text, Type::FLOAT), Qk::FormatException) << text;
+        EXPECT_THROW(RuntimeValue::CreateFromString(text, Type::FLOAT), Qk::FormatException)
+            << text;
     EXPECT_THROW(RuntimeValue::ParseInt("2147483648"), std::out_of_range);
     EXPECT_EQ(RuntimeValue::ParseInt("-2147483648"), INT32_MIN);
 }

@@ -27,7 +27,7 @@
 namespace Qk {
 
 class SimpleSystemBase {
-public:
+  public:
     virtual ~SimpleSystemBase() = default;
 
     // Called once after every system of the world exists, in update order.
@@ -38,7 +38,7 @@ public:
 
     int32_t sortOrder = 0;
 
-protected:
+  protected:
     // The system's per-frame work.
     virtual void RunUpdate() = 0;
 };
@@ -46,7 +46,7 @@ protected:
 // Base of a world's system base: names the world the systems below it belong to.
 template <typename Self>
 class WorldSystemBase : public SimpleSystemBase {
-public:
+  public:
     using WorldBase = Self;
 };
 
@@ -59,7 +59,7 @@ struct UpdateOrderAttribute {
 // The marks of one world's systems.
 template <typename Base>
 class SystemRegistry {
-public:
+  public:
     struct Entry {
         std::string name;
         UpdateOrderAttribute mark;
@@ -75,7 +75,8 @@ public:
         for (const Entry& e : Entries()) {
             if (e.name != name) continue;
             if (e.mark.sortValue != order)
-                throw std::logic_error("System " + std::string(name) + " is marked with two update orders");
+                throw std::logic_error("System " + std::string(name) +
+                                       " is marked with two update orders");
             return;
         }
         Entries().push_back(Entry{std::string(name), UpdateOrderAttribute(order), create});
@@ -85,22 +86,25 @@ public:
 // The registration behind QK_UPDATE_ORDER. Abstract classes carry the mark without being created.
 template <typename System>
 bool RegisterSystem(int32_t order) {
-    static_assert(std::is_base_of_v<SimpleSystemBase, System>, "a system derives from a world's system base");
+    static_assert(std::is_base_of_v<SimpleSystemBase, System>,
+                  "a system derives from a world's system base");
     using Base = typename System::WorldBase;
     static_assert(std::is_base_of_v<Base, System>);
     if constexpr (std::is_abstract_v<System>) {
         return false;
     } else {
-        static_assert(std::is_default_constructible_v<System>, "a system has a constructor without arguments");
+        static_assert(std::is_default_constructible_v<System>,
+                      "a system has a constructor without arguments");
         std::string_view name = TypeName<System>::value;
         TypeHash::Register(name);
-        SystemRegistry<Base>::Add(name, order, [] { return std::unique_ptr<Base>(std::make_unique<System>()); });
+        SystemRegistry<Base>::Add(name, order,
+                                  [] { return std::unique_ptr<Base>(std::make_unique<System>()); });
         return true;
     }
 }
 
 class SimpleSystemHelper {
-public:
+  public:
     // Creates every marked system of world T, sorts them by update order and calls their OnCreate.
     template <typename T>
     static void CreateSystems(std::vector<std::unique_ptr<T>>& systems) {
@@ -123,9 +127,10 @@ public:
 
 template <typename T>
 class SimpleWorld {
-    static_assert(std::is_same_v<typename T::WorldBase, T>, "a world is made over a world's system base");
+    static_assert(std::is_same_v<typename T::WorldBase, T>,
+                  "a world is made over a world's system base");
 
-public:
+  public:
     SimpleWorld() = default;
     ~SimpleWorld() {
         if (s_instance == this) s_instance = nullptr;
@@ -171,7 +176,7 @@ public:
     size_t systemCount() const { return systemList_.size(); }
     T* SystemAt(size_t i) const { return systemList_.at(i).get(); }
 
-private:
+  private:
     std::vector<std::unique_ptr<T>> systemList_;
     bool destroyed_ = false;
     static inline SimpleWorld* s_instance = nullptr;
@@ -182,6 +187,6 @@ private:
 #define QK_UPDATE_ORDER_CAT2(a, b) a##b
 #define QK_UPDATE_ORDER_CAT(a, b) QK_UPDATE_ORDER_CAT2(a, b)
 // Marks `System` (a class derived from a world's system base) with its update order.
-#define QK_UPDATE_ORDER(System, order)                                                   \
+#define QK_UPDATE_ORDER(System, order)                                                        \
     [[maybe_unused]] static const bool QK_UPDATE_ORDER_CAT(qkUpdateOrderMark_, __COUNTER__) = \
         ::Qk::RegisterSystem<System>(order)

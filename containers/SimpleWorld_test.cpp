@@ -13,20 +13,20 @@ std::vector<std::string>& Calls() {
 }
 
 class TestWorldSystem : public Qk::WorldSystemBase<TestWorldSystem> {
-public:
+  public:
     explicit TestWorldSystem(std::string name) : name_(std::move(name)) {}
     void OnCreate() override;
     void OnDestroy() override { Calls().push_back("destroy " + name_); }
 
-protected:
+  protected:
     void RunUpdate() override { Calls().push_back("update " + name_); }
 
-private:
+  private:
     std::string name_;
 };
 
 class OtherWorldSystem : public Qk::WorldSystemBase<OtherWorldSystem> {
-protected:
+  protected:
     void RunUpdate() override { Calls().push_back("update other"); }
 };
 
@@ -34,26 +34,26 @@ class EmptyWorldSystem : public Qk::WorldSystemBase<EmptyWorldSystem> {};
 
 // Declared in the order 2, 0, 1 on purpose.
 class SecondSystem : public TestWorldSystem {
-public:
+  public:
     SecondSystem() : TestWorldSystem("second") {}
 };
 class ZeroSystem : public TestWorldSystem {
-public:
+  public:
     ZeroSystem() : TestWorldSystem("zero") {}
 };
 class FirstSystem : public TestWorldSystem {
-public:
+  public:
     FirstSystem() : TestWorldSystem("first") {}
 };
 // Derived from a concrete system: a system of the same world with its own mark.
 class LateSystem : public FirstSystem {};
 class AbstractSystem : public TestWorldSystem {
-public:
+  public:
     AbstractSystem() : TestWorldSystem("abstract") {}
     virtual void Shape() = 0;
 };
 class UnmarkedSystem : public TestWorldSystem {
-public:
+  public:
     UnmarkedSystem() : TestWorldSystem("unmarked") {}
 };
 class ForeignSystem : public OtherWorldSystem {};
@@ -79,7 +79,7 @@ void TestWorldSystem::OnCreate() {
 }
 
 class SimpleWorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Calls().clear(); }
 };
 
@@ -91,8 +91,9 @@ TEST_F(SimpleWorldTest, CreatesPreparesAndUpdatesInUpdateOrder) {
     EXPECT_EQ(world.SystemAt(0)->sortOrder, 0);
     EXPECT_EQ(world.SystemAt(3)->sortOrder, 10);
     world.Update();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"create zero", "create first", "create second", "create first",
-                                                 "update zero", "update first", "update second", "update first"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"create zero", "create first", "create second",
+                                                 "create first", "update zero", "update first",
+                                                 "update second", "update first"}));
     // FirstSystem is found for LateSystem too (it is one); the first match in the list wins.
     EXPECT_EQ(world.GetSystem<FirstSystem>(), world.SystemAt(1));
     EXPECT_NE(world.GetSystem<LateSystem>(), nullptr);
@@ -116,7 +117,8 @@ TEST_F(SimpleWorldTest, DestroyTellsEverySystemOnceAndClearsTheInstance) {
     world.Destroy();
     world.Destroy();
     world.Update();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"destroy zero", "destroy first", "destroy second", "destroy first"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"destroy zero", "destroy first", "destroy second",
+                                                 "destroy first"}));
     EXPECT_EQ(world.GetSystem<ZeroSystem>(), nullptr);
     EXPECT_EQ(Qk::SimpleWorld<TestWorldSystem>::GetSys<ZeroSystem>(), nullptr);
     EXPECT_THROW(world.Init(), std::logic_error);
@@ -128,7 +130,8 @@ TEST_F(SimpleWorldTest, TheStaticInstanceFollowsTheLastInitialisedWorld) {
     Qk::SimpleWorld<TestWorldSystem> second;
     second.Init();
     EXPECT_EQ(Qk::SimpleWorld<TestWorldSystem>::instance(), &second);
-    EXPECT_EQ(Qk::SimpleWorld<TestWorldSystem>::GetSys<ZeroSystem>(), second.GetSystem<ZeroSystem>());
+    EXPECT_EQ(Qk::SimpleWorld<TestWorldSystem>::GetSys<ZeroSystem>(),
+              second.GetSystem<ZeroSystem>());
     first.reset();  // dropping another world leaves the instance alone
     EXPECT_EQ(Qk::SimpleWorld<TestWorldSystem>::instance(), &second);
     second.Destroy();

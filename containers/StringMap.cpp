@@ -56,7 +56,8 @@ inline uint64_t Mix(uint64_t h) {
 // each other); the last bytes are read as words ending at the end of the string, overlapping what
 // came before, so that no byte is read one by one. The length seeds the first lane.
 uint32_t StringMap::Hash(std::string_view value) {
-    constexpr uint64_t kA = 0xc4ceb9fe1a85ec53ull, kB = 0xff51afd7ed558ccdull, kAdd = 0x2545f4914f6cdd1dull;
+    constexpr uint64_t kA = 0xc4ceb9fe1a85ec53ull, kB = 0xff51afd7ed558ccdull,
+                       kAdd = 0x2545f4914f6cdd1dull;
     const char* p = value.data();
     const size_t n = value.size();
     const char* const end = p + n;
@@ -79,7 +80,9 @@ uint32_t StringMap::Hash(std::string_view value) {
         std::memcpy(&high, end - 4, 4);
         a = (a ^ (low | static_cast<uint64_t>(high) << 32)) * kA + kAdd;
     } else if (n > 0) {
-        const auto byte = [](char c) { return static_cast<uint64_t>(static_cast<unsigned char>(c)); };
+        const auto byte = [](char c) {
+            return static_cast<uint64_t>(static_cast<unsigned char>(c));
+        };
         a = (a ^ (byte(p[0]) | byte(p[n / 2]) << 8 | byte(p[n - 1]) << 16)) * kA + kAdd;
     }
     return static_cast<uint32_t>(Mix(a ^ (b << 29 | b >> 35)));
@@ -88,8 +91,10 @@ uint32_t StringMap::Hash(std::string_view value) {
 std::string_view StringMap::Store(std::string_view value) {
     const size_t n = value.size();
     if (n > freeSize_) {
-        const size_t size = n > kBlockSize / 4 ? n : kBlockSize;  // a long string gets a block of its own
-        blocks_.push_back(std::unique_ptr<char[]>(new char[size]));  // not zeroed: every byte is written before use
+        const size_t size =
+            n > kBlockSize / 4 ? n : kBlockSize;  // a long string gets a block of its own
+        blocks_.push_back(std::unique_ptr<char[]>(
+            new char[size]));  // not zeroed: every byte is written before use
         char* block = blocks_.back().get();
         if (size == n) {
             std::memcpy(block, value.data(), n);
@@ -111,7 +116,8 @@ namespace {
 inline unsigned MatchGroup(const uint8_t* group, uint8_t value) {
 #if defined(__SSE2__)
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(value)))));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(value)))));
 #else
     unsigned mask = 0;
     for (unsigned i = 0; i < 16; ++i) mask |= static_cast<unsigned>(group[i] == value) << i;
@@ -119,7 +125,9 @@ inline unsigned MatchGroup(const uint8_t* group, uint8_t value) {
 #endif
 }
 
-inline uint8_t Tag(uint32_t hash) { return static_cast<uint8_t>(hash & 0x7f); }
+inline uint8_t Tag(uint32_t hash) {
+    return static_cast<uint8_t>(hash & 0x7f);
+}
 
 }  // namespace
 
@@ -149,7 +157,8 @@ int32_t StringMap::GetKey(std::string_view value) {
     // A set of tables loaded again asks for its strings in the order they were first interned:
     // the string after the last one of that sequence is compared first, without hashing and
     // without touching the index.
-    if (next_ < count_ && SameText(TextAt(next_).view(), value)) return static_cast<int32_t>(++next_);
+    if (next_ < count_ && SameText(TextAt(next_).view(), value))
+        return static_cast<int32_t>(++next_);
     if (value.size() > UINT32_MAX) throw std::length_error("StringMap: string too long");
     if ((count_ + 1) * 8 > capacity_ * 7) Grow();
     const uint32_t hash = Hash(value);
@@ -158,7 +167,8 @@ int32_t StringMap::GetKey(std::string_view value) {
     for (size_t group = (hash >> 7) & groupMask;; group = (group + 1) & groupMask) {
         const uint8_t* control = &control_[group * kGroupSize];
         for (unsigned match = MatchGroup(control, tag); match != 0; match &= match - 1) {
-            const uint32_t key = slotKeys_[group * kGroupSize + static_cast<size_t>(__builtin_ctz(match))];
+            const uint32_t key =
+                slotKeys_[group * kGroupSize + static_cast<size_t>(__builtin_ctz(match))];
             const Text& text = TextAt(key - 1);
             if (text.hash != hash || !SameText(text.view(), value)) continue;
             // Follow the sequence from here when it ran ahead of the expected string, or when two
@@ -170,7 +180,8 @@ int32_t StringMap::GetKey(std::string_view value) {
         const unsigned free = MatchGroup(control, kFree);
         if (free == 0) continue;
         // Not interned: it takes the first free slot of this group.
-        if (count_ >= static_cast<size_t>(INT32_MAX)) throw std::length_error("StringMap: too many strings");
+        if (count_ >= static_cast<size_t>(INT32_MAX))
+            throw std::length_error("StringMap: too many strings");
         if ((count_ >> kTextChunkBits) == textChunks_.size())
             textChunks_.push_back(std::unique_ptr<Text[]>(new Text[size_t{1} << kTextChunkBits]));
         const std::string_view stored = Store(value);
@@ -186,7 +197,8 @@ int32_t StringMap::GetKey(std::string_view value) {
 }
 
 void StringMap::ThrowUnknownKey() {
-    throw std::out_of_range("Index was out of range. Must be non-negative and less than the size of the collection.");
+    throw std::out_of_range(
+        "Index was out of range. Must be non-negative and less than the size of the collection.");
 }
 
 const std::string& StringMap::GetValue(int32_t key) const {

@@ -22,7 +22,7 @@
 namespace Qk {
 
 class StringMap {
-public:
+  public:
     // Key of a null or empty string; nothing is interned for it.
     static constexpr int32_t NullOrEmpty = 0;
 
@@ -33,7 +33,9 @@ public:
 
     // 0 for null or ""; otherwise the key of `value`, interning it first when it is new.
     int32_t GetKey(std::string_view value);
-    int32_t GetKey(const char* value) { return value ? GetKey(std::string_view(value)) : NullOrEmpty; }
+    int32_t GetKey(const char* value) {
+        return value ? GetKey(std::string_view(value)) : NullOrEmpty;
+    }
     // "" for a key of 0 or less; the interned string for a known key. A key above the number of
     // interned strings throws std::out_of_range.
     const std::string& GetValue(int32_t key) const;
@@ -54,7 +56,7 @@ public:
     StringMap(const StringMap&) = delete;
     StringMap& operator=(const StringMap&) = delete;
 
-private:
+  private:
     // What is kept of an interned string: where its bytes are and its hash.
     struct Text {
         const char* data = nullptr;
@@ -84,7 +86,8 @@ private:
     // (growing copies nothing).
     static constexpr size_t kTextChunkBits = 12;
     const Text& TextAt(size_t position) const {
-        return textChunks_[position >> kTextChunkBits][position & ((size_t{1} << kTextChunkBits) - 1)];
+        return textChunks_[position >> kTextChunkBits]
+                          [position & ((size_t{1} << kTextChunkBits) - 1)];
     }
     std::vector<std::unique_ptr<Text[]>> textChunks_;
     size_t count_ = 0;
@@ -103,7 +106,7 @@ private:
 };
 
 class IntToStringMap {
-public:
+  public:
     static IntToStringMap& instance();
 
     // The plain decimal text of `key` ("-" for negatives, no grouping), the same object every time.
@@ -115,7 +118,7 @@ public:
     IntToStringMap(const IntToStringMap&) = delete;
     IntToStringMap& operator=(const IntToStringMap&) = delete;
 
-private:
+  private:
     std::unordered_map<int32_t, std::string> intCache_;  // nodes never move: references stay valid
 };
 

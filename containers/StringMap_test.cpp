@@ -55,8 +55,10 @@ TEST(StringMap, MatchesAModelWhateverTheOrderOfRequests) {
     Qk::StringMap map;
     std::unordered_map<std::string, int32_t> model;
     std::vector<std::string> texts;
-    for (int i = 0; i < 12000; ++i) texts.push_back("Card/" + std::to_string(i % 977) + "/ui_" + std::to_string(i) + ".prefab");
-    for (int i = 0; i < 40; ++i) texts.push_back(std::string(1000 * i + 1, static_cast<char>('a' + i % 26)));
+    for (int i = 0; i < 12000; ++i)
+        texts.push_back("Card/" + std::to_string(i % 977) + "/ui_" + std::to_string(i) + ".prefab");
+    for (int i = 0; i < 40; ++i)
+        texts.push_back(std::string(1000 * i + 1, static_cast<char>('a' + i % 26)));
     texts.push_back(std::string(70000, 'x'));
     texts.push_back(std::string("nul\0in the middle", 18));
     texts.push_back("\xe8\xa1\xa8");
@@ -66,11 +68,11 @@ TEST(StringMap, MatchesAModelWhateverTheOrderOfRequests) {
         auto [it, added] = model.emplace(text, static_cast<int32_t>(model.size()) + 1);
         ASSERT_EQ(key, it->second) << text.substr(0, 40);
     };
-    for (const std::string& t : texts) check(t);   // first interning, in order
-    for (const std::string& t : texts) check(t);   // the same sequence again
+    for (const std::string& t : texts) check(t);  // first interning, in order
+    for (const std::string& t : texts) check(t);  // the same sequence again
     std::vector<std::string> shuffled = texts;
     std::shuffle(shuffled.begin(), shuffled.end(), rng);
-    for (size_t i = 0; i < shuffled.size(); i += 3) {   // jumps, repeats and runs of new strings
+    for (size_t i = 0; i < shuffled.size(); i += 3) {  // jumps, repeats and runs of new strings
         check(shuffled[i]);
         check(shuffled[i]);
         check(shuffled[i] + "#");
@@ -116,7 +118,8 @@ TEST(StringMap, ViewsAreTheInternedBytesForGood) {
     Qk::StringMap map;
     const int32_t key = map.GetKey("Atalas/Icon/box.png");
     const std::string_view view = map.GetView(key);
-    for (int i = 0; i < 20000; ++i) map.GetKey("grow" + std::to_string(i));  // index and storage grow
+    for (int i = 0; i < 20000; ++i)
+        map.GetKey("grow" + std::to_string(i));  // index and storage grow
     EXPECT_EQ(view.data(), map.GetView(key).data());
     EXPECT_EQ(view, "Atalas/Icon/box.png");
     EXPECT_EQ(map.GetView(0), "");
@@ -143,7 +146,8 @@ TEST(IntToStringMap, SameObjectForTheSameInteger) {
 
 TEST(IntToStringMap, ExtensionUsesTheSharedCache) {
     EXPECT_EQ(Qk::StingHelperEx::ToCacheString(0), "0");
-    EXPECT_EQ(&Qk::StingHelperEx::ToCacheString(77), &Qk::IntToStringMap::instance().GetCacheString(77));
+    EXPECT_EQ(&Qk::StingHelperEx::ToCacheString(77),
+              &Qk::IntToStringMap::instance().GetCacheString(77));
 }
 
 }  // namespace

@@ -38,9 +38,9 @@ struct TypeName {
 };
 
 class TypeHash {
-public:
-    // The hash of `name`, recorded; throws std::logic_error("Type hash collision: <a> and <b>") when
-    // another name already holds the same hash.
+  public:
+    // The hash of `name`, recorded; throws std::logic_error("Type hash collision: <a> and <b>")
+    // when another name already holds the same hash.
     static int32_t Register(std::string_view name);
 
     template <typename T>
@@ -55,8 +55,8 @@ public:
 
 }  // namespace Qk
 
-#define QK_TYPE_NAME(Type, Name)                              \
-    template <>                                               \
-    struct Qk::TypeName<Type> {                               \
-        static constexpr std::string_view value = Name;       \
+#define QK_TYPE_NAME(Type, Name)                        \
+    template <>                                         \
+    struct Qk::TypeName<Type> {                         \
+        static constexpr std::string_view value = Name; \
     }

@@ -16,14 +16,17 @@ namespace {
 TEST(TypeHash, IsFnv1aOfTheRegisteredName) {
     EXPECT_EQ(Fnv1a32(""), 2166136261u);
     EXPECT_EQ(Fnv1a32("a"), 0xe40c292cu);
-    EXPECT_EQ(TypeHash::Of<Battle::Data::NamedRecord>(), int32_t(Fnv1a32("Battle.Data.NamedRecord")));
-    EXPECT_EQ(TypeHash::NameOf(TypeHash::Of<Battle::Data::NamedRecord>()), "Battle.Data.NamedRecord");
+    EXPECT_EQ(TypeHash::Of<Battle::Data::NamedRecord>(),
+              int32_t(Fnv1a32("Battle.Data.NamedRecord")));
+    EXPECT_EQ(TypeHash::NameOf(TypeHash::Of<Battle::Data::NamedRecord>()),
+              "Battle.Data.NamedRecord");
 }
 
 TEST(TypeHash, UnnamedTypesUseTheCompilersSpelling) {
     EXPECT_EQ(TypeName<Battle::Data::UnnamedRecord>::value, "Battle::Data::UnnamedRecord");
     EXPECT_EQ(TypeName<int>::value, "int");
-    EXPECT_NE(TypeHash::Of<Battle::Data::UnnamedRecord>(), TypeHash::Of<Battle::Data::NamedRecord>());
+    EXPECT_NE(TypeHash::Of<Battle::Data::UnnamedRecord>(),
+              TypeHash::Of<Battle::Data::NamedRecord>());
 }
 
 TEST(TypeHash, CollisionBetweenTwoNamesThrows) {

@@ -77,7 +77,8 @@ std::u16string ToUtf16(std::string_view s) {
 }
 
 int32_t ReadInt32(const uint8_t* p) {
-    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                                uint32_t(p[3]) << 24);
 }
 
 // Decodes the string form from `p` with `available` bytes; `consumed` gets its size in bytes.
@@ -118,7 +119,8 @@ std::vector<uint8_t> EncodeString(std::optional<std::string_view> value) {
         throw std::length_error("Buffer: string too long");
     const int32_t count = value ? static_cast<int32_t>(units.size()) : -1;
     bytes.reserve(4 + units.size() * 2);
-    for (int s = 0; s < 32; s += 8) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(count) >> s));
+    for (int s = 0; s < 32; s += 8)
+        bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(count) >> s));
     for (char16_t c : units) {
         bytes.push_back(static_cast<uint8_t>(c & 0xFF));
         bytes.push_back(static_cast<uint8_t>(c >> 8));
@@ -135,13 +137,15 @@ UnsafeAppendBuffer::UnsafeAppendBuffer(int32_t initialCapacity, int32_t alignmen
     CheckLength(initialCapacity);
     if (alignment <= 0 || (alignment & (alignment - 1)) != 0)
         throw std::invalid_argument("Buffer: alignment must be a power of two");
-    Ptr = static_cast<uint8_t*>(Memory::Malloc(static_cast<size_t>(initialCapacity), static_cast<size_t>(alignment), label));
+    Ptr = static_cast<uint8_t*>(Memory::Malloc(static_cast<size_t>(initialCapacity),
+                                               static_cast<size_t>(alignment), label));
     Capacity = initialCapacity;
 }
 
 void UnsafeAppendBuffer::SetCapacity(int32_t capacity) {
     if (capacity <= Capacity && Ptr) return;
-    auto* block = static_cast<uint8_t*>(Memory::Malloc(static_cast<size_t>(capacity), static_cast<size_t>(Alignment), allocator));
+    auto* block = static_cast<uint8_t*>(
+        Memory::Malloc(static_cast<size_t>(capacity), static_cast<size_t>(Alignment), allocator));
     if (Ptr) {
         Memory::Copy(block, Ptr, static_cast<size_t>(Length));
         Memory::Free(Ptr, allocator);
@@ -153,8 +157,10 @@ void UnsafeAppendBuffer::SetCapacity(int32_t capacity) {
 void UnsafeAppendBuffer::ResizeUninitialized(int32_t length) {
     CheckLength(length);
     if (length > Capacity || !Ptr) {
-        const int64_t grown = std::max<int64_t>({int64_t(length), int64_t(Capacity) * 2, kMinGrowBytes});
-        SetCapacity(static_cast<int32_t>(std::min<int64_t>(grown, std::numeric_limits<int32_t>::max())));
+        const int64_t grown =
+            std::max<int64_t>({int64_t(length), int64_t(Capacity) * 2, kMinGrowBytes});
+        SetCapacity(
+            static_cast<int32_t>(std::min<int64_t>(grown, std::numeric_limits<int32_t>::max())));
     }
     Length = length;
 }
@@ -188,13 +194,20 @@ const UnsafeBlock UnsafeBlock::Empty{};
 int32_t UnsafeBlock::Limit() const {
     // Parallel writers on other threads may advance the header's length while this block is used,
     // so it is read atomically (the writers move it with a compare-and-swap).
-    return std::min(std::atomic_ref<int32_t>(Header().Length).load(std::memory_order_acquire), length_);
+    return std::min(std::atomic_ref<int32_t>(Header().Length).load(std::memory_order_acquire),
+                    length_);
 }
 
-int32_t UnsafeBlock::size() const { return std::max(0, Limit() - position_); }
+int32_t UnsafeBlock::size() const {
+    return std::max(0, Limit() - position_);
+}
 
-UnsafeBlock::Reader UnsafeBlock::reader() const { return Reader(*this); }
-UnsafeBlock::Writer UnsafeBlock::writer() const { return Writer(*this); }
+UnsafeBlock::Reader UnsafeBlock::reader() const {
+    return Reader(*this);
+}
+UnsafeBlock::Writer UnsafeBlock::writer() const {
+    return Writer(*this);
+}
 
 uint8_t* UnsafeBlock::GetRangePtr(int32_t& size) const {
     size = this->size();
@@ -260,7 +273,8 @@ UnsafeBlock UnsafeBlock::Writer::WriteBlock(int32_t length, bool isClear) {
 void UnsafeBuffer::setLength(int32_t length) {
     CheckLength(length);
     if (length > value_.Capacity) value_.SetCapacity(length);
-    if (length > length_) Memory::Clear(value_.Ptr + length_, static_cast<size_t>(length - length_));
+    if (length > length_)
+        Memory::Clear(value_.Ptr + length_, static_cast<size_t>(length - length_));
     length_ = length;
     if (value_.Length > length) value_.Length = length;
 }
@@ -276,9 +290,15 @@ std::vector<uint8_t> UnsafeBuffer::ToBytes() const {
     return std::vector<uint8_t>(value_.Ptr, value_.Ptr + length_);
 }
 
-UnsafeBuffer::Reader UnsafeBuffer::reader() { return Reader(this); }
-UnsafeBuffer::Writer UnsafeBuffer::writer() { return Writer(this); }
-UnsafeBuffer::ParallelWriter UnsafeBuffer::parallelWriter() { return ParallelWriter(this, length_); }
+UnsafeBuffer::Reader UnsafeBuffer::reader() {
+    return Reader(this);
+}
+UnsafeBuffer::Writer UnsafeBuffer::writer() {
+    return Writer(this);
+}
+UnsafeBuffer::ParallelWriter UnsafeBuffer::parallelWriter() {
+    return ParallelWriter(this, length_);
+}
 
 const uint8_t* UnsafeBuffer::Reader::Read(int32_t length) {
     UnsafeBuffer& b = Buffer();
@@ -312,7 +332,8 @@ void UnsafeBuffer::Writer::Write(const void* ptr, int32_t length) {
     const int64_t end = int64_t(at) + length;
     if (end > std::numeric_limits<int32_t>::max()) throw std::length_error("Buffer: too large");
     const auto* from = static_cast<const uint8_t*>(ptr);
-    const bool inside = b.value_.Ptr && from >= b.value_.Ptr && from < b.value_.Ptr + b.value_.Capacity;
+    const bool inside =
+        b.value_.Ptr && from >= b.value_.Ptr && from < b.value_.Ptr + b.value_.Capacity;
     const size_t offset = inside ? size_t(from - b.value_.Ptr) : 0;
     b.value_.ResizeUninitialized(static_cast<int32_t>(end));
     if (inside) from = b.value_.Ptr + offset;
@@ -347,7 +368,8 @@ int32_t UnsafeBuffer::ParallelWriter::Reserve(int32_t length) {
     int32_t start = cursor.load(std::memory_order_acquire);
     do {
         if (int64_t(start) + length > limit) throw OutOfMemoryException();
-    } while (!cursor.compare_exchange_weak(start, start + length, std::memory_order_acq_rel, std::memory_order_acquire));
+    } while (!cursor.compare_exchange_weak(start, start + length, std::memory_order_acq_rel,
+                                           std::memory_order_acquire));
     return start;
 }
 
@@ -358,13 +380,15 @@ void UnsafeBuffer::ParallelWriter::Write(const void* ptr, int32_t length) {
 
 UnsafeBlock UnsafeBuffer::ParallelWriter::WriteBlock(int32_t length, bool isClear) {
     const int32_t start = Reserve(length);
-    if (isClear && length > 0) Memory::Clear(buffer_->value_.Ptr + start, static_cast<size_t>(length));
+    if (isClear && length > 0)
+        Memory::Clear(buffer_->value_.Ptr + start, static_cast<size_t>(length));
     return UnsafeBlock(&buffer_->value_, start, start + length);
 }
 
 // ---- owning handles ----
 
-OwnedUnsafeBuffer::OwnedUnsafeBuffer(Allocator allocator, int32_t alignment, int32_t initialCapacity) {
+OwnedUnsafeBuffer::OwnedUnsafeBuffer(Allocator allocator, int32_t alignment,
+                                     int32_t initialCapacity) {
     void* raw = Memory::Malloc(sizeof(UnsafeBuffer), alignof(UnsafeBuffer), allocator);
     try {
         value_ = new (raw) UnsafeBuffer(initialCapacity, alignment, allocator);

@@ -65,7 +65,7 @@ struct UnsafeAppendBuffer {
 };
 
 class UnsafeBlock {
-public:
+  public:
     class Reader;
     class Writer;
 
@@ -88,7 +88,7 @@ public:
     void Clear() const;
     std::vector<uint8_t> ToBytes() const;
 
-private:
+  private:
     friend class Reader;
     friend class Writer;
     UnsafeAppendBuffer& Header() const { return BufferDetail::Deref(buffer_); }
@@ -100,7 +100,7 @@ private:
 };
 
 class UnsafeBlock::Reader {
-public:
+  public:
     Reader() = default;
     explicit Reader(const UnsafeBlock& block) : block_(block) {}
     bool isCreated() const { return block_.isCreated(); }
@@ -117,28 +117,29 @@ public:
         return v;
     }
 
-private:
+  private:
     int32_t offset_ = 0;
     UnsafeBlock block_;
 };
 
 class UnsafeBlock::Writer {
-public:
+  public:
     Writer() = default;
     explicit Writer(const UnsafeBlock& block) : block_(block) {}
     bool isCreated() const { return block_.isCreated(); }
     int32_t position() const { return block_.position_ + offset_; }
-    // A write that would pass min(end, header Length) throws EndOfStreamException and writes nothing.
+    // A write that would pass min(end, header Length) throws EndOfStreamException and writes
+    // nothing.
     void Write(const void* ptr, int32_t length);
     UnsafeBlock WriteBlock(int32_t length, bool isClear);
 
-private:
+  private:
     int32_t offset_ = 0;
     UnsafeBlock block_;
 };
 
 class UnsafeBuffer {
-public:
+  public:
     class Reader;
     class Writer;
     class ParallelWriter;
@@ -179,7 +180,7 @@ public:
 
     UnsafeAppendBuffer* header() { return &value_; }
 
-private:
+  private:
     friend class Reader;
     friend class Writer;
     friend class ParallelWriter;
@@ -192,7 +193,7 @@ private:
 };
 
 class UnsafeBuffer::Reader {
-public:
+  public:
     Reader() = default;
     explicit Reader(UnsafeBuffer* buffer) : buffer_(buffer) {}
     bool isCreated() const { return buffer_ != nullptr; }
@@ -216,17 +217,18 @@ public:
         const int64_t bytes = int64_t(length) * int64_t(sizeof(T));
         if (bytes > Buffer().length() - Buffer().position()) throw EndOfStreamException();
         std::vector<T> out(static_cast<size_t>(length));
-        if (bytes > 0) std::memcpy(out.data(), Read(static_cast<int32_t>(bytes)), static_cast<size_t>(bytes));
+        if (bytes > 0)
+            std::memcpy(out.data(), Read(static_cast<int32_t>(bytes)), static_cast<size_t>(bytes));
         return out;
     }
 
-private:
+  private:
     UnsafeBuffer& Buffer() const { return BufferDetail::Deref(buffer_); }
     UnsafeBuffer* buffer_ = nullptr;
 };
 
 class UnsafeBuffer::Writer {
-public:
+  public:
     Writer() = default;
     explicit Writer(UnsafeBuffer* buffer) : buffer_(buffer) {}
     bool isCreated() const { return buffer_ != nullptr; }
@@ -236,21 +238,21 @@ public:
     // A UTF-8 string (or null) in the buffer's string form.
     void Write(std::optional<std::string_view> value);
     template <typename T>
-        requires(std::is_trivially_copyable_v<T> && !std::is_pointer_v<T> &&
-                 !std::is_convertible_v<T, std::optional<std::string_view>>)
-    void Write(const T& value) {
+    requires(
+        std::is_trivially_copyable_v<T> && !std::is_pointer_v<T> &&
+        !std::is_convertible_v<T, std::optional<std::string_view>>) void Write(const T& value) {
         Write(&value, static_cast<int32_t>(sizeof(T)));
     }
     // Reserves `length` bytes at the cursor (zeroed when isClear) and returns their block.
     UnsafeBlock WriteBlock(int32_t length, bool isClear);
 
-private:
+  private:
     UnsafeBuffer& Buffer() const { return BufferDetail::Deref(buffer_); }
     UnsafeBuffer* buffer_ = nullptr;
 };
 
 class UnsafeBuffer::ParallelWriter {
-public:
+  public:
     ParallelWriter() = default;
     ParallelWriter(UnsafeBuffer* buffer, int32_t length) : Length(length), buffer_(buffer) {}
     bool isCreated() const { return buffer_ != nullptr; }
@@ -261,14 +263,14 @@ public:
 
     int32_t Length = 0;  // end of the region this writer may fill
 
-private:
+  private:
     int32_t Reserve(int32_t length);  // start of the reserved range
     UnsafeBuffer* buffer_ = nullptr;
 };
 
 // The common face of the owning buffer handles: an UnsafeBuffer allocated in unmanaged memory.
 class OwnedUnsafeBuffer {
-public:
+  public:
     bool isCreated() const { return value_ != nullptr; }
     int32_t length() const { return Buffer().length(); }
     void setLength(int32_t length) { Buffer().setLength(length); }
@@ -284,7 +286,7 @@ public:
     void Dispose();
     UnsafeBuffer* get() const { return value_; }
 
-protected:
+  protected:
     OwnedUnsafeBuffer() = default;
     OwnedUnsafeBuffer(Allocator allocator, int32_t alignment, int32_t initialCapacity);
     UnsafeBuffer& Buffer() const { return BufferDetail::Deref(value_); }
@@ -292,14 +294,14 @@ protected:
 };
 
 class NativeBuffer : public OwnedUnsafeBuffer {
-public:
+  public:
     NativeBuffer() = default;
     NativeBuffer(Allocator allocator, int32_t alignment, int32_t initialCapacity)
         : OwnedUnsafeBuffer(allocator, alignment, initialCapacity) {}
 };
 
 class UnsafeBufferEx : public OwnedUnsafeBuffer {
-public:
+  public:
     UnsafeBufferEx() = default;
     UnsafeBufferEx(Allocator allocator, int32_t alignment, int32_t initialCapacity)
         : OwnedUnsafeBuffer(allocator, alignment, initialCapacity) {}
@@ -310,7 +312,7 @@ public:
 };
 
 class UnsafeAppendBufferEx {
-public:
+  public:
     class ReaderEx;
 
     UnsafeAppendBufferEx() = default;
@@ -322,10 +324,8 @@ public:
     bool IsEmpty() const { return Header().Length == 0; }
     void Add(const void* ptr, int32_t structSize) { Header().Add(ptr, structSize); }
     template <typename T>
-        requires std::is_trivially_copyable_v<T>
-    void Add(const T& value) {
-        Add(&value, static_cast<int32_t>(sizeof(T)));
-    }
+    requires std::is_trivially_copyable_v<T>
+    void Add(const T& value) { Add(&value, static_cast<int32_t>(sizeof(T))); }
     void Reset() { Header().Reset(); }
     // Appends every byte of `other`.
     void CopyFromOther(const UnsafeAppendBufferEx& other);
@@ -334,14 +334,14 @@ public:
     // Releases the data and the header; a second Dispose does nothing.
     void Dispose();
 
-private:
+  private:
     UnsafeAppendBuffer& Header() const { return BufferDetail::Deref(pointer_); }
     Allocator allocator_ = Allocator::Invalid;
     UnsafeAppendBuffer* pointer_ = nullptr;
 };
 
 class UnsafeAppendBufferEx::ReaderEx {
-public:
+  public:
     explicit ReaderEx(const UnsafeAppendBufferEx& owner) : owner(owner) {}
     bool EndOfBuffer() const { return offset == owner.Length(); }
     // Address of the next `size` bytes; EndOfStreamException past the end.
@@ -358,7 +358,9 @@ public:
     int32_t offset = 0;
 };
 
-inline UnsafeAppendBufferEx::ReaderEx UnsafeAppendBufferEx::AsReader() const { return ReaderEx(*this); }
+inline UnsafeAppendBufferEx::ReaderEx UnsafeAppendBufferEx::AsReader() const {
+    return ReaderEx(*this);
+}
 
 // The faces the buffers share, for code that takes any of them.
 template <typename B>
@@ -380,10 +382,12 @@ concept INativeWriter = requires(W w, int32_t n, bool clear) {
     { w.WriteBlock(n, clear) } -> std::same_as<UnsafeBlock>;
 };
 template <typename W>
-concept IUnsafeWriter = INativeWriter<W> && requires(W w, const void* p, int32_t n) { w.Write(p, n); };
+concept IUnsafeWriter = INativeWriter<W> && requires(W w, const void* p, int32_t n) {
+    w.Write(p, n);
+};
 
-static_assert(IUnsafeBuffer<UnsafeBuffer> && IUnsafeBuffer<UnsafeBufferEx> && IUnsafeBuffer<NativeBuffer> &&
-              IUnsafeBuffer<UnsafeBlock>);
+static_assert(IUnsafeBuffer<UnsafeBuffer> && IUnsafeBuffer<UnsafeBufferEx> &&
+              IUnsafeBuffer<NativeBuffer> && IUnsafeBuffer<UnsafeBlock>);
 static_assert(IUnsafeReader<UnsafeBuffer::Reader> && IUnsafeReader<UnsafeBlock::Reader>);
 static_assert(IUnsafeWriter<UnsafeBuffer::Writer> && IUnsafeWriter<UnsafeBlock::Writer> &&
               IUnsafeWriter<UnsafeBuffer::ParallelWriter>);

@@ -169,8 +169,10 @@ TEST_F(BufferFixture, ParallelWritersFillTheRegionWithoutOverlap) {
     b.join();
     const std::vector<uint8_t> out = buffer.ToBytes();
     ASSERT_EQ(out.size(), 200u);
-    EXPECT_TRUE(std::all_of(out.begin(), out.begin() + 100, [&](uint8_t v) { return v == out[0]; }));
-    EXPECT_TRUE(std::all_of(out.begin() + 100, out.end(), [&](uint8_t v) { return v == out[100]; }));
+    EXPECT_TRUE(
+        std::all_of(out.begin(), out.begin() + 100, [&](uint8_t v) { return v == out[0]; }));
+    EXPECT_TRUE(
+        std::all_of(out.begin() + 100, out.end(), [&](uint8_t v) { return v == out[100]; }));
     EXPECT_NE(out[0], out[100]);
     uint8_t one = 1;
     EXPECT_THROW(pw.Write(&one, 1), Qk::OutOfMemoryException);

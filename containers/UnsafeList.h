@@ -17,8 +17,8 @@ struct UnsafeList {
     Allocator allocator = Allocator::Invalid;
 
     // A new header from `label` with room for `initialCapacity` elements (0: no element block yet).
-    static UnsafeList* Create(int32_t sizeOf, int32_t alignOf, int32_t initialCapacity, Allocator label,
-                              bool clearMemory = false);
+    static UnsafeList* Create(int32_t sizeOf, int32_t alignOf, int32_t initialCapacity,
+                              Allocator label, bool clearMemory = false);
     // Frees the element block and the header; null does nothing.
     static void Destroy(UnsafeList* list);
 
@@ -36,7 +36,7 @@ struct UnsafeList {
     // Removes [begin, begin + count) by moving elements from the end into the hole.
     void RemoveRangeSwapBack(int32_t sizeOf, int32_t begin, int32_t count);
 
-private:
+  private:
     void Realloc(int32_t sizeOf, int32_t alignOf, int32_t capacity);
 };
 

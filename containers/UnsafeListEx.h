@@ -21,16 +21,18 @@ enum class NativeArrayOptions { UninitializedMemory, ClearMemory };
 
 template <typename T>
 class UnsafeListEx {
-    static_assert(std::is_trivially_copyable_v<T>, "UnsafeListEx holds plain values copied bitwise");
+    static_assert(std::is_trivially_copyable_v<T>,
+                  "UnsafeListEx holds plain values copied bitwise");
     static constexpr int32_t kSize = int32_t(sizeof(T));
     static constexpr int32_t kAlign = int32_t(alignof(T));
 
-public:
+  public:
     UnsafeListEx() = default;
     UnsafeListEx(int32_t capacity, Allocator allocator)
         : value_(UnsafeList::Create(kSize, kAlign, capacity, allocator)) {}
     UnsafeListEx(std::span<const T> arrays, Allocator allocator)
-        : value_(UnsafeList::Create(kSize, kAlign, arrays.empty() ? 1 : int32_t(arrays.size()), allocator)) {
+        : value_(UnsafeList::Create(kSize, kAlign, arrays.empty() ? 1 : int32_t(arrays.size()),
+                                    allocator)) {
         for (const T& v : arrays) Add(v);
     }
     explicit UnsafeListEx(Allocator allocator) : UnsafeListEx(1, allocator) {}
@@ -57,7 +59,8 @@ public:
         value_ = nullptr;
     }
 
-    void Resize(int32_t length, NativeArrayOptions options = NativeArrayOptions::UninitializedMemory) {
+    void Resize(int32_t length,
+                NativeArrayOptions options = NativeArrayOptions::UninitializedMemory) {
         List().Resize(kSize, kAlign, length, options == NativeArrayOptions::ClearMemory);
     }
     void RemoveAt(int32_t index) {
@@ -112,7 +115,7 @@ public:
     T* begin() const { return GetUnsafePtr(); }
     T* end() const { return GetUnsafePtr() + Length(); }
 
-private:
+  private:
     UnsafeList& List() const {
         if (value_ == nullptr) throw NullReferenceException();
         return *value_;

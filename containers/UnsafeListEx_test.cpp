@@ -15,7 +15,9 @@ struct Row {
     bool operator==(const Row&) const = default;
 };
 
-std::vector<char> Chars(const UnsafeListEx<char>& list) { return {list.begin(), list.end()}; }
+std::vector<char> Chars(const UnsafeListEx<char>& list) {
+    return {list.begin(), list.end()};
+}
 
 // Every test ends with its lists disposed; the fixture checks that nothing is left behind.
 using UnsafeListExTest = LeakCheckedTest;
@@ -55,11 +57,19 @@ TEST_F(UnsafeListExTest, RemovalOrders) {
     };
     const Case cases[] = {
         {"RemoveAt(1)", [](UnsafeListEx<char>& l) { l.RemoveAt(1); }, {'a', 'c', 'd'}},
-        {"RemoveAtSwapBack(1)", [](UnsafeListEx<char>& l) { l.RemoveAtSwapBack(1); }, {'a', 'd', 'c'}},
-        {"RemoveAtSwapBack(3)", [](UnsafeListEx<char>& l) { l.RemoveAtSwapBack(3); }, {'a', 'b', 'c'}},
+        {"RemoveAtSwapBack(1)",
+         [](UnsafeListEx<char>& l) { l.RemoveAtSwapBack(1); },
+         {'a', 'd', 'c'}},
+        {"RemoveAtSwapBack(3)",
+         [](UnsafeListEx<char>& l) { l.RemoveAtSwapBack(3); },
+         {'a', 'b', 'c'}},
         {"RemoveRange(1,3)", [](UnsafeListEx<char>& l) { l.RemoveRange(1, 3); }, {'a', 'd'}},
-        {"RemoveRange(2,2)", [](UnsafeListEx<char>& l) { l.RemoveRange(2, 2); }, {'a', 'b', 'c', 'd'}},
-        {"RemoveRange(3,1)", [](UnsafeListEx<char>& l) { l.RemoveRange(3, 1); }, {'a', 'b', 'c', 'd'}},
+        {"RemoveRange(2,2)",
+         [](UnsafeListEx<char>& l) { l.RemoveRange(2, 2); },
+         {'a', 'b', 'c', 'd'}},
+        {"RemoveRange(3,1)",
+         [](UnsafeListEx<char>& l) { l.RemoveRange(3, 1); },
+         {'a', 'b', 'c', 'd'}},
         {"RemoveRange(0,4)", [](UnsafeListEx<char>& l) { l.RemoveRange(0, 4); }, {}},
     };
     const std::array<char, 4> abcd{'a', 'b', 'c', 'd'};

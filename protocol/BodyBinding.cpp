@@ -153,11 +153,13 @@ constexpr BodyBinding kBindings[] = {
 };
 
 static_assert(std::is_sorted(std::begin(kBindings), std::end(kBindings),
-                             [](const BodyBinding& a, const BodyBinding& b) { return a.id < b.id; }));
+                             [](const BodyBinding& a, const BodyBinding& b) {
+                                 return a.id < b.id;
+                             }));
 
 struct Reply {
-  msg::CSMsgID request;
-  msg::CSMsgID reply;
+    msg::CSMsgID request;
+    msg::CSMsgID reply;
 };
 
 // Request to the server message that answers it, ascending by request.
@@ -218,101 +220,126 @@ static_assert(std::is_sorted(std::begin(kReplies), std::end(kReplies),
                              [](const Reply& a, const Reply& b) { return a.request < b.request; }));
 
 const google::protobuf::Descriptor* BodyDescriptor(BodyKind kind) {
-  return kind == BodyKind::Request ? msg::CSReqBody::descriptor() : msg::CSRspBody::descriptor();
+    return kind == BodyKind::Request ? msg::CSReqBody::descriptor() : msg::CSRspBody::descriptor();
 }
 
 const FieldDescriptor* MessageFieldFor(int id, BodyKind kind) {
-  const FieldDescriptor* field = BodyFieldOf(id);
-  if (!field || field->containing_type() != BodyDescriptor(kind) ||
-      field->type() != FieldDescriptor::TYPE_MESSAGE) {
-    return nullptr;
-  }
-  return field;
+    const FieldDescriptor* field = BodyFieldOf(id);
+    if (!field || field->containing_type() != BodyDescriptor(kind) ||
+        field->type() != FieldDescriptor::TYPE_MESSAGE) {
+        return nullptr;
+    }
+    return field;
 }
 
 Message* Mutable(Message& body, int id, BodyKind kind) {
-  const FieldDescriptor* field = MessageFieldFor(id, kind);
-  return field ? body.GetReflection()->MutableMessage(&body, field) : nullptr;
+    const FieldDescriptor* field = MessageFieldFor(id, kind);
+    return field ? body.GetReflection()->MutableMessage(&body, field) : nullptr;
 }
 
 const Message* Get(const Message& body, int id, BodyKind kind) {
-  const FieldDescriptor* field = MessageFieldFor(id, kind);
-  if (!field || !body.GetReflection()->HasField(body, field)) return nullptr;
-  return &body.GetReflection()->GetMessage(body, field);
+    const FieldDescriptor* field = MessageFieldFor(id, kind);
+    if (!field || !body.GetReflection()->HasField(body, field)) return nullptr;
+    return &body.GetReflection()->GetMessage(body, field);
 }
 
 }  // namespace
 
-std::span<const BodyBinding> AllBodyBindings() { return kBindings; }
+std::span<const BodyBinding> AllBodyBindings() {
+    return kBindings;
+}
 
 const BodyBinding* FindBodyBinding(int id) {
-  auto it = std::lower_bound(std::begin(kBindings), std::end(kBindings), id,
-                             [](const BodyBinding& b, int value) { return b.id < value; });
-  return it != std::end(kBindings) && it->id == id ? &*it : nullptr;
+    auto it = std::lower_bound(std::begin(kBindings), std::end(kBindings), id,
+                               [](const BodyBinding& b, int value) { return b.id < value; });
+    return it != std::end(kBindings) && it->id == id ? &*it : nullptr;
 }
 
 std::vector<msg::CSMsgID> IdsForBodyField(BodyKind kind, int fieldNumber) {
-  std::vector<msg::CSMsgID> ids;
-  for (const BodyBinding& b : kBindings) {
-    if (b.kind == kind && b.fieldNumber == fieldNumber) ids.push_back(b.id);
-  }
-  return ids;
+    std::vector<msg::CSMsgID> ids;
+    for (const BodyBinding& b : kBindings) {
+        if (b.kind == kind && b.fieldNumber == fieldNumber) ids.push_back(b.id);
+    }
+    return ids;
 }
 
 std::vector<SharedBodyField> SharedBodyFields() {
-  std::map<std::pair<BodyKind, int>, std::vector<msg::CSMsgID>> byField;
-  for (const BodyBinding& b : kBindings) byField[{b.kind, b.fieldNumber}].push_back(b.id);
-  std::vector<SharedBodyField> shared;
-  for (auto& [key, ids] : byField) {
-    if (ids.size() > 1) shared.push_back({key.first, key.second, std::move(ids)});
-  }
-  return shared;
+    std::map<std::pair<BodyKind, int>, std::vector<msg::CSMsgID>> byField;
+    for (const BodyBinding& b : kBindings) byField[{b.kind, b.fieldNumber}].push_back(b.id);
+    std::vector<SharedBodyField> shared;
+    for (auto& [key, ids] : byField) {
+        if (ids.size() > 1) shared.push_back({key.first, key.second, std::move(ids)});
+    }
+    return shared;
 }
 
 std::optional<msg::CSMsgID> ReplyIdOf(int requestId) {
-  for (const Reply& r : kReplies) {
-    if (r.request == requestId) return r.reply;
-  }
-  return std::nullopt;
+    for (const Reply& r : kReplies) {
+        if (r.request == requestId) return r.reply;
+    }
+    return std::nullopt;
 }
 
 std::vector<msg::CSMsgID> RequestIdsAnsweredBy(int replyId) {
-  std::vector<msg::CSMsgID> requests;
-  for (const Reply& r : kReplies) {
-    if (r.reply == replyId) requests.push_back(r.request);
-  }
-  return requests;
+    std::vector<msg::CSMsgID> requests;
+    for (const Reply& r : kReplies) {
+        if (r.reply == replyId) requests.push_back(r.request);
+    }
+    return requests;
 }
 
-bool IsRequestId(int id) { return id >= msg::CS_REQ_BEGIN && id <= msg::CS_REQ_END; }
+bool IsRequestId(int id) {
+    return id >= msg::CS_REQ_BEGIN && id <= msg::CS_REQ_END;
+}
 
-bool IsResponseId(int id) { return id >= msg::CS_RSP_BEGIN && id <= msg::CS_RSP_END; }
+bool IsResponseId(int id) {
+    return id >= msg::CS_RSP_BEGIN && id <= msg::CS_RSP_END;
+}
 
 bool IsRangeMarker(int id) {
-  switch (id) {
-    case msg::CS_REQ_BEGIN: case msg::CS_GATE_START: case msg::CS_GATE_END:
-    case msg::CS_LOGIC_START: case msg::CS_LOGIC_END: case msg::CS_BATTLE_START:
-    case msg::CS_BATTLE_END: case msg::CS_SNS_START: case msg::CS_SNS_END:
-    case msg::CS_RANK_START: case msg::CS_RANK_END: case msg::CS_MATCH_START:
-    case msg::CS_MATCH_END: case msg::CS_REQ_END: case msg::CS_RSP_BEGIN: case msg::CS_RSP_END:
-      return true;
-    default:
-      return false;
-  }
+    switch (id) {
+        case msg::CS_REQ_BEGIN:
+        case msg::CS_GATE_START:
+        case msg::CS_GATE_END:
+        case msg::CS_LOGIC_START:
+        case msg::CS_LOGIC_END:
+        case msg::CS_BATTLE_START:
+        case msg::CS_BATTLE_END:
+        case msg::CS_SNS_START:
+        case msg::CS_SNS_END:
+        case msg::CS_RANK_START:
+        case msg::CS_RANK_END:
+        case msg::CS_MATCH_START:
+        case msg::CS_MATCH_END:
+        case msg::CS_REQ_END:
+        case msg::CS_RSP_BEGIN:
+        case msg::CS_RSP_END:
+            return true;
+        default:
+            return false;
+    }
 }
 
 const FieldDescriptor* BodyFieldOf(int id) {
-  const BodyBinding* binding = FindBodyBinding(id);
-  if (!binding) return nullptr;
-  return BodyDescriptor(binding->kind)->FindFieldByNumber(binding->fieldNumber);
+    const BodyBinding* binding = FindBodyBinding(id);
+    if (!binding) return nullptr;
+    return BodyDescriptor(binding->kind)->FindFieldByNumber(binding->fieldNumber);
 }
 
-Message* MutableBodyMessage(msg::CSReqBody& body, int id) { return Mutable(body, id, BodyKind::Request); }
+Message* MutableBodyMessage(msg::CSReqBody& body, int id) {
+    return Mutable(body, id, BodyKind::Request);
+}
 
-Message* MutableBodyMessage(msg::CSRspBody& body, int id) { return Mutable(body, id, BodyKind::Response); }
+Message* MutableBodyMessage(msg::CSRspBody& body, int id) {
+    return Mutable(body, id, BodyKind::Response);
+}
 
-const Message* BodyMessage(const msg::CSReqBody& body, int id) { return Get(body, id, BodyKind::Request); }
+const Message* BodyMessage(const msg::CSReqBody& body, int id) {
+    return Get(body, id, BodyKind::Request);
+}
 
-const Message* BodyMessage(const msg::CSRspBody& body, int id) { return Get(body, id, BodyKind::Response); }
+const Message* BodyMessage(const msg::CSRspBody& body, int id) {
+    return Get(body, id, BodyKind::Response);
+}
 
 }  // namespace Protocol

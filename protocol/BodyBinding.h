@@ -20,10 +20,10 @@ enum class BodyKind { Request, Response };
 // One identifier and the body field that carries its message. The schema declares the body
 // fields; which identifier uses which field is fixed here, once for the whole client.
 struct BodyBinding {
-  msg::CSMsgID id;
-  BodyKind kind;
-  int fieldNumber;             // field of CSReqBody or CSRspBody
-  std::string_view fieldName;  // the schema's name of that field
+    msg::CSMsgID id;
+    BodyKind kind;
+    int fieldNumber;             // field of CSReqBody or CSRspBody
+    std::string_view fieldName;  // the schema's name of that field
 };
 
 // Every identifier that carries a body field, in ascending identifier order.
@@ -39,9 +39,9 @@ std::vector<msg::CSMsgID> IdsForBodyField(BodyKind kind, int fieldNumber);
 
 // The body fields that serve more than one identifier, each with its identifiers.
 struct SharedBodyField {
-  BodyKind kind;
-  int fieldNumber;
-  std::vector<msg::CSMsgID> ids;
+    BodyKind kind;
+    int fieldNumber;
+    std::vector<msg::CSMsgID> ids;
 };
 std::vector<SharedBodyField> SharedBodyFields();
 
@@ -55,9 +55,9 @@ std::optional<msg::CSMsgID> ReplyIdOf(int requestId);
 std::vector<msg::CSMsgID> RequestIdsAnsweredBy(int replyId);
 
 // Ranges of the identifier space.
-bool IsRequestId(int id);   // CS_REQ_BEGIN (0) to CS_REQ_END (5000)
-bool IsResponseId(int id);  // CS_RSP_BEGIN (5001) to CS_RSP_END (9999)
-bool IsRangeMarker(int id); // the CS_* markers, which never travel
+bool IsRequestId(int id);    // CS_REQ_BEGIN (0) to CS_REQ_END (5000)
+bool IsResponseId(int id);   // CS_RSP_BEGIN (5001) to CS_RSP_END (9999)
+bool IsRangeMarker(int id);  // the CS_* markers, which never travel
 
 // The descriptor of the body field bound to id, or nullptr when it has none.
 const google::protobuf::FieldDescriptor* BodyFieldOf(int id);
@@ -76,16 +76,16 @@ const google::protobuf::Message* BodyMessage(const msg::CSRspBody& body, int id)
 // Typed forms: nullptr also when M is not the type of id's field.
 template <class M, class Body>
 M* MutableBodyAs(Body& body, int id) {
-  const auto* field = BodyFieldOf(id);
-  if (!field || field->message_type() != M::descriptor()) return nullptr;
-  return static_cast<M*>(MutableBodyMessage(body, id));
+    const auto* field = BodyFieldOf(id);
+    if (!field || field->message_type() != M::descriptor()) return nullptr;
+    return static_cast<M*>(MutableBodyMessage(body, id));
 }
 
 template <class M, class Body>
 const M* BodyAs(const Body& body, int id) {
-  const auto* field = BodyFieldOf(id);
-  if (!field || field->message_type() != M::descriptor()) return nullptr;
-  return static_cast<const M*>(BodyMessage(body, id));
+    const auto* field = BodyFieldOf(id);
+    if (!field || field->message_type() != M::descriptor()) return nullptr;
+    return static_cast<const M*>(BodyMessage(body, id));
 }
 
 // What a handler reads from a received packet: a packet without body bytes carries no body at
@@ -93,10 +93,12 @@ const M* BodyAs(const Body& body, int id) {
 // field's type (and as ErrCode SUCCESS), never as a missing object.
 template <class M>
 const M& BodyOrEmpty(const msg::CSRspBody* body, int id) {
-  const M* sub = body ? BodyAs<M>(*body, id) : nullptr;
-  return sub ? *sub : M::default_instance();
+    const M* sub = body ? BodyAs<M>(*body, id) : nullptr;
+    return sub ? *sub : M::default_instance();
 }
 
-inline int ErrCodeOf(const msg::CSRspBody* body) { return body ? static_cast<int>(body->errcode()) : 0; }
+inline int ErrCodeOf(const msg::CSRspBody* body) {
+    return body ? static_cast<int>(body->errcode()) : 0;
+}
 
 }  // namespace Protocol

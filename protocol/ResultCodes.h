@@ -9,11 +9,11 @@ namespace Protocol {
 // What a handler does with the result code of a reply. Codes are open on the wire: a number
 // that RESULT does not define is a failure like any other.
 enum class ResultAction {
-  Proceed,       // SUCCESS (or no body at all): apply the reply
-  ShowTip,       // show common tip `tipId`; its button only closes it, or it has no button action
-  ShowTipQuit,   // show common tip `tipId`; its one button quits the application
-  SwitchServer,  // login only: connect to LoginResp.LoginFailed's address and log in there
-  Ignore,        // a failure the client does not tell apart: keep the data, show nothing
+    Proceed,       // SUCCESS (or no body at all): apply the reply
+    ShowTip,       // show common tip `tipId`; its button only closes it, or it has no button action
+    ShowTipQuit,   // show common tip `tipId`; its one button quits the application
+    SwitchServer,  // login only: connect to LoginResp.LoginFailed's address and log in there
+    Ignore,        // a failure the client does not tell apart: keep the data, show nothing
 };
 
 // Whether the tip's buttons carry an action of their own (some tips are shown with one button
@@ -21,14 +21,16 @@ enum class ResultAction {
 enum class TipButtons { None, CloseOnly, Quit };
 
 struct ResultReaction {
-  ResultAction action = ResultAction::Ignore;
-  int tipId = 0;
-  TipButtons buttons = TipButtons::None;
+    ResultAction action = ResultAction::Ignore;
+    int tipId = 0;
+    TipButtons buttons = TipButtons::None;
 
-  friend bool operator==(const ResultReaction&, const ResultReaction&) = default;
+    friend bool operator==(const ResultReaction&, const ResultReaction&) = default;
 };
 
-inline bool IsSuccess(int code) { return code == msg::SUCCESS; }
+inline bool IsSuccess(int code) {
+    return code == msg::SUCCESS;
+}
 
 // The schema name of a result code ("DECK_NAME"), or its number as text when RESULT does not
 // define it.
@@ -55,6 +57,8 @@ ResultReaction PurchaseResultReaction(int code);
 // no end state: the battle decides how to close.
 enum class BattleEnd { Won, Lost, Drawn, Unknown };
 BattleEnd BattleEndOf(int result);
-inline bool CountsRankedWin(int result) { return result == msg::WIN; }
+inline bool CountsRankedWin(int result) {
+    return result == msg::WIN;
+}
 
 }  // namespace Protocol

@@ -497,173 +497,197 @@ using google::protobuf::FieldDescriptor;
 using google::protobuf::FileDescriptor;
 
 // "Name: a; b" lines, continuation lines joined; items split at sep.
-std::vector<std::pair<std::string, std::vector<std::string>>> ParseTable(const char* text, const std::string& sep) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty()) continue;
-    if (line.rfind("    ", 0) == 0) {
-      lines.back() += " " + line.substr(4);
-    } else {
-      lines.push_back(line);
+std::vector<std::pair<std::string, std::vector<std::string>>> ParseTable(const char* text,
+                                                                         const std::string& sep) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        if (line.rfind("    ", 0) == 0) {
+            lines.back() += " " + line.substr(4);
+        } else {
+            lines.push_back(line);
+        }
     }
-  }
-  std::vector<std::pair<std::string, std::vector<std::string>>> rows;
-  for (const std::string& line : lines) {
-    const size_t colon = line.find(':');
-    std::string rest = line.substr(colon + 1);
-    std::vector<std::string> items;
-    size_t start = 0;
-    while (start < rest.size()) {
-      size_t end = rest.find(sep, start);
-      if (end == std::string::npos) end = rest.size();
-      std::string item = rest.substr(start, end - start);
-      while (!item.empty() && item.front() == ' ') item.erase(0, 1);
-      while (!item.empty() && item.back() == ' ') item.pop_back();
-      if (!item.empty()) items.push_back(item);
-      start = end + sep.size();
+    std::vector<std::pair<std::string, std::vector<std::string>>> rows;
+    for (const std::string& line : lines) {
+        const size_t colon = line.find(':');
+        std::string rest = line.substr(colon + 1);
+        std::vector<std::string> items;
+        size_t start = 0;
+        while (start < rest.size()) {
+            size_t end = rest.find(sep, start);
+            if (end == std::string::npos) end = rest.size();
+            std::string item = rest.substr(start, end - start);
+            while (!item.empty() && item.front() == ' ') item.erase(0, 1);
+            while (!item.empty() && item.back() == ' ') item.pop_back();
+            if (!item.empty()) items.push_back(item);
+            start = end + sep.size();
+        }
+        rows.emplace_back(line.substr(0, colon), items);
     }
-    rows.emplace_back(line.substr(0, colon), items);
-  }
-  return rows;
+    return rows;
 }
 
-const FileDescriptor* EnumFile() { return msg::RESULT_descriptor()->file(); }
-const FileDescriptor* CommonFile() { return msg::Item::descriptor()->file(); }
-const FileDescriptor* WireFile() { return msg::CSHead::descriptor()->file(); }
-const FileDescriptor* RowFile() { return msg::GlobalInfo::descriptor()->file(); }
+const FileDescriptor* EnumFile() {
+    return msg::RESULT_descriptor()->file();
+}
+const FileDescriptor* CommonFile() {
+    return msg::Item::descriptor()->file();
+}
+const FileDescriptor* WireFile() {
+    return msg::CSHead::descriptor()->file();
+}
+const FileDescriptor* RowFile() {
+    return msg::GlobalInfo::descriptor()->file();
+}
 
 std::string TypeName(const FieldDescriptor* f) {
-  if (f->type() == FieldDescriptor::TYPE_MESSAGE) return f->message_type()->name();
-  if (f->type() == FieldDescriptor::TYPE_ENUM) return f->enum_type()->name();
-  return f->type_name();
+    if (f->type() == FieldDescriptor::TYPE_MESSAGE) return f->message_type()->name();
+    if (f->type() == FieldDescriptor::TYPE_ENUM) return f->enum_type()->name();
+    return f->type_name();
 }
 
 // The declared shape of a field in the table's notation.
 std::string Shape(const FieldDescriptor* f) {
-  std::string shape = std::to_string(f->number()) + " " + f->name() + " ";
-  const Descriptor* entry = f->type() == FieldDescriptor::TYPE_MESSAGE ? f->message_type() : nullptr;
-  const bool entryList = f->is_repeated() && entry && entry->containing_type() == f->containing_type() &&
-                         entry->name() == f->name() + "Entry" && entry->field_count() == 2 &&
-                         entry->field(0)->name() == "key" && entry->field(0)->number() == 1 &&
-                         entry->field(1)->name() == "value" && entry->field(1)->number() == 2;
-  if (f->is_map() || entryList) {
-    return shape + "map<" + TypeName(entry->field(0)) + "," + TypeName(entry->field(1)) + ">";
-  }
-  return shape + (f->is_repeated() ? "repeated " : "") + TypeName(f);
+    std::string shape = std::to_string(f->number()) + " " + f->name() + " ";
+    const Descriptor* entry =
+        f->type() == FieldDescriptor::TYPE_MESSAGE ? f->message_type() : nullptr;
+    const bool entryList = f->is_repeated() && entry &&
+                           entry->containing_type() == f->containing_type() &&
+                           entry->name() == f->name() + "Entry" && entry->field_count() == 2 &&
+                           entry->field(0)->name() == "key" && entry->field(0)->number() == 1 &&
+                           entry->field(1)->name() == "value" && entry->field(1)->number() == 2;
+    if (f->is_map() || entryList) {
+        return shape + "map<" + TypeName(entry->field(0)) + "," + TypeName(entry->field(1)) + ">";
+    }
+    return shape + (f->is_repeated() ? "repeated " : "") + TypeName(f);
 }
 
 TEST(Schema, FilesImportsAndCounts) {
-  EXPECT_EQ(EnumFile()->name(), "enum.proto");
-  EXPECT_EQ(CommonFile()->name(), "common.proto");
-  EXPECT_EQ(WireFile()->name(), "csprotocol.proto");
-  EXPECT_EQ(RowFile()->name(), "res.proto");
-  for (const FileDescriptor* file : {EnumFile(), CommonFile(), WireFile(), RowFile()}) {
-    SCOPED_TRACE(file->name());
-    EXPECT_EQ(file->package(), "msg");
-    EXPECT_EQ(file->syntax(), FileDescriptor::SYNTAX_PROTO3);
-    EXPECT_EQ(file->options().ByteSizeLong(), 0u);  // no file options
-    EXPECT_EQ(file->service_count(), 0);
-    EXPECT_EQ(file->extension_count(), 0);
-  }
-  EXPECT_EQ(EnumFile()->dependency_count(), 0);
-  EXPECT_EQ(EnumFile()->enum_type_count(), 18);
-  EXPECT_EQ(EnumFile()->message_type_count(), 0);
-  ASSERT_EQ(CommonFile()->dependency_count(), 1);
-  EXPECT_EQ(CommonFile()->dependency(0), EnumFile());
-  EXPECT_EQ(CommonFile()->message_type_count(), 4);
-  ASSERT_EQ(WireFile()->dependency_count(), 2);
-  EXPECT_EQ(WireFile()->dependency(0), EnumFile());
-  EXPECT_EQ(WireFile()->dependency(1), CommonFile());
-  EXPECT_EQ(WireFile()->enum_type_count(), 1);
-  EXPECT_EQ(WireFile()->message_type_count(), 183);
-  ASSERT_EQ(RowFile()->dependency_count(), 2);
-  EXPECT_EQ(RowFile()->dependency(0), EnumFile());
-  EXPECT_EQ(RowFile()->dependency(1), CommonFile());
-  EXPECT_EQ(RowFile()->enum_type_count(), 0);
-  EXPECT_EQ(RowFile()->message_type_count(), 85);
-  EXPECT_EQ(RowFile()->FindMessageTypeByName("LanguageZhCN")->index(), 62);
-  EXPECT_EQ(RowFile()->FindMessageTypeByName("LanguageInfo")->index(), 63);
-  EXPECT_EQ(RowFile()->FindMessageTypeByName("GlobalInfo")->index(), 0);
+    EXPECT_EQ(EnumFile()->name(), "enum.proto");
+    EXPECT_EQ(CommonFile()->name(), "common.proto");
+    EXPECT_EQ(WireFile()->name(), "csprotocol.proto");
+    EXPECT_EQ(RowFile()->name(), "res.proto");
+    for (const FileDescriptor* file : {EnumFile(), CommonFile(), WireFile(), RowFile()}) {
+        SCOPED_TRACE(file->name());
+        EXPECT_EQ(file->package(), "msg");
+        EXPECT_EQ(file->syntax(), FileDescriptor::SYNTAX_PROTO3);
+        EXPECT_EQ(file->options().ByteSizeLong(), 0u);  // no file options
+        EXPECT_EQ(file->service_count(), 0);
+        EXPECT_EQ(file->extension_count(), 0);
+    }
+    EXPECT_EQ(EnumFile()->dependency_count(), 0);
+    EXPECT_EQ(EnumFile()->enum_type_count(), 18);
+    EXPECT_EQ(EnumFile()->message_type_count(), 0);
+    ASSERT_EQ(CommonFile()->dependency_count(), 1);
+    EXPECT_EQ(CommonFile()->dependency(0), EnumFile());
+    EXPECT_EQ(CommonFile()->message_type_count(), 4);
+    ASSERT_EQ(WireFile()->dependency_count(), 2);
+    EXPECT_EQ(WireFile()->dependency(0), EnumFile());
+    EXPECT_EQ(WireFile()->dependency(1), CommonFile());
+    EXPECT_EQ(WireFile()->enum_type_count(), 1);
+    EXPECT_EQ(WireFile()->message_type_count(), 183);
+    ASSERT_EQ(RowFile()->dependency_count(), 2);
+    EXPECT_EQ(RowFile()->dependency(0), EnumFile());
+    EXPECT_EQ(RowFile()->dependency(1), CommonFile());
+    EXPECT_EQ(RowFile()->enum_type_count(), 0);
+    EXPECT_EQ(RowFile()->message_type_count(), 85);
+    EXPECT_EQ(RowFile()->FindMessageTypeByName("LanguageZhCN")->index(), 62);
+    EXPECT_EQ(RowFile()->FindMessageTypeByName("LanguageInfo")->index(), 63);
+    EXPECT_EQ(RowFile()->FindMessageTypeByName("GlobalInfo")->index(), 0);
 
-  // The row schema's serialized file descriptor is 8,704 bytes: names, order and types all count.
-  google::protobuf::FileDescriptorProto rows;
-  RowFile()->CopyTo(&rows);
-  EXPECT_EQ(rows.ByteSizeLong(), 8704u);
+    // The row schema's serialized file descriptor is 8,704 bytes: names, order and types all count.
+    google::protobuf::FileDescriptorProto rows;
+    RowFile()->CopyTo(&rows);
+    EXPECT_EQ(rows.ByteSizeLong(), 8704u);
 }
 
 TEST(Schema, EnumerationsMatchTheTable) {
-  const auto rows = ParseTable(kEnumerations, ", ");
-  EXPECT_EQ(rows.size(), 19u);
-  for (const auto& [name, values] : rows) {
-    SCOPED_TRACE(name);
-    const EnumDescriptor* e = google::protobuf::DescriptorPool::generated_pool()->FindEnumTypeByName("msg." + name);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->file(), name == "CSMsgID" ? WireFile() : EnumFile());
-    ASSERT_EQ(e->value_count(), static_cast<int>(values.size()));
-    std::vector<std::string> declared;
-    for (int i = 0; i < e->value_count(); ++i) declared.push_back(e->value(i)->name() + "=" + std::to_string(e->value(i)->number()));
-    if (name == "CSMsgID") {  // identifiers: the set counts, not the order of declaration
-      std::vector<std::string> expected = values;
-      std::sort(expected.begin(), expected.end());
-      std::sort(declared.begin(), declared.end());
-      EXPECT_EQ(declared, expected);
-    } else {
-      EXPECT_EQ(declared, values);
+    const auto rows = ParseTable(kEnumerations, ", ");
+    EXPECT_EQ(rows.size(), 19u);
+    for (const auto& [name, values] : rows) {
+        SCOPED_TRACE(name);
+        const EnumDescriptor* e =
+            google::protobuf::DescriptorPool::generated_pool()->FindEnumTypeByName("msg." + name);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->file(), name == "CSMsgID" ? WireFile() : EnumFile());
+        ASSERT_EQ(e->value_count(), static_cast<int>(values.size()));
+        std::vector<std::string> declared;
+        for (int i = 0; i < e->value_count(); ++i)
+            declared.push_back(e->value(i)->name() + "=" + std::to_string(e->value(i)->number()));
+        if (name == "CSMsgID") {  // identifiers: the set counts, not the order of declaration
+            std::vector<std::string> expected = values;
+            std::sort(expected.begin(), expected.end());
+            std::sort(declared.begin(), declared.end());
+            EXPECT_EQ(declared, expected);
+        } else {
+            EXPECT_EQ(declared, values);
+        }
     }
-  }
 }
 
 void CheckMessages(const char* table, const std::vector<const FileDescriptor*>& files) {
-  const auto rows = ParseTable(table, "; ");
-  size_t declared = 0;
-  for (const FileDescriptor* file : files) declared += static_cast<size_t>(file->message_type_count());
-  EXPECT_EQ(rows.size(), declared);
-  for (const auto& [name, fields] : rows) {
-    SCOPED_TRACE(name);
-    const Descriptor* type = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("msg." + name);
-    ASSERT_NE(type, nullptr);
-    EXPECT_NE(std::find(files.begin(), files.end(), type->file()), files.end());
-    EXPECT_EQ(type->oneof_decl_count(), 0);
-    EXPECT_EQ(type->options().ByteSizeLong(), 0u);
-    std::vector<std::string> shapes;
-    for (int i = 0; i < type->field_count(); ++i) {
-      const FieldDescriptor* f = type->field(i);
-      EXPECT_FALSE(f->has_presence() && f->type() != FieldDescriptor::TYPE_MESSAGE) << f->name();  // no optional
-      EXPECT_EQ(f->options().ByteSizeLong(), 0u) << f->name();
-      shapes.push_back(Shape(f));
+    const auto rows = ParseTable(table, "; ");
+    size_t declared = 0;
+    for (const FileDescriptor* file : files)
+        declared += static_cast<size_t>(file->message_type_count());
+    EXPECT_EQ(rows.size(), declared);
+    for (const auto& [name, fields] : rows) {
+        SCOPED_TRACE(name);
+        const Descriptor* type =
+            google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("msg." +
+                                                                                      name);
+        ASSERT_NE(type, nullptr);
+        EXPECT_NE(std::find(files.begin(), files.end(), type->file()), files.end());
+        EXPECT_EQ(type->oneof_decl_count(), 0);
+        EXPECT_EQ(type->options().ByteSizeLong(), 0u);
+        std::vector<std::string> shapes;
+        for (int i = 0; i < type->field_count(); ++i) {
+            const FieldDescriptor* f = type->field(i);
+            EXPECT_FALSE(f->has_presence() && f->type() != FieldDescriptor::TYPE_MESSAGE)
+                << f->name();  // no optional
+            EXPECT_EQ(f->options().ByteSizeLong(), 0u) << f->name();
+            shapes.push_back(Shape(f));
+        }
+        std::sort(shapes.begin(), shapes.end());
+        std::vector<std::string> expected = fields;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shapes, expected);
+        // Nested types are only the entries of maps and entry lists.
+        for (int i = 0; i < type->nested_type_count(); ++i) {
+            EXPECT_TRUE(type->nested_type(i)->name().size() > 5 &&
+                        type->nested_type(i)->name().substr(type->nested_type(i)->name().size() -
+                                                            5) == "Entry");
+        }
     }
-    std::sort(shapes.begin(), shapes.end());
-    std::vector<std::string> expected = fields;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(shapes, expected);
-    // Nested types are only the entries of maps and entry lists.
-    for (int i = 0; i < type->nested_type_count(); ++i) {
-      EXPECT_TRUE(type->nested_type(i)->name().size() > 5 &&
-                  type->nested_type(i)->name().substr(type->nested_type(i)->name().size() - 5) == "Entry");
-    }
-  }
 }
 
-TEST(Schema, WireMessagesMatchTheTable) { CheckMessages(kWireMessages, {CommonFile(), WireFile()}); }
+TEST(Schema, WireMessagesMatchTheTable) {
+    CheckMessages(kWireMessages, {CommonFile(), WireFile()});
+}
 
-TEST(Schema, RowMessagesMatchTheTable) { CheckMessages(kRowMessages, {RowFile()}); }
+TEST(Schema, RowMessagesMatchTheTable) {
+    CheckMessages(kRowMessages, {RowFile()});
+}
 
 TEST(Schema, OnlyTheOrderSensitiveMapsAreEntryLists) {
-  int maps = 0;
-  std::vector<std::string> lists;
-  for (int i = 0; i < WireFile()->message_type_count(); ++i) {
-    const Descriptor* type = WireFile()->message_type(i);
-    for (int j = 0; j < type->field_count(); ++j) {
-      const FieldDescriptor* f = type->field(j);
-      if (f->is_map()) ++maps;
-      if (!f->is_map() && f->type() == FieldDescriptor::TYPE_MESSAGE && f->message_type()->containing_type() == type) {
-        lists.push_back(type->name() + "." + f->name());
-      }
+    int maps = 0;
+    std::vector<std::string> lists;
+    for (int i = 0; i < WireFile()->message_type_count(); ++i) {
+        const Descriptor* type = WireFile()->message_type(i);
+        for (int j = 0; j < type->field_count(); ++j) {
+            const FieldDescriptor* f = type->field(j);
+            if (f->is_map()) ++maps;
+            if (!f->is_map() && f->type() == FieldDescriptor::TYPE_MESSAGE &&
+                f->message_type()->containing_type() == type) {
+                lists.push_back(type->name() + "." + f->name());
+            }
+        }
     }
-  }
-  EXPECT_EQ(maps, 10);
-  EXPECT_EQ(lists, (std::vector<std::string>{"SCRspGameStart.Players", "Reconnect.Players", "WarZonePowers.WarZone"}));
+    EXPECT_EQ(maps, 10);
+    EXPECT_EQ(lists, (std::vector<std::string>{"SCRspGameStart.Players", "Reconnect.Players",
+                                               "WarZonePowers.WarZone"}));
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ struct RequestPacket {
     }
     Net::BodyReadResult ReadBody(const uint8_t* bytes, size_t& offset, size_t size) {
         req->bytes.insert(req->bytes.end(), bytes + offset, bytes + offset + size);
-        Net::BodyReadResult r = Net::PacketCodec::DecodeBody(req->head, bytes + offset, size, req->body);
+        Net::BodyReadResult r =
+            Net::PacketCodec::DecodeBody(req->head, bytes + offset, size, req->body);
         offset += size;
         req->bodyDecoded = r == Net::BodyReadResult::Ok;
         return r;
@@ -80,23 +81,27 @@ struct ScriptedGameServer::Impl : std::enable_shared_from_this<ScriptedGameServe
         }
 
         void Read() {
-            socket.async_read_some(asio::buffer(buffer), [self = shared_from_this()](std::error_code ec, size_t n) {
-                if (self->closed) return;
-                if (ec || n == 0) {
-                    self->Close();
-                    return;
-                }
-                std::string error;
-                bool ok = self->reader.Feed(
-                    self->buffer.data(), n,
-                    [&](RequestPacket&& p, Net::BodyReadResult) { self->owner.OnRequest(*self, *p.req); }, &error);
-                if (!ok) {
-                    self->owner.SetError(error);
-                    self->Close();
-                    return;
-                }
-                self->Read();
-            });
+            socket.async_read_some(asio::buffer(buffer),
+                                   [self = shared_from_this()](std::error_code ec, size_t n) {
+                                       if (self->closed) return;
+                                       if (ec || n == 0) {
+                                           self->Close();
+                                           return;
+                                       }
+                                       std::string error;
+                                       bool ok = self->reader.Feed(
+                                           self->buffer.data(), n,
+                                           [&](RequestPacket&& p, Net::BodyReadResult) {
+                                               self->owner.OnRequest(*self, *p.req);
+                                           },
+                                           &error);
+                                       if (!ok) {
+                                           self->owner.SetError(error);
+                                           self->Close();
+                                           return;
+                                       }
+                                       self->Read();
+                                   });
         }
 
         void Queue(WriteAction action) {
@@ -123,9 +128,9 @@ struct ScriptedGameServer::Impl : std::enable_shared_from_this<ScriptedGameServe
         void WriteFront() {
             WriteAction& a = writes.front();
             if (!a.split || a.bytes.size() <= 1) {
-                asio::async_write(socket, asio::buffer(a.bytes), [self = shared_from_this()](std::error_code ec, size_t) {
-                    self->Done(ec);
-                });
+                asio::async_write(
+                    socket, asio::buffer(a.bytes),
+                    [self = shared_from_this()](std::error_code ec, size_t) { self->Done(ec); });
                 return;
             }
             asio::async_write(socket, asio::buffer(&a.bytes[splitIndex], 1),
@@ -285,9 +290,10 @@ void ScriptedGameServer::SetWriteMode(WriteMode mode, std::chrono::microseconds 
 void ScriptedGameServer::Push(ServerReply reply) {
     auto bytes = Encode(reply);
     auto delay = reply.delay;
-    impl_->WithConnection([impl = impl_.get(), bytes = std::move(bytes), delay](Impl::Conn& c) mutable {
-        c.Queue(impl->Action(std::move(bytes), delay));
-    });
+    impl_->WithConnection(
+        [impl = impl_.get(), bytes = std::move(bytes), delay](Impl::Conn& c) mutable {
+            c.Queue(impl->Action(std::move(bytes), delay));
+        });
 }
 
 void ScriptedGameServer::PushMerged(const std::vector<ServerReply>& replies) {
@@ -347,7 +353,8 @@ std::string ScriptedGameServer::lastError() const {
     return impl_->error;
 }
 
-bool ScriptedGameServer::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+bool ScriptedGameServer::WaitUntil(const std::function<bool()>& condition,
+                                   std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= end) return false;
@@ -356,7 +363,8 @@ bool ScriptedGameServer::WaitUntil(const std::function<bool()>& condition, std::
     return true;
 }
 
-bool ScriptedGameServer::WaitForRequests(msg::CSMsgID id, size_t count, std::chrono::milliseconds timeout) const {
+bool ScriptedGameServer::WaitForRequests(msg::CSMsgID id, size_t count,
+                                         std::chrono::milliseconds timeout) const {
     return WaitUntil([&] { return requestCount(id) >= count; }, timeout);
 }
 
@@ -373,7 +381,8 @@ std::vector<uint8_t> ScriptedGameServer::Encode(const ServerReply& reply) {
     return out;
 }
 
-std::vector<uint8_t> ScriptedGameServer::RawPacket(const msg::CSHead& head, const std::vector<uint8_t>& body) {
+std::vector<uint8_t> ScriptedGameServer::RawPacket(const msg::CSHead& head,
+                                                   const std::vector<uint8_t>& body) {
     std::string h = head.SerializeAsString();
     std::vector<uint8_t> out;
     out.push_back(static_cast<uint8_t>(h.size()));

@@ -34,7 +34,8 @@ struct ServerReply {
     msg::CSRspBody body;
     std::chrono::milliseconds delay{0};  // waited before this reply is written
 
-    static ServerReply Of(msg::CSMsgID id, msg::CSRspBody body = {}, std::chrono::milliseconds delay = {}) {
+    static ServerReply Of(msg::CSMsgID id, msg::CSRspBody body = {},
+                          std::chrono::milliseconds delay = {}) {
         return ServerReply{id, std::move(body), delay};
     }
 };
@@ -45,7 +46,7 @@ enum class WriteMode {
 };
 
 class ScriptedGameServer {
-public:
+  public:
     using Responder = std::function<std::vector<ServerReply>(const ReceivedRequest&)>;
 
     ScriptedGameServer();
@@ -64,7 +65,8 @@ public:
     void PushAfterConnect(std::chrono::milliseconds after, ServerReply reply);
     // REQ_HEART is answered with RSP_HEART unless switched off.
     void SetAnswerHeartbeat(bool answer);
-    void SetWriteMode(WriteMode mode, std::chrono::microseconds byteGap = std::chrono::microseconds(1000));
+    void SetWriteMode(WriteMode mode,
+                      std::chrono::microseconds byteGap = std::chrono::microseconds(1000));
 
     // --- Actions on the current connection (ignored without one) ---
     void Push(ServerReply reply);
@@ -88,17 +90,19 @@ public:
                           std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
     bool WaitForRequests(msg::CSMsgID id, size_t count,
                          std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) const;
-    bool WaitForConnections(size_t count, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) const;
+    bool WaitForConnections(
+        size_t count, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) const;
 
     // --- Wire helpers ---
     // The bytes of a server packet: [H][CSHead][CSRspBody].
     static std::vector<uint8_t> Encode(const ServerReply& reply);
     // A packet built from any head and body bytes (the head's BodyLen is taken as given).
-    static std::vector<uint8_t> RawPacket(const msg::CSHead& head, const std::vector<uint8_t>& body);
+    static std::vector<uint8_t> RawPacket(const msg::CSHead& head,
+                                          const std::vector<uint8_t>& body);
 
     struct Impl;
 
-private:
+  private:
     std::shared_ptr<Impl> impl_;
     int port_ = 0;
 };

@@ -10,7 +10,7 @@
 namespace Bench {
 
 class TakingTurns {
-public:
+  public:
     explicit TakingTurns(size_t paths) : times_(paths) {}
 
     // Runs `turn` once as path `path`, which handles `items` items in it.
@@ -18,7 +18,8 @@ public:
     void Time(size_t path, double items, Turn&& turn) {
         const auto start = std::chrono::steady_clock::now();
         turn();
-        const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+        const std::chrono::duration<double, std::nano> spent =
+            std::chrono::steady_clock::now() - start;
         times_[path].push_back(spent.count() / items);
     }
 
@@ -30,7 +31,7 @@ public:
         return t[t.size() / 2];
     }
 
-private:
+  private:
     std::vector<std::vector<double>> times_;
 };
 

@@ -133,9 +133,15 @@ void Shuffled(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kCount);
 }
-void BM_Get_ArrayHash(benchmark::State& state) { Shuffled<InArrayHash>(state); }
-void BM_Get_UnorderedMap(benchmark::State& state) { Shuffled<InUnorderedMap>(state); }
-void BM_Get_Vector(benchmark::State& state) { Shuffled<InVector>(state); }
+void BM_Get_ArrayHash(benchmark::State& state) {
+    Shuffled<InArrayHash>(state);
+}
+void BM_Get_UnorderedMap(benchmark::State& state) {
+    Shuffled<InUnorderedMap>(state);
+}
+void BM_Get_Vector(benchmark::State& state) {
+    Shuffled<InVector>(state);
+}
 
 // The three lookups above in one benchmark, a pass of each over the same handles taking turns
 // (the order rotating); the figures are the median pass times.
@@ -186,9 +192,15 @@ void Chained(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kCount);
 }
-void BM_Chain_ArrayHash(benchmark::State& state) { Chained<InArrayHash>(state); }
-void BM_Chain_UnorderedMap(benchmark::State& state) { Chained<InUnorderedMap>(state); }
-void BM_Chain_Vector(benchmark::State& state) { Chained<InVector>(state); }
+void BM_Chain_ArrayHash(benchmark::State& state) {
+    Chained<InArrayHash>(state);
+}
+void BM_Chain_UnorderedMap(benchmark::State& state) {
+    Chained<InUnorderedMap>(state);
+}
+void BM_Chain_Vector(benchmark::State& state) {
+    Chained<InVector>(state);
+}
 
 // ---- remove and add back (slot reuse) ----------------------------------------------------------
 void BM_Remove_ArrayHash(benchmark::State& state) {

@@ -24,10 +24,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "containers/StringMap.h"
 #include "data/tables/ConfigLoader.h"
 #include "data/tables/TableText.h"
 #include "platform/content/ContentAddress.h"
-#include "containers/StringMap.h"
 #include "platform/log/Log.h"
 
 #ifndef BENCH_TABLE_DIR
@@ -50,8 +50,12 @@ void* operator new(size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -65,8 +69,10 @@ const TableSet& Tables() {
         TableSet s;
         for (const auto& table : Config::ConfigLoader::Tables()) {
             std::string text, error;
-            if (!Platform::Content::ReadAsset(BENCH_TABLE_DIR, table.address, 256u << 20, text, error)) {
-                std::fprintf(stderr, "cannot read %s: %s\n", std::string(table.address).c_str(), error.c_str());
+            if (!Platform::Content::ReadAsset(BENCH_TABLE_DIR, table.address, 256u << 20, text,
+                                              error)) {
+                std::fprintf(stderr, "cannot read %s: %s\n", std::string(table.address).c_str(),
+                             error.c_str());
                 std::exit(1);
             }
             s.bytes += text.size();
@@ -118,7 +124,9 @@ size_t SplitAllMemchr() {
             const char* p = line.data();
             const char* const end = p + line.size();
             while (true) {
-                const char* tab = p == end ? nullptr : static_cast<const char*>(std::memchr(p, '\t', static_cast<size_t>(end - p)));
+                const char* tab = p == end ? nullptr
+                                           : static_cast<const char*>(std::memchr(
+                                                 p, '\t', static_cast<size_t>(end - p)));
                 row.emplace_back(p, (tab ? tab : end) - p);
                 if (!tab) break;
                 p = tab + 1;
@@ -177,16 +185,20 @@ template <typename F>
 double Millis(F&& f) {
     auto start = std::chrono::steady_clock::now();
     f();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
-double MBps(double ms) { return Tables().bytes / 1e6 / (ms / 1e3); }
+double MBps(double ms) {
+    return Tables().bytes / 1e6 / (ms / 1e3);
+}
 
 struct FirstLoad {
     double ms = 0;
     double freshMemoryMs = 0;  // writing as many bytes of never-used memory as the load asked for
     size_t logged = 0, allocations = 0, bytes = 0;
-    long pageFaults = 0;  // the kernel mapping a page for the load (first touch of new memory, code)
+    long pageFaults =
+        0;  // the kernel mapping a page for the load (first touch of new memory, code)
     int32_t keys = 0;
 };
 
@@ -270,7 +282,8 @@ int main(int argc, char** argv) {
                 const int32_t before = Qk::StringMap::instance().count();
                 const size_t allocations = g_allocations, bytes = g_allocatedBytes;
                 const double ms = Millis([&] { managers.back()->ProcessCSV(set.texts[i]); });
-                f.split = std::min(f.split, Millis([&] { benchmark::DoNotOptimize(SplitText(set.texts[i])); }));
+                f.split = std::min(
+                    f.split, Millis([&] { benchmark::DoNotOptimize(SplitText(set.texts[i])); }));
                 if (round > 0) {
                     f.warm = std::min(f.warm, ms);
                     continue;
@@ -281,22 +294,25 @@ int main(int argc, char** argv) {
                 f.bytes = g_allocatedBytes - bytes;
             }
         }
-        std::printf("  %-32s %8s %8s %8s %6s %7s %8s %7s\n", "table (first load: keys, heap)", "first", "later",
-                    "split", "ratio", "keys", "allocs", "MB");
+        std::printf("  %-32s %8s %8s %8s %6s %7s %8s %7s\n", "table (first load: keys, heap)",
+                    "first", "later", "split", "ratio", "keys", "allocs", "MB");
         for (size_t i = 0; i < entries.size(); ++i) {
             const Figures& f = figures[i];
-            std::printf("  %-32s %8.2f %8.2f %8.2f %5.1fx %7d %8zu %7.2f\n", std::string(entries[i].className).c_str(),
-                        f.cold, f.warm, f.split, f.warm / f.split, f.keys, f.allocations, f.bytes / 1e6);
+            std::printf("  %-32s %8.2f %8.2f %8.2f %5.1fx %7d %8zu %7.2f\n",
+                        std::string(entries[i].className).c_str(), f.cold, f.warm, f.split,
+                        f.warm / f.split, f.keys, f.allocations, f.bytes / 1e6);
         }
         return 0;
     }
-    // DATA_BENCH_FIRST=1: one first load in this very process (no child), for a profiler or perf stat;
-    // prints its figures only.
+    // DATA_BENCH_FIRST=1: one first load in this very process (no child), for a profiler or perf
+    // stat; prints its figures only.
     if (std::getenv("DATA_BENCH_FIRST")) {
         const FirstLoad f = MeasureFirstLoad();
-        std::printf("first load in this process: %.2f ms %.1f MB/s; heap %zu allocations, %.1f MB; %d strings interned;"
-                    " %ld page faults; fresh memory alone %.2f ms\n",
-                    f.ms, MBps(f.ms), f.allocations, f.bytes / 1e6, f.keys, f.pageFaults, f.freshMemoryMs);
+        std::printf(
+            "first load in this process: %.2f ms %.1f MB/s; heap %zu allocations, %.1f MB; %d "
+            "strings interned;"
+            " %ld page faults; fresh memory alone %.2f ms\n",
+            f.ms, MBps(f.ms), f.allocations, f.bytes / 1e6, f.keys, f.pageFaults, f.freshMemoryMs);
         return 0;
     }
     // DATA_BENCH_PROFILE=n: n full parses and nothing else, for a profiler; with
@@ -317,7 +333,8 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    // Best of 15 for the later loads and the splits; the set parsed last is freed outside the timing.
+    // Best of 15 for the later loads and the splits; the set parsed last is freed outside the
+    // timing.
     double warm = 1e300, split = 1e300, owned = 1e300, memchrSplit = 1e300;
     std::vector<FirstLoad> firsts = FirstLoads(7);  // before this process interns anything itself
     for (int i = 0; i < 15; ++i) {
@@ -325,34 +342,49 @@ int main(int argc, char** argv) {
         warm = std::min(warm, Millis([&] { managers = ParseAll(); }));
         split = std::min(split, Millis([] { benchmark::DoNotOptimize(SplitAll()); }));
         owned = std::min(owned, Millis([] { benchmark::DoNotOptimize(SplitAllOwned()); }));
-        memchrSplit = std::min(memchrSplit, Millis([] { benchmark::DoNotOptimize(SplitAllMemchr()); }));
+        memchrSplit =
+            std::min(memchrSplit, Millis([] { benchmark::DoNotOptimize(SplitAllMemchr()); }));
     }
-    std::sort(firsts.begin(), firsts.end(), [](const FirstLoad& a, const FirstLoad& b) { return a.ms < b.ms; });
+    std::sort(firsts.begin(), firsts.end(),
+              [](const FirstLoad& a, const FirstLoad& b) { return a.ms < b.ms; });
     const FirstLoad& first = firsts[firsts.size() / 2];
     const double cold = first.ms;
-    std::printf("tables: %zu x 5000 rows, %.1f MB, %zu cells\n", set.texts.size(), set.bytes / 1e6, SplitAll());
-    std::printf("split into cells          : %8.2f ms %7.1f MB/s  (the parser's own splitter, cells as views)\n", split,
-                MBps(split));
-    std::printf("split into cell strings   : %8.2f ms %7.1f MB/s  (every cell copied into a string of its own)\n",
-                owned, MBps(owned));
-    std::printf("split, memchr per cell    : %8.2f ms %7.1f MB/s  (the earlier splitter, for reference: later loads"
-                " %.2fx of it)\n",
-                memchrSplit, MBps(memchrSplit), warm / memchrSplit);
-    std::printf("full parse, first load    : %8.2f ms %7.1f MB/s  ratio to split %5.2fx  (median of %zu fresh processes,"
-                " best %.2f ms)\n",
-                cold, MBps(cold), cold / split, firsts.size(), firsts.front().ms);
-    std::printf("  heap %zu allocations, %.1f MB; %d strings interned; %zu lines logged\n", first.allocations,
-                first.bytes / 1e6, first.keys, first.logged);
-    std::printf("  %ld page faults (a new page of memory, or of code, mapped on its first use)\n", first.pageFaults);
-    std::printf("  for comparison, first writes to that much never-used memory alone take %.2f ms\n",
-                first.freshMemoryMs);
-    std::printf("full parse, later loads   : %8.2f ms %7.1f MB/s  ratio to split %5.2fx  (best of 15, strings known)\n",
-                warm, MBps(warm), warm / split);
+    std::printf("tables: %zu x 5000 rows, %.1f MB, %zu cells\n", set.texts.size(), set.bytes / 1e6,
+                SplitAll());
+    std::printf(
+        "split into cells          : %8.2f ms %7.1f MB/s  (the parser's own splitter, cells as "
+        "views)\n",
+        split, MBps(split));
+    std::printf(
+        "split into cell strings   : %8.2f ms %7.1f MB/s  (every cell copied into a string of its "
+        "own)\n",
+        owned, MBps(owned));
+    std::printf(
+        "split, memchr per cell    : %8.2f ms %7.1f MB/s  (the earlier splitter, for reference: "
+        "later loads"
+        " %.2fx of it)\n",
+        memchrSplit, MBps(memchrSplit), warm / memchrSplit);
+    std::printf(
+        "full parse, first load    : %8.2f ms %7.1f MB/s  ratio to split %5.2fx  (median of %zu "
+        "fresh processes,"
+        " best %.2f ms)\n",
+        cold, MBps(cold), cold / split, firsts.size(), firsts.front().ms);
+    std::printf("  heap %zu allocations, %.1f MB; %d strings interned; %zu lines logged\n",
+                first.allocations, first.bytes / 1e6, first.keys, first.logged);
+    std::printf("  %ld page faults (a new page of memory, or of code, mapped on its first use)\n",
+                first.pageFaults);
+    std::printf(
+        "  for comparison, first writes to that much never-used memory alone take %.2f ms\n",
+        first.freshMemoryMs);
+    std::printf(
+        "full parse, later loads   : %8.2f ms %7.1f MB/s  ratio to split %5.2fx  (best of 15, "
+        "strings known)\n",
+        warm, MBps(warm), warm / split);
     auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-    std::printf("goal full parse within 3x of the split: first load %s, later loads %s\n", verdict(cold <= 3 * split),
-                verdict(warm <= 3 * split));
-    std::printf("goal whole set under 50 ms            : first load %s, later loads %s\n", verdict(cold < 50),
-                verdict(warm < 50));
+    std::printf("goal full parse within 3x of the split: first load %s, later loads %s\n",
+                verdict(cold <= 3 * split), verdict(warm <= 3 * split));
+    std::printf("goal whole set under 50 ms            : first load %s, later loads %s\n",
+                verdict(cold < 50), verdict(warm < 50));
     std::fflush(stdout);
 
     benchmark::Initialize(&argc, argv);

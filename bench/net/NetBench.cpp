@@ -28,8 +28,12 @@ void* operator new(size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -56,7 +60,9 @@ msg::CSRspBody MatchRefused() {
     return body;
 }
 
-msg::CSRspBody BodyFor(int which) { return which == 0 ? LoginReply() : MatchRefused(); }
+msg::CSRspBody BodyFor(int which) {
+    return which == 0 ? LoginReply() : MatchRefused();
+}
 
 // Allocations that parsing `body` into a new message makes by itself (its sub-messages and
 // strings): the part of every path's count that is protobuf's, not the codec's.
@@ -73,10 +79,11 @@ size_t BodyAllocations(const msg::CSRspBody& body) {
 // Counters: "allocs/packet" counts every operator new inside the timed loop, protobuf's own
 // included; "body allocs" is what parsing the body alone allocates; "own allocs/packet" is the
 // difference, the allocations the path itself adds per packet.
-void Report(benchmark::State& state, size_t allocationsBefore, const msg::CSRspBody* body = nullptr) {
+void Report(benchmark::State& state, size_t allocationsBefore,
+            const msg::CSRspBody* body = nullptr) {
     state.SetItemsProcessed(state.iterations());
-    const double perPacket =
-        static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
+    const double perPacket = static_cast<double>(g_allocations.load() - allocationsBefore) /
+                             static_cast<double>(state.iterations());
     state.counters["allocs/packet"] = benchmark::Counter(perPacket);
     if (body) {
         const double own = static_cast<double>(BodyAllocations(*body));
@@ -114,7 +121,8 @@ using BareSerializeMerge = BareSerialize<true>;
 // of the stream and decodes head and body into a new packet (head and body in one pooled block),
 // checks the body for unknown fields, hands the packet on and releases it.
 struct CodecEncodeDecode {
-    explicit CodecEncodeDecode(const msg::CSRspBody& b) : body(b), buffer(Net::PacketCodec::PACK_BUFFER_LENGTH) {
+    explicit CodecEncodeDecode(const msg::CSRspBody& b)
+        : body(b), buffer(Net::PacketCodec::PACK_BUFFER_LENGTH) {
         head.set_msgid(msg::RSP_LOGIN);
         // Warm-up: the reader's stream reaches its working size, the packet pool holds a block.
         for (int i = 0; i < 4; ++i) (*this)();
@@ -142,7 +150,9 @@ void RunPath(benchmark::State& state) {
     Report(state, before, &body);
 }
 
-void BM_BareSerializeParse(benchmark::State& state) { RunPath<BareSerializeParse>(state); }
+void BM_BareSerializeParse(benchmark::State& state) {
+    RunPath<BareSerializeParse>(state);
+}
 BENCHMARK(BM_BareSerializeParse)->Arg(0)->Arg(1);
 
 // Bare ParseFromArray alone.
@@ -152,7 +162,8 @@ void BM_BareParse(benchmark::State& state) {
     const size_t before = g_allocations.load();
     for (auto _ : state) {
         msg::CSRspBody parsed;
-        benchmark::DoNotOptimize(parsed.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
+        benchmark::DoNotOptimize(
+            parsed.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
     }
     Report(state, before, &body);
 }
@@ -165,7 +176,8 @@ void BM_CodecEncodeDecode(benchmark::State& state) {
     const size_t before = g_allocations.load();
     for (auto _ : state) codec();
     Report(state, before, &body);
-    if (codec.decoded != static_cast<size_t>(state.iterations()) + 4) state.SkipWithError("packets lost");
+    if (codec.decoded != static_cast<size_t>(state.iterations()) + 4)
+        state.SkipWithError("packets lost");
 }
 BENCHMARK(BM_CodecEncodeDecode)->Arg(0)->Arg(1);
 
@@ -203,7 +215,8 @@ void BM_CodecOverhead(benchmark::State& state) {
     state.counters["codec ns"] = c;
     state.counters["overhead %"] = 100.0 * (c / b - 1.0);
     state.counters["vs merge %"] = 100.0 * (c / m - 1.0);
-    if (codec.decoded != static_cast<size_t>(state.iterations()) * static_cast<size_t>(batch) + 4) state.SkipWithError("packets lost");
+    if (codec.decoded != static_cast<size_t>(state.iterations()) * static_cast<size_t>(batch) + 4)
+        state.SkipWithError("packets lost");
 }
 BENCHMARK(BM_CodecOverhead)->ArgsProduct({{0, 1}, {32, 256}});
 
@@ -220,7 +233,7 @@ BENCHMARK(BM_CodecEncode);
 
 // A request and its answer through the real connector, the I/O threads and the scripted server.
 class Counter : public Net::MsgHandler<Counter> {
-public:
+  public:
     static Net::MsgHandlerTable BuildMsgHandlers() {
         return Net::MsgHandlerTable().On(msg::RSP_LOGIN, &Counter::OnReply);
     }
@@ -229,10 +242,10 @@ public:
 };
 
 class BenchConnector : public Net::ProtoBufConnector {
-public:
+  public:
     BenchConnector() : ProtoBufConnector(0, 3.0f, false) {}
 
-private:
+  private:
     void OnConnectOK(bool) override {}
     void OnDisConnect() override {}
     void OnReconnectedCompleteError() override {}
@@ -246,8 +259,9 @@ void BM_LoopbackRoundTrip(benchmark::State& state) {
     Counter counter;
     connector.RegisterMsgDispatcher(&counter);
     connector.StartConnect(server.ip(), server.port());
-    if (!Testing::PumpUntil([&] { connector.OnUpdate(0); },
-                            [&] { return connector.currentState() == Net::ProtoBufConnector::State::CONNECTED; })) {
+    if (!Testing::PumpUntil(
+            [&] { connector.OnUpdate(0); },
+            [&] { return connector.currentState() == Net::ProtoBufConnector::State::CONNECTED; })) {
         state.SkipWithError("no connection");
         return;
     }

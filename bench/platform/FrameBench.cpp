@@ -23,7 +23,7 @@ constexpr double kDt = 1.0 / 60.0;
 long long g_sink = 0;
 
 class Mover : public Component {
-public:
+  public:
     void Update() override { g_sink += ++ticks; }
     long long ticks = 0;
 };
@@ -84,12 +84,13 @@ BENCHMARK_CAPTURE(PlainLoop, routines, 0, kRoutines)->Unit(benchmark::kMicroseco
 
 // Keeps the time per iteration of every run for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> nsPerIteration;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.iterations > 0 && r.run_type == Run::RT_Iteration)
-                nsPerIteration[r.benchmark_name()] = r.GetAdjustedRealTime() * 1000.0;  // unit is µs
+                nsPerIteration[r.benchmark_name()] =
+                    r.GetAdjustedRealTime() * 1000.0;  // unit is µs
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -110,11 +111,13 @@ int main(int argc, char** argv) {
     const double er = get("EngineFrame/routines"), pr = get("PlainLoop/routines");
     const double ef = get("EngineFrame/full"), pf = get("PlainLoop/full");
     if (eo >= 0 && po >= 0)
-        std::printf("engine overhead per object:  %.2f ns (frame %.1f us vs plain %.1f us, %d objects)\n",
-                    (eo - po) / kObjects, eo / 1000, po / 1000, kObjects);
+        std::printf(
+            "engine overhead per object:  %.2f ns (frame %.1f us vs plain %.1f us, %d objects)\n",
+            (eo - po) / kObjects, eo / 1000, po / 1000, kObjects);
     if (er >= 0 && pr >= 0)
-        std::printf("engine overhead per routine: %.2f ns (frame %.1f us vs plain %.1f us, %d routines)\n",
-                    (er - pr) / kRoutines, er / 1000, pr / 1000, kRoutines);
+        std::printf(
+            "engine overhead per routine: %.2f ns (frame %.1f us vs plain %.1f us, %d routines)\n",
+            (er - pr) / kRoutines, er / 1000, pr / 1000, kRoutines);
     if (ef >= 0 && pf >= 0)
         std::printf("whole frame: engine %.1f us, plain loop %.1f us\n", ef / 1000, pf / 1000);
     benchmark::Shutdown();

@@ -32,8 +32,11 @@ void ActivityDailyBoxManager::OnPostProcess(DailyBoxConfig& data) {
 }
 
 std::vector<const DailyBoxConfig*> ActivityDailyBoxManager::GetChain() const {
-    std::vector<const DailyBoxConfig*> out = dataIdMap().Where([](const DailyBoxConfig&) { return true; });
-    std::stable_sort(out.begin(), out.end(), [](const DailyBoxConfig* a, const DailyBoxConfig* b) { return a->ID < b->ID; });
+    std::vector<const DailyBoxConfig*> out =
+        dataIdMap().Where([](const DailyBoxConfig&) { return true; });
+    std::stable_sort(out.begin(), out.end(), [](const DailyBoxConfig* a, const DailyBoxConfig* b) {
+        return a->ID < b->ID;
+    });
     return out;
 }
 

@@ -41,8 +41,9 @@ struct ActivityConfig {
     }
 };
 
-class ActivityTemplateManager final : public ConfigManagerBase<ActivityConfig, ActivityTemplateManager> {
-public:
+class ActivityTemplateManager final
+    : public ConfigManagerBase<ActivityConfig, ActivityTemplateManager> {
+  public:
     static constexpr std::string_view kClassName = "ActivityTemplateManager";
 
     // The activity's row, or nullptr for an identifier of 0 or below or without a row.
@@ -72,7 +73,9 @@ struct DailyBoxConfig {
 
     // Reported count over NeedItemCount; 0 when NeedItemCount is 0 or less (the box never fills).
     float Progress(int32_t reportedCount) const {
-        return NeedItemCount > 0 ? static_cast<float>(reportedCount) / static_cast<float>(NeedItemCount) : 0.0f;
+        return NeedItemCount > 0
+                   ? static_cast<float>(reportedCount) / static_cast<float>(NeedItemCount)
+                   : 0.0f;
     }
 
     static const ColumnTable<DailyBoxConfig>& Columns() {
@@ -87,14 +90,15 @@ struct DailyBoxConfig {
     }
 };
 
-class ActivityDailyBoxManager final : public ConfigManagerBase<DailyBoxConfig, ActivityDailyBoxManager> {
-public:
+class ActivityDailyBoxManager final
+    : public ConfigManagerBase<DailyBoxConfig, ActivityDailyBoxManager> {
+  public:
     static constexpr std::string_view kClassName = "ActivityDailyBoxManager";
 
     // The whole chain in ascending ID.
     std::vector<const DailyBoxConfig*> GetChain() const;
 
-protected:
+  protected:
     void OnPostProcess(DailyBoxConfig& data) override;
 };
 
@@ -121,8 +125,9 @@ struct ActivityCheckInConfig {
     }
 };
 
-class ActivityCheckInManager final : public ConfigManagerBase<ActivityCheckInConfig, ActivityCheckInManager> {
-public:
+class ActivityCheckInManager final
+    : public ConfigManagerBase<ActivityCheckInConfig, ActivityCheckInManager> {
+  public:
     static constexpr std::string_view kClassName = "ActivityCheckInManager";
 
     // The day rewards of a plan: its rows in table order are days 1, 2, 3...
@@ -152,22 +157,24 @@ struct VipCardConfig {
 
     static const ColumnTable<VipCardConfig>& Columns() {
         using R = VipCardConfig;
-        static const ColumnTable<R> t = ColumnTable<R>()
-                                            .Int("ID", &R::ID)
-                                            .Int("ChargeGoodsID", &R::ChargeGoodsID)
-                                            .Int("Duration", &R::Duration)
-                                            .Int("BuyRewardItem_1_Id", &R::BuyRewardItem_1_Id)
-                                            .Int("BuyRewardItem_1_Count", &R::BuyRewardItem_1_Count)
-                                            .Int("BuyRewardItem_2_Id", &R::BuyRewardItem_2_Id)
-                                            .Int("BuyRewardItem_2_Count", &R::BuyRewardItem_2_Count)
-                                            .Int("DailyRewardItem_1_Id", &R::DailyRewardItem_1_Id)
-                                            .Int("DailyRewardItem_1_Count", &R::DailyRewardItem_1_Count);
+        static const ColumnTable<R> t =
+            ColumnTable<R>()
+                .Int("ID", &R::ID)
+                .Int("ChargeGoodsID", &R::ChargeGoodsID)
+                .Int("Duration", &R::Duration)
+                .Int("BuyRewardItem_1_Id", &R::BuyRewardItem_1_Id)
+                .Int("BuyRewardItem_1_Count", &R::BuyRewardItem_1_Count)
+                .Int("BuyRewardItem_2_Id", &R::BuyRewardItem_2_Id)
+                .Int("BuyRewardItem_2_Count", &R::BuyRewardItem_2_Count)
+                .Int("DailyRewardItem_1_Id", &R::DailyRewardItem_1_Id)
+                .Int("DailyRewardItem_1_Count", &R::DailyRewardItem_1_Count);
         return t;
     }
 };
 
-class ActivityVipCardManager final : public ConfigManagerBase<VipCardConfig, ActivityVipCardManager> {
-public:
+class ActivityVipCardManager final
+    : public ConfigManagerBase<VipCardConfig, ActivityVipCardManager> {
+  public:
     static constexpr std::string_view kClassName = "ActivityVipCardManager";
 };
 
@@ -185,7 +192,7 @@ struct CollectionConfig {
 };
 
 class CollectionManager final : public ConfigManagerBase<CollectionConfig, CollectionManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "CollectionManager";
 
     // The steps of a plan, in table order.

@@ -26,7 +26,8 @@ void BonusShowManager::OnPostProcess(BonusShowConfig& data) {
     data.MustBonusMap.clear();
     if (data.MustBonus.empty()) return;
     // One allocation for the list: at most one item per entry.
-    data.MustBonusMap.reserve(static_cast<size_t>(std::count(data.MustBonus.begin(), data.MustBonus.end(), ';')) + 1);
+    data.MustBonusMap.reserve(
+        static_cast<size_t>(std::count(data.MustBonus.begin(), data.MustBonus.end(), ';')) + 1);
     ForEachPiece(data.MustBonus, ';', [&](std::string_view entry) {
         std::string_view parts[3];
         size_t count = 0;
@@ -40,7 +41,8 @@ void BonusShowManager::OnPostProcess(BonusShowConfig& data) {
         for (auto& [id, total] : data.MustBonusMap) {
             if (id == item) {
                 // Sums wrap as 32-bit integers do; counts are taken as they are.
-                total = static_cast<int32_t>(static_cast<uint32_t>(total) + static_cast<uint32_t>(amount));
+                total = static_cast<int32_t>(static_cast<uint32_t>(total) +
+                                             static_cast<uint32_t>(amount));
                 return;
             }
         }

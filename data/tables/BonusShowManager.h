@@ -30,10 +30,10 @@ struct BonusShowConfig {
 };
 
 class BonusShowManager final : public ConfigManagerBase<BonusShowConfig, BonusShowManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "BonusShowManager";
 
-protected:
+  protected:
     void OnPostProcess(BonusShowConfig& data) override;
 };
 

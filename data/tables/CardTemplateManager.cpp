@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "data/tables/ResourceKey.h"
 #include "containers/StringMap.h"
+#include "data/tables/ResourceKey.h"
 
 namespace Config {
 
@@ -12,18 +12,22 @@ void CardTemplateManager::OnPostProcess(CardConfig& data) {
     const std::string_view art = data.ArtResource;
     size_t underscore = art.rfind('_');
     if (underscore == std::string::npos)
-        throw std::invalid_argument("ArtResource \"" + std::string(art) + "\" names no folder (no underscore)");
+        throw std::invalid_argument("ArtResource \"" + std::string(art) +
+                                    "\" names no folder (no underscore)");
     const std::string_view folder = std::string_view(art).substr(0, underscore);
-    data.ArtResourceIndex = AddressKey({"Card/", folder, "/", data.ArtResource, ".prefab"}, data.ArtResource);
+    data.ArtResourceIndex =
+        AddressKey({"Card/", folder, "/", data.ArtResource, ".prefab"}, data.ArtResource);
     data.cardInfoResourceIndex = ResourceKey({"Card/", folder, "/cardInfo_", art, ".prefab"});
     data.uiResourceIndex = ResourceKey({"Card/", folder, "/ui_", art, ".prefab"});
-    data.raceIconResourceIndex = ResourceKey("Atalas/Common/General/race_icon_", Qk::StingHelperEx::ToCacheString(data.Race), ".png");
+    data.raceIconResourceIndex = ResourceKey("Atalas/Common/General/race_icon_",
+                                             Qk::StingHelperEx::ToCacheString(data.Race), ".png");
     data.nameIndex = InternKey(data.Name);
 }
 
 void CardTemplateManager::OnCompleteAll() {
     auto map = std::make_unique<std::unordered_map<int32_t, SeriesNode>>();
-    for (const auto& [key, row] : dataIdMap()) (*map)[row.SeriesID].totalLevel.push_back(LevelNode{key, row.Level});
+    for (const auto& [key, row] : dataIdMap())
+        (*map)[row.SeriesID].totalLevel.push_back(LevelNode{key, row.Level});
     seriesDataMap_ = std::move(map);
 }
 

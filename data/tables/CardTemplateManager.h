@@ -27,40 +27,41 @@ struct CardConfig {
     std::string_view Name;
     std::string_view Desc;
     std::string_view ArtResource;
-    int32_t nameIndex = 0;               // derived: key of Name
-    int32_t ArtResourceIndex = 0;        // derived: "Card/<folder>/<art>.prefab"
-    int32_t cardInfoResourceIndex = 0;   // derived: "Card/<folder>/cardInfo_<art>.prefab"
-    int32_t uiResourceIndex = 0;         // derived: "Card/<folder>/ui_<art>.prefab"
-    int32_t raceIconResourceIndex = 0;   // derived: "Atalas/Common/General/race_icon_<Race>.png"
+    int32_t nameIndex = 0;              // derived: key of Name
+    int32_t ArtResourceIndex = 0;       // derived: "Card/<folder>/<art>.prefab"
+    int32_t cardInfoResourceIndex = 0;  // derived: "Card/<folder>/cardInfo_<art>.prefab"
+    int32_t uiResourceIndex = 0;        // derived: "Card/<folder>/ui_<art>.prefab"
+    int32_t raceIconResourceIndex = 0;  // derived: "Atalas/Common/General/race_icon_<Race>.png"
 
     static const ColumnTable<CardConfig>& Columns() {
         using R = CardConfig;
-        static const ColumnTable<R> t = ColumnTable<R>()
-                                            .Int("ID", &R::ID)
-                                            .Int("SeriesID", &R::SeriesID)
-                                            .Int("Race", &R::Race)
-                                            .Int("Class", &R::Class)
-                                            .Int("Type", &R::Type)
-                                            .Int("Quality", &R::Quality)
-                                            .Int("Level", &R::Level)
-                                            .Int("Cost", &R::Cost)
-                                            .Int("Power", &R::Power)
-                                            .Int("SkillID_1", &R::SkillID_1)
-                                            .Int("SkillID_2", &R::SkillID_2)
-                                            .Text("Name", &R::Name)
-                                            .Text("Desc", &R::Desc)
-                                            .Address("ArtResource", &R::ArtResource)
-                                            .Int("nameIndex", &R::nameIndex)
-                                            .Int("ArtResourceIndex", &R::ArtResourceIndex)
-                                            .Int("cardInfoResourceIndex", &R::cardInfoResourceIndex)
-                                            .Int("uiResourceIndex", &R::uiResourceIndex)
-                                            .Int("raceIconResourceIndex", &R::raceIconResourceIndex);
+        static const ColumnTable<R> t =
+            ColumnTable<R>()
+                .Int("ID", &R::ID)
+                .Int("SeriesID", &R::SeriesID)
+                .Int("Race", &R::Race)
+                .Int("Class", &R::Class)
+                .Int("Type", &R::Type)
+                .Int("Quality", &R::Quality)
+                .Int("Level", &R::Level)
+                .Int("Cost", &R::Cost)
+                .Int("Power", &R::Power)
+                .Int("SkillID_1", &R::SkillID_1)
+                .Int("SkillID_2", &R::SkillID_2)
+                .Text("Name", &R::Name)
+                .Text("Desc", &R::Desc)
+                .Address("ArtResource", &R::ArtResource)
+                .Int("nameIndex", &R::nameIndex)
+                .Int("ArtResourceIndex", &R::ArtResourceIndex)
+                .Int("cardInfoResourceIndex", &R::cardInfoResourceIndex)
+                .Int("uiResourceIndex", &R::uiResourceIndex)
+                .Int("raceIconResourceIndex", &R::raceIconResourceIndex);
         return t;
     }
 };
 
 class CardTemplateManager final : public ConfigManagerBase<CardConfig, CardTemplateManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "CardTemplateManager";
 
     struct LevelNode {
@@ -74,13 +75,15 @@ public:
     // ID of the card of series `seriesId` at `level` (the first in table order), or -1.
     int32_t FindCardId(int32_t seriesId, int32_t level) const;
     // The series index; nullptr before the table has completed.
-    const std::unordered_map<int32_t, SeriesNode>* seriesDataMap() const { return seriesDataMap_.get(); }
+    const std::unordered_map<int32_t, SeriesNode>* seriesDataMap() const {
+        return seriesDataMap_.get();
+    }
 
-protected:
+  protected:
     void OnPostProcess(CardConfig& data) override;
     void OnCompleteAll() override;
 
-private:
+  private:
     std::unique_ptr<std::unordered_map<int32_t, SeriesNode>> seriesDataMap_;
 };
 
@@ -112,7 +115,7 @@ struct CardLevelConfig {
 };
 
 class CardLevelManager final : public ConfigManagerBase<CardLevelConfig, CardLevelManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "CardLevelManager";
 };
 

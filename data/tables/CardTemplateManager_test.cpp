@@ -13,7 +13,9 @@ namespace {
 using Platform::LogCapture;
 using Platform::LogLevel;
 
-std::string Addr(int32_t key) { return key > 0 ? Qk::StringMap::instance().GetValue(key) : "<" + std::to_string(key) + ">"; }
+std::string Addr(int32_t key) {
+    return key > 0 ? Qk::StringMap::instance().GetValue(key) : "<" + std::to_string(key) + ">";
+}
 
 const char* kCardHeader = "ID\tSeriesID\tRace\tLevel\tName\tArtResource\n";
 
@@ -80,7 +82,8 @@ TEST(KingTemplateManager, FolderAndKeys) {
     LogCapture log;
     KingTemplateManager m;
     m.ProcessCSV(
-        "ID\tRace\tName\tArtResource\tHomeSpineArtResource\tRoleInfoSpineCover\tPictureCombat\tBattleSceneBGM\t"
+        "ID\tRace\tName\tArtResource\tHomeSpineArtResource\tRoleInfoSpineCover\tPictureCombat\tBatt"
+        "leSceneBGM\t"
         "CastDisplayResource\n"
         "1\t3\tking_a\tabc_def\thome\tcov\tpic\tsong\tcast\n"
         "2\t3\t\tabc\t\t\t\tsong\t\n"
@@ -122,7 +125,8 @@ TEST(KingTemplateManager, FolderAndKeys) {
 
 TEST(MapTemplateManager, MapAndWarZoneKeys) {
     MapTemplateManager maps;
-    maps.ProcessCSV("ID\tBattleSceneBg\tBattleSceneBGM\tPlayCardTimeExtraMax\n1\tx\tx\t0.5\n2\t\t\t1.0\n");
+    maps.ProcessCSV(
+        "ID\tBattleSceneBg\tBattleSceneBGM\tPlayCardTimeExtraMax\n1\tx\tx\t0.5\n2\t\t\t1.0\n");
     const MapConfig& one = *maps.dataIdMap().Find(1);
     EXPECT_EQ(Addr(one.BattleSceneBgIndex), "Battlefield/x.png");
     EXPECT_EQ(Addr(one.BattleSceneBGMIndex), "BGM/x.mp3");
@@ -138,7 +142,8 @@ TEST(MapTemplateManager, MapAndWarZoneKeys) {
     EXPECT_EQ(kings.dataIdMap().Find(1)->BattleSceneBGMIndex, one.BattleSceneBGMIndex);
 
     WarZoneTemplateManager zones;
-    zones.ProcessCSV("ID\tSkillID_1\tSkillID_2\tName\tArtResource\n1\t0\t5\t\tz\n2\t1\t0\tzone_b\t\n");
+    zones.ProcessCSV(
+        "ID\tSkillID_1\tSkillID_2\tName\tArtResource\n1\t0\t5\t\tz\n2\t1\t0\tzone_b\t\n");
     EXPECT_EQ(Addr(zones.dataIdMap().Find(1)->artResourceIndex), "WarZoneInfoPic/z.png");
     EXPECT_EQ(zones.dataIdMap().Find(1)->nameIndex, 0);
     EXPECT_EQ(Addr(zones.dataIdMap().Find(2)->artResourceIndex), "WarZoneInfoPic/.png");

@@ -1,6 +1,5 @@
 #include "data/tables/CommonTipManager.h"
 
-
 namespace Config {
 
 std::optional<int32_t> PublicGlobalParaManager::GetInt(int32_t id) const {

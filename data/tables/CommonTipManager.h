@@ -32,7 +32,7 @@ struct CommonTipConfig {
 };
 
 class CommonTipManager final : public ConfigManagerBase<CommonTipConfig, CommonTipManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "CommonTipManager";
 };
 
@@ -47,8 +47,9 @@ struct PublicGlobalConfig {
     }
 };
 
-class PublicGlobalParaManager final : public ConfigManagerBase<PublicGlobalConfig, PublicGlobalParaManager> {
-public:
+class PublicGlobalParaManager final
+    : public ConfigManagerBase<PublicGlobalConfig, PublicGlobalParaManager> {
+  public:
     static constexpr std::string_view kClassName = "PublicGlobalParaManager";
 
     // Parameter identifiers the client reads.

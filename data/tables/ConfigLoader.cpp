@@ -34,9 +34,9 @@ std::string HeaderOf() {
 
 template <typename T>
 constexpr ConfigLoader::TableEntry Entry(std::string_view address) {
-    return ConfigLoader::TableEntry{address, T::kClassName, &ConfigLoader::LoadConfig<T>,
-                                    []() -> std::unique_ptr<IConfigTable> { return std::make_unique<T>(); },
-                                    &HeaderOf<T>};
+    return ConfigLoader::TableEntry{
+        address, T::kClassName, &ConfigLoader::LoadConfig<T>,
+        []() -> std::unique_ptr<IConfigTable> { return std::make_unique<T>(); }, &HeaderOf<T>};
 }
 
 const ConfigLoader::TableEntry kTables[] = {
@@ -76,13 +76,16 @@ const ConfigLoader::TableEntry kTables[] = {
 
 }  // namespace
 
-std::span<const ConfigLoader::TableEntry> ConfigLoader::Tables() { return kTables; }
+std::span<const ConfigLoader::TableEntry> ConfigLoader::Tables() {
+    return kTables;
+}
 
 Platform::Routine ConfigLoader::LoadAllConfigs() {
     return LoadAllConfigs(Platform::Content::ContentSystem::provider());
 }
 
-Platform::Routine ConfigLoader::LoadAllConfigs(std::shared_ptr<Platform::Content::IContentProvider> provider) {
+Platform::Routine ConfigLoader::LoadAllConfigs(
+    std::shared_ptr<Platform::Content::IContentProvider> provider) {
     Subscribe();
     if (!provider) {
         Qk::GLog::LogError("ConfigLoader: no content provider, the tables load empty");
@@ -93,7 +96,8 @@ Platform::Routine ConfigLoader::LoadAllConfigs(std::shared_ptr<Platform::Content
     // Every request is in flight before the first wait.
     std::vector<Platform::Content::TextAssetRequestPtr> requests;
     requests.reserve(std::size(kTables));
-    for (const TableEntry& table : kTables) requests.push_back(provider->LoadTextAsync(table.address));
+    for (const TableEntry& table : kTables)
+        requests.push_back(provider->LoadTextAsync(table.address));
     for (const auto& request : requests) co_await request;
     // All tables in load order, within this one step.
     for (size_t i = 0; i < requests.size(); ++i) {

@@ -18,11 +18,11 @@
 namespace Config {
 
 class ConfigLoader {
-public:
+  public:
     struct TableEntry {
-        std::string_view address;    // the text asset, a content catalogue key
-        std::string_view className;  // the manager's class name
-        void (*load)(std::string_view contents);  // LoadConfig of the manager
+        std::string_view address;                   // the text asset, a content catalogue key
+        std::string_view className;                 // the manager's class name
+        void (*load)(std::string_view contents);    // LoadConfig of the manager
         std::unique_ptr<IConfigTable> (*create)();  // a fresh manager, not registered
         std::string (*header)();  // every registered column name, tab-separated, in declared order
     };
@@ -32,7 +32,8 @@ public:
 
     // The loading routine (not started), over the process-wide content provider or a given one.
     static Platform::Routine LoadAllConfigs();
-    static Platform::Routine LoadAllConfigs(std::shared_ptr<Platform::Content::IContentProvider> provider);
+    static Platform::Routine LoadAllConfigs(
+        std::shared_ptr<Platform::Content::IContentProvider> provider);
 
     // Creates the manager (it publishes itself as its class's instance), registers it and feeds it
     // the text. A failure that escapes the manager base is logged and loading goes on.
@@ -59,7 +60,7 @@ public:
     // instances read nullptr afterwards). Also used by tests between loads.
     static void Unload();
 
-private:
+  private:
     static void Subscribe();
     static void LogLoadFailure(std::string_view className, std::string_view failure);
 

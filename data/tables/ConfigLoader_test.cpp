@@ -40,11 +40,14 @@ using Platform::Content::TextAssetRequestPtr;
 
 // Serves the sample content, completing the pending requests newest first, a few per frame.
 class ReverseProvider : public Platform::Content::IContentProvider {
-public:
-    explicit ReverseProvider(size_t perFrame, std::string missing = {}) : perFrame_(perFrame), missing_(std::move(missing)) {}
+  public:
+    explicit ReverseProvider(size_t perFrame, std::string missing = {})
+        : perFrame_(perFrame), missing_(std::move(missing)) {}
 
     // Serves `text` in place of the content of `address`.
-    void Override(std::string address, std::string text) { overrides_[std::move(address)] = std::move(text); }
+    void Override(std::string address, std::string text) {
+        overrides_[std::move(address)] = std::move(text);
+    }
 
     TextAssetRequestPtr LoadTextAsync(std::string_view address) override {
         auto request = std::make_shared<TextAssetRequest>(std::string(address));
@@ -55,8 +58,9 @@ public:
     void Release(const TextAssetRequestPtr& request) override {
         request->MarkReleased();
         released.push_back(request->address());
-        tablesAtFirstRelease = tablesAtFirstRelease < 0 ? static_cast<int>(ConfigLoader::allConfigs().size())
-                                                        : tablesAtFirstRelease;
+        tablesAtFirstRelease = tablesAtFirstRelease < 0
+                                   ? static_cast<int>(ConfigLoader::allConfigs().size())
+                                   : tablesAtFirstRelease;
     }
     void Pump() override {
         for (size_t n = 0; n < perFrame_ && !pending_.empty(); ++n) {
@@ -66,7 +70,8 @@ public:
             if (auto it = overrides_.find(request->address()); it != overrides_.end()) {
                 request->Succeed(it->second);
             } else if (request->address() != missing_ &&
-                Platform::Content::ReadAsset(CLIENT_CONTENT_DIR, request->address(), 64u << 20, text, error)) {
+                       Platform::Content::ReadAsset(CLIENT_CONTENT_DIR, request->address(),
+                                                    64u << 20, text, error)) {
                 request->Succeed(std::move(text));
             } else {
                 request->Fail(error.empty() ? "not in this test's catalogue" : error);
@@ -80,7 +85,7 @@ public:
     int tablesAtFirstRelease = -1;
     std::vector<std::string> released;
 
-private:
+  private:
     size_t perFrame_;
     std::string missing_;
     std::vector<TextAssetRequestPtr> pending_;
@@ -88,7 +93,7 @@ private:
 };
 
 class ConfigLoaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ConfigLoader::Unload();
         GameUtility::SetCurrentLanguageIndex(LanguageIndex::CHINESE);
@@ -135,7 +140,8 @@ TEST_F(ConfigLoaderTest, LoadsTheSampleContentInLoadOrderAfterTheLastRequest) {
     ASSERT_EQ(created.size(), tables.size());
     for (size_t i = 0; i < tables.size(); ++i) {
         EXPECT_EQ(created[i]->className(), tables[i].className);
-        EXPECT_EQ(provider->released[i], tables[i].address);  // released in list order, after all parses
+        EXPECT_EQ(provider->released[i],
+                  tables[i].address);  // released in list order, after all parses
     }
     EXPECT_EQ(provider->tablesAtFirstRelease, 32);
     // The sample content is clean: nothing is logged while it loads.
@@ -151,8 +157,12 @@ TEST_F(ConfigLoaderTest, SampleContentIsCoherent) {
     auto provider = std::make_shared<ReverseProvider>(32);
     RunLoader(provider);
     LogCapture log;
-    auto hasText = [](int32_t key) { return ZhCNLanguageTemplate::instance()->dataIdMap().Contains(key); };
-    auto hasTextKey = [&](std::string_view key) { return !key.empty() && hasText(Qk::StringMap::instance().GetKey(key)); };
+    auto hasText = [](int32_t key) {
+        return ZhCNLanguageTemplate::instance()->dataIdMap().Contains(key);
+    };
+    auto hasTextKey = [&](std::string_view key) {
+        return !key.empty() && hasText(Qk::StringMap::instance().GetKey(key));
+    };
     const auto& skills = SkillTemplateManager::instance()->dataIdMap();
     auto skillOk = [&](int32_t id) { return id == 0 || skills.Contains(id); };
 
@@ -192,18 +202,23 @@ TEST_F(ConfigLoaderTest, SampleContentIsCoherent) {
         EXPECT_TRUE(ShopTemplateManager::instance()->dataIdMap().Contains(goods.ShopID)) << id;
         EXPECT_TRUE(items.Contains(goods.ObjectID)) << id;
         if (goods.IsRealMoney()) {
-            EXPECT_NE(ChargeTemplateManager::instance()->FindChargeForGoods(goods, 1), nullptr) << id;
+            EXPECT_NE(ChargeTemplateManager::instance()->FindChargeForGoods(goods, 1), nullptr)
+                << id;
         }
     }
-    for (int32_t shop : ShopTemplateManager::kShopIds) EXPECT_TRUE(ShopTemplateManager::instance()->dataIdMap().Contains(shop));
-    for (const auto& [id, tip] : CommonTipManager::instance()->dataIdMap()) EXPECT_TRUE(hasTextKey(tip.Content)) << id;
+    for (int32_t shop : ShopTemplateManager::kShopIds)
+        EXPECT_TRUE(ShopTemplateManager::instance()->dataIdMap().Contains(shop));
+    for (const auto& [id, tip] : CommonTipManager::instance()->dataIdMap())
+        EXPECT_TRUE(hasTextKey(tip.Content)) << id;
     for (int32_t param : {201001, 201002, 208001, 208004, 208005})
         EXPECT_TRUE(PublicGlobalParaManager::instance()->GetInt(param)) << param;
     for (const auto& [id, step] : CollectionManager::instance()->dataIdMap())
         EXPECT_TRUE(TaskItemTemplateManager::instance()->dataIdMap().Contains(step.TaskID)) << id;
     for (const auto& [id, trigger] : TutorialTriggerTemplateManager::instance()->dataIdMap()) {
         EXPECT_TRUE(trigger.eventParamsValid) << id;
-        EXPECT_TRUE(TutorialActionTemplateManager::instance()->dataIdMap().Contains(trigger.ActionID)) << id;
+        EXPECT_TRUE(
+            TutorialActionTemplateManager::instance()->dataIdMap().Contains(trigger.ActionID))
+            << id;
     }
     EXPECT_EQ(RankTemplateManager::instance()->GetRankConfigByScore(0)->ID, 1);
     EXPECT_TRUE(MailTemplateManager::instance()->BuildMail(1));
@@ -217,11 +232,14 @@ TEST_F(ConfigLoaderTest, SampleContentIsCoherent) {
 TEST_F(ConfigLoaderTest, MissingAssetGivesAnEmptyTableAndTheRestLoads) {
     LogCapture log;
     auto provider = std::make_shared<ReverseProvider>(7, "Config/卡牌模板表CardTemplate.csv");
-    provider->Override("Config/地图模板表MapTemplate.csv", "ID\tBattleSceneBg\tPlayCardTimeExtraMax\n1\tbg\tfast\n2\tbg2\t1.5\n");
+    provider->Override("Config/地图模板表MapTemplate.csv",
+                       "ID\tBattleSceneBg\tPlayCardTimeExtraMax\n1\tbg\tfast\n2\tbg2\t1.5\n");
     RunLoader(provider);
     // The malformed map line keeps its good cells; every other table loads.
     ASSERT_EQ(MapTemplateManager::instance()->dataIdMap().size(), 2u);
-    EXPECT_TRUE(log.Has(LogLevel::Error, "表解析出错，类型名MapTemplateManager，字段名PlayCardTimeExtraMax,内容fast"));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error,
+                "表解析出错，类型名MapTemplateManager，字段名PlayCardTimeExtraMax,内容fast"));
     ASSERT_EQ(ConfigLoader::allConfigs().size(), 32u);
     ASSERT_NE(CardTemplateManager::instance(), nullptr);
     EXPECT_TRUE(CardTemplateManager::instance()->dataIdMap().empty());

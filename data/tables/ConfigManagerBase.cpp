@@ -25,7 +25,8 @@ void MapForWriting(void* block, size_t bytes) {
     const auto begin = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
     const auto end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
     // Errors (an older kernel without it) only mean the pages come one fault at a time.
-    if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    if (end > begin)
+        (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 #else
     (void)block;
     (void)bytes;
@@ -42,7 +43,8 @@ void TextStore::Clear(size_t textSize) {
 
 void TextStore::NewBlock(size_t atLeast) {
     const size_t size = std::max(atLeast, blockSize_ == 0 ? size_t{4} << 10 : blockSize_);
-    blocks_.push_back(std::unique_ptr<char[]>(new char[size]));  // not zeroed: bytes are written before use
+    blocks_.push_back(
+        std::unique_ptr<char[]>(new char[size]));  // not zeroed: bytes are written before use
     free_ = blocks_.back().get();
     freeSize_ = size;
 }
@@ -54,8 +56,8 @@ namespace Config::TableLog {
 std::string Describe(const std::exception& e) {
     const char* mangled = typeid(e).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     std::string kind = status == 0 && demangled ? demangled.get() : mangled;
     return kind + ": " + e.what();
 }
@@ -69,12 +71,17 @@ void CellFailure(std::string_view className, std::string_view column, std::strin
 }
 
 void RowStoreFailure(std::string_view className, int32_t id) {
-    Qk::GLog::LogError(Platform::Format("表数据有错误，请认真检查。表名{0},表ID{1}", className, id));
+    Qk::GLog::LogError(
+        Platform::Format("表数据有错误，请认真检查。表名{0},表ID{1}", className, id));
 }
 
 void PostProcessFailure(std::string_view className, int32_t key, std::string_view failure) {
     std::string text = "表数据有错误，请认真检查。表名";
-    text.append(className).append("，ID:").append(Platform::ToText(key)).append("，内容:").append(failure);
+    text.append(className)
+        .append("，ID:")
+        .append(Platform::ToText(key))
+        .append("，内容:")
+        .append(failure);
     Qk::GLog::LogError(text);
 }
 

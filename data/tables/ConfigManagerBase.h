@@ -44,7 +44,7 @@ namespace Config {
 
 // What the loader sees of a table manager.
 class IConfigTable {
-public:
+  public:
     virtual ~IConfigTable() = default;
     // Replaces the manager's rows with those of `contents`, then post-processes them.
     virtual void ProcessCSV(std::string_view contents) = 0;
@@ -73,7 +73,7 @@ struct Column {
 // passing the base's member pointers (they convert to members of the derived row).
 template <typename Row>
 class ColumnTable {
-public:
+  public:
     ColumnTable& Bool(std::string name, bool Row::*field) {
         Column<Row> c{std::move(name), ColumnKind::Bool};
         c.boolField = field;
@@ -119,7 +119,9 @@ public:
         return Add(std::move(c));
     }
     // A field that only post-processing fills (lists, maps, parameter values).
-    ColumnTable& Unsupported(std::string name) { return Add(Column<Row>{std::move(name), ColumnKind::Unsupported}); }
+    ColumnTable& Unsupported(std::string name) {
+        return Add(Column<Row>{std::move(name), ColumnKind::Unsupported});
+    }
 
     // The column of exactly this name (case-sensitive, spaces kept), or nullptr.
     const Column<Row>* Find(std::string_view name) const {
@@ -130,7 +132,7 @@ public:
     const std::vector<Column<Row>>& columns() const { return columns_; }
     const std::vector<std::string_view Row::*>& addressFields() const { return addressFields_; }
 
-private:
+  private:
     ColumnTable& Add(Column<Row> c) {
         columns_.push_back(std::move(c));
         return *this;
@@ -145,7 +147,7 @@ class ConfigManagerBase;
 // The bytes of the text cells a manager's rows view: blocks that are never moved while the rows
 // live, each filled front to back; Clear frees them all.
 class TextStore {
-public:
+  public:
     // Sizes the blocks for a table text of `textSize` bytes (its cells can take no more).
     void Clear(size_t textSize);
     std::string_view Store(std::string_view cell) {
@@ -157,7 +159,7 @@ public:
         return {at, cell.size()};
     }
 
-private:
+  private:
     void NewBlock(size_t atLeast);
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* free_ = nullptr;
@@ -173,7 +175,7 @@ void MapForWriting(void* block, size_t bytes);
 // array slot while the keys ascend (see ordered_ below), otherwise a short probe of a hash index.
 template <typename Row>
 class RowMap {
-public:
+  public:
     struct Entry {
         int32_t key;
         Row row;
@@ -201,7 +203,7 @@ public:
     auto begin() const { return entries_.cbegin(); }
     auto end() const { return entries_.cend(); }
 
-private:
+  private:
     template <typename, typename>
     friend class ConfigManagerBase;
 
@@ -253,8 +255,8 @@ private:
     size_t orderedLimit_ = 16;  // largest key offset kept in the array: twice the reserved rows
     std::vector<uint32_t> positions_;
 
-    // Open addressing with linear probing, at most two thirds full; position is the entry index + 1,
-    // 0 for an empty slot.
+    // Open addressing with linear probing, at most two thirds full; position is the entry index +
+    // 1, 0 for an empty slot.
     struct Slot {
         int32_t key = 0;
         uint32_t position = 0;
@@ -273,8 +275,9 @@ private:
     uint32_t Lookup(int32_t key) const {
         if (ordered_) {
             const int64_t offset = int64_t{key} - first_;
-            return offset >= 0 && offset < static_cast<int64_t>(positions_.size()) ? positions_[static_cast<size_t>(offset)]
-                                                                                  : 0;
+            return offset >= 0 && offset < static_cast<int64_t>(positions_.size())
+                       ? positions_[static_cast<size_t>(offset)]
+                       : 0;
         }
         for (size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
@@ -336,7 +339,7 @@ bool ParseFloat(std::string_view cell, float& out, std::string& failure);
 
 template <typename DataType, typename DerType>
 class ConfigManagerBase : public IConfigTable {
-public:
+  public:
     using Row = DataType;
     static constexpr std::string_view ID_STR = "ID";
 
@@ -378,7 +381,7 @@ public:
         if (s_instance == this) s_instance = nullptr;
     }
 
-protected:
+  protected:
     // Publishes the object under construction as its class's instance (a later one replaces it).
     ConfigManagerBase() { s_instance = this; }
 
@@ -390,7 +393,7 @@ protected:
     // Rows for the post-processing and completion steps of the managers.
     auto& mutableRows() { return dataIdMap_.entries_; }
 
-private:
+  private:
     void Parse(std::string_view contents) {
         dataIdMap_.Clear();
         texts_.Clear(contents.size());
@@ -405,7 +408,8 @@ private:
                 std::vector<std::string_view> names;
                 TableText::SplitCells(line, names);
                 header.reserve(names.size());
-                for (std::string_view name : names) header.push_back(name.empty() ? nullptr : table.Find(name));
+                for (std::string_view name : names)
+                    header.push_back(name.empty() ? nullptr : table.Find(name));
                 return;
             }
             if (line.empty()) return;
@@ -461,7 +465,8 @@ private:
     void KeepAllAddressCells(std::string_view contents) noexcept {
         try {
             const auto& addresses = DataType::Columns().addressFields();
-            for (auto& entry : dataIdMap_.entries_) KeepAddressCells(entry.row, contents, addresses);
+            for (auto& entry : dataIdMap_.entries_)
+                KeepAddressCells(entry.row, contents, addresses);
         } catch (...) {
             dataIdMap_.Clear();
             try {
@@ -472,8 +477,9 @@ private:
     }
 
     // Inlined into the cell loop: one switch per cell, no call.
-    [[gnu::always_inline]] static inline bool Store(const Column<DataType>& c, DataType& row, std::string_view cell, int32_t& id,
-                      std::string& failure, TextStore& texts) {
+    [[gnu::always_inline]] static inline bool Store(const Column<DataType>& c, DataType& row,
+                                                    std::string_view cell, int32_t& id,
+                                                    std::string& failure, TextStore& texts) {
         int32_t v = 0;
         switch (c.kind) {
             case ColumnKind::Bool:
@@ -502,7 +508,8 @@ private:
                 row.*c.viewField = texts.Store(cell);
                 return true;
             case ColumnKind::Address:
-                row.*c.viewField = cell;  // views the table text until post-processing (KeepAddressCells)
+                row.*c.viewField =
+                    cell;  // views the table text until post-processing (KeepAddressCells)
                 return true;
             case ColumnKind::Unsupported:
                 break;

@@ -50,14 +50,14 @@ struct FooConfig : FooBase {
 };
 
 class FooManager final : public ConfigManagerBase<FooConfig, FooManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "FooManager";
     std::vector<int32_t> postProcessed;
     int completions = 0;
     int32_t failKey = -1;
     bool failCompletion = false;
 
-protected:
+  protected:
     void OnPostProcess(FooConfig& row) override {
         if (row.ID == failKey) {
             row.Cost = 99;
@@ -80,16 +80,17 @@ struct AssetConfig {
 
     static const ColumnTable<AssetConfig>& Columns() {
         using R = AssetConfig;
-        static const ColumnTable<R> t = ColumnTable<R>().Int("ID", &R::ID).Address("Art", &R::Art).Text("Note", &R::Note);
+        static const ColumnTable<R> t =
+            ColumnTable<R>().Int("ID", &R::ID).Address("Art", &R::Art).Text("Note", &R::Note);
         return t;
     }
 };
 
 class AssetManager final : public ConfigManagerBase<AssetConfig, AssetManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "AssetManager";
 
-protected:
+  protected:
     void OnPostProcess(AssetConfig& row) override {
         if (row.ID == 2) throw std::runtime_error("no art for you");
         row.artIndex = AddressKey("Art/", row.Art, ".png");
@@ -108,14 +109,16 @@ TEST(ConfigManagerBase, ViewedTextCellsLiveWithTheRows) {
     FooManager m;
     const std::string longCell(20000, 'n');
     std::string text = "ID\tNote\n";
-    for (int i = 1; i <= 300; ++i) text += std::to_string(i) + "\tnote_of_row_" + std::to_string(i) + "\n";
+    for (int i = 1; i <= 300; ++i)
+        text += std::to_string(i) + "\tnote_of_row_" + std::to_string(i) + "\n";
     text += "301\t" + longCell + "\n302\tnull\n303\t\t\n";
     {
         std::string copy = text;  // the text itself is gone before the rows are read
         m.ProcessCSV(copy);
     }
     ASSERT_EQ(m.dataIdMap().size(), 303u);
-    for (int i = 1; i <= 300; ++i) ASSERT_EQ(m.dataIdMap().Find(i)->Note, "note_of_row_" + std::to_string(i));
+    for (int i = 1; i <= 300; ++i)
+        ASSERT_EQ(m.dataIdMap().Find(i)->Note, "note_of_row_" + std::to_string(i));
     EXPECT_EQ(m.dataIdMap().Find(301)->Note, longCell);
     EXPECT_TRUE(m.dataIdMap().Find(302)->Note.empty());
     EXPECT_TRUE(m.dataIdMap().Find(303)->Note.empty());
@@ -178,10 +181,12 @@ struct CellCase {
 
 TEST(ConfigManagerBase, CellConversions) {
     const CellCase cases[] = {
-        {"IsNew", "1", false}, {"IsNew", "0", false},  {"IsNew", "2", false},   {"IsNew", "true", true},
-        {"Cost", "3.5", true}, {"Cost", "12a", true},  {"Cost", " 7 ", false},  {"Cost", "+7", false},
-        {"Cost", "NULL", true}, {"Cost", "2147483648", true}, {"Cost", "-", true}, {"Weight", "-1.5e2", false},
-        {"Weight", "1,5", true}, {"Tint", "7", false}, {"Derived", "1|2", true}, {"Name", "NULL", false},
+        {"IsNew", "1", false},        {"IsNew", "0", false}, {"IsNew", "2", false},
+        {"IsNew", "true", true},      {"Cost", "3.5", true}, {"Cost", "12a", true},
+        {"Cost", " 7 ", false},       {"Cost", "+7", false}, {"Cost", "NULL", true},
+        {"Cost", "2147483648", true}, {"Cost", "-", true},   {"Weight", "-1.5e2", false},
+        {"Weight", "1,5", true},      {"Tint", "7", false},  {"Derived", "1|2", true},
+        {"Name", "NULL", false},
     };
     for (const CellCase& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " = " + c.cell);
@@ -191,8 +196,8 @@ TEST(ConfigManagerBase, CellConversions) {
         ASSERT_NE(m.dataIdMap().Find(1), nullptr);  // another cell set a field: the row stays
         if (c.fails) {
             ASSERT_EQ(log.entries().size(), 2u);
-            EXPECT_EQ(log.entries()[0].text,
-                      std::string("表解析出错，类型名FooManager，字段名") + c.column + ",内容" + c.cell);
+            EXPECT_EQ(log.entries()[0].text, std::string("表解析出错，类型名FooManager，字段名") +
+                                                 c.column + ",内容" + c.cell);
             EXPECT_FALSE(log.entries()[1].text.empty());
         } else {
             EXPECT_TRUE(log.entries().empty());
@@ -233,7 +238,8 @@ TEST(ConfigManagerBase, PostProcessFailureKeepsRowAndGoesOn) {
     EXPECT_EQ(m.completions, 1);
     EXPECT_EQ(m.dataIdMap().Find(2)->Cost, 99);
     ASSERT_EQ(log.entries().size(), 1u);
-    EXPECT_EQ(log.entries()[0].text, "表数据有错误，请认真检查。表名FooManager，ID:2，内容:std::runtime_error: boom");
+    EXPECT_EQ(log.entries()[0].text,
+              "表数据有错误，请认真检查。表名FooManager，ID:2，内容:std::runtime_error: boom");
 }
 
 TEST(ConfigManagerBase, CompletionFailureIsLoggedAndRowsStay) {
@@ -242,7 +248,8 @@ TEST(ConfigManagerBase, CompletionFailureIsLoggedAndRowsStay) {
     m.failCompletion = true;
     m.ProcessCSV("ID\n1\n");
     EXPECT_EQ(m.dataIdMap().size(), 1u);
-    EXPECT_TRUE(log.Has(LogLevel::Error, "FooManager with exception: std::logic_error: index broken"));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error, "FooManager with exception: std::logic_error: index broken"));
 }
 
 TEST(ConfigManagerBase, SecondParseReplacesRowsAndInstanceFollowsLatest) {
@@ -281,8 +288,11 @@ TEST(ConfigManagerBase, AddressCellsOutliveTheText) {
     const std::string_view address = Qk::StringMap::instance().GetView(hero.artIndex);
     EXPECT_EQ(address, "Art/hero_01.png");
     EXPECT_EQ(hero.Art.data(), address.data() + 4);  // no copy of its own
-    EXPECT_EQ(m.dataIdMap().Find(2)->Art, "villain_02");  // post-processing failed: kept in the store
-    EXPECT_TRUE(log.Has(LogLevel::Error, "表数据有错误，请认真检查。表名AssetManager，ID:2，内容:std::runtime_error: no art for you"));
+    EXPECT_EQ(m.dataIdMap().Find(2)->Art,
+              "villain_02");  // post-processing failed: kept in the store
+    EXPECT_TRUE(log.Has(LogLevel::Error,
+                        "表数据有错误，请认真检查。表名AssetManager，ID:2，内容:std::runtime_error:"
+                        " no art for you"));
     EXPECT_TRUE(m.dataIdMap().Find(3)->Art.empty());
     EXPECT_EQ(Qk::StringMap::instance().GetValue(m.dataIdMap().Find(3)->artIndex), "Art/.png");
 
@@ -296,13 +306,14 @@ TEST(ConfigManagerBase, AddressCellsOutliveTheText) {
 // moved it to hashing: every stored key is found, a repeated one is refused with its log line, and
 // keys next to the stored ones (gaps, before the first, past the last) are not found.
 TEST(ConfigManagerBase, RowIndexAcrossKeyOrders) {
-    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(),
+                      kMax = std::numeric_limits<int32_t>::max();
     const std::vector<std::vector<int32_t>> cases = {
-        {5, 6, 9, 10},                   // ascending with gaps
-        {1, 2, 3, 3, 4},                 // a repeat while ascending
-        {10, 11, 3, 12, 11},             // lower key, then a repeat after the switch
-        {1, 2, 1000000, 3},              // far ahead of the rows
-        {kMin, -1, 0, kMax},             // the whole range of keys
+        {5, 6, 9, 10},        // ascending with gaps
+        {1, 2, 3, 3, 4},      // a repeat while ascending
+        {10, 11, 3, 12, 11},  // lower key, then a repeat after the switch
+        {1, 2, 1000000, 3},   // far ahead of the rows
+        {kMin, -1, 0, kMax},  // the whole range of keys
         {kMax, kMin},
     };
     for (const auto& keys : cases) {
@@ -310,7 +321,8 @@ TEST(ConfigManagerBase, RowIndexAcrossKeyOrders) {
         std::vector<int32_t> expected;
         for (int32_t k : keys) {
             text += std::to_string(k) + "\n";
-            if (std::find(expected.begin(), expected.end(), k) == expected.end()) expected.push_back(k);
+            if (std::find(expected.begin(), expected.end(), k) == expected.end())
+                expected.push_back(k);
         }
         LogCapture log;
         FooManager m;
@@ -324,7 +336,9 @@ TEST(ConfigManagerBase, RowIndexAcrossKeyOrders) {
             for (int64_t near : {int64_t{k} - 1, int64_t{k} + 1}) {
                 if (near < kMin || near > kMax) continue;
                 const auto n = static_cast<int32_t>(near);
-                EXPECT_EQ(m.dataIdMap().Contains(n), std::find(keys.begin(), keys.end(), n) != keys.end()) << n;
+                EXPECT_EQ(m.dataIdMap().Contains(n),
+                          std::find(keys.begin(), keys.end(), n) != keys.end())
+                    << n;
             }
         }
     }

@@ -14,7 +14,7 @@ namespace Config {
 enum class LanguageIndex : int32_t { CHINESE = 0, TRADITIONALCHINESE = 1 };
 
 class GameUtility {
-public:
+  public:
     static constexpr std::string_view kUndefined = "undefined";
 
     static LanguageIndex currentLanguageIndex() { return s_language; }
@@ -24,14 +24,18 @@ public:
     static std::string GetLanguageByKey(int32_t key);
     // By key text, interned first.
     static std::string GetLanguageByKey(std::string_view key);
-    static std::string GetLanguageByKey(const char* key) { return GetLanguageByKey(std::string_view(key ? key : "")); }
-    static std::string GetLanguageByKey(const std::string& key) { return GetLanguageByKey(std::string_view(key)); }
+    static std::string GetLanguageByKey(const char* key) {
+        return GetLanguageByKey(std::string_view(key ? key : ""));
+    }
+    static std::string GetLanguageByKey(const std::string& key) {
+        return GetLanguageByKey(std::string_view(key));
+    }
 
     // By key text, formatted with the arguments ({0}, {1}, ...). A text whose placeholders the
     // arguments cannot fill (an index without argument, an unmatched brace) stays unformatted.
     template <typename... Args>
-        requires(sizeof...(Args) > 0)
-    static std::string GetLanguageByKey(std::string_view key, const Args&... args) {
+    requires(sizeof...(Args) > 0) static std::string
+        GetLanguageByKey(std::string_view key, const Args&... args) {
         const std::string texts[] = {Platform::ToText(args)...};
         return FormatLanguage(key, texts);
     }
@@ -40,7 +44,7 @@ public:
     // True when every placeholder of `format` names one of `argc` arguments and every brace pairs.
     static bool FitsArguments(std::string_view format, size_t argc);
 
-private:
+  private:
     // GetLanguageByKey(key) formatted with `args`, without copying a text that has no line break.
     static std::string FormatLanguage(std::string_view key, std::span<const std::string> args);
 

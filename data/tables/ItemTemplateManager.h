@@ -26,7 +26,8 @@ struct ItemConfig {
     int32_t ItemEffectPara_2 = 0;
     int32_t ItemEffectPara_3 = 0;
     int32_t ItemEffectPara_4 = 0;
-    int32_t IconResourceIndex = 0;  // derived: key of "Atalas/ItemIcon_L/<Icon>.png", -1 without icon
+    int32_t IconResourceIndex =
+        0;  // derived: key of "Atalas/ItemIcon_L/<Icon>.png", -1 without icon
 
     static const ColumnTable<ItemConfig>& Columns() {
         using R = ItemConfig;
@@ -51,14 +52,14 @@ struct ItemConfig {
 };
 
 class ItemTemplateManager final : public ConfigManagerBase<ItemConfig, ItemTemplateManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "ItemTemplateManager";
 
     // Every row of that Type1 (or Type2), in table order; empty when none.
     std::vector<const ItemConfig*> GetItemConfigsByType1(int32_t nType1) const;
     std::vector<const ItemConfig*> GetItemConfigsByType2(int32_t nType2) const;
 
-protected:
+  protected:
     void OnPostProcess(ItemConfig& data) override;
 };
 
@@ -69,14 +70,17 @@ struct RoleLevelConfig {
 
     static const ColumnTable<RoleLevelConfig>& Columns() {
         using R = RoleLevelConfig;
-        static const ColumnTable<R> t =
-            ColumnTable<R>().Int("ID", &R::ID).Int("Level", &R::Level).Int("LevelExp", &R::LevelExp);
+        static const ColumnTable<R> t = ColumnTable<R>()
+                                            .Int("ID", &R::ID)
+                                            .Int("Level", &R::Level)
+                                            .Int("LevelExp", &R::LevelExp);
         return t;
     }
 };
 
-class RoleLevelTemplateManager final : public ConfigManagerBase<RoleLevelConfig, RoleLevelTemplateManager> {
-public:
+class RoleLevelTemplateManager final
+    : public ConfigManagerBase<RoleLevelConfig, RoleLevelTemplateManager> {
+  public:
     static constexpr std::string_view kClassName = "RoleLevelTemplateManager";
 
     // LevelExp of the first row in table order whose Level is `level`; nothing when none.

@@ -45,45 +45,46 @@ struct KingConfig {
 
     static const ColumnTable<KingConfig>& Columns() {
         using R = KingConfig;
-        static const ColumnTable<R> t = ColumnTable<R>()
-                                            .Int("ID", &R::ID)
-                                            .Int("Race", &R::Race)
-                                            .Int("Type", &R::Type)
-                                            .Int("SkillType", &R::SkillType)
-                                            .Int("SkillID_1", &R::SkillID_1)
-                                            .Int("SkillID_2", &R::SkillID_2)
-                                            .Address("CastDisplayResource", &R::CastDisplayResource)
-                                            .Text("Name", &R::Name)
-                                            .Text("OriginalName", &R::OriginalName)
-                                            .Text("Desc", &R::Desc)
-                                            .Address("ArtResource", &R::ArtResource)
-                                            .Address("HomeSpineArtResource", &R::HomeSpineArtResource)
-                                            .Address("PictureCombat", &R::PictureCombat)
-                                            .Address("PictureHandcards", &R::PictureHandcards)
-                                            .Address("BattleSceneBg", &R::BattleSceneBg)
-                                            .Address("BattleSceneBGM", &R::BattleSceneBGM)
-                                            .Address("RoleInfoSpineArtResource", &R::RoleInfoSpineArtResource)
-                                            .Address("RoleInfoSpineCover", &R::RoleInfoSpineCover)
-                                            .Int("CastDisplayResourceIndex", &R::CastDisplayResourceIndex)
-                                            .Int("NameIndex", &R::NameIndex)
-                                            .Int("HomeSpineArtResourceIndex", &R::HomeSpineArtResourceIndex)
-                                            .Int("KingInfoResourceIndex", &R::KingInfoResourceIndex)
-                                            .Int("RoleInfoResourceIndex", &R::RoleInfoResourceIndex)
-                                            .Int("RoleInfoSpineIconIndex", &R::RoleInfoSpineIconIndex)
-                                            .Int("PictureCombatIndex", &R::PictureCombatIndex)
-                                            .Int("PictureHandcardsIndex", &R::PictureHandcardsIndex)
-                                            .Int("BattleSceneBgIndex", &R::BattleSceneBgIndex)
-                                            .Int("BattleSceneBGMIndex", &R::BattleSceneBGMIndex)
-                                            .Int("raceIconResourceIndex", &R::raceIconResourceIndex);
+        static const ColumnTable<R> t =
+            ColumnTable<R>()
+                .Int("ID", &R::ID)
+                .Int("Race", &R::Race)
+                .Int("Type", &R::Type)
+                .Int("SkillType", &R::SkillType)
+                .Int("SkillID_1", &R::SkillID_1)
+                .Int("SkillID_2", &R::SkillID_2)
+                .Address("CastDisplayResource", &R::CastDisplayResource)
+                .Text("Name", &R::Name)
+                .Text("OriginalName", &R::OriginalName)
+                .Text("Desc", &R::Desc)
+                .Address("ArtResource", &R::ArtResource)
+                .Address("HomeSpineArtResource", &R::HomeSpineArtResource)
+                .Address("PictureCombat", &R::PictureCombat)
+                .Address("PictureHandcards", &R::PictureHandcards)
+                .Address("BattleSceneBg", &R::BattleSceneBg)
+                .Address("BattleSceneBGM", &R::BattleSceneBGM)
+                .Address("RoleInfoSpineArtResource", &R::RoleInfoSpineArtResource)
+                .Address("RoleInfoSpineCover", &R::RoleInfoSpineCover)
+                .Int("CastDisplayResourceIndex", &R::CastDisplayResourceIndex)
+                .Int("NameIndex", &R::NameIndex)
+                .Int("HomeSpineArtResourceIndex", &R::HomeSpineArtResourceIndex)
+                .Int("KingInfoResourceIndex", &R::KingInfoResourceIndex)
+                .Int("RoleInfoResourceIndex", &R::RoleInfoResourceIndex)
+                .Int("RoleInfoSpineIconIndex", &R::RoleInfoSpineIconIndex)
+                .Int("PictureCombatIndex", &R::PictureCombatIndex)
+                .Int("PictureHandcardsIndex", &R::PictureHandcardsIndex)
+                .Int("BattleSceneBgIndex", &R::BattleSceneBgIndex)
+                .Int("BattleSceneBGMIndex", &R::BattleSceneBGMIndex)
+                .Int("raceIconResourceIndex", &R::raceIconResourceIndex);
         return t;
     }
 };
 
 class KingTemplateManager final : public ConfigManagerBase<KingConfig, KingTemplateManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "KingTemplateManager";
 
-protected:
+  protected:
     void OnPostProcess(KingConfig& data) override;
 };
 

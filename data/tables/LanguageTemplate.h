@@ -27,24 +27,27 @@ struct LanguageConfig {
 
 template <typename T>
 class LanguageTemplate : public ConfigManagerBase<LanguageConfig, T> {
-public:
-    // The text of the row whose key is `key` (interned the same way), or nullptr when no row has it.
+  public:
+    // The text of the row whose key is `key` (interned the same way), or nullptr when no row has
+    // it.
     const std::string* GetTextByKey(std::string_view key) const {
         const LanguageConfig* row = this->dataIdMap().Find(InternKey(key));
         return row ? &row->Text : nullptr;
     }
 
-protected:
-    int32_t GetDataTypeKey(const LanguageConfig& data, int32_t /*oldKey*/) override { return InternKey(data.Key); }
+  protected:
+    int32_t GetDataTypeKey(const LanguageConfig& data, int32_t /*oldKey*/) override {
+        return InternKey(data.Key);
+    }
 };
 
 class ZhCNLanguageTemplate final : public LanguageTemplate<ZhCNLanguageTemplate> {
-public:
+  public:
     static constexpr std::string_view kClassName = "ZhCNLanguageTemplate";
 };
 
 class ZhTCLanguageTemplate final : public LanguageTemplate<ZhTCLanguageTemplate> {
-public:
+  public:
     static constexpr std::string_view kClassName = "ZhTCLanguageTemplate";
 };
 

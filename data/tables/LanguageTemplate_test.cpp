@@ -14,7 +14,7 @@ using Platform::LogCapture;
 using Platform::LogLevel;
 
 class LanguageFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameUtility::SetCurrentLanguageIndex(LanguageIndex::CHINESE);
         cn_.ProcessCSV(
@@ -40,20 +40,24 @@ protected:
 TEST_F(LanguageFixture, RowsAreKeyedByTheInternedKey) {
     const int32_t title = Qk::StringMap::instance().GetKey("lt_title");
     ASSERT_NE(cn_.dataIdMap().Find(title), nullptr);
-    EXPECT_EQ(cn_.dataIdMap().Find(title)->Text, "标题");                 // the first row stays
-    EXPECT_EQ(tc_.dataIdMap().Find(title)->Text, "標題");                 // same key number in both tables
-    EXPECT_EQ(*cn_.GetTextByKey(" lt_title"), "带空格");                 // leading space: another key
-    EXPECT_EQ(*cn_.GetTextByKey("lt_other"), "同ID另一行");               // same ID, other key: both stored
-    EXPECT_EQ(cn_.GetTextByKey("lt_never_mentioned_before"), nullptr);  // interned by the lookup, not found
+    EXPECT_EQ(cn_.dataIdMap().Find(title)->Text, "标题");    // the first row stays
+    EXPECT_EQ(tc_.dataIdMap().Find(title)->Text, "標題");    // same key number in both tables
+    EXPECT_EQ(*cn_.GetTextByKey(" lt_title"), "带空格");     // leading space: another key
+    EXPECT_EQ(*cn_.GetTextByKey("lt_other"), "同ID另一行");  // same ID, other key: both stored
+    EXPECT_EQ(cn_.GetTextByKey("lt_never_mentioned_before"),
+              nullptr);  // interned by the lookup, not found
     EXPECT_GT(Qk::StringMap::instance().GetKey("lt_never_mentioned_before"), 0);
 }
 
 TEST_F(LanguageFixture, DuplicateKeyNamesTheLaterRowsId) {
     LogCapture log;
     ZhCNLanguageTemplate again;
-    again.ProcessCSV("ID\tKey\tText\n1\tlt_dup\ta\n2\tlt_dup\tb\n7\t\tno key\n8\t\tno key either\n");
-    EXPECT_TRUE(log.Has(LogLevel::Error, "表数据有错误，请认真检查。表名ZhCNLanguageTemplate,表ID2"));
-    EXPECT_TRUE(log.Has(LogLevel::Error, "表数据有错误，请认真检查。表名ZhCNLanguageTemplate,表ID8"));
+    again.ProcessCSV(
+        "ID\tKey\tText\n1\tlt_dup\ta\n2\tlt_dup\tb\n7\t\tno key\n8\t\tno key either\n");
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error, "表数据有错误，请认真检查。表名ZhCNLanguageTemplate,表ID2"));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error, "表数据有错误，请认真检查。表名ZhCNLanguageTemplate,表ID8"));
     EXPECT_EQ(again.dataIdMap().Find(0)->Text, "no key");
 }
 
@@ -68,7 +72,8 @@ TEST_F(LanguageFixture, GetLanguageByKey) {
     EXPECT_EQ(GameUtility::GetLanguageByKey("lt_lines"), "第一行\n第二行");
     EXPECT_TRUE(log.entries().empty());
 
-    EXPECT_EQ(GameUtility::GetLanguageByKey("lt_win"), "undefined");  // only in the simplified table
+    EXPECT_EQ(GameUtility::GetLanguageByKey("lt_win"),
+              "undefined");  // only in the simplified table
     EXPECT_TRUE(log.Has(LogLevel::Error, "多语言表找不到对应的内容,key:lt_win"));
     GameUtility::SetCurrentLanguageIndex(static_cast<LanguageIndex>(5));
     EXPECT_EQ(GameUtility::GetLanguageByKey(title), "undefined");
@@ -85,7 +90,8 @@ TEST_F(LanguageFixture, GetLanguageByKey) {
 
 TEST_F(LanguageFixture, FormattedLookup) {
     EXPECT_EQ(GameUtility::GetLanguageByKey("lt_win", 3, "史诗"), "赢得3场，品质史诗");
-    EXPECT_EQ(GameUtility::GetLanguageByKey("lt_third", 1, 2), "{0}{1}{2}");  // cannot fill {2}: unformatted
+    EXPECT_EQ(GameUtility::GetLanguageByKey("lt_third", 1, 2),
+              "{0}{1}{2}");  // cannot fill {2}: unformatted
     EXPECT_EQ(GameUtility::FormatText("a}b{0}", std::vector<std::string>{"x"}), "a}b{0}");
     EXPECT_EQ(GameUtility::FormatText("{{0}} {0:D3}", std::vector<std::string>{"7"}), "{0} 007");
 }
@@ -94,7 +100,8 @@ TEST_F(LanguageFixture, TaskDescriptions) {
     LogCapture log;
     TaskItemTemplateManager tasks;
     tasks.ProcessCSV(
-        "ID\tDesc\tGoalID\tGoalConditionPara\tGoalPara\tReward_1_ItemID\tReward_2_ItemID\tReward_3_ItemID\n"
+        "ID\tDesc\tGoalID\tGoalConditionPara\tGoalPara\tReward_1_ItemID\tReward_2_ItemID\tReward_3_"
+        "ItemID\n"
         "1\tlt_win\t22\t4\t3\t9901\t\t3001\n"
         "2\tlt_win\t21\t4\t3\n"
         "3\tlt_plain\t22\t9\t1\n"
@@ -117,7 +124,8 @@ TEST_F(LanguageFixture, TaskDescriptions) {
     EXPECT_EQ(rewards[1].id, 3001);
 
     BattlePassTemplateManager passes;
-    passes.ProcessCSV("ID\tTaskSeries_1_Class2ID\tTaskSeries_2_Class2ID\tTaskSeries_5_Class2ID\n1\t10\t20\t20\n");
+    passes.ProcessCSV(
+        "ID\tTaskSeries_1_Class2ID\tTaskSeries_2_Class2ID\tTaskSeries_5_Class2ID\n1\t10\t20\t20\n");
     EXPECT_EQ(passes.dataIdMap().Find(1)->WeekOfTask(20), 2);
     EXPECT_EQ(passes.dataIdMap().Find(1)->WeekOfTask(10), 1);
     EXPECT_EQ(passes.dataIdMap().Find(1)->WeekOfTask(30), 0);

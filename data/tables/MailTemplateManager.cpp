@@ -14,7 +14,8 @@ std::vector<ItemCount> MailTemplateConfig::ItemAttachments() const {
     return out;
 }
 
-std::optional<MailTemplateManager::MailContent> MailTemplateManager::BuildMail(int32_t templateId) const {
+std::optional<MailTemplateManager::MailContent> MailTemplateManager::BuildMail(
+    int32_t templateId) const {
     if (templateId <= 0) return std::nullopt;
     const MailTemplateConfig* row = dataIdMap().Find(templateId);
     if (!row) return std::nullopt;

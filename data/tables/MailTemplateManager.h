@@ -53,8 +53,9 @@ struct MailTemplateConfig {
     }
 };
 
-class MailTemplateManager final : public ConfigManagerBase<MailTemplateConfig, MailTemplateManager> {
-public:
+class MailTemplateManager final
+    : public ConfigManagerBase<MailTemplateConfig, MailTemplateManager> {
+  public:
     static constexpr std::string_view kClassName = "MailTemplateManager";
 
     // What a templated mail shows: sender unchanged, title and body as language texts.

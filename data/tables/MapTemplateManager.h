@@ -24,24 +24,25 @@ struct MapConfig {
 
     static const ColumnTable<MapConfig>& Columns() {
         using R = MapConfig;
-        static const ColumnTable<R> t = ColumnTable<R>()
-                                            .Int("ID", &R::ID)
-                                            .Text("ArtResource", &R::ArtResource)
-                                            .Address("BattleSceneBg", &R::BattleSceneBg)
-                                            .Address("BattleSceneBGM", &R::BattleSceneBGM)
-                                            .Int("DoubleCountMaxPerPlayer", &R::DoubleCountMaxPerPlayer)
-                                            .Float("PlayCardTimeExtraMax", &R::PlayCardTimeExtraMax)
-                                            .Int("BattleSceneBgIndex", &R::BattleSceneBgIndex)
-                                            .Int("BattleSceneBGMIndex", &R::BattleSceneBGMIndex);
+        static const ColumnTable<R> t =
+            ColumnTable<R>()
+                .Int("ID", &R::ID)
+                .Text("ArtResource", &R::ArtResource)
+                .Address("BattleSceneBg", &R::BattleSceneBg)
+                .Address("BattleSceneBGM", &R::BattleSceneBGM)
+                .Int("DoubleCountMaxPerPlayer", &R::DoubleCountMaxPerPlayer)
+                .Float("PlayCardTimeExtraMax", &R::PlayCardTimeExtraMax)
+                .Int("BattleSceneBgIndex", &R::BattleSceneBgIndex)
+                .Int("BattleSceneBGMIndex", &R::BattleSceneBGMIndex);
         return t;
     }
 };
 
 class MapTemplateManager final : public ConfigManagerBase<MapConfig, MapTemplateManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "MapTemplateManager";
 
-protected:
+  protected:
     void OnPostProcess(MapConfig& data) override;
 };
 
@@ -68,11 +69,12 @@ struct WarZoneConfig {
     }
 };
 
-class WarZoneTemplateManager final : public ConfigManagerBase<WarZoneConfig, WarZoneTemplateManager> {
-public:
+class WarZoneTemplateManager final
+    : public ConfigManagerBase<WarZoneConfig, WarZoneTemplateManager> {
+  public:
     static constexpr std::string_view kClassName = "WarZoneTemplateManager";
 
-protected:
+  protected:
     void OnPostProcess(WarZoneConfig& data) override;
 };
 

@@ -20,14 +20,19 @@ std::vector<const RankRewardConfig*> RankRewardManager::GetSeasonRewards(int32_t
 
 bool FunctionUnlockConfig::IsMet(int32_t level, int32_t rankScore) const {
     switch (UnlockType) {
-        case 0: return true;
-        case 1: return level >= UnlockPara;
-        case 2: return rankScore >= UnlockPara;
-        default: return false;
+        case 0:
+            return true;
+        case 1:
+            return level >= UnlockPara;
+        case 2:
+            return rankScore >= UnlockPara;
+        default:
+            return false;
     }
 }
 
-FunctionUnlockManager::Unlock FunctionUnlockManager::GetFunctionState(int32_t functionId, int32_t level,
+FunctionUnlockManager::Unlock FunctionUnlockManager::GetFunctionState(int32_t functionId,
+                                                                      int32_t level,
                                                                       int32_t rankScore) const {
     const FunctionUnlockConfig* best = nullptr;
     for (const auto& [key, row] : dataIdMap()) {
@@ -37,7 +42,8 @@ FunctionUnlockManager::Unlock FunctionUnlockManager::GetFunctionState(int32_t fu
     Unlock result;
     if (!best) return result;
     result.row = best;
-    result.state = best->LockType >= 2 ? State::Open : (best->LockType == 1 ? State::Locked : State::Hidden);
+    result.state =
+        best->LockType >= 2 ? State::Open : (best->LockType == 1 ? State::Locked : State::Hidden);
     result.tipId = result.state == State::Locked && best->CommonTipID > 0 ? best->CommonTipID : 0;
     return result;
 }

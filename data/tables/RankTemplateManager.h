@@ -20,7 +20,8 @@ struct RankConfig {
     std::string_view Name;
     std::string_view Level;
     std::string_view Icon;
-    int32_t iconResourceIndex = 0;  // derived: "UI/Common/Element/<Icon>.prefab", also for an empty icon
+    int32_t iconResourceIndex =
+        0;  // derived: "UI/Common/Element/<Icon>.prefab", also for an empty icon
 
     static const ColumnTable<RankConfig>& Columns() {
         using R = RankConfig;
@@ -39,13 +40,13 @@ struct RankConfig {
 };
 
 class RankTemplateManager final : public ConfigManagerBase<RankConfig, RankTemplateManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "RankTemplateManager";
 
     // The first rank in table order with MinScore <= score < MaxScore, or nullptr.
     const RankConfig* GetRankConfigByScore(int32_t rScore) const;
 
-protected:
+  protected:
     void OnPostProcess(RankConfig& data) override;
 };
 
@@ -71,7 +72,7 @@ struct RankRewardConfig {
 };
 
 class RankRewardManager final : public ConfigManagerBase<RankRewardConfig, RankRewardManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "RankRewardManager";
 
     // The steps of one season, in table order.
@@ -104,14 +105,15 @@ struct FunctionUnlockConfig {
     }
 };
 
-class FunctionUnlockManager final : public ConfigManagerBase<FunctionUnlockConfig, FunctionUnlockManager> {
-public:
+class FunctionUnlockManager final
+    : public ConfigManagerBase<FunctionUnlockConfig, FunctionUnlockManager> {
+  public:
     static constexpr std::string_view kClassName = "FunctionUnlockManager";
 
     // Lobby functions the client asks about.
     static constexpr int32_t kCardPack = 20301, kCollection = 20302, kTask = 20803, kShop = 20901,
-                             kBattlePass = 21002, kCheckIn = 21101, kActivity = 21102, kDailyBox = 21103,
-                             kMail = 30301;
+                             kBattlePass = 21002, kCheckIn = 21101, kActivity = 21102,
+                             kDailyBox = 21103, kMail = 30301;
 
     enum class State : int32_t { Hidden = 0, Locked = 1, Open = 2 };
     struct Unlock {

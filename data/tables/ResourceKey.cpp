@@ -37,9 +37,13 @@ void ViewInAddress(int32_t key, size_t offset, std::string_view& name) {
 
 }  // namespace
 
-int32_t InternKey(std::string_view text) { return Qk::StringMap::instance().GetKey(text); }
+int32_t InternKey(std::string_view text) {
+    return Qk::StringMap::instance().GetKey(text);
+}
 
-int32_t ResourceKey(std::initializer_list<std::string_view> parts) { return Join(parts.begin(), parts.size()); }
+int32_t ResourceKey(std::initializer_list<std::string_view> parts) {
+    return Join(parts.begin(), parts.size());
+}
 
 int32_t ResourceKey(std::string_view prefix, std::string_view name, std::string_view suffix) {
     const std::string_view parts[] = {prefix, name, suffix};

@@ -14,7 +14,8 @@ void ChargeTemplateManager::OnPostProcess(ChargeTemplateConfig& data) {
     data.IconResourceIndex = AddressKeyOrNone("Atalas/Home/Shop/", data.Icon, ".png");
 }
 
-const ChargeTemplateConfig* ChargeTemplateManager::FindChargeForGoods(const GoodsConfig& goods, int32_t channel) const {
+const ChargeTemplateConfig* ChargeTemplateManager::FindChargeForGoods(const GoodsConfig& goods,
+                                                                      int32_t channel) const {
     const ChargeTemplateConfig* found = nullptr;
     for (const auto& [key, row] : dataIdMap())
         if (row.ChannelType == channel && row.ChargeGoodsID == goods.ObjectID) found = &row;

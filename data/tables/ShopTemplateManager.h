@@ -44,7 +44,7 @@ struct ShopConfig {
 };
 
 class ShopTemplateManager final : public ConfigManagerBase<ShopConfig, ShopTemplateManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "ShopTemplateManager";
     // The shops the shop screen addresses; 1003 lists the server's random goods.
     static constexpr int32_t kShopIds[] = {1001, 1002, 1003, 1004, 8888};
@@ -72,7 +72,9 @@ struct GoodsConfig {
     bool IsRealMoney() const { return ConsumeType == kRealMoneyConsumeType; }
     bool IsFree() const { return ConsumeCount == 0; }
     bool IsCardOffer() const { return Icon == "card"; }  // exact, case-sensitive
-    bool IsSoldOut(int32_t boughtCount) const { return BuyCountLimited > 0 && boughtCount >= BuyCountLimited; }
+    bool IsSoldOut(int32_t boughtCount) const {
+        return BuyCountLimited > 0 && boughtCount >= BuyCountLimited;
+    }
     // Whether a fixed shop lists the row (the random shop uses the rows the server names).
     bool IsListed() const { return ActivateState != 0; }
 
@@ -98,7 +100,7 @@ struct GoodsConfig {
 };
 
 class GoodsTemplateManager final : public ConfigManagerBase<GoodsConfig, GoodsTemplateManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "GoodsTemplateManager";
 
     // The first goods row in table order that the shop sells (the gift page's offer), or nullptr.
@@ -146,8 +148,9 @@ struct ChargeTemplateConfig {
     }
 };
 
-class ChargeTemplateManager final : public ConfigManagerBase<ChargeTemplateConfig, ChargeTemplateManager> {
-public:
+class ChargeTemplateManager final
+    : public ConfigManagerBase<ChargeTemplateConfig, ChargeTemplateManager> {
+  public:
     static constexpr std::string_view kClassName = "ChargeTemplateManager";
 
     // The charge row of a goods row on the running channel: the last row in table order whose
@@ -156,7 +159,7 @@ public:
     // Currency code of a charge unit: 0 is "CNY", anything else "USD".
     static std::string_view GetCurrencyCode(int32_t unit) { return unit == 0 ? "CNY" : "USD"; }
 
-protected:
+  protected:
     void OnPostProcess(ChargeTemplateConfig& data) override;
 };
 

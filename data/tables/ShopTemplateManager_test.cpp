@@ -18,7 +18,9 @@ namespace {
 using Platform::LogCapture;
 using Platform::LogLevel;
 
-std::string Addr(int32_t key) { return key > 0 ? Qk::StringMap::instance().GetValue(key) : std::to_string(key); }
+std::string Addr(int32_t key) {
+    return key > 0 ? Qk::StringMap::instance().GetValue(key) : std::to_string(key);
+}
 
 TEST(ChargeTemplateManager, IconsAndGoodsLinks) {
     const int32_t before = Qk::StringMap::instance().count();
@@ -34,7 +36,8 @@ TEST(ChargeTemplateManager, IconsAndGoodsLinks) {
     ChargeTemplateManager withIcons;
     withIcons.ProcessCSV("ID\tIcon\tIconResourceIndex\n1\tgem\t55\n2\tgem\t\n");
     EXPECT_EQ(Addr(withIcons.dataIdMap().Find(1)->IconResourceIndex), "Atalas/Home/Shop/gem.png");
-    EXPECT_EQ(withIcons.dataIdMap().Find(2)->IconResourceIndex, withIcons.dataIdMap().Find(1)->IconResourceIndex);
+    EXPECT_EQ(withIcons.dataIdMap().Find(2)->IconResourceIndex,
+              withIcons.dataIdMap().Find(1)->IconResourceIndex);
 
     GoodsConfig goods;
     goods.ID = 888801;
@@ -50,10 +53,11 @@ TEST(ChargeTemplateManager, IconsAndGoodsLinks) {
 
 TEST(GoodsTemplateManager, OfferRules) {
     GoodsTemplateManager goods;
-    goods.ProcessCSV("ID\tShopID\tConsumeCount\tBuyCountLimited\tIcon\tActivateState\n"
-                     "1\t1001\t0\t0\tcard\t0\n"
-                     "2\t2001\t5\t3\tCard\t1\n"
-                     "3\t2001\t5\t3\t\t1\n");
+    goods.ProcessCSV(
+        "ID\tShopID\tConsumeCount\tBuyCountLimited\tIcon\tActivateState\n"
+        "1\t1001\t0\t0\tcard\t0\n"
+        "2\t2001\t5\t3\tCard\t1\n"
+        "3\t2001\t5\t3\t\t1\n");
     const GoodsConfig& free = *goods.dataIdMap().Find(1);
     EXPECT_TRUE(free.IsFree());
     EXPECT_FALSE(free.IsSoldOut(1000));
@@ -77,7 +81,8 @@ TEST(MailTemplateManager, Templates) {
     GameUtility::SetCurrentLanguageIndex(LanguageIndex::CHINESE);
     MailTemplateManager mails;
     mails.ProcessCSV(
-        "ID\tSender\tTitle\tContent\tAttachmentType_1\tAttachmentID_1\tAttachmentPara_1\tAttachmentType_2\t"
+        "ID\tSender\tTitle\tContent\tAttachmentType_1\tAttachmentID_1\tAttachmentPara_"
+        "1\tAttachmentType_2\t"
         "AttachmentID_2\tAttachmentPara_2\tAttachmentType_3\tAttachmentID_3\tAttachmentPara_3\n"
         "1\tmt_title\tmt_title\tmt_body\t0\t1\t1\t7\t2\t2\t20301\t3\t3\n"
         "2\tOps\tmt_missing\tmt_body\t20301\t1\t5\t20301\t2\t0\t20301\t3\t1\n");
@@ -98,7 +103,8 @@ TEST(MailTemplateManager, Templates) {
 
 TEST(RankTemplateManager, RankByScoreAndIcons) {
     RankTemplateManager ranks;
-    ranks.ProcessCSV("ID\tMinScore\tMaxScore\tIcon\n1\t0\t1000\tR1\n2\t1000\t2000\tR1\n3\t2000\t99999\n");
+    ranks.ProcessCSV(
+        "ID\tMinScore\tMaxScore\tIcon\n1\t0\t1000\tR1\n2\t1000\t2000\tR1\n3\t2000\t99999\n");
     auto rankOf = [&](int32_t score) {
         const RankConfig* r = ranks.GetRankConfigByScore(score);
         return r ? r->ID : 0;
@@ -110,7 +116,8 @@ TEST(RankTemplateManager, RankByScoreAndIcons) {
     EXPECT_EQ(rankOf(99999), 0);
     EXPECT_EQ(rankOf(-5), 0);
     EXPECT_EQ(Addr(ranks.dataIdMap().Find(1)->iconResourceIndex), "UI/Common/Element/R1.prefab");
-    EXPECT_EQ(ranks.dataIdMap().Find(2)->iconResourceIndex, ranks.dataIdMap().Find(1)->iconResourceIndex);
+    EXPECT_EQ(ranks.dataIdMap().Find(2)->iconResourceIndex,
+              ranks.dataIdMap().Find(1)->iconResourceIndex);
     EXPECT_EQ(Addr(ranks.dataIdMap().Find(3)->iconResourceIndex), "UI/Common/Element/.prefab");
     RankTemplateManager overlapping;
     overlapping.ProcessCSV("ID\tMinScore\tMaxScore\n1\t0\t1500\n2\t1000\t2000\n3\t5\t5\n");
@@ -120,13 +127,14 @@ TEST(RankTemplateManager, RankByScoreAndIcons) {
 
 TEST(FunctionUnlockManager, DecidingRow) {
     FunctionUnlockManager unlocks;
-    unlocks.ProcessCSV("ID\tFunctionID\tUnlockType\tUnlockPara\tLockType\tCommonTipID\n"
-                       "1\t20901\t0\t0\t1\t5\n"
-                       "2\t20901\t1\t10\t2\t0\n"
-                       "3\t21103\t3\t-100\t2\t0\n"
-                       "4\t21103\t2\t300\t2\t0\n"
-                       "5\t30301\t0\t0\t2\t0\n"
-                       "6\t30301\t0\t0\t2\t7\n");
+    unlocks.ProcessCSV(
+        "ID\tFunctionID\tUnlockType\tUnlockPara\tLockType\tCommonTipID\n"
+        "1\t20901\t0\t0\t1\t5\n"
+        "2\t20901\t1\t10\t2\t0\n"
+        "3\t21103\t3\t-100\t2\t0\n"
+        "4\t21103\t2\t300\t2\t0\n"
+        "5\t30301\t0\t0\t2\t0\n"
+        "6\t30301\t0\t0\t2\t7\n");
     using State = FunctionUnlockManager::State;
     auto shop9 = unlocks.GetFunctionState(20901, 9, 0);
     EXPECT_EQ(shop9.state, State::Locked);
@@ -134,7 +142,8 @@ TEST(FunctionUnlockManager, DecidingRow) {
     auto shop10 = unlocks.GetFunctionState(20901, 10, 0);
     EXPECT_EQ(shop10.state, State::Open);
     EXPECT_EQ(shop10.tipId, 0);
-    EXPECT_EQ(unlocks.GetFunctionState(21103, 99, 299).state, State::Hidden);  // type 3 never takes part
+    EXPECT_EQ(unlocks.GetFunctionState(21103, 99, 299).state,
+              State::Hidden);  // type 3 never takes part
     EXPECT_EQ(unlocks.GetFunctionState(21103, 1, 300).state, State::Open);
     EXPECT_EQ(unlocks.GetFunctionState(30301, 1, 0).row->ID, 5);  // tie: first in table order
     EXPECT_EQ(unlocks.GetFunctionState(12345, 99, 99999).state, State::Hidden);
@@ -143,13 +152,16 @@ TEST(FunctionUnlockManager, DecidingRow) {
 TEST(ItemTemplateManager, IconsAndQueries) {
     const int32_t before = Qk::StringMap::instance().count();
     ItemTemplateManager items;
-    items.ProcessCSV("ID\tType1\tType2\tIcon\tIconResourceIndex\n1\t5\t601\t\t9\n2\t601\t601\tnull\t\n");
+    items.ProcessCSV(
+        "ID\tType1\tType2\tIcon\tIconResourceIndex\n1\t5\t601\t\t9\n2\t601\t601\tnull\t\n");
     EXPECT_EQ(Qk::StringMap::instance().count(), before);
     EXPECT_EQ(items.dataIdMap().Find(1)->IconResourceIndex, -1);
-    items.ProcessCSV("ID\tType1\tType2\tIcon\tIconResourceIndex\n"
-                     "3\t5\t601\tic\t9\n4\t601\t601\tic\t\n5\t5\t1\tother\t\n");
+    items.ProcessCSV(
+        "ID\tType1\tType2\tIcon\tIconResourceIndex\n"
+        "3\t5\t601\tic\t9\n4\t601\t601\tic\t\n5\t5\t1\tother\t\n");
     EXPECT_EQ(Addr(items.dataIdMap().Find(3)->IconResourceIndex), "Atalas/ItemIcon_L/ic.png");
-    EXPECT_EQ(items.dataIdMap().Find(4)->IconResourceIndex, items.dataIdMap().Find(3)->IconResourceIndex);
+    EXPECT_EQ(items.dataIdMap().Find(4)->IconResourceIndex,
+              items.dataIdMap().Find(3)->IconResourceIndex);
     auto covers = items.GetItemConfigsByType1(5);
     ASSERT_EQ(covers.size(), 2u);
     EXPECT_EQ(covers[0]->ID, 3);
@@ -181,10 +193,13 @@ TEST(PublicGlobalParaManager, Readers) {
 
 TEST(ActivityTables, BoxesCheckInAndVipCards) {
     ActivityDailyBoxManager boxes;
-    boxes.ProcessCSV("ID\tNeedItemID\tNeedItemCount\tAwardBoxIcon\n3\t1\t0\tbox\n1\t1\t10\tnull\n2\t1\t20\tbox\n");
+    boxes.ProcessCSV(
+        "ID\tNeedItemID\tNeedItemCount\tAwardBoxIcon\n3\t1\t0\tbox\n1\t1\t10\tnull\n2\t1\t20\tbox"
+        "\n");
     EXPECT_EQ(boxes.dataIdMap().Find(1)->AwardBoxIconIndex, -1);
     EXPECT_EQ(Addr(boxes.dataIdMap().Find(2)->AwardBoxIconIndex), "Atalas/ItemIcon_L/box.png");
-    EXPECT_EQ(boxes.dataIdMap().Find(3)->AwardBoxIconIndex, boxes.dataIdMap().Find(2)->AwardBoxIconIndex);
+    EXPECT_EQ(boxes.dataIdMap().Find(3)->AwardBoxIconIndex,
+              boxes.dataIdMap().Find(2)->AwardBoxIconIndex);
     EXPECT_EQ(boxes.dataIdMap().Find(3)->Progress(1000), 0.0f);
     EXPECT_EQ(boxes.dataIdMap().Find(1)->Progress(10), 1.0f);
     auto chain = boxes.GetChain();
@@ -193,13 +208,15 @@ TEST(ActivityTables, BoxesCheckInAndVipCards) {
     EXPECT_EQ(chain[2]->ID, 3);
 
     ActivityCheckInManager checkIn;
-    checkIn.ProcessCSV("ID\tPlanID\tCheckInTimes\tRewardItem_1_Id\tRewardItem_1_Count\n"
-                       "9\t201\t3\t1\t10\n2\t202\t1\t2\t20\n5\t201\t1\t3\t30\n");
+    checkIn.ProcessCSV(
+        "ID\tPlanID\tCheckInTimes\tRewardItem_1_Id\tRewardItem_1_Count\n"
+        "9\t201\t3\t1\t10\n2\t202\t1\t2\t20\n5\t201\t1\t3\t30\n");
     EXPECT_EQ(checkIn.GetPlanDays(201), (std::vector<ItemCount>{{1, 10}, {3, 30}}));
 
     ActivityVipCardManager cards;
-    cards.ProcessCSV("ID\tBuyRewardItem_1_Id\tBuyRewardItem_1_Count\tBuyRewardItem_2_Id\tBuyRewardItem_2_Count\t"
-                     "DailyRewardItem_1_Id\tDailyRewardItem_1_Count\n1\t9901\t0\t9902\t5\t9903\t0\n");
+    cards.ProcessCSV(
+        "ID\tBuyRewardItem_1_Id\tBuyRewardItem_1_Count\tBuyRewardItem_2_Id\tBuyRewardItem_2_Count\t"
+        "DailyRewardItem_1_Id\tDailyRewardItem_1_Count\n1\t9901\t0\t9902\t5\t9903\t0\n");
     const VipCardConfig& card = *cards.dataIdMap().Find(1);
     EXPECT_EQ(card.PurchaseRewards(), (std::vector<ItemCount>{{9902, 5}}));
     EXPECT_EQ(card.DailyReward(), (ItemCount{9903, 0}));

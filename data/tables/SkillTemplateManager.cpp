@@ -7,14 +7,15 @@
 namespace Config {
 
 std::optional<AnimationClipIndex> ParseAnimationClipIndex(std::string_view name) {
-    static constexpr std::string_view kFixed[] = {"REVAL", "ENEMY_ENTER", "WAR_ZONE_IMAGE_CHANGE", "SELF_DRAW_CARD",
-                                                  "ADD_POWER"};
+    static constexpr std::string_view kFixed[] = {"REVAL", "ENEMY_ENTER", "WAR_ZONE_IMAGE_CHANGE",
+                                                  "SELF_DRAW_CARD", "ADD_POWER"};
     for (int32_t i = 0; i < 5; ++i)
         if (name == kFixed[i]) return static_cast<AnimationClipIndex>(i);
     if (name == "COUNT") return AnimationClipIndex::COUNT;
     // "MOTION_" + n + "_S" / "_E", n from 1 to 11 written without leading zeros.
     static constexpr std::string_view kPrefix = "MOTION_";
-    if (name.size() < kPrefix.size() + 3 || name.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
+    if (name.size() < kPrefix.size() + 3 || name.substr(0, kPrefix.size()) != kPrefix)
+        return std::nullopt;
     std::string_view rest = name.substr(kPrefix.size());
     std::string_view end = rest.substr(rest.size() - 2);
     if (end != "_S" && end != "_E") return std::nullopt;
@@ -42,7 +43,8 @@ void SkillOrBuffBaseConfig::Parse() {
         if (n.size() == 2) motion = n[1] >= '0' && n[1] <= '9' ? motion * 10 + (n[1] - '0') : 0;
     }
     if (motion < 1 || motion > 11)
-        throw std::invalid_argument("Requested value 'MOTION_" + std::string(n) + "_S' was not found.");
+        throw std::invalid_argument("Requested value 'MOTION_" + std::string(n) +
+                                    "_S' was not found.");
     SelfCardMoveDisplayIndex = 3 + 2 * motion;
     EnemeyCardMoveDisplayIndex = 4 + 2 * motion;
 }
@@ -107,7 +109,9 @@ namespace {
 constexpr std::string_view kTimeLinePrefix = "TimeLine/", kTimeLineSuffix = ".prefab";
 
 // GetIndex for a display column of the row, which then views the name in the interned address.
-int32_t DisplayIndex(std::string_view& resUrl) { return AddressKeyOrNone(kTimeLinePrefix, resUrl, kTimeLineSuffix); }
+int32_t DisplayIndex(std::string_view& resUrl) {
+    return AddressKeyOrNone(kTimeLinePrefix, resUrl, kTimeLineSuffix);
+}
 
 }  // namespace
 
@@ -121,10 +125,12 @@ void SkillTemplateManager::OnPostProcess(SkillConfig& data) {
     data.FlyDisplayResourceIndex = kNoDisplay;
     data.TargetDisplayResourceIndex = kNoDisplay;
     data.descIndex = InternKey(data.Desc);
-    std::string_view* cast[] = {&data.CastDisplayResource0, &data.CastDisplayResource1, &data.CastDisplayResource2};
-    std::string_view* fly[] = {&data.FlyDisplayResource0, &data.FlyDisplayResource1, &data.FlyDisplayResource2};
+    std::string_view* cast[] = {&data.CastDisplayResource0, &data.CastDisplayResource1,
+                                &data.CastDisplayResource2};
+    std::string_view* fly[] = {&data.FlyDisplayResource0, &data.FlyDisplayResource1,
+                               &data.FlyDisplayResource2};
     std::string_view* target[] = {&data.TargetDisplayResource0, &data.TargetDisplayResource1,
-                                   &data.TargetDisplayResource2};
+                                  &data.TargetDisplayResource2};
     for (int i = 0; i < 3; ++i) {
         data.CastDisplayResourceIndex[i] = DisplayIndex(*cast[i]);
         data.FlyDisplayResourceIndex[i] = DisplayIndex(*fly[i]);
@@ -139,14 +145,18 @@ void BuffTemplateManager::OnPostProcess(BuffConfig& data) {
     data.FlyDisplayResourceIndex = kNoDisplay;
     data.TargetDisplayResourceIndex = kNoDisplay;
     data.TargetContinueDisplayResourceIndex = kNoDisplay;
-    std::string_view* casterContinue[] = {&data.CasterContinueDisplayResource0, &data.CasterContinueDisplayResource1,
-                                           &data.CasterContinueDisplayResource2};
-    std::string_view* cast[] = {&data.CastDisplayResource0, &data.CastDisplayResource1, &data.CastDisplayResource2};
-    std::string_view* fly[] = {&data.FlyDisplayResource0, &data.FlyDisplayResource1, &data.FlyDisplayResource2};
+    std::string_view* casterContinue[] = {&data.CasterContinueDisplayResource0,
+                                          &data.CasterContinueDisplayResource1,
+                                          &data.CasterContinueDisplayResource2};
+    std::string_view* cast[] = {&data.CastDisplayResource0, &data.CastDisplayResource1,
+                                &data.CastDisplayResource2};
+    std::string_view* fly[] = {&data.FlyDisplayResource0, &data.FlyDisplayResource1,
+                               &data.FlyDisplayResource2};
     std::string_view* target[] = {&data.TargetDisplayResource0, &data.TargetDisplayResource1,
-                                   &data.TargetDisplayResource2};
-    std::string_view* targetContinue[] = {&data.TargetContinueDisplayResource0, &data.TargetContinueDisplayResource1,
-                                           &data.TargetContinueDisplayResource2};
+                                  &data.TargetDisplayResource2};
+    std::string_view* targetContinue[] = {&data.TargetContinueDisplayResource0,
+                                          &data.TargetContinueDisplayResource1,
+                                          &data.TargetContinueDisplayResource2};
     for (int i = 0; i < 3; ++i) {
         data.CasterContinueDisplayResourceIndex[i] = DisplayIndex(*casterContinue[i]);
         data.CastDisplayResourceIndex[i] = DisplayIndex(*cast[i]);

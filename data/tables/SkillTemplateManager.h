@@ -75,12 +75,12 @@ struct SkillConfig : SkillOrBuffBaseConfig {
 
 struct BuffConfig : SkillOrBuffBaseConfig {
     int32_t BuffEffectID = 0;
-    std::string_view CasterContinueDisplayResource0, CastDisplayResource0, FlyDisplayResource0, TargetDisplayResource0,
-        TargetContinueDisplayResource0;
-    std::string_view CasterContinueDisplayResource1, CastDisplayResource1, FlyDisplayResource1, TargetDisplayResource1,
-        TargetContinueDisplayResource1;
-    std::string_view CasterContinueDisplayResource2, CastDisplayResource2, FlyDisplayResource2, TargetDisplayResource2,
-        TargetContinueDisplayResource2;
+    std::string_view CasterContinueDisplayResource0, CastDisplayResource0, FlyDisplayResource0,
+        TargetDisplayResource0, TargetContinueDisplayResource0;
+    std::string_view CasterContinueDisplayResource1, CastDisplayResource1, FlyDisplayResource1,
+        TargetDisplayResource1, TargetContinueDisplayResource1;
+    std::string_view CasterContinueDisplayResource2, CastDisplayResource2, FlyDisplayResource2,
+        TargetDisplayResource2, TargetContinueDisplayResource2;
     DisplayIndexList CasterContinueDisplayResourceIndex = kNoDisplay;
     DisplayIndexList CastDisplayResourceIndex = kNoDisplay;
     DisplayIndexList FlyDisplayResourceIndex = kNoDisplay;
@@ -91,23 +91,25 @@ struct BuffConfig : SkillOrBuffBaseConfig {
 };
 
 class SkillTemplateManager final : public ConfigManagerBase<SkillConfig, SkillTemplateManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "SkillTemplateManager";
 
     // -1 for an empty name, else the key of "TimeLine/<resUrl>.prefab".
     static int32_t GetIndex(std::string_view resUrl);
 
-protected:
+  protected:
     void OnPostProcess(SkillConfig& data) override;
 };
 
 class BuffTemplateManager final : public ConfigManagerBase<BuffConfig, BuffTemplateManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "BuffTemplateManager";
 
-    static int32_t GetIndex(std::string_view resUrl) { return SkillTemplateManager::GetIndex(resUrl); }
+    static int32_t GetIndex(std::string_view resUrl) {
+        return SkillTemplateManager::GetIndex(resUrl);
+    }
 
-protected:
+  protected:
     void OnPostProcess(BuffConfig& data) override;
 };
 

@@ -19,13 +19,15 @@ TEST(SkillTemplateManager, MotionIndices) {
         int32_t enemy;
         bool fault;
     };
-    const Case cases[] = {{"", -1, -1, false}, {"1", 5, 6, false},   {"3", 9, 10, false},  {"11", 25, 26, false},
-                          {"0", -1, -1, true}, {"12", -1, -1, true}, {"01", -1, -1, true}, {" 3", -1, -1, true}};
+    const Case cases[] = {{"", -1, -1, false},   {"1", 5, 6, false},  {"3", 9, 10, false},
+                          {"11", 25, 26, false}, {"0", -1, -1, true}, {"12", -1, -1, true},
+                          {"01", -1, -1, true},  {" 3", -1, -1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.motion);
         LogCapture log;
         SkillTemplateManager m;
-        m.ProcessCSV(std::string("ID\tCardMoveDisplay\tDesc\n7\t") + c.motion + "\tskill_desc\n8\t2\n");
+        m.ProcessCSV(std::string("ID\tCardMoveDisplay\tDesc\n7\t") + c.motion +
+                     "\tskill_desc\n8\t2\n");
         const SkillConfig& row = *m.dataIdMap().Find(7);
         EXPECT_EQ(row.SelfCardMoveDisplayIndex, c.self);
         EXPECT_EQ(row.EnemeyCardMoveDisplayIndex, c.enemy);
@@ -36,15 +38,17 @@ TEST(SkillTemplateManager, MotionIndices) {
             EXPECT_EQ(row.descIndex, 0);
             EXPECT_EQ(row.CastDisplayResourceIndex, kNoDisplay);
         }
-        EXPECT_EQ(m.dataIdMap().Find(8)->SelfCardMoveDisplayIndex, 7);  // the next row is still processed
+        EXPECT_EQ(m.dataIdMap().Find(8)->SelfCardMoveDisplayIndex,
+                  7);  // the next row is still processed
     }
 }
 
 TEST(SkillTemplateManager, DisplayListsAndSharedKeys) {
     SkillTemplateManager skills;
-    skills.ProcessCSV("ID\tDesc\tCastDisplayResource0\tCastDisplayResource1\tTargetDisplayResource2\n"
-                      "1\n"
-                      "2\td2\t\tfx_a\tfx_b\n");
+    skills.ProcessCSV(
+        "ID\tDesc\tCastDisplayResource0\tCastDisplayResource1\tTargetDisplayResource2\n"
+        "1\n"
+        "2\td2\t\tfx_a\tfx_b\n");
     const SkillConfig& bare = *skills.dataIdMap().Find(1);
     EXPECT_EQ(bare.SelfCardMoveDisplayIndex, -1);
     EXPECT_EQ(bare.descIndex, 0);
@@ -54,12 +58,14 @@ TEST(SkillTemplateManager, DisplayListsAndSharedKeys) {
     const SkillConfig& two = *skills.dataIdMap().Find(2);
     const int32_t fxA = Qk::StringMap::instance().GetKey("TimeLine/fx_a.prefab");
     EXPECT_EQ(two.CastDisplayResourceIndex, (DisplayIndexList{-1, fxA, -1, -1, -1}));
-    EXPECT_EQ(two.TargetDisplayResourceIndex[2], Qk::StringMap::instance().GetKey("TimeLine/fx_b.prefab"));
+    EXPECT_EQ(two.TargetDisplayResourceIndex[2],
+              Qk::StringMap::instance().GetKey("TimeLine/fx_b.prefab"));
     EXPECT_EQ(two.descIndex, Qk::StringMap::instance().GetKey("d2"));
 
     BuffTemplateManager buffs;
-    buffs.ProcessCSV("ID\tBuffEffectID\tCardMoveDisplay\tTargetContinueDisplayResource1\tCastDisplayResource0\n"
-                     "9\t4\t6\tfx_a\tfx_c\n");
+    buffs.ProcessCSV(
+        "ID\tBuffEffectID\tCardMoveDisplay\tTargetContinueDisplayResource1\tCastDisplayResource0\n"
+        "9\t4\t6\tfx_a\tfx_c\n");
     const BuffConfig& buff = *buffs.dataIdMap().Find(9);
     EXPECT_EQ(buff.BuffEffectID, 4);
     EXPECT_EQ(buff.SelfCardMoveDisplayIndex, 15);
@@ -73,7 +79,9 @@ TEST(SkillTemplateManager, ListColumnIsACellFailure) {
     SkillTemplateManager m;
     m.ProcessCSV("ID\tCastDisplayResourceIndex\n3\t1|2\n");
     EXPECT_NE(m.dataIdMap().Find(3), nullptr);
-    EXPECT_TRUE(log.Has(LogLevel::Error, "表解析出错，类型名SkillTemplateManager，字段名CastDisplayResourceIndex,内容1|2"));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error,
+                "表解析出错，类型名SkillTemplateManager，字段名CastDisplayResourceIndex,内容1|2"));
 }
 
 TEST(BonusShowManager, FixedRewards) {

@@ -28,8 +28,8 @@ void ForEachCell(std::string_view line, OnCell&& onCell) {
     const __m128i tab = _mm_set1_epi8('\t');
     for (; end - block >= 16; block += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab))); mask != 0;
-             mask &= mask - 1) {
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tab)));
+             mask != 0; mask &= mask - 1) {
             const char* at = block + __builtin_ctz(mask);
             if (!onCell(std::string_view(cell, static_cast<size_t>(at - cell)))) return;
             cell = at + 1;
@@ -67,7 +67,8 @@ inline size_t CountLines(std::string_view text) {
     while (end - p >= 16) {
         __m128i lanes = zero;
         for (int i = 0; i < 255 && end - p >= 16; ++i, p += 16)
-            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf));
+            lanes = _mm_sub_epi8(
+                lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), lf));
         totals = _mm_add_epi64(totals, _mm_sad_epu8(lanes, zero));
     }
     uint64_t sums[2];
@@ -86,8 +87,9 @@ void ForEachLine(std::string_view text, OnLine&& onLine) {
     const char* end = p + text.size();
     size_t index = 0;
     while (true) {
-        const char* lf = p == end ? nullptr
-                                  : static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* lf =
+            p == end ? nullptr
+                     : static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
         const char* lineEnd = lf ? lf : end;
         std::string_view line(p, static_cast<size_t>(lineEnd - p));
         while (!line.empty() && line.back() == '\r') line.remove_suffix(1);

@@ -48,7 +48,8 @@ TEST(TableText, CellsAreTheTextBetweenTabsWhereverTheTabsFall) {
             seen.emplace_back(cell);
             return seen.size() < stopAfter;
         });
-        ASSERT_EQ(seen, std::vector<std::string>(expected.begin(), expected.begin() + stopAfter)) << "line " << n;
+        ASSERT_EQ(seen, std::vector<std::string>(expected.begin(), expected.begin() + stopAfter))
+            << "line " << n;
     }
 }
 

@@ -17,7 +17,8 @@ std::string TaskItemTemplateManager::SetDescParam(const TaskItemConfig& row) {
     const std::string& goal = Qk::StingHelperEx::ToCacheString(row.GoalPara);
     const std::string condition =
         row.GoalID == TaskItemConfig::kQualityGoal
-            ? GameUtility::GetLanguageByKey("global_card_quality_" + Qk::StingHelperEx::ToCacheString(row.GoalConditionPara))
+            ? GameUtility::GetLanguageByKey("global_card_quality_" +
+                                            Qk::StingHelperEx::ToCacheString(row.GoalConditionPara))
             : Qk::StingHelperEx::ToCacheString(row.GoalConditionPara);
     return GameUtility::GetLanguageByKey(std::string_view(row.Desc), goal, condition);
 }
@@ -30,8 +31,10 @@ int32_t BattlePassConfig::WeekOfTask(int32_t class2) const {
     return 0;
 }
 
-std::vector<const BattlePassLvRewardConfig*> BattlePassLvRewardManager::GetPlanRewards(int32_t planId) const {
-    return dataIdMap().Where([&](const BattlePassLvRewardConfig& row) { return row.PlanID == planId; });
+std::vector<const BattlePassLvRewardConfig*> BattlePassLvRewardManager::GetPlanRewards(
+    int32_t planId) const {
+    return dataIdMap().Where(
+        [&](const BattlePassLvRewardConfig& row) { return row.PlanID == planId; });
 }
 
 }  // namespace Config

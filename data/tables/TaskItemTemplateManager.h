@@ -59,8 +59,9 @@ struct TaskItemConfig {
     }
 };
 
-class TaskItemTemplateManager final : public ConfigManagerBase<TaskItemConfig, TaskItemTemplateManager> {
-public:
+class TaskItemTemplateManager final
+    : public ConfigManagerBase<TaskItemConfig, TaskItemTemplateManager> {
+  public:
     static constexpr std::string_view kClassName = "TaskItemTemplateManager";
 
     // The finished description: the language text of Desc with {0} the goal amount and {1} the
@@ -68,7 +69,7 @@ public:
     // names placeholders beyond these two.
     static std::string SetDescParam(const TaskItemConfig& row);
 
-protected:
+  protected:
     void OnPostProcess(TaskItemConfig& data) override { data.Desc2 = SetDescParam(data); }
 };
 
@@ -90,7 +91,7 @@ struct SeasonConfig {
 };
 
 class SeasonTemplateManager final : public ConfigManagerBase<SeasonConfig, SeasonTemplateManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "SeasonTemplateManager";
 };
 
@@ -122,33 +123,35 @@ struct BattlePassConfig {
 
     static const ColumnTable<BattlePassConfig>& Columns() {
         using R = BattlePassConfig;
-        static const ColumnTable<R> t = ColumnTable<R>()
-                                            .Int("ID", &R::ID)
-                                            .Text("Name", &R::Name)
-                                            .Int("Season", &R::Season)
-                                            .Int("LvRewardPlanID", &R::LvRewardPlanID)
-                                            .Text("OpenTime", &R::OpenTime)
-                                            .Text("CloseTime", &R::CloseTime)
-                                            .Int("TaskSeries_1_Class2ID", &R::TaskSeries_1_Class2ID)
-                                            .Int("TaskSeries_1_UnlockTime", &R::TaskSeries_1_UnlockTime)
-                                            .Text("TaskSeries_1_Name", &R::TaskSeries_1_Name)
-                                            .Int("TaskSeries_2_Class2ID", &R::TaskSeries_2_Class2ID)
-                                            .Text("TaskSeries_2_Name", &R::TaskSeries_2_Name)
-                                            .Int("TaskSeries_3_Class2ID", &R::TaskSeries_3_Class2ID)
-                                            .Text("TaskSeries_3_Name", &R::TaskSeries_3_Name)
-                                            .Int("TaskSeries_4_Class2ID", &R::TaskSeries_4_Class2ID)
-                                            .Text("TaskSeries_4_Name", &R::TaskSeries_4_Name)
-                                            .Int("TaskSeries_5_Class2ID", &R::TaskSeries_5_Class2ID)
-                                            .Text("TaskSeries_5_Name", &R::TaskSeries_5_Name)
-                                            .Int("TaskSeries_6_Class2ID", &R::TaskSeries_6_Class2ID)
-                                            .Text("TaskSeries_6_Name", &R::TaskSeries_6_Name)
-                                            .Text("ArtResource", &R::ArtResource);
+        static const ColumnTable<R> t =
+            ColumnTable<R>()
+                .Int("ID", &R::ID)
+                .Text("Name", &R::Name)
+                .Int("Season", &R::Season)
+                .Int("LvRewardPlanID", &R::LvRewardPlanID)
+                .Text("OpenTime", &R::OpenTime)
+                .Text("CloseTime", &R::CloseTime)
+                .Int("TaskSeries_1_Class2ID", &R::TaskSeries_1_Class2ID)
+                .Int("TaskSeries_1_UnlockTime", &R::TaskSeries_1_UnlockTime)
+                .Text("TaskSeries_1_Name", &R::TaskSeries_1_Name)
+                .Int("TaskSeries_2_Class2ID", &R::TaskSeries_2_Class2ID)
+                .Text("TaskSeries_2_Name", &R::TaskSeries_2_Name)
+                .Int("TaskSeries_3_Class2ID", &R::TaskSeries_3_Class2ID)
+                .Text("TaskSeries_3_Name", &R::TaskSeries_3_Name)
+                .Int("TaskSeries_4_Class2ID", &R::TaskSeries_4_Class2ID)
+                .Text("TaskSeries_4_Name", &R::TaskSeries_4_Name)
+                .Int("TaskSeries_5_Class2ID", &R::TaskSeries_5_Class2ID)
+                .Text("TaskSeries_5_Name", &R::TaskSeries_5_Name)
+                .Int("TaskSeries_6_Class2ID", &R::TaskSeries_6_Class2ID)
+                .Text("TaskSeries_6_Name", &R::TaskSeries_6_Name)
+                .Text("ArtResource", &R::ArtResource);
         return t;
     }
 };
 
-class BattlePassTemplateManager final : public ConfigManagerBase<BattlePassConfig, BattlePassTemplateManager> {
-public:
+class BattlePassTemplateManager final
+    : public ConfigManagerBase<BattlePassConfig, BattlePassTemplateManager> {
+  public:
     static constexpr std::string_view kClassName = "BattlePassTemplateManager";
 };
 
@@ -177,8 +180,9 @@ struct BattlePassLvRewardConfig {
     }
 };
 
-class BattlePassLvRewardManager final : public ConfigManagerBase<BattlePassLvRewardConfig, BattlePassLvRewardManager> {
-public:
+class BattlePassLvRewardManager final
+    : public ConfigManagerBase<BattlePassLvRewardConfig, BattlePassLvRewardManager> {
+  public:
     static constexpr std::string_view kClassName = "BattlePassLvRewardManager";
 
     // The rewards of one plan, in table order.

@@ -122,10 +122,12 @@ void TutorialActionTemplateManager::OnPostProcess(TutorialActionConfig& data) {
         }
         switch (data.eNextCondition) {
             case C::TIME_DELAY:
-                data.nextActionConditionPara = ParseParam(data.NextActionConditionPara, Kind::FLOAT);
+                data.nextActionConditionPara =
+                    ParseParam(data.NextActionConditionPara, Kind::FLOAT);
                 break;
             case C::CLICK_UI_OBJECT:
-                data.nextActionConditionPara = ParseParam(data.NextActionConditionPara, Kind::STRING);
+                data.nextActionConditionPara =
+                    ParseParam(data.NextActionConditionPara, Kind::STRING);
                 break;
             default:
                 break;

@@ -89,22 +89,24 @@ struct TutorialTriggerConfig {
 
 class TutorialTriggerTemplateManager final
     : public ConfigManagerBase<TutorialTriggerConfig, TutorialTriggerTemplateManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "TutorialTriggerTemplateManager";
 
     // Trigger identifiers of each series, in table order; a series without rows has no entry.
-    const std::unordered_map<int32_t, std::vector<int32_t>>& seriesIdMap() const { return seriesIdMap_; }
+    const std::unordered_map<int32_t, std::vector<int32_t>>& seriesIdMap() const {
+        return seriesIdMap_;
+    }
     // The triggers of one series, or nullptr.
     const std::vector<int32_t>* FindSeries(int32_t seriesId) const {
         auto it = seriesIdMap_.find(seriesId);
         return it == seriesIdMap_.end() ? nullptr : &it->second;
     }
 
-protected:
+  protected:
     void OnPostProcess(TutorialTriggerConfig& data) override;
     void OnCompleteAll() override;
 
-private:
+  private:
     std::unordered_map<int32_t, std::vector<int32_t>> seriesIdMap_;
 };
 
@@ -133,7 +135,12 @@ struct TutorialActionConfig {
         CHANGE_STRATEGIST_TO_FIRST_POS = 204002,
         TASK_WINDOW_CHANGE_TO_PAGE = 208001,
     };
-    enum class ECondition : int32_t { NONE = 0, TIME_DELAY = 1, MOUSE_CLICK = 2, CLICK_UI_OBJECT = 3 };
+    enum class ECondition : int32_t {
+        NONE = 0,
+        TIME_DELAY = 1,
+        MOUSE_CLICK = 2,
+        CLICK_UI_OBJECT = 3
+    };
 
     int32_t ID = 0;
     int32_t ActionType = 0;
@@ -159,42 +166,43 @@ struct TutorialActionConfig {
 
     static const ColumnTable<TutorialActionConfig>& Columns() {
         using R = TutorialActionConfig;
-        static const ColumnTable<R> t = ColumnTable<R>()
-                                            .Int("ID", &R::ID)
-                                            .Int("ActionType", &R::ActionType)
-                                            .Int("CheckType", &R::CheckType)
-                                            .Text("ActionPara_1", &R::ActionPara_1)
-                                            .Text("ActionPara_2", &R::ActionPara_2)
-                                            .Text("ActionPara_3", &R::ActionPara_3)
-                                            .Text("ActionPara_4", &R::ActionPara_4)
-                                            .Int("NextActionCondition", &R::NextActionCondition)
-                                            .Text("NextActionConditionPara", &R::NextActionConditionPara)
-                                            .Int("NextActionID", &R::NextActionID)
-                                            .Int("IsGuideMark", &R::IsGuideMark)
-                                            .Text("GuideName", &R::GuideName)
-                                            .Int("GuideTag", &R::GuideTag)
-                                            .Int("GuideType", &R::GuideType)
-                                            .Int("LastID", &R::LastID)
-                                            .Enum<&R::eActionType>("eActionType")
-                                            .Unsupported("actionParam1")
-                                            .Unsupported("actionParam2")
-                                            .Unsupported("actionParam3")
-                                            .Enum<&R::eNextCondition>("eNextCondition")
-                                            .Unsupported("nextActionConditionPara");
+        static const ColumnTable<R> t =
+            ColumnTable<R>()
+                .Int("ID", &R::ID)
+                .Int("ActionType", &R::ActionType)
+                .Int("CheckType", &R::CheckType)
+                .Text("ActionPara_1", &R::ActionPara_1)
+                .Text("ActionPara_2", &R::ActionPara_2)
+                .Text("ActionPara_3", &R::ActionPara_3)
+                .Text("ActionPara_4", &R::ActionPara_4)
+                .Int("NextActionCondition", &R::NextActionCondition)
+                .Text("NextActionConditionPara", &R::NextActionConditionPara)
+                .Int("NextActionID", &R::NextActionID)
+                .Int("IsGuideMark", &R::IsGuideMark)
+                .Text("GuideName", &R::GuideName)
+                .Int("GuideTag", &R::GuideTag)
+                .Int("GuideType", &R::GuideType)
+                .Int("LastID", &R::LastID)
+                .Enum<&R::eActionType>("eActionType")
+                .Unsupported("actionParam1")
+                .Unsupported("actionParam2")
+                .Unsupported("actionParam3")
+                .Enum<&R::eNextCondition>("eNextCondition")
+                .Unsupported("nextActionConditionPara");
         return t;
     }
 };
 
 class TutorialActionTemplateManager final
     : public ConfigManagerBase<TutorialActionConfig, TutorialActionTemplateManager> {
-public:
+  public:
     static constexpr std::string_view kClassName = "TutorialActionTemplateManager";
 
-protected:
+  protected:
     void OnPostProcess(TutorialActionConfig& data) override;
     void OnCompleteAll() override;
 
-private:
+  private:
     void ParseNodesAndFlag(TutorialActionConfig& data);
 };
 

@@ -34,7 +34,8 @@ TEST(TutorialTriggerTemplateManager, ParametersByEventKind) {
     const TutorialTriggerConfig& click = *rows.Find(2);
     EXPECT_EQ(click.eventParam1.type, Kind::STRING);
     EXPECT_EQ(click.eventParam1.strValue, (std::vector<std::string>{"BtnA", "BtnB"}));
-    EXPECT_FALSE(click.eventParam2.intValue || click.eventParam2.fValue || click.eventParam2.strValue);
+    EXPECT_FALSE(click.eventParam2.intValue || click.eventParam2.fValue ||
+                 click.eventParam2.strValue);
     for (int32_t id : {3, 4}) {
         const TutorialTriggerConfig& none = *rows.Find(id);
         EXPECT_EQ(none.eventParam1.type, Kind::INT);
@@ -46,9 +47,11 @@ TEST(TutorialTriggerTemplateManager, ParametersByEventKind) {
     for (int32_t id : {5, 6, 9}) {
         const TutorialTriggerConfig& bad = *rows.Find(id);
         EXPECT_FALSE(bad.eventParamsValid);
-        EXPECT_TRUE(log.Contains("表名TutorialTriggerTemplateManager，ID:" + std::to_string(id) + "，内容:"));
+        EXPECT_TRUE(log.Contains("表名TutorialTriggerTemplateManager，ID:" + std::to_string(id) +
+                                 "，内容:"));
     }
-    EXPECT_EQ(rows.Find(9)->eventParam1.intValue, (std::vector<int32_t>{300101}));  // parsed before the failure
+    EXPECT_EQ(rows.Find(9)->eventParam1.intValue,
+              (std::vector<int32_t>{300101}));  // parsed before the failure
     EXPECT_FALSE(rows.Find(9)->eventParam2.intValue.has_value());
     EXPECT_EQ(log.Count(LogLevel::Error), 3u);
     EXPECT_EQ(rows.Find(7)->eventParam1.intValue, (std::vector<int32_t>{3}));

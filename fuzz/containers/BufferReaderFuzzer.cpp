@@ -51,9 +51,15 @@ void ReadBlockContent(const UnsafeBlock& block) {
     for (int step = 0; step < 64 && reader.isVail(); ++step) {
         bool ok = false;
         switch (step % 3) {
-            case 0: ok = Guarded(reader, [&] { (void)reader.Read<int32_t>(); }); break;
-            case 1: ok = Guarded(reader, [&] { CheckStringRoundTrip(reader.ReadString()); }); break;
-            default: ok = Guarded(reader, [&] { (void)reader.Read<uint8_t>(); }); break;
+            case 0:
+                ok = Guarded(reader, [&] { (void)reader.Read<int32_t>(); });
+                break;
+            case 1:
+                ok = Guarded(reader, [&] { CheckStringRoundTrip(reader.ReadString()); });
+                break;
+            default:
+                ok = Guarded(reader, [&] { (void)reader.Read<uint8_t>(); });
+                break;
         }
         if (!ok) (void)reader.Read<uint8_t>();  // skip a byte and go on
         Check(reader.position() <= block.end());
@@ -66,15 +72,26 @@ void ReadStream(UnsafeBuffer& buffer) {
     for (int step = 0; step < 4 * length + 16 && reader.isVail(); ++step) {
         const uint8_t op = reader.Read<uint8_t>();
         switch (op % 10) {
-            case 0: Guarded(reader, [&] { (void)reader.Read<int32_t>(); }); break;
-            case 1: Guarded(reader, [&] { (void)reader.Read<float>(); }); break;
-            case 2: Guarded(reader, [&] { (void)reader.Read<double>(); }); break;
-            case 3: Guarded(reader, [&] { (void)reader.Read<int64_t>(); }); break;
-            case 4: Guarded(reader, [&] { CheckStringRoundTrip(reader.ReadString()); }); break;
+            case 0:
+                Guarded(reader, [&] { (void)reader.Read<int32_t>(); });
+                break;
+            case 1:
+                Guarded(reader, [&] { (void)reader.Read<float>(); });
+                break;
+            case 2:
+                Guarded(reader, [&] { (void)reader.Read<double>(); });
+                break;
+            case 3:
+                Guarded(reader, [&] { (void)reader.Read<int64_t>(); });
+                break;
+            case 4:
+                Guarded(reader, [&] { CheckStringRoundTrip(reader.ReadString()); });
+                break;
             case 5: {
                 int32_t count = 0;
                 if (!Guarded(reader, [&] { count = reader.Read<int32_t>(); })) break;
-                Guarded(reader, [&] { Check(reader.ReadArray<int32_t>(count).size() == size_t(count)); });
+                Guarded(reader,
+                        [&] { Check(reader.ReadArray<int32_t>(count).size() == size_t(count)); });
                 break;
             }
             case 6: {

@@ -28,12 +28,14 @@ void CheckResult(const RuntimeValue& value, std::string_view text, RuntimeValue:
     std::vector<std::string_view> parts;
     for (size_t start = 0;;) {
         const size_t bar = text.find('|', start);
-        parts.push_back(text.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        parts.push_back(text.substr(
+            start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
         if (bar == std::string_view::npos) break;
         start = bar + 1;
     }
     Check(value.type == type);
-    const int arrays = int(value.intValue.has_value()) + int(value.fValue.has_value()) + int(value.strValue.has_value());
+    const int arrays = int(value.intValue.has_value()) + int(value.fValue.has_value()) +
+                       int(value.strValue.has_value());
     switch (type) {
         case RuntimeValue::Type::INT:
             Check(arrays == 1 && value.intValue && value.intValue->size() == parts.size());
@@ -74,7 +76,8 @@ void CheckResult(const RuntimeValue& value, std::string_view text, RuntimeValue:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const auto type = static_cast<RuntimeValue::Type>(data[0] % 4);  // 3 lies outside the enumeration
+    const auto type =
+        static_cast<RuntimeValue::Type>(data[0] % 4);  // 3 lies outside the enumeration
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     try {
         CheckResult(RuntimeValue::CreateFromString(text, type), text, type);

@@ -5,9 +5,9 @@
 //
 // Input: byte 0 picks the codec path (bit 0: cipher on; a head's Compress flag always inflates),
 // byte 1 seeds the chunk sizes, the rest is the stream.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,12 +20,16 @@ struct Outcome {
     std::vector<std::string> packets;
     bool ok = true;
     std::string error;
-    bool operator==(const Outcome& o) const { return packets == o.packets && ok == o.ok && error == o.error; }
+    bool operator==(const Outcome& o) const {
+        return packets == o.packets && ok == o.ok && error == o.error;
+    }
 };
 
 std::string Describe(Net::MsgNode& node, Net::BodyReadResult result) {
-    std::string s = std::to_string(static_cast<int>(node.msgId())) + "/" + std::to_string(static_cast<int>(result));
-    if (result == Net::BodyReadResult::Ok && node.hasRspBody()) s += "/" + node.ReadMessageBody().SerializeAsString();
+    std::string s = std::to_string(static_cast<int>(node.msgId())) + "/" +
+                    std::to_string(static_cast<int>(result));
+    if (result == Net::BodyReadResult::Ok && node.hasRspBody())
+        s += "/" + node.ReadMessageBody().SerializeAsString();
     return s;
 }
 
@@ -42,7 +46,10 @@ Outcome Run(const uint8_t* data, size_t size, uint8_t seed) {
         }
         out.ok = reader.Feed(
             data + at, chunk,
-            [&](Net::MsgNode&& node, Net::BodyReadResult r) { out.packets.push_back(Describe(node, r)); }, &out.error);
+            [&](Net::MsgNode&& node, Net::BodyReadResult r) {
+                out.packets.push_back(Describe(node, r));
+            },
+            &out.error);
         at += chunk;
         // Nothing is reserved ahead of the bytes that actually arrived.
         if (reader.storedBytes() > at) std::abort();
@@ -67,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (Net::DecodeHead(data + 2, n, mine)) {
             if (!reference.ParseFromArray(data + 2, static_cast<int>(n))) std::abort();
             if (mine.msgid() != reference.msgid() || mine.bodylen() != reference.bodylen() ||
-                mine.compress() != reference.compress() || mine.serverid() != reference.serverid()) {
+                mine.compress() != reference.compress() ||
+                mine.serverid() != reference.serverid()) {
                 std::abort();
             }
         }
@@ -81,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const std::string want = reference.SerializeAsString();
             for (Net::BodyDecode mode : {Net::BodyDecode::Replace, Net::BodyDecode::Merge}) {
                 msg::CSRspBody mine;
-                if (Net::PacketCodec::DecodeBody(msg::CSHead(), data + 2, size - 2, mine, Net::CodecOptions(), nullptr,
+                if (Net::PacketCodec::DecodeBody(msg::CSHead(), data + 2, size - 2, mine,
+                                                 Net::CodecOptions(), nullptr,
                                                  mode) != Net::BodyReadResult::Ok ||
                     mine.SerializeAsString() != want) {
                     std::abort();

@@ -2,6 +2,7 @@
 // that lie under the root (no absolute, empty, "." or ".." component, no control character or
 // backslash), and reading it under a small content folder may only return that folder's texts. A
 // refused address must yield no file and a refused read. Any broken rule aborts.
+#include <unistd.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 #include "platform/content/ContentAddress.h"
 
@@ -30,7 +30,8 @@ constexpr std::string_view kNamed = "named file";
 // fuzzer's inputs find these names quickly through the comparison hints.
 const fs::path& Root() {
     static const fs::path root = [] {
-        const fs::path dir = fs::temp_directory_path() / ("content_address_fuzz_" + std::to_string(::getpid()));
+        const fs::path dir =
+            fs::temp_directory_path() / ("content_address_fuzz_" + std::to_string(::getpid()));
         fs::create_directories(dir / "Config");
         std::ofstream(dir / "Config" / "Card.txt") << kText;
         std::ofstream(dir / "Config" / "Data.json") << kJson;
@@ -76,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (unsigned char c : address) Check(c >= 0x20 && c != 0x7f && c != '\\');
     Check(files.size() == 1 || files.size() == 2);
     for (const auto& file : files) Check(LiesUnder(file, root));
-    if (read) Check(text == kText || text == kJson || text == kNamed);
-    else Check(!error.empty());
+    if (read)
+        Check(text == kText || text == kJson || text == kNamed);
+    else
+        Check(!error.empty());
     return 0;
 }

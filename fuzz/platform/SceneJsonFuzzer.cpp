@@ -1,9 +1,9 @@
 // Feeds arbitrary text to the scene-file registration. A text that is accepted is loaded through a
 // fresh engine and ticked for a few frames, so that the objects, transforms, rect layouts and the
-// components it names are really built, woken, updated and destroyed. Refused texts are only logged.
-// The first byte picks where the rest goes: the whole scene text, the children of a valid object,
-// or the fields of a top-level object (the last two reach the object-building path from an empty
-// corpus). Nothing may crash, hang or leak.
+// components it names are really built, woken, updated and destroyed. Refused texts are only
+// logged. The first byte picks where the rest goes: the whole scene text, the children of a valid
+// object, or the fields of a top-level object (the last two reach the object-building path from an
+// empty corpus). Nothing may crash, hang or leak.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,7 +20,7 @@ namespace {
 // A component type scene files can name: reads its fields with the usual accessors (which throw on
 // a field of the wrong kind) and moves its object every frame.
 class Probe : public Platform::Component {
-public:
+  public:
     float speed = 0;
     std::string label;
     void Update() override {
@@ -30,12 +30,13 @@ public:
 };
 
 void RegisterTypes() {
-    Platform::ComponentTypes::Register("Probe", [](Platform::GameObject& go, const nlohmann::json& f) {
-        auto* p = go.AddComponent<Probe>();
-        p->speed = f.value("speed", 0.0f);
-        p->label = f.value("label", std::string());
-        return p;
-    });
+    Platform::ComponentTypes::Register("Probe",
+                                       [](Platform::GameObject& go, const nlohmann::json& f) {
+                                           auto* p = go.AddComponent<Probe>();
+                                           p->speed = f.value("speed", 0.0f);
+                                           p->label = f.value("label", std::string());
+                                           return p;
+                                       });
 }
 
 }  // namespace
@@ -50,14 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
     std::string text;
     switch (data[0] % 3) {
-        case 0: text = rest; break;
+        case 0:
+            text = rest;
+            break;
         case 1:
-            text.append(R"({"loadFrames": 1, "objects": [{"name": "Root", "rect": true, "sizeDelta": [100, 50],)")
+            text.append(
+                    R"({"loadFrames": 1, "objects": [{"name": "Root", "rect": true, "sizeDelta": [100, 50],)")
                 .append(R"( "components": [{"type": "Probe", "speed": 1}], "children": [)")
                 .append(rest)
                 .append("]}]}");
             break;
-        default: text.append(R"({"loadFrames": 1, "objects": [{)").append(rest).append("}]}"); break;
+        default:
+            text.append(R"({"loadFrames": 1, "objects": [{)").append(rest).append("}]}");
+            break;
     }
     Platform::LogCapture quiet;
     Platform::Engine engine;

@@ -30,7 +30,7 @@
 namespace Platform {
 
 class Application {
-public:
+  public:
     using ListenerId = std::uint64_t;
 
     // Target frame rate -1 means "the platform's default", which is kDefaultFrameRate.

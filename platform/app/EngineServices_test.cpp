@@ -25,7 +25,7 @@ using Content::FolderContentProvider;
 using Content::TextAssetRequestPtr;
 
 class EngineServicesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Application::ResetForTests();
         std::filesystem::create_directories(tmp_ / "Config");

@@ -10,7 +10,7 @@
 namespace Platform {
 
 class TempFolder {
-public:
+  public:
     explicit TempFolder(const std::string& prefix = "client") {
         std::string pattern =
             (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
@@ -27,7 +27,7 @@ public:
     std::string str() const { return path_.string(); }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

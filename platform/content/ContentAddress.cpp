@@ -31,7 +31,8 @@ namespace {
 
 bool HasExtension(std::string_view address) {
     const size_t slash = address.rfind('/');
-    const std::string_view last = slash == std::string_view::npos ? address : address.substr(slash + 1);
+    const std::string_view last =
+        slash == std::string_view::npos ? address : address.substr(slash + 1);
     const size_t dot = last.rfind('.');
     return dot != std::string_view::npos && dot > 0 && dot + 1 < last.size();
 }
@@ -95,9 +96,12 @@ bool ReadAsset(const fs::path& root, std::string_view address, size_t maxBytes, 
     }
     for (const auto& file : CandidateFiles(root, address)) {
         switch (ReadWholeFile(file, maxBytes, text, error)) {
-            case ReadResult::Ok: return true;
-            case ReadResult::Failed: return false;
-            case ReadResult::Missing: break;
+            case ReadResult::Ok:
+                return true;
+            case ReadResult::Failed:
+                return false;
+            case ReadResult::Missing:
+                break;
         }
     }
     error = "no such file";

@@ -18,7 +18,9 @@ namespace Platform::Content {
 
 // Empty when the address is acceptable; otherwise why it is not (for the log line).
 std::string AddressProblem(std::string_view address);
-inline bool IsValidAddress(std::string_view address) { return AddressProblem(address).empty(); }
+inline bool IsValidAddress(std::string_view address) {
+    return AddressProblem(address).empty();
+}
 
 // Candidate files of an accepted address under `root`, in the order they are tried.
 std::vector<std::filesystem::path> CandidateFiles(const std::filesystem::path& root,

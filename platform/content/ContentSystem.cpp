@@ -34,7 +34,9 @@ TextAssetRequestPtr ContentSystem::LoadTextAsync(std::string_view address) {
     return provider()->LoadTextAsync(address);
 }
 
-void ContentSystem::Release(const TextAssetRequestPtr& request) { provider()->Release(request); }
+void ContentSystem::Release(const TextAssetRequestPtr& request) {
+    provider()->Release(request);
+}
 
 void ContentSystem::Pump() {
     // Held for the call, so a completion callback that swaps providers cannot free it mid-pump.

@@ -12,7 +12,7 @@
 namespace Platform::Content {
 
 class ContentSystem {
-public:
+  public:
     // $CLIENT_CONTENT_DIR when set, else "content" under the working folder.
     static std::filesystem::path DefaultContentRoot();
 

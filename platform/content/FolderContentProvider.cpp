@@ -44,8 +44,8 @@ void FolderContentProvider::Pump() {
     // Only requests made before this pump; those made by completion callbacks wait for the next.
     for (size_t n = queue_.size(); n > 0 && !queue_.empty(); --n) {
         const TextAssetRequestPtr& front = queue_.front();
-        const bool needsRead = !front->isReleased() && !isLoaded(front->address()) &&
-                               IsValidAddress(front->address());
+        const bool needsRead =
+            !front->isReleased() && !isLoaded(front->address()) && IsValidAddress(front->address());
         if (needsRead && bytesRead > 0 && bytesRead >= options_.readBudgetPerPump) break;
         TextAssetRequestPtr request = std::move(queue_.front());
         queue_.pop_front();

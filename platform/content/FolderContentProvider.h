@@ -21,7 +21,7 @@
 namespace Platform::Content {
 
 class FolderContentProvider : public IContentProvider {
-public:
+  public:
     struct Options {
         size_t readBudgetPerPump = 8u << 20;
         size_t maxAssetBytes = 64u << 20;
@@ -42,7 +42,7 @@ public:
     // Whether the text of an address is held in memory.
     bool isLoaded(std::string_view address) const;
 
-private:
+  private:
     struct Entry {
         int references = 0;
         std::shared_ptr<const std::string> text;

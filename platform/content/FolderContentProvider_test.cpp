@@ -26,12 +26,14 @@ void WriteFile(const fs::path& file, const std::string& text) {
 // ---- addresses -------------------------------------------------------------------------------
 
 TEST(ContentAddressTest, AcceptsCatalogueKeysAndRefusesPaths) {
-    for (std::string ok : std::vector<std::string>{"Config/CardConfig", "Config/卡牌模板表CardTemplate.csv",
-                           "server_default_gate", "a.b/c-d_e f", "BGM/home.ogg"})
+    for (std::string ok :
+         std::vector<std::string>{"Config/CardConfig", "Config/卡牌模板表CardTemplate.csv",
+                                  "server_default_gate", "a.b/c-d_e f", "BGM/home.ogg"})
         EXPECT_TRUE(IsValidAddress(ok)) << ok;
     const std::string withNul("Config/a\0b", 10);
-    for (std::string bad : std::vector<std::string>{"", "/etc/passwd", "..", "../secret", "Config/../../secret", "./a",
-                            "a/./b", "a//b", "Config/", "Config\\Card", "a\nb", withNul})
+    for (std::string bad : std::vector<std::string>{"", "/etc/passwd", "..", "../secret",
+                                                    "Config/../../secret", "./a", "a/./b", "a//b",
+                                                    "Config/", "Config\\Card", "a\nb", withNul})
         EXPECT_FALSE(IsValidAddress(bad)) << bad;
 }
 
@@ -39,7 +41,8 @@ TEST(ContentAddressTest, ExtensionRule) {
     const fs::path root = "/r";
     EXPECT_EQ(CandidateFiles(root, "Config/CardConfig"),
               (std::vector<fs::path>{"/r/Config/CardConfig.txt", "/r/Config/CardConfig.json"}));
-    EXPECT_EQ(CandidateFiles(root, "Config/Card.csv"), (std::vector<fs::path>{"/r/Config/Card.csv"}));
+    EXPECT_EQ(CandidateFiles(root, "Config/Card.csv"),
+              (std::vector<fs::path>{"/r/Config/Card.csv"}));
     EXPECT_EQ(CandidateFiles(root, "dir.v2/.hidden"),
               (std::vector<fs::path>{"/r/dir.v2/.hidden.txt", "/r/dir.v2/.hidden.json"}));
     EXPECT_TRUE(CandidateFiles(root, "../x").empty());
@@ -48,7 +51,7 @@ TEST(ContentAddressTest, ExtensionRule) {
 // ---- the folder provider ---------------------------------------------------------------------
 
 class FolderProviderTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder tmp_{"content"};
     fs::path root_ = tmp_ / "root";
     void SetUp() override { fs::create_directories(root_); }
@@ -178,7 +181,8 @@ TEST_F(FolderProviderTest, RequestsMadeDuringCompletionWaitForTheNextPump) {
 }
 
 TEST_F(FolderProviderTest, ReadBudgetSpreadsLargeLoadsOverFrames) {
-    for (const char* name : {"a", "b", "c"}) WriteFile(root_ / (std::string(name) + ".txt"), "12345678");
+    for (const char* name : {"a", "b", "c"})
+        WriteFile(root_ / (std::string(name) + ".txt"), "12345678");
     FolderContentProvider provider(root_, {.readBudgetPerPump = 10, .maxAssetBytes = 1024});
     auto a = provider.LoadTextAsync("a");
     auto b = provider.LoadTextAsync("b");

@@ -14,7 +14,7 @@
 namespace Platform::Content {
 
 class IContentProvider {
-public:
+  public:
     virtual ~IContentProvider() = default;
 
     // Starts loading the text asset at `address` (a catalogue key, see ContentAddress.h). Always

@@ -11,7 +11,7 @@
 namespace Platform {
 
 class Resources {
-public:
+  public:
     // The whole text, or nullopt (with a log line) for a refused name or a missing file.
     static std::optional<std::string> LoadText(std::string_view name);
 

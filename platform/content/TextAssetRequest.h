@@ -18,7 +18,7 @@ namespace Platform::Content {
 enum class LoadStatus { None, Succeeded, Failed };
 
 class TextAssetRequest : public AsyncOperation {
-public:
+  public:
     explicit TextAssetRequest(std::string address) : address_(std::move(address)) {}
 
     const std::string& address() const { return address_; }
@@ -35,7 +35,9 @@ public:
     }
     // The text is shared with other requests of the same address.
     void Succeed(std::shared_ptr<const std::string> text);
-    void Succeed(std::string text) { Succeed(std::make_shared<const std::string>(std::move(text))); }
+    void Succeed(std::string text) {
+        Succeed(std::make_shared<const std::string>(std::move(text)));
+    }
     void Fail(std::string error);
     // Marks the request released and drops its text. Called by the provider's Release.
     void MarkReleased() {
@@ -43,7 +45,7 @@ public:
         text_.reset();
     }
 
-private:
+  private:
     std::string address_;
     LoadStatus status_ = LoadStatus::None;
     std::shared_ptr<const std::string> text_;

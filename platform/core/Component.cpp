@@ -6,7 +6,9 @@ namespace Platform {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string empty;
@@ -17,7 +19,9 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroying_;
 }
 
-bool Component::CanStartRoutines() const { return gameObject_ && gameObject_->activeInHierarchy() && !destroying_; }
+bool Component::CanStartRoutines() const {
+    return gameObject_ && gameObject_->activeInHierarchy() && !destroying_;
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -34,8 +38,10 @@ std::uint64_t Component::Invoke(std::function<void()> action, float delaySeconds
     return Engine::Current().AddInvoke(this, std::move(action), delaySeconds, 0.0);
 }
 
-std::uint64_t Component::InvokeRepeating(std::function<void()> action, float delaySeconds, float repeatRate) {
-    return Engine::Current().AddInvoke(this, std::move(action), delaySeconds, repeatRate > 0.0f ? repeatRate : 0.0);
+std::uint64_t Component::InvokeRepeating(std::function<void()> action, float delaySeconds,
+                                         float repeatRate) {
+    return Engine::Current().AddInvoke(this, std::move(action), delaySeconds,
+                                       repeatRate > 0.0f ? repeatRate : 0.0);
 }
 
 void Component::CancelInvoke(std::uint64_t token) {

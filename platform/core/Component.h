@@ -11,7 +11,8 @@
 //  - Start: once, before the component's first FixedUpdate/Update, at the start of the fixed or
 //    update phase of the first frame in which it is enabled and active. A component added during
 //    the update phase starts in the next frame.
-//  - FixedUpdate (per fixed step), Update, LateUpdate: every frame while enabled, active and started.
+//  - FixedUpdate (per fixed step), Update, LateUpdate: every frame while enabled, active and
+//  started.
 //  - OnDisable: when it is disabled, or its object becomes inactive in the hierarchy, or before it
 //    is destroyed (only after a matching OnEnable).
 //  - OnDestroy: when it is destroyed (only when Awake has run).
@@ -40,7 +41,7 @@ class Component;
 
 // Originals of a copied tree mapped to their copies (objects and components).
 class CloneMap {
-public:
+  public:
     void Add(const Object* original, Object* copy) { map_[original] = copy; }
     Object* Find(const Object* original) const {
         auto it = map_.find(original);
@@ -58,12 +59,12 @@ public:
         return ptr;
     }
 
-private:
+  private:
     std::unordered_map<const Object*, Object*> map_;
 };
 
 class Component : public Object, public RoutineOwner {
-public:
+  public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
@@ -90,19 +91,22 @@ public:
     // Delayed calls, kept by the engine for this component: `action` runs in the routine phase of
     // the first frame after this one in which `delaySeconds` of scaled time have passed (the timing
     // of WaitForSeconds), and for InvokeRepeating again every `repeatRate` seconds after that first
-    // call (at most once per frame, no catching up after a stall). Unlike routines they go on while the object is inactive; they end when cancelled or
-    // when the component is destroyed. Returns a token for CancelInvoke (0 for an empty action).
+    // call (at most once per frame, no catching up after a stall). Unlike routines they go on while
+    // the object is inactive; they end when cancelled or when the component is destroyed. Returns a
+    // token for CancelInvoke (0 for an empty action).
     std::uint64_t Invoke(std::function<void()> action, float delaySeconds);
-    std::uint64_t InvokeRepeating(std::function<void()> action, float delaySeconds, float repeatRate);
+    std::uint64_t InvokeRepeating(std::function<void()> action, float delaySeconds,
+                                  float repeatRate);
     void CancelInvoke(std::uint64_t token);
     // Cancels every delayed call of this component.
     void CancelInvoke();
     bool IsInvoking() const;
 
-protected:
+  protected:
     Component() = default;
     // Copies the enabled flag only: the copy is a new, unattached component.
-    Component(const Component& other) : Object(other), RoutineOwner(other), enabled_(other.enabled_) {}
+    Component(const Component& other)
+        : Object(other), RoutineOwner(other), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
 
     virtual void Awake() {}
@@ -119,7 +123,7 @@ protected:
 
     bool CanStartRoutines() const override;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend class Transform;

@@ -43,7 +43,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
         clock_ = own;
     }
     clockStart_ = clock_->Now();
-    routines_ = std::make_unique<RoutineScheduler>(time_, [this] { return realtimeSinceStartup(); });
+    routines_ =
+        std::make_unique<RoutineScheduler>(time_, [this] { return realtimeSinceStartup(); });
     previous_ = g_currentEngine;
     g_currentEngine = this;
     RoutineScheduler::SetCurrent(routines_.get());
@@ -80,9 +81,13 @@ Engine& Engine::Current() {
     return *g_currentEngine;
 }
 
-Engine* Engine::TryCurrent() { return g_currentEngine; }
+Engine* Engine::TryCurrent() {
+    return g_currentEngine;
+}
 
-double Engine::realtimeSinceStartup() const { return clock_->Now() - clockStart_; }
+double Engine::realtimeSinceStartup() const {
+    return clock_->Now() - clockStart_;
+}
 
 // ---- frames -----------------------------------------------------------------------------------
 
@@ -91,7 +96,9 @@ void Engine::Tick() {
     TickImpl(lastTickClock_ < 0.0 ? 0.0 : now - lastTickClock_, false);
 }
 
-void Engine::Tick(double dt) { TickImpl(dt, true); }
+void Engine::Tick(double dt) {
+    TickImpl(dt, true);
+}
 
 void Engine::TickImpl(double dt, bool advanceOwnClock) {
     if (phase_ != FramePhase::Idle) {
@@ -118,7 +125,8 @@ void Engine::TickImpl(double dt, bool advanceOwnClock) {
     phase_ = FramePhase::FixedStep;
     time_.fixedAccumulator += time_.deltaTime;
     int steps = 0;
-    while (time_.fixedDeltaTime > 0.0 && time_.fixedAccumulator + kTimeTolerance >= time_.fixedDeltaTime) {
+    while (time_.fixedDeltaTime > 0.0 &&
+           time_.fixedAccumulator + kTimeTolerance >= time_.fixedDeltaTime) {
         if (++steps > kMaxFixedStepsPerFrame) {
             time_.fixedAccumulator = 0.0;  // a long stall: drop the backlog instead of spiralling
             break;
@@ -161,7 +169,8 @@ void Engine::RunComponentHook(void (Component::*hook)(), bool Component::*skip) 
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && !(c->*skip) && c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_)
+        if (c && !(c->*skip) && c->started_ && c->enabled_ && !c->destroying_ &&
+            c->gameObject_->activeInHierarchy_)
             SafeCall([c, hook] { (c->*hook)(); });
     }
 }
@@ -209,11 +218,12 @@ void Engine::RunQuitHooks() {
 
 // ---- delayed calls ----------------------------------------------------------------------------
 
-std::uint64_t Engine::AddInvoke(Component* owner, std::function<void()> action, double delay, double repeat) {
+std::uint64_t Engine::AddInvoke(Component* owner, std::function<void()> action, double delay,
+                                double repeat) {
     if (!action || !owner) return 0;
     const std::uint64_t token = nextInvoke_++;
-    invokes_.push_back(
-        {token, Ref<Component>(owner), time_.time + delay, repeat, time_.frameCount, false, std::move(action)});
+    invokes_.push_back({token, Ref<Component>(owner), time_.time + delay, repeat, time_.frameCount,
+                        false, std::move(action)});
     return token;
 }
 
@@ -259,8 +269,12 @@ void Engine::RunInvokes() {
 
 // ---- hooks ------------------------------------------------------------------------------------
 
-HookToken Engine::AddFrameHook(std::function<void()> hook) { return AddPhaseHook(FramePhase::FrameStart, std::move(hook)); }
-void Engine::RemoveFrameHook(HookToken token) { RemovePhaseHook(token); }
+HookToken Engine::AddFrameHook(std::function<void()> hook) {
+    return AddPhaseHook(FramePhase::FrameStart, std::move(hook));
+}
+void Engine::RemoveFrameHook(HookToken token) {
+    RemovePhaseHook(token);
+}
 
 HookToken Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     if (!hook) return 0;
@@ -304,8 +318,9 @@ void Engine::CompactHooks() {
 GameObject* Engine::NewObject(std::string name, TransformKind kind, Scene* scene) {
     std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
     GameObject* raw = go.get();
-    std::unique_ptr<Transform> transform(kind == TransformKind::Rect ? static_cast<Transform*>(new RectTransform())
-                                                                     : new Transform());
+    std::unique_ptr<Transform> transform(kind == TransformKind::Rect
+                                             ? static_cast<Transform*>(new RectTransform())
+                                             : new Transform());
     transform->gameObject_ = raw;
     raw->transform_ = transform.get();
     raw->components_.push_back(std::move(transform));
@@ -335,7 +350,8 @@ void Engine::RegisterComponent(Component* c) {
 }
 
 void Engine::UnregisterComponent(Component* c) {
-    if (c->listIndex_ >= 0 && c->listIndex_ < static_cast<int>(components_.size()) && components_[c->listIndex_] == c) {
+    if (c->listIndex_ >= 0 && c->listIndex_ < static_cast<int>(components_.size()) &&
+        components_[c->listIndex_] == c) {
         components_[c->listIndex_] = nullptr;
         componentsDirty_ = true;
     }
@@ -418,7 +434,8 @@ void Engine::PropagateActive(GameObject* go) {
             DisableComponent(c);
             if (ref) c->StopAllRoutines();
         }
-        if (!self || go->activeInHierarchy_ != now) return;  // a hook changed the tree: it propagated itself
+        if (!self || go->activeInHierarchy_ != now)
+            return;  // a hook changed the tree: it propagated itself
     }
     std::vector<Ref<GameObject>> children;
     for (Transform* child : go->transform_->children_) children.emplace_back(child->gameObject_);
@@ -548,9 +565,10 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     std::vector<Component*> cloned;
 
     // Copies the tree detached (no scene, inactive in the hierarchy, no hooks yet).
-    std::function<GameObject*(const GameObject*, Transform*)> copyNode = [&](const GameObject* src,
-                                                                            Transform* parentCopy) -> GameObject* {
-        const TransformKind kind = src->rectTransform() ? TransformKind::Rect : TransformKind::Plain;
+    std::function<GameObject*(const GameObject*, Transform*)> copyNode =
+        [&](const GameObject* src, Transform* parentCopy) -> GameObject* {
+        const TransformKind kind =
+            src->rectTransform() ? TransformKind::Rect : TransformKind::Plain;
         GameObject* dst = engine.NewObject(src->name_, kind, nullptr);
         dst->transform_->RemoveFromParentList();
         dst->activeInHierarchy_ = false;
@@ -564,7 +582,9 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
             const Component* c = src->components_[i].get();
             if (c->destroying_) continue;
             if (!c->cloner_) {
-                Debug::LogWarning(Format("a component of \"{0}\" cannot be copied and is left out of the copy", src->name_));
+                Debug::LogWarning(
+                    Format("a component of \"{0}\" cannot be copied and is left out of the copy",
+                           src->name_));
                 continue;
             }
             std::unique_ptr<Component> copy = c->cloner_(*c);
@@ -580,7 +600,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
             dst->transform_->parent_ = parentCopy;
             parentCopy->children_.push_back(dst->transform_);
         }
-        for (Transform* child : src->transform_->children_) copyNode(child->gameObject_, dst->transform_);
+        for (Transform* child : src->transform_->children_)
+            copyNode(child->gameObject_, dst->transform_);
         return dst;
     };
 

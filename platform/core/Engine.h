@@ -35,7 +35,17 @@
 
 namespace Platform {
 
-enum class FramePhase { Idle, FrameStart, Input, FixedStep, Update, Routines, LateUpdate, EndOfFrame, Destruction };
+enum class FramePhase {
+    Idle,
+    FrameStart,
+    Input,
+    FixedStep,
+    Update,
+    Routines,
+    LateUpdate,
+    EndOfFrame,
+    Destruction
+};
 
 using HookToken = std::uint64_t;
 
@@ -46,7 +56,7 @@ struct EngineOptions {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     // Destroys every object (OnDisable/OnDestroy run) and ends every routine.
     ~Engine();
@@ -98,7 +108,7 @@ public:
     // Live objects (including those pending destruction).
     size_t objectCount() const { return objectCount_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
@@ -147,7 +157,8 @@ private:
     // Brings components' lifecycle in line with a changed activeInHierarchy below `go`.
     void PropagateActive(GameObject* go);
     void RunQuitHooks();
-    std::uint64_t AddInvoke(Component* owner, std::function<void()> action, double delay, double repeat);
+    std::uint64_t AddInvoke(Component* owner, std::function<void()> action, double delay,
+                            double repeat);
     void CancelInvokes(const Component* owner, std::uint64_t token);
     bool HasInvokes(const Component* owner) const;
     void RunInvokes();
@@ -161,7 +172,8 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<SceneManager> scenes_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;  // slots may be null; objectIndex_ points here
+    std::vector<std::unique_ptr<GameObject>>
+        objects_;  // slots may be null; objectIndex_ points here
     std::vector<int> freeObjectSlots_;
     size_t objectCount_ = 0;
     std::vector<Component*> components_;  // lifecycle list in add order; null slots are compacted

@@ -24,7 +24,7 @@ void Note(const std::string& s) {
 
 // Records every hook with its object's name.
 class Probe : public Component {
-public:
+  public:
     Probe() = default;
     Probe(const Probe&) = default;
     void Awake() override { Note("awake " + name()); }
@@ -45,7 +45,7 @@ public:
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     EngineTest() { g_log = &log; }
     ~EngineTest() override { g_log = nullptr; }
     std::vector<std::string> log;
@@ -76,11 +76,13 @@ TEST_F(EngineTest, OneFrameRunsItsPhasesInTheFixedOrder) {
     go->GetComponent<Probe>()->StartRoutine(routine());
 
     engine.Tick(0.045);  // two fixed steps of 0.02, 0.005 carried over
-    EXPECT_THAT(log, ElementsAre("frame hook", "input", "fixed a", "fixed a", "update a", "routine", "late a",
-                                 "late hook", "end of frame", "end hook", "deferred destruction"));
+    EXPECT_THAT(log, ElementsAre("frame hook", "input", "fixed a", "fixed a", "update a", "routine",
+                                 "late a", "late hook", "end of frame", "end hook",
+                                 "deferred destruction"));
     log.clear();
     engine.Tick(0.015);  // 0.005 + 0.015 = one more step
-    EXPECT_THAT(log, ElementsAre("frame hook", "input", "fixed a", "update a", "late a", "late hook", "end hook"));
+    EXPECT_THAT(log, ElementsAre("frame hook", "input", "fixed a", "update a", "late a",
+                                 "late hook", "end hook"));
 }
 
 TEST_F(EngineTest, TimeAdvancesPerFrameWithScaleAndCount) {
@@ -185,7 +187,8 @@ TEST_F(EngineTest, StartRunsBeforeTheFirstUpdateAndComponentsAddedInUpdateStartN
     engine.Tick(0.005);
     EXPECT_THAT(log, ElementsAre("awake late", "enable late"));
     engine.Tick(0.005);
-    EXPECT_THAT(log, ElementsAre("awake late", "enable late", "start late", "update late", "late late"));
+    EXPECT_THAT(log,
+                ElementsAre("awake late", "enable late", "start late", "update late", "late late"));
 }
 
 TEST_F(EngineTest, AThrowingHookIsLoggedAndTheFrameGoesOn) {
@@ -272,7 +275,7 @@ TEST_F(EngineTest, ComponentLookupsInChildrenAndParents) {
 
 TEST_F(EngineTest, InstantiateCopiesTheTreeAndRemapsReferencesInsideIt) {
     class Link : public Component {
-    public:
+      public:
         Ref<GameObject> target;
         int value = 0;
         void OnCloned(const CloneMap& map) override { target = map.Map(target); }
@@ -349,7 +352,7 @@ TEST_F(EngineTest, FindSearchesActiveObjectsByNameAndPath) {
 
 TEST_F(EngineTest, DestroyingAnObjectDuringUpdateIsSafe) {
     class Killer : public Component {
-    public:
+      public:
         Ref<GameObject> victim;
         void Update() override {
             DestroyImmediate(victim.get());
@@ -390,7 +393,8 @@ TEST_F(EngineTest, DelayedCallsKeepRoutineTimingRunWhileInactiveAndEndWithTheCom
     std::vector<long> once, repeated;
     engine.Tick(0.25);  // frame 1
     host->Invoke([&] { once.push_back(Time::frameCount()); }, 0.5f);
-    const auto rep = host->InvokeRepeating([&] { repeated.push_back(Time::frameCount()); }, 0.0f, 0.5f);
+    const auto rep =
+        host->InvokeRepeating([&] { repeated.push_back(Time::frameCount()); }, 0.0f, 0.5f);
     go->SetActive(false);  // delayed calls go on while inactive
     EXPECT_TRUE(host->IsInvoking());
     for (int i = 0; i < 5; ++i) engine.Tick(0.25);  // frames 2..6

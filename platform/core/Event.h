@@ -13,7 +13,7 @@ using ListenerToken = std::uint64_t;
 
 template <typename... Args>
 class Event {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     ListenerToken Add(Listener listener) {
@@ -62,7 +62,7 @@ public:
         if (depth_ == 0) Compact();
     }
 
-private:
+  private:
     struct Entry {
         ListenerToken token;
         Listener listener;

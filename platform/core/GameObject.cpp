@@ -46,7 +46,8 @@ GameObject* GameObject::Find(std::string_view name) {
         if (path.front() == '/') path.remove_prefix(1);
         const size_t cut = path.find('/');
         const std::string_view rootName = path.substr(0, cut);
-        const std::string_view rest = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+        const std::string_view rest =
+            cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
         for (Scene* scene : scenes) {
             for (GameObject* root : scene->GetRootGameObjects()) {
                 if (root->name() != rootName) continue;
@@ -110,7 +111,9 @@ void GameObject::SetLayer(int layer) {
     layer_ = layer;
 }
 
-RectTransform* GameObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+RectTransform* GameObject::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform_);
+}
 
 Scene* GameObject::scene() const {
     const Transform* root = transform_->root();
@@ -182,7 +185,8 @@ void DontDestroyOnLoad(Object* object) {
     }
     if (!go) return;
     if (go->transform()->parent()) {
-        Debug::LogWarning("DontDestroyOnLoad only works for root objects: \"" + go->name() + "\" has a parent");
+        Debug::LogWarning("DontDestroyOnLoad only works for root objects: \"" + go->name() +
+                          "\" has a parent");
         return;
     }
     Engine& engine = Engine::Current();

@@ -24,11 +24,14 @@ class RectTransform;
 enum class TransformKind { Plain, Rect };
 
 class GameObject final : public Object {
-public:
+  public:
     // A new active object at the root of the active scene, with an identity transform.
-    static GameObject* Create(std::string name = "GameObject", TransformKind kind = TransformKind::Plain);
+    static GameObject* Create(std::string name = "GameObject",
+                              TransformKind kind = TransformKind::Plain);
     // A new user-interface object (RectTransform).
-    static GameObject* CreateUI(std::string name = "GameObject") { return Create(std::move(name), TransformKind::Rect); }
+    static GameObject* CreateUI(std::string name = "GameObject") {
+        return Create(std::move(name), TransformKind::Rect);
+    }
 
     // The first object active in the hierarchy with this name, searching every loaded scene's roots
     // depth first in sibling order. A name containing '/' is a path from a root ("Root/Child").
@@ -86,7 +89,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Scene;
@@ -127,11 +130,13 @@ void DestroyImmediate(Object* object);
 // last child: local values are kept unless worldPositionStays. Without one it is a root of the
 // active scene at the original's world pose. The copy's root is named after the original with
 // "(Clone)" appended; the copy is active when the original is (activeSelf).
-GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                        bool worldPositionStays = false);
 // Copies the component's object and returns the matching component of the copy.
 template <typename T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, Transform* parent = nullptr, bool worldPositionStays = false);
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original,
+                                                        Transform* parent = nullptr,
+                                                        bool worldPositionStays = false);
 // Keeps a root object (and its tree) across single-mode scene loads. For a component, its object.
 void DontDestroyOnLoad(Object* object);
 
@@ -208,8 +213,8 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
 }
 
 template <typename T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, Transform* parent, bool worldPositionStays) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Transform* parent,
+                                                        bool worldPositionStays) {
     if (!original || !original->gameObject()) return nullptr;
     const GameObject* source = original->gameObject();
     GameObject* copy = Instantiate(source, parent, worldPositionStays);

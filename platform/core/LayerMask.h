@@ -9,7 +9,7 @@
 namespace Platform {
 
 class LayerMask {
-public:
+  public:
     // Names layer `index` (0..31); false (with an error logged) for an index out of range or a
     // name already used by another layer.
     static bool Define(int index, std::string name);
@@ -19,7 +19,9 @@ public:
     static std::string LayerToName(int layer);
     // The mask of the named layers; unknown names add nothing.
     static std::uint32_t GetMask(std::initializer_list<std::string_view> names);
-    static bool Contains(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask >> layer) & 1u; }
+    static bool Contains(std::uint32_t mask, int layer) {
+        return layer >= 0 && layer < 32 && (mask >> layer) & 1u;
+    }
 };
 
 }  // namespace Platform

@@ -10,6 +10,8 @@ Object::Object() : instanceId_(g_nextInstanceId++), life_(std::make_shared<detai
 
 Object::Object(const Object&) : Object() {}
 
-Object::~Object() { life_->alive = false; }
+Object::~Object() {
+    life_->alive = false;
+}
 
 }  // namespace Platform

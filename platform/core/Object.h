@@ -8,7 +8,7 @@
 namespace Platform {
 
 class Object {
-public:
+  public:
     virtual ~Object();
 
     // Unique among every object created in the process; never reused.
@@ -19,7 +19,7 @@ public:
 
     const std::shared_ptr<detail::LifeToken>& lifeToken() const { return life_; }
 
-protected:
+  protected:
     Object();
     // A copy is a new object: own id, own life token.
     Object(const Object&);
@@ -27,7 +27,7 @@ protected:
 
     void MarkDead() { life_->alive = false; }
 
-private:
+  private:
     int instanceId_;
     std::shared_ptr<detail::LifeToken> life_;
 };

@@ -6,7 +6,7 @@
 namespace Platform {
 
 class Random {
-public:
+  public:
     static void InitState(std::uint32_t seed);
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty
     // (maxExclusive <= minInclusive).

@@ -20,7 +20,9 @@ struct Rect {
     float xMax() const { return x + width; }
     float yMax() const { return y + height; }
     // Inclusive of the minimum edges, exclusive of the maximum ones.
-    bool Contains(const glm::vec2& p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+    bool Contains(const glm::vec2& p) const {
+        return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height;
+    }
     friend bool operator==(const Rect& a, const Rect& b) {
         return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
     }

@@ -50,7 +50,8 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     anchorMin_[axis] = anchor;
     anchorMax_[axis] = anchor;
     sizeDelta_[axis] = size;
-    anchoredPosition_[axis] = fromEnd ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
+    anchoredPosition_[axis] =
+        fromEnd ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
 }
 
 std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {

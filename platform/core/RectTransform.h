@@ -3,7 +3,8 @@
 //  - anchorMin/anchorMax: corners of the anchor box, as fractions of the parent's rect (0..1).
 //  - pivot: the point of the own rect (fractions) that the position refers to and that rotation
 //    and scale turn around.
-//  - sizeDelta: own size minus the anchor box's size; size = (anchorMax - anchorMin) * parentSize + sizeDelta.
+//  - sizeDelta: own size minus the anchor box's size; size = (anchorMax - anchorMin) * parentSize +
+//  sizeDelta.
 //  - anchoredPosition: the pivot's position relative to the anchor reference point, the point
 //    lerp(anchorMin, anchorMax, pivot) of the parent's rect.
 //  - offsetMin/offsetMax: the lower-left and upper-right corners relative to the anchor box's ones.
@@ -18,7 +19,7 @@
 namespace Platform {
 
 class RectTransform final : public Transform {
-public:
+  public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 
@@ -42,7 +43,9 @@ public:
     }
     glm::vec2 offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
     void SetOffsetMin(const glm::vec2& v);
-    glm::vec2 offsetMax() const { return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }
+    glm::vec2 offsetMax() const {
+        return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_);
+    }
     void SetOffsetMax(const glm::vec2& v);
 
     Rect rect() const;
@@ -56,12 +59,12 @@ public:
     std::array<glm::vec3, 4> GetLocalCorners() const;
     std::array<glm::vec3, 4> GetWorldCorners() const;
 
-protected:
+  protected:
     glm::vec3 ComputeLocalPosition() const override;
     void AssignLocalPosition(const glm::vec3& p) override;
     void CopyLocalFrom(const Transform& other) override;
 
-private:
+  private:
     friend class GameObject;
     glm::vec2 AnchorReference() const;
 

@@ -19,14 +19,14 @@ struct LifeToken {
 
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object);  // defined in Object.h (needs the complete Object)
 
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : ptr_(other.ptr_), life_(other.life_) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : ptr_(other.ptr_), life_(other.life_) {}
 
     // The object, or nullptr once it has been destroyed (or when the Ref was never set).
     T* get() const { return life_ && life_->alive ? ptr_ : nullptr; }
@@ -43,7 +43,7 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
-private:
+  private:
     template <typename U>
     friend class Ref;
     T* ptr_ = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent, and the object tree
 // itself (parent, ordered children, sibling index). World values are computed from the chain of
-// parents on demand: world = parent.localToWorld * T(localPosition) * R(localRotation) * S(localScale).
+// parents on demand: world = parent.localToWorld * T(localPosition) * R(localRotation) *
+// S(localScale).
 #include <string_view>
 #include <vector>
 
@@ -13,7 +14,7 @@
 namespace Platform {
 
 class Transform : public Component {
-public:
+  public:
     ~Transform() override;
 
     // Position of the object's origin in its parent's space. For a RectTransform it follows from
@@ -70,7 +71,7 @@ public:
     // Makes every child a root, keeping world poses.
     void DetachChildren();
 
-protected:
+  protected:
     Transform() = default;
     Transform(const Transform&) = default;
     virtual glm::vec3 ComputeLocalPosition() const { return localPosition_; }
@@ -82,7 +83,7 @@ protected:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend class Scene;

@@ -20,7 +20,7 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
 }
 
 class TransformTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
 };
 
@@ -120,7 +120,7 @@ TEST_F(TransformTest, SiblingOrderAmongChildrenAndRoots) {
 }
 
 class RectTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     RectTransform* parent = GameObject::CreateUI("parent")->rectTransform();
     RectTransform* child = GameObject::CreateUI("child")->rectTransform();

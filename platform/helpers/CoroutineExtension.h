@@ -12,7 +12,7 @@
 namespace Platform {
 
 class CoroutineExtension : public Component {
-public:
+  public:
     CoroutineExtension() = default;
     // Routines are not copied: a copy starts empty.
     CoroutineExtension(const CoroutineExtension& other) : Component(other) {}
@@ -25,12 +25,12 @@ public:
     void RemoveFun(std::uint64_t handle);
     size_t count() const { return nodes_.size(); }
 
-protected:
+  protected:
     void Awake() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
-private:
+  private:
     struct Node {
         std::uint64_t hashKey;
         Routine fun;

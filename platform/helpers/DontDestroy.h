@@ -7,7 +7,7 @@
 namespace Platform {
 
 class DontDestroy : public Component {
-protected:
+  protected:
     void OnEnable() override { DontDestroyOnLoad(gameObject()); }
 };
 

@@ -18,7 +18,8 @@ void SceneObjectExtension::SetLayer(GameObject* gameObject, int layer) {
 
 void SceneObjectExtension::SetChildLayer(GameObject* gameObject, int layer) {
     if (!gameObject) return;
-    for (Transform* child : gameObject->transform()->children()) SetLayer(child->gameObject(), layer);
+    for (Transform* child : gameObject->transform()->children())
+        SetLayer(child->gameObject(), layer);
 }
 
 Transform* SceneObjectExtension::FindChildDeep(Transform* root, std::string_view childName) {
@@ -40,7 +41,8 @@ void SceneObjectExtension::SetSubCanvasToParent(RectTransform* rc, RectTransform
     rc->SetLocalScale({1.0f, 1.0f, 1.0f});
 }
 
-void SceneObjectExtension::ReplaceChildrenToNewParent(Transform* sourceParent, Transform* destParent) {
+void SceneObjectExtension::ReplaceChildrenToNewParent(Transform* sourceParent,
+                                                      Transform* destParent) {
     if (!sourceParent || !destParent || sourceParent == destParent) return;
     if (destParent->IsChildOf(sourceParent)) {
         // A destination inside the source's own tree cannot take its ancestors: move the others.

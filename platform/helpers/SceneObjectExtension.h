@@ -10,7 +10,7 @@
 namespace Platform {
 
 class SceneObjectExtension {
-public:
+  public:
     // Sets the object's own active flag only when it differs from `value` (the parents' state is
     // not looked at).
     static void TrySetActive(GameObject* gameObject, bool value);

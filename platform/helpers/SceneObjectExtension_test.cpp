@@ -19,7 +19,7 @@ namespace {
 using ::testing::ElementsAre;
 
 class HelpersTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     GameObject* Child(GameObject* parent, const char* name) {
         GameObject* go = GameObject::Create(name);
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(HelpersTest, TrySetActiveComparesTheOwnFlagOnly) {
     class Counter : public Component {
-    public:
+      public:
         int enables = 0;
         void OnEnable() override { ++enables; }
     };
@@ -40,7 +40,8 @@ TEST_F(HelpersTest, TrySetActiveComparesTheOwnFlagOnly) {
     SceneObjectExtension::TrySetActive(child, true);  // already active: nothing
     EXPECT_EQ(counter->enables, 1);
     parent->SetActive(false);
-    SceneObjectExtension::TrySetActive(child, true);  // own flag already true though inactive in the hierarchy
+    SceneObjectExtension::TrySetActive(
+        child, true);  // own flag already true though inactive in the hierarchy
     EXPECT_TRUE(child->activeSelf());
     EXPECT_FALSE(child->activeInHierarchy());
     SceneObjectExtension::TrySetActive(child, false);
@@ -115,7 +116,8 @@ TEST_F(HelpersTest, WaitForSecondsCountsScaledFrameSteps) {
         for (int i = 0; i < 6; ++i) e.Tick(0.02);
         EXPECT_EQ(ended, c.endFrame) << c.seconds;
     }
-    // By hand: 0.05 at 0.02 per frame yields at the first step and the next two, ends at the fourth.
+    // By hand: 0.05 at 0.02 per frame yields at the first step and the next two, ends at the
+    // fourth.
     engine.Tick(0.02);
     Routine r = SceneObjectExtension::WaitForSeconds(0.05f);
     EXPECT_TRUE(r.Step());
@@ -126,7 +128,8 @@ TEST_F(HelpersTest, WaitForSecondsCountsScaledFrameSteps) {
 }
 
 TEST_F(HelpersTest, SubCanvasFillsTheStaticParentAndIsDestroyedAtTheNextSceneUnload) {
-    engine.sceneManager().RegisterScene("Next", [](Scene&) {}, 1);
+    engine.sceneManager().RegisterScene(
+        "Next", [](Scene&) {}, 1);
     GameObject* root = GameObject::CreateUI("root");
     root->rectTransform()->SetSizeDelta({1080, 1920});
     DontDestroyOnLoad(root);
@@ -151,7 +154,8 @@ TEST_F(HelpersTest, SubCanvasFillsTheStaticParentAndIsDestroyedAtTheNextSceneUnl
 }
 
 TEST_F(HelpersTest, DontDestroyKeepsItsObjectAcrossALoad) {
-    engine.sceneManager().RegisterScene("Next", [](Scene&) {}, 1);
+    engine.sceneManager().RegisterScene(
+        "Next", [](Scene&) {}, 1);
     GameObject* kept = GameObject::Create("kept");
     kept->AddComponent<DontDestroy>();
     Ref<GameObject> gone(GameObject::Create("gone"));

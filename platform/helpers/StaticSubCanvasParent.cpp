@@ -12,7 +12,8 @@ namespace Platform {
 void StaticSubCanvasParent::ApplyCanvasChild(RectTransform* subCanvas) {
     RectTransform* own = gameObject()->rectTransform();
     if (!own) {
-        Debug::LogError("StaticSubCanvasParent on \"" + name() + "\" has no rect transform to hold sub-canvases");
+        Debug::LogError("StaticSubCanvasParent on \"" + name() +
+                        "\" has no rect transform to hold sub-canvases");
         return;
     }
     SceneObjectExtension::SetSubCanvasToParent(subCanvas, own);
@@ -20,7 +21,8 @@ void StaticSubCanvasParent::ApplyCanvasChild(RectTransform* subCanvas) {
 
 void StaticSubCanvasParent::Start() {
     if (token_ != 0) return;
-    token_ = SceneManager::Instance().sceneUnloaded.Add([this](Scene& scene) { OnSceneUnloaded(scene); });
+    token_ = SceneManager::Instance().sceneUnloaded.Add(
+        [this](Scene& scene) { OnSceneUnloaded(scene); });
 }
 
 void StaticSubCanvasParent::OnDestroy() {

@@ -11,18 +11,18 @@ class RectTransform;
 class Scene;
 
 class StaticSubCanvasParent : public Component {
-public:
+  public:
     StaticSubCanvasParent() = default;
     // A copy subscribes on its own start.
     StaticSubCanvasParent(const StaticSubCanvasParent& other) : Component(other) {}
 
     void ApplyCanvasChild(RectTransform* subCanvas);
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnSceneUnloaded(Scene& scene);
     ListenerToken token_ = 0;
 };

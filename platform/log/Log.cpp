@@ -41,18 +41,34 @@ void Record(LogLevel level, std::string_view text) {
     }
     if (!echo) return;
     switch (level) {
-        case LogLevel::Info: Sink().info("{}", text); break;
-        case LogLevel::Warning: Sink().warn("{}", text); break;
-        case LogLevel::Error: Sink().error("{}", text); break;
-        case LogLevel::Exception: Sink().critical("{}", text); break;
+        case LogLevel::Info:
+            Sink().info("{}", text);
+            break;
+        case LogLevel::Warning:
+            Sink().warn("{}", text);
+            break;
+        case LogLevel::Error:
+            Sink().error("{}", text);
+            break;
+        case LogLevel::Exception:
+            Sink().critical("{}", text);
+            break;
     }
 }
 
 namespace Debug {
-void Log(std::string_view text) { Record(LogLevel::Info, text); }
-void LogWarning(std::string_view text) { Record(LogLevel::Warning, text); }
-void LogError(std::string_view text) { Record(LogLevel::Error, text); }
-void LogException(const std::exception& e) { Record(LogLevel::Exception, e.what()); }
+void Log(std::string_view text) {
+    Record(LogLevel::Info, text);
+}
+void LogWarning(std::string_view text) {
+    Record(LogLevel::Warning, text);
+}
+void LogError(std::string_view text) {
+    Record(LogLevel::Error, text);
+}
+void LogException(const std::exception& e) {
+    Record(LogLevel::Exception, e.what());
+}
 }  // namespace Debug
 
 LogCapture::LogCapture(bool echo) : echo_(echo) {

@@ -26,7 +26,7 @@ void LogException(const std::exception& e);
 // While alive, records every entry (in order) in addition to the normal sink. Captures nest: the
 // innermost one records. `echo` false keeps the entries off the console.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(bool echo = false);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -40,7 +40,7 @@ public:
     size_t Count(LogLevel level) const;
     void Clear();
 
-private:
+  private:
     friend void Record(LogLevel, std::string_view);
     LogCapture* outer_;
     bool echo_;

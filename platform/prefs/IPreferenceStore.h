@@ -13,7 +13,7 @@ namespace Platform {
 using PreferenceValue = std::variant<std::string, int, float>;
 
 class IPreferenceStore {
-public:
+  public:
     virtual ~IPreferenceStore() = default;
 
     virtual std::optional<PreferenceValue> Get(std::string_view key) const = 0;
@@ -29,7 +29,7 @@ public:
 // Keeps the values in memory only; Save always succeeds. For tests, and as the working copy of
 // the persistent store.
 class MemoryPreferenceStore : public IPreferenceStore {
-public:
+  public:
     using Map = std::map<std::string, PreferenceValue, std::less<>>;
 
     std::optional<PreferenceValue> Get(std::string_view key) const override {
@@ -49,7 +49,7 @@ public:
 
     const Map& values() const { return values_; }
 
-private:
+  private:
     Map values_;
 };
 

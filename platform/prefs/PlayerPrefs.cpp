@@ -70,9 +70,13 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Write(key, std::string(value));
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { Write(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Write(key, value);
+}
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Write(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Write(key, value);
+}
 
 bool PlayerPrefs::HasKey(std::string_view key) {
     std::lock_guard lock(H().mutex);

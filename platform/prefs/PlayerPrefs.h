@@ -16,7 +16,7 @@
 namespace Platform {
 
 class PlayerPrefs {
-public:
+  public:
     static constexpr const char* kFileName = "preferences.db";
 
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});

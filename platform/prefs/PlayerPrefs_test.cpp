@@ -30,7 +30,7 @@ struct StoreKind {
 };
 
 class PreferenceStoreTest : public ::testing::TestWithParam<StoreKind> {
-protected:
+  protected:
     TempFolder folder_{"prefs"};
     std::unique_ptr<IPreferenceStore> store_ = GetParam().make(folder_.str());
 };
@@ -64,20 +64,21 @@ TEST_P(PreferenceStoreTest, SetGetReplaceDelete) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, PreferenceStoreTest,
-    ::testing::Values(
-        StoreKind{"Memory", [](const std::string&) -> std::unique_ptr<IPreferenceStore> {
-                      return std::make_unique<MemoryPreferenceStore>();
-                  }},
-        StoreKind{"Sqlite",
-                  [](const std::string& folder) -> std::unique_ptr<IPreferenceStore> {
-                      return std::make_unique<SqlitePreferenceStore>(folder + "/prefs.db");
-                  }}),
+    ::testing::Values(StoreKind{"Memory",
+                                [](const std::string&) -> std::unique_ptr<IPreferenceStore> {
+                                    return std::make_unique<MemoryPreferenceStore>();
+                                }},
+                      StoreKind{"Sqlite",
+                                [](const std::string& folder) -> std::unique_ptr<IPreferenceStore> {
+                                    return std::make_unique<SqlitePreferenceStore>(folder +
+                                                                                   "/prefs.db");
+                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the SQLite file ---------------------------------------------------------------------------
 
 class SqliteStoreTest : public ::testing::Test {
-protected:
+  protected:
     TempFolder folder_{"prefs"};
     std::string path_ = (folder_ / "prefs.db").string();
 };
@@ -213,7 +214,7 @@ TEST_F(SqliteStoreTest, UnopenableFileKeepsValuesInMemoryAndReportsFailedSaves) 
 // ---- the facade --------------------------------------------------------------------------------
 
 class PlayerPrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { PlayerPrefs::SetStore(std::make_shared<MemoryPreferenceStore>()); }
     void TearDown() override {
         PlayerPrefs::SetStore(nullptr);

@@ -22,11 +22,13 @@ constexpr const char* kSchema =
     " type INTEGER NOT NULL,"
     " value)";
 
-std::string ErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string ErrorText(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
 
 // Owns one prepared statement.
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const char* sql) {
         if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
     }
@@ -37,7 +39,7 @@ public:
     sqlite3_stmt* get() const { return stmt_; }
     explicit operator bool() const { return stmt_ != nullptr; }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -98,8 +100,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string path) : path_(std::move
                         aside + " and starting empty");
         std::error_code ec;
         std::filesystem::rename(path_, aside, ec);
-        for (const char* suffix : {"-wal", "-shm"})
-            std::filesystem::remove(path_ + suffix, ec);
+        for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(path_ + suffix, ec);
         values_.DeleteAll();
         if (Open() && Load()) return;
         Close();
@@ -166,7 +167,9 @@ std::optional<PreferenceValue> SqlitePreferenceStore::Get(std::string_view key) 
     return values_.Get(key);
 }
 
-bool SqlitePreferenceStore::HasKey(std::string_view key) const { return values_.HasKey(key); }
+bool SqlitePreferenceStore::HasKey(std::string_view key) const {
+    return values_.HasKey(key);
+}
 
 void SqlitePreferenceStore::Set(std::string_view key, PreferenceValue value) {
     pending_.insert_or_assign(std::string(key), value);

@@ -20,7 +20,7 @@ struct sqlite3;
 namespace Platform {
 
 class SqlitePreferenceStore : public IPreferenceStore {
-public:
+  public:
     explicit SqlitePreferenceStore(std::string path);
     // Saves pending changes.
     ~SqlitePreferenceStore() override;
@@ -39,7 +39,7 @@ public:
     bool isPersistent() const { return db_ != nullptr; }
     bool hasPendingChanges() const { return clearAll_ || !pending_.empty(); }
 
-private:
+  private:
     bool Open();
     bool Load();
     void Close();

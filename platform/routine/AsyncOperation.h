@@ -10,7 +10,7 @@
 namespace Platform {
 
 class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
-public:
+  public:
     using Callback = std::function<void(AsyncOperation&)>;
 
     virtual ~AsyncOperation() = default;
@@ -28,7 +28,7 @@ public:
         callbacks_.push_back(std::move(callback));
     }
 
-protected:
+  protected:
     void SetProgress(float p) { progress_ = p < 0.0f ? 0.0f : (p > 1.0f ? 1.0f : p); }
     // Marks the operation done and runs the callbacks once, in attach order.
     void Complete() {
@@ -40,7 +40,7 @@ protected:
         for (auto& cb : callbacks) cb(*this);
     }
 
-private:
+  private:
     bool done_ = false;
     float progress_ = 0.0f;
     std::vector<Callback> callbacks_;

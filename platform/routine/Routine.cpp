@@ -25,7 +25,9 @@ void LogCurrentException() noexcept {
 
 namespace detail {
 
-Routine RoutinePromise::get_return_object() noexcept { return Routine(RoutineCoro::from_promise(*this)); }
+Routine RoutinePromise::get_return_object() noexcept {
+    return Routine(RoutineCoro::from_promise(*this));
+}
 
 std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(RoutineCoro h) noexcept {
     auto& p = h.promise();
@@ -40,7 +42,9 @@ std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(RoutineCoro 
     return std::noop_coroutine();
 }
 
-void RoutinePromise::unhandled_exception() noexcept { LogCurrentException(); }
+void RoutinePromise::unhandled_exception() noexcept {
+    LogCurrentException();
+}
 
 RoutineWait& BeginWait(RoutineCoro h, WaitKind kind) {
     RoutineTask* task = h.promise().task;
@@ -130,7 +134,9 @@ void RoutineHandle::Stop() const {
 
 // ---- awaitables -------------------------------------------------------------------------------
 
-void NextFrame::await_suspend(detail::RoutineCoro h) const { detail::BeginWait(h, WaitKind::NextFrame); }
+void NextFrame::await_suspend(detail::RoutineCoro h) const {
+    detail::BeginWait(h, WaitKind::NextFrame);
+}
 
 void WaitForSeconds::await_suspend(detail::RoutineCoro h) const {
     RoutineWait& w = detail::BeginWait(h, WaitKind::Seconds);
@@ -144,7 +150,9 @@ void WaitForSecondsRealtime::await_suspend(detail::RoutineCoro h) const {
     w.until = (s ? s->realtime() : 0.0) + seconds;
 }
 
-void WaitForEndOfFrame::await_suspend(detail::RoutineCoro h) const { detail::BeginWait(h, WaitKind::EndOfFrame); }
+void WaitForEndOfFrame::await_suspend(detail::RoutineCoro h) const {
+    detail::BeginWait(h, WaitKind::EndOfFrame);
+}
 
 bool WaitUntil::await_ready() const {
     if (!predicate) return true;
@@ -204,8 +212,8 @@ void RoutineOwner::StopAllRoutines() {
 }
 
 size_t RoutineOwner::runningRoutineCount() const {
-    return static_cast<size_t>(
-        std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->done && !t->stopRequested; }));
+    return static_cast<size_t>(std::count_if(
+        tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->done && !t->stopRequested; }));
 }
 
 // ---- RoutineScheduler -------------------------------------------------------------------------
@@ -223,11 +231,19 @@ RoutineScheduler::~RoutineScheduler() {
     if (g_current == this) g_current = nullptr;
 }
 
-RoutineScheduler* RoutineScheduler::Current() { return g_current; }
-void RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) { g_current = scheduler; }
+RoutineScheduler* RoutineScheduler::Current() {
+    return g_current;
+}
+void RoutineScheduler::SetCurrent(RoutineScheduler* scheduler) {
+    g_current = scheduler;
+}
 
-long RoutineScheduler::frame() const { return time_.frameCount; }
-double RoutineScheduler::scaledTime() const { return time_.time; }
+long RoutineScheduler::frame() const {
+    return time_.frameCount;
+}
+double RoutineScheduler::scaledTime() const {
+    return time_.time;
+}
 
 long RoutineScheduler::EndOfFrameTarget() const {
     const long frame = time_.frameCount;
@@ -258,7 +274,9 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineTask>& task) {
     Finish(*task);
 }
 
-void RoutineScheduler::StopAll(RoutineOwner& owner) { owner.StopAllRoutines(); }
+void RoutineScheduler::StopAll(RoutineOwner& owner) {
+    owner.StopAllRoutines();
+}
 
 void RoutineScheduler::Finish(RoutineTask& task) {
     task.done = true;
@@ -362,7 +380,8 @@ void RoutineScheduler::Compact() {
 }
 
 size_t RoutineScheduler::runningCount() const {
-    return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->done; }));
+    return static_cast<size_t>(
+        std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->done; }));
 }
 
 }  // namespace Platform

@@ -1,6 +1,6 @@
 #pragma once
-// Frame-stepped routines: C++20 coroutines returning `Routine`, started on an owner (a component, or
-// a RoutineHost held by a plain object) and stepped by the engine's frame.
+// Frame-stepped routines: C++20 coroutines returning `Routine`, started on an owner (a component,
+// or a RoutineHost held by a plain object) and stepped by the engine's frame.
 //
 //   Routine Blink(Ref<GameObject> go) {
 //       while (go) {
@@ -14,7 +14,8 @@
 // Engine::Tick after Update and before LateUpdate; "at once" means within the same call, before
 // the awaiting statement returns to the engine):
 //  - Starting runs the routine at once up to its first suspension (StartRoutine returns after it).
-//  - co_await NextFrame(): resumes in the routine phase of frame N+1, wherever in frame N (or before
+//  - co_await NextFrame(): resumes in the routine phase of frame N+1, wherever in frame N (or
+//  before
 //    the first frame, N = 0) it was awaited.
 //  - co_await WaitForSeconds(s): scaled time. Resumes in the routine phase of the first frame M > N
 //    with time(M) - time(N) >= s (1 µs tolerance). So s <= 0 behaves like NextFrame, and
@@ -70,7 +71,16 @@ namespace detail {
 struct RoutinePromise;
 using RoutineCoro = std::coroutine_handle<RoutinePromise>;
 
-enum class WaitKind { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Condition, Operation, Routine };
+enum class WaitKind {
+    None,
+    NextFrame,
+    Seconds,
+    RealSeconds,
+    EndOfFrame,
+    Condition,
+    Operation,
+    Routine
+};
 
 struct RoutineTask;
 
@@ -131,7 +141,7 @@ RoutineScheduler* SchedulerOf(RoutineCoro h);
 
 // The coroutine type. A Routine that is never started (or awaited) is destroyed unrun.
 class [[nodiscard]] Routine {
-public:
+  public:
     using promise_type = detail::RoutinePromise;
 
     Routine() = default;
@@ -159,9 +169,11 @@ public:
         NestedAwaiter(NestedAwaiter&& o) noexcept : child(std::exchange(o.child, {})) {}
         NestedAwaiter(const NestedAwaiter&) = delete;
     };
-    NestedAwaiter operator co_await() && noexcept { return NestedAwaiter(std::exchange(handle_, {})); }
+    NestedAwaiter operator co_await() && noexcept {
+        return NestedAwaiter(std::exchange(handle_, {}));
+    }
 
-private:
+  private:
     friend class RoutineScheduler;
     detail::RoutineCoro Release() { return std::exchange(handle_, {}); }
     detail::RoutineCoro handle_;
@@ -170,7 +182,7 @@ private:
 
 // Handle of a started routine (empty when the start was refused). Copies refer to the same routine.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<detail::RoutineTask> task) : task_(std::move(task)) {}
 
@@ -180,11 +192,13 @@ public:
     std::uint64_t id() const { return task_ ? task_->id : 0; }
     void Stop() const;
 
-    friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) { return a.task_ == b.task_; }
+    friend bool operator==(const RoutineHandle& a, const RoutineHandle& b) {
+        return a.task_ == b.task_;
+    }
 
     const std::shared_ptr<detail::RoutineTask>& task() const { return task_; }
 
-private:
+  private:
     std::shared_ptr<detail::RoutineTask> task_;
 };
 
@@ -219,7 +233,8 @@ struct WaitForEndOfFrame {
 };
 
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> p, bool negate = false) : predicate(std::move(p)), negate_(negate) {}
+    explicit WaitUntil(std::function<bool()> p, bool negate = false)
+        : predicate(std::move(p)), negate_(negate) {}
     std::function<bool()> predicate;
     bool negate_;
     bool await_ready() const;
@@ -247,11 +262,13 @@ struct WaitForRoutine {
     void await_resume() const noexcept {}
 };
 
-inline WaitForRoutine operator co_await(RoutineHandle handle) { return WaitForRoutine(std::move(handle)); }
+inline WaitForRoutine operator co_await(RoutineHandle handle) {
+    return WaitForRoutine(std::move(handle));
+}
 
 template <typename T>
-    requires std::is_base_of_v<AsyncOperation, T>
-WaitForOperation operator co_await(std::shared_ptr<T> op) {
+requires std::is_base_of_v<AsyncOperation, T> WaitForOperation
+operator co_await(std::shared_ptr<T> op) {
     return WaitForOperation(std::move(op));
 }
 
@@ -259,7 +276,7 @@ WaitForOperation operator co_await(std::shared_ptr<T> op) {
 
 // Anything that can own routines. Its routines end when it is destroyed.
 class RoutineOwner {
-public:
+  public:
     RoutineOwner() = default;
     RoutineOwner(const RoutineOwner&) {}  // routines are never copied
     RoutineOwner& operator=(const RoutineOwner&) { return *this; }
@@ -275,11 +292,11 @@ public:
     // Routines of this owner that have not ended.
     size_t runningRoutineCount() const;
 
-protected:
+  protected:
     // Whether new routines may start now (components: active in the hierarchy).
     virtual bool CanStartRoutines() const { return true; }
 
-private:
+  private:
     friend class RoutineScheduler;
     std::vector<std::shared_ptr<detail::RoutineTask>> tasks_;
 };
@@ -290,7 +307,7 @@ class RoutineHost final : public RoutineOwner {};
 
 // Steps the routines of one engine. Owned by the Engine, which calls the two phase functions.
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler(const TimeState& time, std::function<double()> realtime);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -317,7 +334,7 @@ public:
     long EndOfFrameTarget() const;
     void NoteEndOfFrameWaiter() { ++endOfFrameWaiters_; }
 
-private:
+  private:
     bool Ready(detail::RoutineTask& task);
     void Resume(detail::RoutineTask& task);
     void Finish(detail::RoutineTask& task);
@@ -327,7 +344,7 @@ private:
     std::function<double()> realtime_;
     std::vector<std::shared_ptr<detail::RoutineTask>> tasks_;
     std::uint64_t nextId_ = 1;
-    long endOfFrameStarted_ = 0;  // last frame whose end-of-frame phase has begun
+    long endOfFrameStarted_ = 0;    // last frame whose end-of-frame phase has begun
     size_t endOfFrameWaiters_ = 0;  // upper bound of tasks waiting for an end of frame
     int passDepth_ = 0;
     bool dirty_ = false;

@@ -22,13 +22,15 @@ using ::testing::ElementsAre;
 class Host : public Component {};
 
 class RoutineTest : public ::testing::Test {
-public:
+  public:
     Engine engine;
     GameObject* go = GameObject::Create("host");
     Host* host = go->AddComponent<Host>();
     std::vector<std::string> log;
 
-    void Mark(const std::string& what) { log.push_back(Format("{0}@{1}", what, Time::frameCount())); }
+    void Mark(const std::string& what) {
+        log.push_back(Format("{0}@{1}", what, Time::frameCount()));
+    }
     void Ticks(int n, double dt = 0.25) {
         for (int i = 0; i < n; ++i) engine.Tick(dt);
     }
@@ -106,8 +108,8 @@ TEST_F(RoutineTest, NestedRoutineRunsAtOnceAndCallerResumesWhenItEnds) {
     };
     host->StartRoutine(parent());
     Ticks(3);
-    EXPECT_THAT(log, ElementsAre("parent@0", "child-start@0", "child-end@0", "after-instant@0", "child-start@0",
-                                 "child-end@2", "after-waiting@2"));
+    EXPECT_THAT(log, ElementsAre("parent@0", "child-start@0", "child-end@0", "after-instant@0",
+                                 "child-start@0", "child-end@2", "after-waiting@2"));
 }
 
 TEST_F(RoutineTest, AwaitingAStartedRoutineResumesInThePhaseWhereItEnded) {
@@ -170,7 +172,7 @@ TEST_F(RoutineTest, ConditionIsCheckedAtOnceThenEachRoutinePhase) {
 }
 
 class TestOperation : public AsyncOperation {
-public:
+  public:
     void Finish() { Complete(); }
 };
 

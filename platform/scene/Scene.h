@@ -12,7 +12,7 @@ class Object;
 class Transform;
 
 class Scene {
-public:
+  public:
     const std::string& name() const { return name_; }
     // Counts loads: every load of a scene gets a new handle.
     int handle() const { return handle_; }
@@ -24,7 +24,7 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-private:
+  private:
     friend class SceneManager;
     friend class Transform;
     friend class GameObject;

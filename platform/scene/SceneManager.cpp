@@ -28,9 +28,12 @@ void ComponentTypes::Register(std::string typeName, Factory factory) {
     TypeTable()[std::move(typeName)] = std::move(factory);
 }
 
-bool ComponentTypes::Has(const std::string& typeName) { return TypeTable().count(typeName) != 0; }
+bool ComponentTypes::Has(const std::string& typeName) {
+    return TypeTable().count(typeName) != 0;
+}
 
-Component* ComponentTypes::Create(const std::string& typeName, GameObject& go, const nlohmann::json& fields) {
+Component* ComponentTypes::Create(const std::string& typeName, GameObject& go,
+                                  const nlohmann::json& fields) {
     auto it = TypeTable().find(typeName);
     if (it == TypeTable().end()) return nullptr;
     return it->second(go, fields);
@@ -61,9 +64,9 @@ bool ValidateObject(const json& o, const std::string& where, std::string& error,
         error = Format("{0}: objects nest deeper than {1} levels", where, kMaxObjectDepth);
         return false;
     }
-    static const std::pair<const char*, size_t> vectors[] = {{"position", 3}, {"euler", 3},    {"scale", 3},
-                                                             {"anchorMin", 2}, {"anchorMax", 2}, {"pivot", 2},
-                                                             {"sizeDelta", 2}, {"anchoredPosition", 2}};
+    static const std::pair<const char*, size_t> vectors[] = {
+        {"position", 3},  {"euler", 3}, {"scale", 3},     {"anchorMin", 2},
+        {"anchorMax", 2}, {"pivot", 2}, {"sizeDelta", 2}, {"anchoredPosition", 2}};
     for (const auto& [key, n] : vectors) {
         if (o.contains(key) && !IsNumberArray(o[key], n)) {
             error = Format("{0}: \"{1}\" must be an array of {2} numbers", where, key, n);
@@ -84,8 +87,8 @@ bool ValidateObject(const json& o, const std::string& where, std::string& error,
             return false;
         }
     }
-    if (o.contains("layer") &&
-        (!o["layer"].is_number_integer() || o["layer"].get<int64_t>() < 0 || o["layer"].get<int64_t>() > 31)) {
+    if (o.contains("layer") && (!o["layer"].is_number_integer() || o["layer"].get<int64_t>() < 0 ||
+                                o["layer"].get<int64_t>() > 31)) {
         error = where + ": \"layer\" must be an integer in 0..31";
         return false;
     }
@@ -108,13 +111,18 @@ bool ValidateObject(const json& o, const std::string& where, std::string& error,
         }
         int i = 0;
         for (const auto& child : o["children"])
-            if (!ValidateObject(child, Format("{0}/children[{1}]", where, i++), error, depth + 1)) return false;
+            if (!ValidateObject(child, Format("{0}/children[{1}]", where, i++), error, depth + 1))
+                return false;
     }
     return true;
 }
 
-glm::vec3 Vec3(const json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
-glm::vec2 Vec2(const json& v) { return {v[0].get<float>(), v[1].get<float>()}; }
+glm::vec3 Vec3(const json& v) {
+    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+glm::vec2 Vec2(const json& v) {
+    return {v[0].get<float>(), v[1].get<float>()};
+}
 
 void BuildObject(const json& o, Transform* parent, const std::string& sceneName) {
     const bool rect = o.value("rect", false);
@@ -141,15 +149,16 @@ void BuildObject(const json& o, Transform* parent, const std::string& sceneName)
         for (const auto& c : o["components"]) {
             const std::string type = c["type"].get<std::string>();
             if (!ComponentTypes::Has(type)) {
-                Debug::LogError(Format("scene \"{0}\": unknown component type \"{1}\" on \"{2}\" is skipped", sceneName,
-                                       type, go->name()));
+                Debug::LogError(
+                    Format("scene \"{0}\": unknown component type \"{1}\" on \"{2}\" is skipped",
+                           sceneName, type, go->name()));
                 continue;
             }
             try {
                 ComponentTypes::Create(type, *go, c);
             } catch (const std::exception& e) {
-                Debug::LogError(Format("scene \"{0}\": component \"{1}\" on \"{2}\" failed: {3}", sceneName, type,
-                                       go->name(), e.what()));
+                Debug::LogError(Format("scene \"{0}\": component \"{1}\" on \"{2}\" failed: {3}",
+                                       sceneName, type, go->name(), e.what()));
             }
         }
     }
@@ -171,7 +180,9 @@ SceneManager::SceneManager() {
 
 SceneManager::~SceneManager() = default;
 
-SceneManager& SceneManager::Instance() { return Engine::Current().sceneManager(); }
+SceneManager& SceneManager::Instance() {
+    return Engine::Current().sceneManager();
+}
 
 void SceneManager::RegisterScene(std::string name, Builder builder, int loadFrames) {
     registry_[std::move(name)] = Registration{std::move(builder), loadFrames < 1 ? 1 : loadFrames};
@@ -218,9 +229,12 @@ bool SceneManager::RegisterSceneFile(std::string name, const std::filesystem::pa
     return RegisterSceneJson(std::move(name), text.str());
 }
 
-bool SceneManager::HasScene(const std::string& name) const { return registry_.count(name) != 0; }
+bool SceneManager::HasScene(const std::string& name) const {
+    return registry_.count(name) != 0;
+}
 
-std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name,
+                                                                 LoadSceneMode mode) {
     auto it = registry_.find(name);
     if (it == registry_.end()) {
         Debug::LogError(Format("scene \"{0}\" cannot be loaded: it is not registered", name));
@@ -232,7 +246,8 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
     return op;
 }
 
-std::shared_ptr<SceneLoadOperation> SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadScene(const std::string& name,
+                                                            LoadSceneMode mode) {
     auto op = LoadSceneAsync(name, mode);
     if (op) {
         pending_.back().framesLeft = 1;
@@ -247,7 +262,8 @@ void SceneManager::BeginFrame() {
         PendingLoad& load = pending_[i];
         if (load.framesLeft > 0) --load.framesLeft;
         if (load.framesLeft > 0) {
-            load.operation->SetProgress(0.9f * static_cast<float>(load.framesTotal - load.framesLeft) /
+            load.operation->SetProgress(0.9f *
+                                        static_cast<float>(load.framesTotal - load.framesLeft) /
                                         static_cast<float>(load.framesTotal));
         } else {
             load.operation->SetProgress(0.9f);

@@ -4,8 +4,8 @@
 //  - LoadSceneAsync(name, Single): the returned operation reports progress on successive frames.
 //    Called in frame N, a scene registered with k load frames (default 2) reads progress
 //    0.9 * i / k at the start of frame N + i (i < k); at the start of frame N + k, when activation
-//    is allowed, every loaded scene is unloaded (their objects destroyed, except the trees kept with
-//    DontDestroyOnLoad; sceneUnloaded runs for each), the new scene is made active and built
+//    is allowed, every loaded scene is unloaded (their objects destroyed, except the trees kept
+//    with DontDestroyOnLoad; sceneUnloaded runs for each), the new scene is made active and built
 //    (its objects wake), sceneLoaded runs and the operation completes (progress 1, isDone).
 //    While activation is held back the operation stays at 0.9.
 //  - Additive mode loads beside the loaded scenes and leaves the active scene unchanged.
@@ -34,7 +34,7 @@ class Component;
 enum class LoadSceneMode { Single, Additive };
 
 class SceneLoadOperation final : public AsyncOperation {
-public:
+  public:
     explicit SceneLoadOperation(std::string sceneName) : sceneName_(std::move(sceneName)) {}
     const std::string& sceneName() const { return sceneName_; }
     bool allowSceneActivation() const { return allowActivation_; }
@@ -42,7 +42,7 @@ public:
     // The loaded scene once done.
     Scene* scene() const { return scene_; }
 
-private:
+  private:
     friend class SceneManager;
     std::string sceneName_;
     bool allowActivation_ = true;
@@ -52,15 +52,16 @@ private:
 // Factories of component types named in scene files: make the component on `go` from the JSON
 // object of its fields (the "type" member included).
 class ComponentTypes {
-public:
+  public:
     using Factory = std::function<Component*(GameObject& go, const nlohmann::json& fields)>;
     static void Register(std::string typeName, Factory factory);
     static bool Has(const std::string& typeName);
-    static Component* Create(const std::string& typeName, GameObject& go, const nlohmann::json& fields);
+    static Component* Create(const std::string& typeName, GameObject& go,
+                             const nlohmann::json& fields);
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene& scene)>;
 
     SceneManager();
@@ -74,20 +75,22 @@ public:
     // Registers (or replaces) a scene. `loadFrames` >= 1 is the number of frames a load takes.
     void RegisterScene(std::string name, Builder builder, int loadFrames = 2);
     // Registers a scene from a JSON file:
-    //   {"loadFrames": 2, "objects": [ {"name": "Root", "active": true, "layer": 0, "tag": "Untagged",
+    //   {"loadFrames": 2, "objects": [ {"name": "Root", "active": true, "layer": 0, "tag":
+    //   "Untagged",
     //     "rect": false, "position": [x,y,z], "euler": [x,y,z], "scale": [x,y,z],
     //     "anchorMin": [x,y], "anchorMax": [x,y], "pivot": [x,y], "sizeDelta": [x,y],
     //     "anchoredPosition": [x,y], "dontDestroyOnLoad": false,
     //     "components": [{"type": "Name", ...}], "children": [ ... ]} ]}
-    // The file is read and checked now; false (with an error logged) when it is missing or malformed
-    // (objects nested deeper than 128 levels included).
+    // The file is read and checked now; false (with an error logged) when it is missing or
+    // malformed (objects nested deeper than 128 levels included).
     bool RegisterSceneFile(std::string name, const std::filesystem::path& file);
     bool RegisterSceneJson(std::string name, const std::string& jsonText);
     bool HasScene(const std::string& name) const;
 
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name,
                                                        LoadSceneMode mode = LoadSceneMode::Single);
-    std::shared_ptr<SceneLoadOperation> LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<SceneLoadOperation> LoadScene(const std::string& name,
+                                                  LoadSceneMode mode = LoadSceneMode::Single);
     // Unloads a loaded scene at once (its objects destroyed, sceneUnloaded run). False when no
     // scene of that name is loaded or it is the only one.
     bool UnloadScene(const std::string& name);
@@ -111,7 +114,7 @@ public:
     // Engine: the scene a new root object joins.
     Scene* SceneForNewObject() const { return active_; }
 
-private:
+  private:
     struct Registration {
         Builder builder;
         int loadFrames = 2;

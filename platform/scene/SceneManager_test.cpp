@@ -20,7 +20,7 @@ using ::testing::ElementsAre;
 using ::testing::FloatEq;
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     Engine engine;
     SceneManager& scenes = engine.sceneManager();
     std::vector<std::string> events;
@@ -30,7 +30,8 @@ protected:
         scenes.RegisterScene(
             "Home", [](Scene&) { GameObject::Create("HomeCanvas"); }, 3);
         scenes.sceneUnloaded.Add([this](Scene& s) { events.push_back("unloaded " + s.name()); });
-        scenes.sceneLoaded.Add([this](Scene& s, LoadSceneMode) { events.push_back("loaded " + s.name()); });
+        scenes.sceneLoaded.Add(
+            [this](Scene& s, LoadSceneMode) { events.push_back("loaded " + s.name()); });
     }
 };
 
@@ -93,7 +94,8 @@ TEST_F(SceneTest, HeldActivationWaitsAtNinetyPercentAndHoldsLaterLoads) {
     EXPECT_TRUE(home->isDone());
     EXPECT_TRUE(login->isDone());
     EXPECT_EQ(scenes.activeScene()->name(), "Login");
-    EXPECT_THAT(events, ElementsAre("unloaded Untitled", "loaded Home", "unloaded Home", "loaded Login"));
+    EXPECT_THAT(events,
+                ElementsAre("unloaded Untitled", "loaded Home", "unloaded Home", "loaded Login"));
 }
 
 TEST_F(SceneTest, LoadingTheLoadedSceneAgainRebuildsIt) {
@@ -130,7 +132,7 @@ TEST_F(SceneTest, AnUnknownSceneIsRefusedAndNothingIsUnloaded) {
 }
 
 class Spin : public Component {
-public:
+  public:
     float speed = 0;
 };
 
@@ -147,9 +149,7 @@ TEST_F(SceneTest, SceneFilesBuildObjectsAndComponentsAndBadFilesAreRefused) {
                        "components": [{"type": "Spin", "speed": 2.5}, {"type": "Missing"}]}]},
         {"name": "Keep", "dontDestroyOnLoad": true, "position": [1, 2, 3]}]})";
     const auto path = std::filesystem::temp_directory_path() / "core_scene_test.json";
-    {
-        std::ofstream(path) << text;
-    }
+    { std::ofstream(path) << text; }
     LogCapture capture;
     ASSERT_TRUE(scenes.RegisterSceneFile("Battle", path));
     std::filesystem::remove(path);
@@ -195,7 +195,8 @@ TEST_F(SceneTest, SceneFilesNestAtMost128LevelsSoDeepFilesCannotExhaustTheStack)
     scenes.LoadScene("Deepest");
     engine.Tick(0.02);
     int levels = 0;
-    for (Transform* t = GameObject::Find("Level")->transform(); t; t = t->childCount() ? t->GetChild(0) : nullptr)
+    for (Transform* t = GameObject::Find("Level")->transform(); t;
+         t = t->childCount() ? t->GetChild(0) : nullptr)
         ++levels;
     EXPECT_EQ(levels, 128);
 

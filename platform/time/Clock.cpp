@@ -12,7 +12,8 @@ double SteadyClock::Now() const {
 
 void SteadyClock::SleepUntil(double t) {
     using namespace std::chrono;
-    const auto target = steady_clock::time_point(duration_cast<steady_clock::duration>(duration<double>(t)));
+    const auto target =
+        steady_clock::time_point(duration_cast<steady_clock::duration>(duration<double>(t)));
     std::this_thread::sleep_until(target);
 }
 

@@ -4,7 +4,7 @@
 namespace Platform {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since an arbitrary fixed origin; never decreases.
     virtual double Now() const = 0;
@@ -13,13 +13,13 @@ public:
 };
 
 class SteadyClock final : public Clock {
-public:
+  public:
     double Now() const override;
     void SleepUntil(double t) override;
 };
 
 class ManualClock final : public Clock {
-public:
+  public:
     explicit ManualClock(double start = 0.0) : now_(start) {}
     double Now() const override { return now_; }
     void SleepUntil(double t) override {
@@ -29,7 +29,7 @@ public:
         if (seconds > 0) now_ += seconds;
     }
 
-private:
+  private:
     double now_;
 };
 

@@ -22,18 +22,24 @@ float Time::unscaledDeltaTime() {
     const TimeState* t = State();
     return t ? static_cast<float>(t->unscaledDeltaTime) : 0.0f;
 }
-float Time::time() { return static_cast<float>(timeAsDouble()); }
+float Time::time() {
+    return static_cast<float>(timeAsDouble());
+}
 double Time::timeAsDouble() {
     const TimeState* t = State();
     if (!t) return 0.0;
     return t->inFixedStep ? t->fixedTime : t->time;
 }
-float Time::unscaledTime() { return static_cast<float>(unscaledTimeAsDouble()); }
+float Time::unscaledTime() {
+    return static_cast<float>(unscaledTimeAsDouble());
+}
 double Time::unscaledTimeAsDouble() {
     const TimeState* t = State();
     return t ? t->unscaledTime : 0.0;
 }
-float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(realtimeSinceStartupAsDouble());
+}
 double Time::realtimeSinceStartupAsDouble() {
     Engine* e = Engine::TryCurrent();
     return e ? e->realtimeSinceStartup() : 0.0;

@@ -146,7 +146,9 @@ void Tween::Play() {
     playing_ = true;
 }
 
-void Tween::Pause() { playing_ = false; }
+void Tween::Pause() {
+    playing_ = false;
+}
 
 void Tween::PlayForward() {
     if (killed_) return;
@@ -221,7 +223,8 @@ void Tween::Goto(float position, bool andPlay) {
     if (killed_) return;
     MarkStarted();
     double total = Total();
-    position_ = std::clamp(static_cast<double>(position), 0.0, std::isinf(total) ? static_cast<double>(position) : total);
+    position_ = std::clamp(static_cast<double>(position), 0.0,
+                           std::isinf(total) ? static_cast<double>(position) : total);
     complete_ = false;
     ApplyPosition();
     if (onUpdate_) onUpdate_();
@@ -259,10 +262,10 @@ class TweenRunner;
 TweenRunner* g_runner = nullptr;
 
 class TweenRunner final : public Component {
-public:
+  public:
     TweenManager manager;
 
-protected:
+  protected:
     void Awake() override {
         g_runner = this;
         Engine& e = Engine::Current();
@@ -282,12 +285,12 @@ protected:
         if (g_runner == this) g_runner = nullptr;
     }
 
-public:
+  public:
     TweenRunner() = default;
     TweenRunner(const TweenRunner&) = delete;
     Engine* engine_ = nullptr;
 
-private:
+  private:
     HookToken updateHook_ = 0;
     HookToken lateHook_ = 0;
 };
@@ -299,7 +302,9 @@ TweenManager& Detached() {
 
 }  // namespace
 
-void TweenManager::Init() { Instance(); }
+void TweenManager::Init() {
+    Instance();
+}
 
 TweenManager& TweenManager::Instance() {
     Engine* engine = Engine::TryCurrent();
@@ -344,7 +349,8 @@ void TweenManager::Update(UpdateType type, float scaledDt, float unscaledDt) {
         }
     }
     --updating_;
-    if (updating_ == 0) std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) { return !t || t->killed_; });
+    if (updating_ == 0)
+        std::erase_if(tweens_, [](const std::shared_ptr<Tween>& t) { return !t || t->killed_; });
 }
 
 template <typename F>
@@ -418,7 +424,8 @@ bool TweenManager::IsTweening(std::string_view id) const {
 }
 
 size_t TweenManager::activeCount() const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t && !t->killed_; }));
+    return static_cast<size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t && !t->killed_; }));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -426,24 +433,28 @@ size_t TweenManager::activeCount() const {
 
 namespace Tweens {
 
-std::shared_ptr<Tweener<float>> Value(float start, float end, float duration, std::function<void(float)> onUpdate) {
-    auto t = To<float>(nullptr, [cb = std::move(onUpdate)](const float& v) {
-        if (cb) cb(v);
-    }, end, duration);
+std::shared_ptr<Tweener<float>> Value(float start, float end, float duration,
+                                      std::function<void(float)> onUpdate) {
+    auto t = To<float>(
+        nullptr,
+        [cb = std::move(onUpdate)](const float& v) {
+            if (cb) cb(v);
+        },
+        end, duration);
     t->From(start);
     return t;
 }
 
 namespace {
 template <typename Get, typename Set>
-std::shared_ptr<Tweener<glm::vec3>> OnTransform(Transform* target, glm::vec3 end, float duration, Get get, Set set) {
+std::shared_ptr<Tweener<glm::vec3>> OnTransform(Transform* target, glm::vec3 end, float duration,
+                                                Get get, Set set) {
     Ref<Transform> ref(target);
-    auto t = To<glm::vec3>(
-        [ref, get]() { return ref ? get(*ref.get()) : glm::vec3(0); },
-        [ref, set](const glm::vec3& v) {
-            if (ref) set(*ref.get(), v);
-        },
-        end, duration);
+    auto t = To<glm::vec3>([ref, get]() { return ref ? get(*ref.get()) : glm::vec3(0); },
+                           [ref, set](const glm::vec3& v) {
+                               if (ref) set(*ref.get(), v);
+                           },
+                           end, duration);
     t->SetTarget(target);
     return t;
 }
@@ -471,19 +482,22 @@ std::shared_ptr<Tweener<glm::vec3>> Scale(Transform* target, float end, float du
     return Scale(target, glm::vec3(end), duration);
 }
 
-std::shared_ptr<Tweener<glm::vec3>> LocalRotate(Transform* target, glm::vec3 endEuler, float duration) {
+std::shared_ptr<Tweener<glm::vec3>> LocalRotate(Transform* target, glm::vec3 endEuler,
+                                                float duration) {
     return OnTransform(
         target, endEuler, duration, [](Transform& tr) { return tr.localEulerAngles(); },
         [](Transform& tr, const glm::vec3& v) { tr.SetLocalEulerAngles(v); });
 }
 
-std::shared_ptr<Tweener<glm::vec4>> Color(std::function<glm::vec4()> getter, std::function<void(const glm::vec4&)> setter,
+std::shared_ptr<Tweener<glm::vec4>> Color(std::function<glm::vec4()> getter,
+                                          std::function<void(const glm::vec4&)> setter,
                                           glm::vec4 end, float duration) {
     return To<glm::vec4>(std::move(getter), std::move(setter), end, duration);
 }
 
-std::shared_ptr<Tweener<float>> Fade(std::function<glm::vec4()> getter, std::function<void(const glm::vec4&)> setter,
-                                     float endAlpha, float duration) {
+std::shared_ptr<Tweener<float>> Fade(std::function<glm::vec4()> getter,
+                                     std::function<void(const glm::vec4&)> setter, float endAlpha,
+                                     float duration) {
     return To<float>([getter]() { return getter ? getter().a : 0.0f; },
                      [getter, setter](const float& a) {
                          if (!getter || !setter) return;

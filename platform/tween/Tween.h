@@ -48,12 +48,12 @@ enum class UpdateType { Normal, Late };
 
 // Finished by the tween (completion, rewind or kill); awaited by routines.
 class TweenWait final : public AsyncOperation {
-public:
+  public:
     void Finish() { Complete(); }
 };
 
 class Tween : public std::enable_shared_from_this<Tween> {
-public:
+  public:
     using Callback = std::function<void()>;
 
     virtual ~Tween() = default;
@@ -171,7 +171,7 @@ public:
     // Moves the tween by `dt` seconds of its own time (the manager calls this).
     void Advance(float dt);
 
-protected:
+  protected:
     explicit Tween(float duration);
 
     // Reads the start value (first move after the delay, and again after a restart when the
@@ -184,7 +184,7 @@ protected:
     // For subclasses that track an object of their own.
     void TrackTarget(const Object* target);
 
-private:
+  private:
     friend class TweenManager;
 
     double Total() const;
@@ -239,7 +239,7 @@ inline int TweenLerp(const int& a, const int& b, float t) {
 // A tween of one value through a getter and a setter.
 template <typename T>
 class Tweener final : public Tween {
-public:
+  public:
     Tweener(std::function<T()> getter, std::function<void(const T&)> setter, T end, float duration)
         : Tween(duration), getter_(std::move(getter)), setter_(std::move(setter)), end_(end) {}
 
@@ -268,7 +268,7 @@ public:
         return *this;
     }
 
-protected:
+  protected:
     void Startup() override {
         if (!fixedStart_ && getter_) start_ = getter_();
         target_end_ = relative_ ? start_ + end_ : end_;
@@ -288,7 +288,7 @@ protected:
         if (setter_) setter_(current_);
     }
 
-private:
+  private:
     std::function<T()> getter_;
     std::function<void(const T&)> setter_;
     T start_{};
@@ -302,7 +302,7 @@ private:
 // Runs the tweens of the current engine; created with the engine's first tween (or by Init) on a
 // hidden object "[Tweens]" that survives scene loads and goes with the engine.
 class TweenManager {
-public:
+  public:
     // Creates the manager of the current engine with the default settings.
     static void Init();
     // The manager of the current engine (created on first use). Without an engine: a manager
@@ -340,7 +340,7 @@ public:
     // tweens move on every explicit Update).
     static long CurrentFrame();
 
-private:
+  private:
     template <typename F>
     int ForId(std::string_view id, F f);
     std::vector<std::shared_ptr<Tween>> tweens_;
@@ -351,14 +351,15 @@ private:
 namespace Tweens {
 
 template <typename T>
-std::shared_ptr<Tweener<T>> To(std::function<T()> getter, std::function<void(const T&)> setter, T end,
-                               float duration) {
+std::shared_ptr<Tweener<T>> To(std::function<T()> getter, std::function<void(const T&)> setter,
+                               T end, float duration) {
     auto t = std::make_shared<Tweener<T>>(std::move(getter), std::move(setter), end, duration);
     TweenManager::Instance().Add(t);
     return t;
 }
 // A value from `start` to `end`; `onUpdate` receives each value.
-std::shared_ptr<Tweener<float>> Value(float start, float end, float duration, std::function<void(float)> onUpdate);
+std::shared_ptr<Tweener<float>> Value(float start, float end, float duration,
+                                      std::function<void(float)> onUpdate);
 // World position; LocalMove: local position.
 std::shared_ptr<Tweener<glm::vec3>> Move(Transform* target, glm::vec3 end, float duration);
 std::shared_ptr<Tweener<glm::vec3>> LocalMove(Transform* target, glm::vec3 end, float duration);
@@ -366,12 +367,15 @@ std::shared_ptr<Tweener<glm::vec3>> LocalMove(Transform* target, glm::vec3 end, 
 std::shared_ptr<Tweener<glm::vec3>> Scale(Transform* target, glm::vec3 end, float duration);
 std::shared_ptr<Tweener<glm::vec3>> Scale(Transform* target, float end, float duration);
 // Local rotation, by Euler angles in degrees (interpolated per axis, so turns above 180 work).
-std::shared_ptr<Tweener<glm::vec3>> LocalRotate(Transform* target, glm::vec3 endEuler, float duration);
+std::shared_ptr<Tweener<glm::vec3>> LocalRotate(Transform* target, glm::vec3 endEuler,
+                                                float duration);
 // A colour (RGBA) through a getter and a setter; Fade moves only the alpha.
-std::shared_ptr<Tweener<glm::vec4>> Color(std::function<glm::vec4()> getter, std::function<void(const glm::vec4&)> setter,
+std::shared_ptr<Tweener<glm::vec4>> Color(std::function<glm::vec4()> getter,
+                                          std::function<void(const glm::vec4&)> setter,
                                           glm::vec4 end, float duration);
-std::shared_ptr<Tweener<float>> Fade(std::function<glm::vec4()> getter, std::function<void(const glm::vec4&)> setter,
-                                     float endAlpha, float duration);
+std::shared_ptr<Tweener<float>> Fade(std::function<glm::vec4()> getter,
+                                     std::function<void(const glm::vec4&)> setter, float endAlpha,
+                                     float duration);
 
 }  // namespace Tweens
 

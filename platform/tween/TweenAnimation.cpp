@@ -43,24 +43,35 @@ void TweenAnimation::CreateTween(bool andPlay) {
     v3_.reset();
     Transform* tr = TargetTransform();
     switch (animationType) {
-        case TweenAnimationType::Move: v3_ = Tweens::Move(tr, endValueV3, duration); break;
-        case TweenAnimationType::LocalMove: v3_ = Tweens::LocalMove(tr, endValueV3, duration); break;
-        case TweenAnimationType::Scale: v3_ = Tweens::Scale(tr, endValueV3, duration); break;
-        case TweenAnimationType::LocalRotate: v3_ = Tweens::LocalRotate(tr, endValueV3, duration); break;
+        case TweenAnimationType::Move:
+            v3_ = Tweens::Move(tr, endValueV3, duration);
+            break;
+        case TweenAnimationType::LocalMove:
+            v3_ = Tweens::LocalMove(tr, endValueV3, duration);
+            break;
+        case TweenAnimationType::Scale:
+            v3_ = Tweens::Scale(tr, endValueV3, duration);
+            break;
+        case TweenAnimationType::LocalRotate:
+            v3_ = Tweens::LocalRotate(tr, endValueV3, duration);
+            break;
         case TweenAnimationType::Color: {
             auto t = Tweens::Color(colorGetter, colorSetter, endValueColor, duration);
             if (isRelative) t->SetRelative();
             tween_ = t;
             break;
         }
-        case TweenAnimationType::Fade: tween_ = Tweens::Fade(colorGetter, colorSetter, endValueFloat, duration); break;
+        case TweenAnimationType::Fade:
+            tween_ = Tweens::Fade(colorGetter, colorSetter, endValueFloat, duration);
+            break;
         case TweenAnimationType::Value: {
             auto t = Tweens::To<float>(valueGetter, valueSetter, endValueFloat, duration);
             if (isRelative) t->SetRelative();
             tween_ = t;
             break;
         }
-        case TweenAnimationType::None: return;
+        case TweenAnimationType::None:
+            return;
     }
     if (v3_) {
         if (isRelative) v3_->SetRelative();
@@ -68,11 +79,20 @@ void TweenAnimation::CreateTween(bool andPlay) {
             // From the end value to where the object is now.
             glm::vec3 now = v3_->startValue();
             switch (animationType) {
-                case TweenAnimationType::Move: now = tr->position(); break;
-                case TweenAnimationType::LocalMove: now = tr->localPosition(); break;
-                case TweenAnimationType::Scale: now = tr->localScale(); break;
-                case TweenAnimationType::LocalRotate: now = tr->localEulerAngles(); break;
-                default: break;
+                case TweenAnimationType::Move:
+                    now = tr->position();
+                    break;
+                case TweenAnimationType::LocalMove:
+                    now = tr->localPosition();
+                    break;
+                case TweenAnimationType::Scale:
+                    now = tr->localScale();
+                    break;
+                case TweenAnimationType::LocalRotate:
+                    now = tr->localEulerAngles();
+                    break;
+                default:
+                    break;
             }
             v3_->From(isRelative ? now + endValueV3 : endValueV3);
             v3_->SetRelative(false);

@@ -24,7 +24,7 @@ namespace Platform {
 enum class TweenAnimationType { None, Move, LocalMove, Scale, LocalRotate, Color, Fade, Value };
 
 class TweenAnimation : public Component {
-public:
+  public:
     TweenAnimation() = default;
     TweenAnimation(const TweenAnimation& other);
 
@@ -80,11 +80,11 @@ public:
     // A new end value for the next and the running tween.
     void ChangeEndValue(glm::vec3 end);
 
-protected:
+  protected:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     template <typename F>
     int ForId(std::string_view id, F f);
     Transform* TargetTransform() const;

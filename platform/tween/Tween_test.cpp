@@ -27,12 +27,13 @@ TEST(Ease, CurvesStartAtZeroAndEndAtOne) {
 }
 
 class TweenTest : public testing::Test {
-protected:
+  protected:
     Engine engine;
     float value = 0.0f;
     std::vector<std::string> calls;
     std::shared_ptr<Tweener<float>> Linear(float end, float duration) {
-        auto t = Tweens::To<float>([this] { return value; }, [this](const float& v) { value = v; }, end, duration);
+        auto t = Tweens::To<float>([this] { return value; }, [this](const float& v) { value = v; },
+                                   end, duration);
         t->SetEase(Ease::Linear);
         return t;
     }

@@ -15,12 +15,14 @@ namespace Framework::Core {
 
 std::string TypeNameOf(std::type_index type) {
     static const std::unordered_map<std::type_index, std::string> builtins = {
-        {typeid(bool), "Boolean"},       {typeid(char), "Char"},          {typeid(std::int8_t), "SByte"},
-        {typeid(std::uint8_t), "Byte"},  {typeid(std::int16_t), "Int16"}, {typeid(std::uint16_t), "UInt16"},
-        {typeid(std::int32_t), "Int32"}, {typeid(std::uint32_t), "UInt32"}, {typeid(std::int64_t), "Int64"},
-        {typeid(std::uint64_t), "UInt64"}, {typeid(float), "Single"},     {typeid(double), "Double"},
-        {typeid(std::string), "String"}, {typeid(void), "Void"},          {typeid(Value), "Object"},
-        {typeid(std::nullptr_t), "Null"},
+        {typeid(bool), "Boolean"},       {typeid(char), "Char"},
+        {typeid(std::int8_t), "SByte"},  {typeid(std::uint8_t), "Byte"},
+        {typeid(std::int16_t), "Int16"}, {typeid(std::uint16_t), "UInt16"},
+        {typeid(std::int32_t), "Int32"}, {typeid(std::uint32_t), "UInt32"},
+        {typeid(std::int64_t), "Int64"}, {typeid(std::uint64_t), "UInt64"},
+        {typeid(float), "Single"},       {typeid(double), "Double"},
+        {typeid(std::string), "String"}, {typeid(void), "Void"},
+        {typeid(Value), "Object"},       {typeid(std::nullptr_t), "Null"},
     };
     if (auto it = builtins.find(type); it != builtins.end()) return it->second;
     int status = 0;
@@ -33,7 +35,8 @@ std::string TypeNameOf(std::type_index type) {
 namespace detail {
 
 void ThrowCast(const std::type_info& held, const std::type_info& wanted) {
-    throw InvalidCastError("cannot read a value of type " + TypeNameOf(held) + " as " + TypeNameOf(wanted));
+    throw InvalidCastError("cannot read a value of type " + TypeNameOf(held) + " as " +
+                           TypeNameOf(wanted));
 }
 
 std::string ShortName(const std::string& fullName) {
@@ -42,8 +45,8 @@ std::string ShortName(const std::string& fullName) {
 }
 
 void ThrowArity(const std::string& method, size_t want, size_t got) {
-    throw InvalidOperationError(method + " takes " + std::to_string(want) + " arguments, " + std::to_string(got) +
-                                " given");
+    throw InvalidOperationError(method + " takes " + std::to_string(want) + " arguments, " +
+                                std::to_string(got) + " given");
 }
 
 }  // namespace detail
@@ -68,7 +71,8 @@ std::vector<const PropertyInfo*> ClassInfo::Properties() const {
     std::vector<const PropertyInfo*> out;
     for (auto* c = this; c; c = c->base_)
         for (auto& p : c->properties_) {
-            bool hidden = std::any_of(out.begin(), out.end(), [&](auto* q) { return q->name == p.name; });
+            bool hidden =
+                std::any_of(out.begin(), out.end(), [&](auto* q) { return q->name == p.name; });
             if (!hidden) out.push_back(&p);
         }
     return out;
@@ -86,7 +90,8 @@ const std::vector<MethodInfo>& ClassInfo::Methods() const {
         for (auto* c = this; c; c = c->base_)
             for (auto& m : c->methods_) {
                 auto same = std::find_if(merged_.begin(), merged_.end(), [&](const MethodInfo& q) {
-                    return q.name == m.name && q.signature == m.signature && q.isStatic == m.isStatic;
+                    return q.name == m.name && q.signature == m.signature &&
+                           q.isStatic == m.isStatic;
                 });
                 if (same == merged_.end())
                     merged_.push_back(m);
@@ -97,7 +102,8 @@ const std::vector<MethodInfo>& ClassInfo::Methods() const {
     return merged_;
 }
 
-const ConstructorInfo* ClassInfo::FindConstructor(std::span<const std::type_index> params, bool publicOnly) const {
+const ConstructorInfo* ClassInfo::FindConstructor(std::span<const std::type_index> params,
+                                                  bool publicOnly) const {
     for (auto& c : ctors_) {
         if (publicOnly && !c.isPublic) continue;
         if (std::equal(c.params.begin(), c.params.end(), params.begin(), params.end())) return &c;
@@ -114,7 +120,9 @@ void* ClassInfo::NewRaw() const {
 void* ClassInfo::NewRaw(std::span<Value> args, bool publicOnly) const {
     std::vector<std::type_index> types;
     for (auto& a : args) {
-        if (IsNull(a)) throw MissingMemberError("a missing argument has no type to choose a constructor of " + fullName_);
+        if (IsNull(a))
+            throw MissingMemberError("a missing argument has no type to choose a constructor of " +
+                                     fullName_);
         types.emplace_back(a.type());
     }
     auto* c = FindConstructor(types, publicOnly);
@@ -149,7 +157,8 @@ ClassRegistry& ClassRegistry::Global() {
     return *registry;
 }
 
-void ClassRegistry::Enqueue(std::string fullName, std::string typeName, std::function<void(ClassRegistry&)> add) {
+void ClassRegistry::Enqueue(std::string fullName, std::string typeName,
+                            std::function<void(ClassRegistry&)> add) {
     std::lock_guard lock(mutex_);
     pending_.push_back({std::move(fullName), std::move(typeName), std::move(add)});
 }
@@ -270,7 +279,8 @@ Value InstanceRef::Get(std::string_view property) const {
 void InstanceRef::Set(std::string_view property, const Value& value) const {
     if (!self_) return;
     auto& p = RequireProperty(*cls_, property);
-    if (!p.setter) throw InvalidOperationError(cls_->fullName() + "." + p.name + " cannot be written");
+    if (!p.setter)
+        throw InvalidOperationError(cls_->fullName() + "." + p.name + " cannot be written");
     p.setter(cls_->Upcast(self_, *p.owner), value);
 }
 
@@ -283,12 +293,14 @@ Value InstanceRef::InvokeArgs(std::string_view method, std::span<Value> args) co
                 found = &m;
                 break;
             }
-    if (!found) throw MissingMemberError(cls_->fullName() + " has no method " + std::string(method));
+    if (!found)
+        throw MissingMemberError(cls_->fullName() + " has no method " + std::string(method));
     return found->invoke(found->isStatic ? nullptr : cls_->Upcast(self_, *found->owner), args);
 }
 
 void LogMarkedSignatureMismatch(const ClassInfo& cls, const MethodInfo& method) {
-    Qk::GLog::LogError(cls.fullName() + "." + method.name + " carries a mark but not the signature it needs");
+    Qk::GLog::LogError(cls.fullName() + "." + method.name +
+                       " carries a mark but not the signature it needs");
 }
 
 }  // namespace Framework::Core

@@ -3,8 +3,8 @@
 // created, read or called by name registers itself next to its definition:
 //
 //   class ShopModel : public ViewModel {
-//       CLIENT_CLASS_FRIEND(ShopModel);  // the registry reaches non-public constructors and members
-//       ShopModel() = default;
+//       CLIENT_CLASS_FRIEND(ShopModel);  // the registry reaches non-public constructors and
+//       members ShopModel() = default;
 //   public:
 //       int tab() const; void setTab(int);
 //       void OnBuy(const EventArg&);
@@ -72,7 +72,7 @@ constexpr bool MarkInherited() {
 }
 
 class MarkSet {
-public:
+  public:
     struct Entry {
         Value value;
         bool inherited = true;
@@ -128,7 +128,7 @@ public:
         entries_.insert(entries_.end(), other.entries_.begin(), other.entries_.end());
     }
 
-private:
+  private:
     template <typename Held, typename As>
     static const void* View(const Value& v) {
         return static_cast<const As*>(std::any_cast<Held>(&v));
@@ -137,7 +137,8 @@ private:
     static void AddViews(Entry& e) {
         e.views.emplace_back(std::type_index(typeid(As)), &View<Held, As>);
         if constexpr (requires { typename As::MarkBase; }) {
-            static_assert(std::is_base_of_v<typename As::MarkBase, As>, "a mark's MarkBase must be its C++ base");
+            static_assert(std::is_base_of_v<typename As::MarkBase, As>,
+                          "a mark's MarkBase must be its C++ base");
             AddViews<Held, typename As::MarkBase>(e);
         }
     }
@@ -195,7 +196,7 @@ struct ConstructorInfo {
 // Class
 
 class ClassInfo {
-public:
+  public:
     const std::string& fullName() const { return fullName_; }
     // The name after the last '.' or '+'.
     const std::string& name() const { return name_; }
@@ -256,7 +257,8 @@ public:
     const std::vector<ConstructorInfo>& constructors() const { return ctors_; }
     bool canCreate() const { return FindConstructor({}, false) != nullptr; }
     bool hasPublicDefaultConstructor() const { return FindConstructor({}, true) != nullptr; }
-    const ConstructorInfo* FindConstructor(std::span<const std::type_index> params, bool publicOnly) const;
+    const ConstructorInfo* FindConstructor(std::span<const std::type_index> params,
+                                           bool publicOnly) const;
     // A new object through the parameterless constructor of any visibility; MissingMemberError
     // when there is none. The caller owns the result and frees it with DeleteRaw.
     void* NewRaw() const;
@@ -278,7 +280,8 @@ public:
         CheckCastTarget<T>();
         if constexpr (!std::has_virtual_destructor_v<T>) {
             if (type_ != typeid(T))
-                throw InvalidOperationError(TypeNameOf<T>() + " has no virtual destructor to own a " + fullName_);
+                throw InvalidOperationError(TypeNameOf<T>() +
+                                            " has no virtual destructor to own a " + fullName_);
         }
         void* raw = NewRaw();
         return std::unique_ptr<T>(Cast<T>(raw));
@@ -295,7 +298,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     friend class ClassRegistry;
     template <typename C>
     friend class ClassBuilder;
@@ -328,7 +331,7 @@ private:
 // Registry
 
 class ClassRegistry {
-public:
+  public:
     ClassRegistry() = default;
     ClassRegistry(const ClassRegistry&) = delete;
     ClassRegistry& operator=(const ClassRegistry&) = delete;
@@ -343,7 +346,8 @@ public:
     ClassBuilder<C> Register(std::string fullName);
 
     // Queues a registration; queued ones are taken in, sorted by full name, on the next read.
-    void Enqueue(std::string fullName, std::string typeName, std::function<void(ClassRegistry&)> add);
+    void Enqueue(std::string fullName, std::string typeName,
+                 std::function<void(ClassRegistry&)> add);
 
     // The first class registered under the full name, or null.
     const ClassInfo* Find(std::string_view fullName) const;
@@ -371,7 +375,7 @@ public:
     std::vector<const ClassInfo*> classes() const;
     size_t size() const;
 
-private:
+  private:
     ClassInfo& Add(std::unique_ptr<ClassInfo> info);
     void Flush() const;
     void LinkLocked() const;
@@ -393,7 +397,7 @@ private:
 // A registered object: a pointer to the object as its own class, with that class. Reads, writes
 // and calls by name go through the class's registration.
 class InstanceRef {
-public:
+  public:
     InstanceRef() = default;
     InstanceRef(void* self, const ClassInfo* cls) : self_(self), cls_(self ? cls : nullptr) {}
 
@@ -405,7 +409,8 @@ public:
         using U = std::remove_cv_t<T>;
         U* p = const_cast<U*>(obj);
         if constexpr (std::is_polymorphic_v<U>) {
-            if (auto* c = registry.Find(std::type_index(typeid(*p)))) return InstanceRef(dynamic_cast<void*>(p), c);
+            if (auto* c = registry.Find(std::type_index(typeid(*p))))
+                return InstanceRef(dynamic_cast<void*>(p), c);
         }
         if (auto* c = registry.Find<U>()) return InstanceRef(static_cast<void*>(p), c);
         return {};
@@ -439,7 +444,7 @@ public:
         return cls_ ? cls_->Cast<T>(self_) : nullptr;
     }
 
-private:
+  private:
     void* self_ = nullptr;
     const ClassInfo* cls_ = nullptr;
 };
@@ -452,11 +457,15 @@ private:
 struct ClassAccess {
     template <typename C, typename... A>
     static constexpr bool CanConstruct() {
-        return requires(A&&... a) { new C(std::forward<A>(a)...); };
+        return requires(A && ... a) {
+            new C(std::forward<A>(a)...);
+        };
     }
     template <typename C>
     static constexpr bool CanDelete() {
-        return requires(C* p) { delete p; };
+        return requires(C * p) {
+            delete p;
+        };
     }
     template <typename C, typename... A>
     static C* New(A&&... a) {
@@ -472,21 +481,21 @@ struct ClassAccess {
 // CLIENT_CLASS_ACCESS plus access for the class's CLIENT_CLASS block, so that it can register
 // non-public members (handlers, bound methods, properties). Class is the plain class name.
 #define CLIENT_CLASS_FRIEND(Class) CLIENT_CLASS_FRIEND_NAMED(Class, Class)
-#define CLIENT_CLASS_FRIEND_NAMED(Id, Class)        \
-    friend struct ::Framework::Core::ClassAccess;   \
+#define CLIENT_CLASS_FRIEND_NAMED(Id, Class)      \
+    friend struct ::Framework::Core::ClassAccess; \
     friend void ClientDescribe_##Id(::Framework::Core::ClassBuilder<Class>&)
 
 namespace detail {
 
 template <typename F>
 struct FnTraits : FnTraits<decltype(&F::operator())> {};
-#define CLIENT_FN_TRAITS(QUAL)                                   \
-    template <typename R, typename K, typename... A>             \
-    struct FnTraits<R (K::*)(A...) QUAL> {                      \
-        using Result = R;                                        \
-        using Class = K;                                         \
-        using Args = std::tuple<A...>;                           \
-        static constexpr bool kMember = true;                    \
+#define CLIENT_FN_TRAITS(QUAL)                       \
+    template <typename R, typename K, typename... A> \
+    struct FnTraits<R (K::*)(A...) QUAL> {           \
+        using Result = R;                            \
+        using Class = K;                             \
+        using Args = std::tuple<A...>;               \
+        static constexpr bool kMember = true;        \
     };
 CLIENT_FN_TRAITS()
 CLIENT_FN_TRAITS(const)
@@ -538,7 +547,9 @@ struct MemberBinder;
 template <typename C, typename F, typename R, typename... A>
 struct MemberBinder<C, F, R, std::tuple<A...>> {
     static std::function<R(void*, A...)> Bind(F f) {
-        return [f](void* self, A... a) -> R { return std::invoke(f, *static_cast<C*>(self), static_cast<A&&>(a)...); };
+        return [f](void* self, A... a) -> R {
+            return std::invoke(f, *static_cast<C*>(self), static_cast<A&&>(a)...);
+        };
     }
 };
 // A callable whose first parameter is the object (C& or const C&).
@@ -547,7 +558,9 @@ struct FreeBinder;
 template <typename C, typename F, typename R, typename Self, typename... A>
 struct FreeBinder<C, F, R, std::tuple<Self, A...>> {
     static std::function<R(void*, A...)> Bind(F f) {
-        return [f](void* self, A... a) -> R { return f(*static_cast<C*>(self), static_cast<A&&>(a)...); };
+        return [f](void* self, A... a) -> R {
+            return f(*static_cast<C*>(self), static_cast<A&&>(a)...);
+        };
     }
 };
 template <typename F, typename R, typename Tuple>
@@ -566,10 +579,12 @@ ConstructorInfo MakeConstructor() {
     ci.isPublic = std::is_constructible_v<C, A...>;
     ci.make = [](std::span<Value> args) -> void* {
         if (args.size() != sizeof...(A)) ThrowArity("constructor", sizeof...(A), args.size());
-        return [&]<size_t... I>(std::index_sequence<I...>) -> void* {
+        return [&]<size_t... I>(std::index_sequence<I...>)->void* {
             std::tuple<std::decay_t<A>...> values{ValueAs<std::decay_t<A>>(args[I])...};
-            return static_cast<void*>(ClassAccess::New<C>(static_cast<A&&>(std::get<I>(values))...));
-        }(std::index_sequence_for<A...>{});
+            return static_cast<void*>(
+                ClassAccess::New<C>(static_cast<A&&>(std::get<I>(values))...));
+        }
+        (std::index_sequence_for<A...>{});
     };
     return ci;
 }
@@ -579,7 +594,7 @@ ConstructorInfo MakeConstructor() {
 // Adds marks to the member just registered.
 template <typename Info>
 class MemberBuilder {
-public:
+  public:
     MemberBuilder(std::vector<Info>& list, size_t index) : list_(list), index_(index) {}
     template <typename M>
     MemberBuilder& Mark(M mark) {
@@ -588,14 +603,14 @@ public:
     }
     Info& info() { return list_[index_]; }
 
-private:
+  private:
     std::vector<Info>& list_;
     size_t index_;
 };
 
 template <typename C>
 class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
     ClassInfo& info() { return info_; }
 
@@ -609,39 +624,49 @@ public:
     template <typename... A>
     ClassBuilder& Constructor() {
         static_assert(sizeof...(A) > 0, "the parameterless constructor is registered by itself");
-        static_assert(ClassAccess::CanConstruct<C, A...>(), "no reachable constructor with these parameters");
+        static_assert(ClassAccess::CanConstruct<C, A...>(),
+                      "no reachable constructor with these parameters");
         info_.ctors_.push_back(detail::MakeConstructor<C, A...>());
         return *this;
     }
 
     // A data member, read and written.
     template <typename T, typename K>
-        requires(std::is_base_of_v<K, C> && !std::is_function_v<T>)
-    MemberBuilder<PropertyInfo> Property(std::string name, T K::*member) {
+    requires(std::is_base_of_v<K, C> &&
+             !std::is_function_v<T>) MemberBuilder<PropertyInfo> Property(std::string name,
+                                                                          T K::*member) {
         PropertyInfo p = Start<T>(std::move(name));
         p.getter = [member](void* self) -> Value { return Value(static_cast<C*>(self)->*member); };
-        p.setter = [member](void* self, const Value& v) { static_cast<C*>(self)->*member = ValueAs<T>(v); };
+        p.setter = [member](void* self, const Value& v) {
+            static_cast<C*>(self)->*member = ValueAs<T>(v);
+        };
         return Push(std::move(p));
     }
     // Read-only: a const member function or a callable taking the object.
     template <typename G>
-        requires(!std::is_member_object_pointer_v<G>)
-    MemberBuilder<PropertyInfo> Property(std::string name, G getter) {
+    requires(!std::is_member_object_pointer_v<G>)
+        MemberBuilder<PropertyInfo> Property(std::string name, G getter) {
         using T = std::decay_t<std::invoke_result_t<G, C&>>;
         PropertyInfo p = Start<T>(std::move(name));
-        p.getter = [getter](void* self) -> Value { return Value(T(std::invoke(getter, *static_cast<C*>(self)))); };
+        p.getter = [getter](void* self) -> Value {
+            return Value(T(std::invoke(getter, *static_cast<C*>(self))));
+        };
         return Push(std::move(p));
     }
     // Read and written through a getter and a setter (member functions or callables taking the
     // object first). The property's type is the getter's result.
     template <typename G, typename S>
-        requires(!std::is_member_object_pointer_v<G>)
-    MemberBuilder<PropertyInfo> Property(std::string name, G getter, S setter) {
+    requires(!std::is_member_object_pointer_v<G>)
+        MemberBuilder<PropertyInfo> Property(std::string name, G getter, S setter) {
         using T = std::decay_t<std::invoke_result_t<G, C&>>;
         static_assert(std::is_invocable_v<S, C&, T>, "the setter must take the getter's type");
         PropertyInfo p = Start<T>(std::move(name));
-        p.getter = [getter](void* self) -> Value { return Value(T(std::invoke(getter, *static_cast<C*>(self)))); };
-        p.setter = [setter](void* self, const Value& v) { std::invoke(setter, *static_cast<C*>(self), ValueAs<T>(v)); };
+        p.getter = [getter](void* self) -> Value {
+            return Value(T(std::invoke(getter, *static_cast<C*>(self))));
+        };
+        p.setter = [setter](void* self, const Value& v) {
+            std::invoke(setter, *static_cast<C*>(self), ValueAs<T>(v));
+        };
         return Push(std::move(p));
     }
 
@@ -654,9 +679,11 @@ public:
         using Tr = detail::FnTraits<F>;
         if constexpr (std::is_member_function_pointer_v<F>) {
             static_assert(std::is_base_of_v<typename Tr::Class, C>, "a method of another class");
-            detail::FillMethod(m, detail::MemberBinder<C, F, typename Tr::Result, typename Tr::Args>::Bind(fn));
+            detail::FillMethod(
+                m, detail::MemberBinder<C, F, typename Tr::Result, typename Tr::Args>::Bind(fn));
         } else {
-            detail::FillMethod(m, detail::FreeBinder<C, F, typename Tr::Result, typename Tr::Args>::Bind(fn));
+            detail::FillMethod(
+                m, detail::FreeBinder<C, F, typename Tr::Result, typename Tr::Args>::Bind(fn));
         }
         info_.methods_.push_back(std::move(m));
         return MemberBuilder<MethodInfo>(info_.methods_, info_.methods_.size() - 1);
@@ -669,12 +696,14 @@ public:
         m.owner = &info_;
         m.isStatic = true;
         using Tr = detail::FnTraits<std::decay_t<F>>;
-        detail::FillMethod(m, detail::StaticBinder<std::decay_t<F>, typename Tr::Result, typename Tr::Args>::Bind(fn));
+        detail::FillMethod(
+            m, detail::StaticBinder<std::decay_t<F>, typename Tr::Result, typename Tr::Args>::Bind(
+                   fn));
         info_.methods_.push_back(std::move(m));
         return MemberBuilder<MethodInfo>(info_.methods_, info_.methods_.size() - 1);
     }
 
-private:
+  private:
     template <typename T>
     PropertyInfo Start(std::string name) {
         PropertyInfo p;
@@ -694,7 +723,8 @@ private:
 
 template <typename C, typename Base>
 ClassBuilder<C> ClassRegistry::Register(std::string fullName) {
-    static_assert(std::is_void_v<Base> || std::is_base_of_v<Base, C>, "Base must be a base class of C");
+    static_assert(std::is_void_v<Base> || std::is_base_of_v<Base, C>,
+                  "Base must be a base class of C");
     static_assert(std::is_class_v<C>, "only classes are registered");
     auto info = std::make_unique<ClassInfo>();
     info->fullName_ = std::move(fullName);
@@ -708,7 +738,8 @@ ClassBuilder<C> ClassRegistry::Register(std::string fullName) {
     if constexpr (ClassAccess::CanDelete<C>()) {
         info->delete_ = [](void* p) { ClassAccess::Delete(static_cast<C*>(p)); };
     }
-    if constexpr (!std::is_abstract_v<C> && ClassAccess::CanConstruct<C>() && ClassAccess::CanDelete<C>()) {
+    if constexpr (!std::is_abstract_v<C> && ClassAccess::CanConstruct<C>() &&
+                  ClassAccess::CanDelete<C>()) {
         ConstructorInfo ci;
         ci.isPublic = std::is_default_constructible_v<C>;
         ci.make = [](std::span<Value> args) -> void* {
@@ -724,10 +755,11 @@ ClassBuilder<C> ClassRegistry::Register(std::string fullName) {
 template <typename C, typename Base>
 struct ClassRegistrar {
     ClassRegistrar(const char* fullName, void (*describe)(ClassBuilder<C>&)) {
-        ClassRegistry::Global().Enqueue(fullName, typeid(C).name(), [fullName, describe](ClassRegistry& r) {
-            auto b = r.Register<C, Base>(fullName);
-            if (describe) describe(b);
-        });
+        ClassRegistry::Global().Enqueue(fullName, typeid(C).name(),
+                                        [fullName, describe](ClassRegistry& r) {
+                                            auto b = r.Register<C, Base>(fullName);
+                                            if (describe) describe(b);
+                                        });
     }
 };
 
@@ -738,10 +770,10 @@ struct ClassRegistrar {
 #define CLIENT_CLASS(Class, FullName, Base) CLIENT_CLASS_NAMED(Class, Class, FullName, Base)
 // The same for a class that is not a plain name (a nested class "Outer::Inner", a template
 // instance): Id is a plain identifier of the registration, unique in the namespace.
-#define CLIENT_CLASS_NAMED(Id, Class, FullName, Base)                                                 \
-    inline void ClientDescribe_##Id(::Framework::Core::ClassBuilder<Class>&);                        \
-    inline const ::Framework::Core::ClassRegistrar<Class, Base> clientClassRegistrar_##Id{          \
-        FullName, &ClientDescribe_##Id};                                                              \
+#define CLIENT_CLASS_NAMED(Id, Class, FullName, Base)                                      \
+    inline void ClientDescribe_##Id(::Framework::Core::ClassBuilder<Class>&);              \
+    inline const ::Framework::Core::ClassRegistrar<Class, Base> clientClassRegistrar_##Id{ \
+        FullName, &ClientDescribe_##Id};                                                   \
     inline void ClientDescribe_##Id([[maybe_unused]] ::Framework::Core::ClassBuilder<Class>& c)
 
 // ---------------------------------------------------------------------------------------------
@@ -803,7 +835,8 @@ struct ClassFactory {
 // M (inherited marks count), with the mark, in registration order: the discovery of ordered
 // systems and other marked classes, e.g. sorting the result by an update-order mark's value.
 template <typename Base, typename M>
-std::vector<std::pair<const M*, ClassFactory<Base>>> MarkedFactories(const ClassRegistry& registry = ClassRegistry::Global()) {
+std::vector<std::pair<const M*, ClassFactory<Base>>> MarkedFactories(
+    const ClassRegistry& registry = ClassRegistry::Global()) {
     std::vector<std::pair<const M*, ClassFactory<Base>>> out;
     const ClassInfo* base = registry.Find<Base>();
     if (!base) return out;

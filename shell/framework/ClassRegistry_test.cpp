@@ -36,10 +36,12 @@ struct Outer {
         int secret_ = 42;
     };
 };
-CLIENT_CLASS_NAMED(OuterInner, Outer::Inner, "Tests.Outer+Inner", void) { c.Property("Secret", &Outer::Inner::secret_); }
+CLIENT_CLASS_NAMED(OuterInner, Outer::Inner, "Tests.Outer+Inner", void) {
+    c.Property("Secret", &Outer::Inner::secret_);
+}
 
 class HandlerBase {
-public:
+  public:
     virtual ~HandlerBase() = default;
     std::vector<std::string> calls;
     void OnBase(const Packet& p) { calls.push_back("base:" + p.text); }
@@ -52,7 +54,7 @@ class Shop final : public HandlerBase {
     explicit Shop(int tab) : tab_(tab) {}
     void OnBuy(const Packet& p) { calls.push_back("buy:" + p.text); }  // a private handler
 
-public:
+  public:
     int tab() const { return tab_; }
     void setTab(int t) { tab_ = t; }
     std::string title;
@@ -63,7 +65,7 @@ public:
     void Wrong(int) {}
     static std::string IntToLv(int v) { return "Lv." + std::to_string(v); }
 
-private:
+  private:
     int tab_ = 1;
 };
 
@@ -132,8 +134,7 @@ TEST(ClassRegistry, GlobalRegistrationEndToEnd) {
     EXPECT_THROW(ref.Invoke("Add", 2, 3.0), InvalidCastError);
     ref.Invoke("OnBase", Packet{0, "x"});
     EXPECT_THAT(obj->calls, testing::ElementsAre("base:x"));
-    EXPECT_EQ(ValueAs<std::string>(InstanceRef::Of(obj.get()).Invoke("IntToLv", 5)),
-              "Lv.5");
+    EXPECT_EQ(ValueAs<std::string>(InstanceRef::Of(obj.get()).Invoke("IntToLv", 5)), "Lv.5");
 
     // Marks: own, inherited from the base, class lookups by mark.
     EXPECT_TRUE(shop->HasMark<BindMark>());
@@ -162,9 +163,10 @@ TEST(ClassRegistry, NestedClassWithPrivateMembers) {
 TEST(ClassRegistry, HandlerTableFromMessageMarks) {
     Platform::LogCapture log;
     auto obj = ClassRegistry::Global().Find<Shop>()->CreateShared<Shop>();
-    auto table = HandlerTable<MsgMark, void, const Packet&>(InstanceRef::Of(obj.get()),
-                                                           [](const MsgMark& m) { return m.MsgId; });
-    // Own methods first (one entry per mark), then the base's; the override carries the base's mark.
+    auto table = HandlerTable<MsgMark, void, const Packet&>(
+        InstanceRef::Of(obj.get()), [](const MsgMark& m) { return m.MsgId; });
+    // Own methods first (one entry per mark), then the base's; the override carries the base's
+    // mark.
     std::vector<int> ids;
     for (auto& [id, fn] : table) ids.push_back(id);
     EXPECT_THAT(ids, testing::ElementsAre(20, 21, 11, 10));
@@ -202,8 +204,8 @@ TEST(ClassRegistry, OrderAndMarkInheritance) {
 
     std::vector<std::string> names;
     for (auto* c : reg.SubclassesOf<Root>()) names.push_back(c->fullName());
-    EXPECT_THAT(names, testing::ElementsAre("T.Leaf", "T.Mid", "T.Ignored", "T.UnderIgnored", "T.IgnoredAll",
-                                            "T.UnderIgnoredAll", "T.Abstract"));
+    EXPECT_THAT(names, testing::ElementsAre("T.Leaf", "T.Mid", "T.Ignored", "T.UnderIgnored",
+                                            "T.IgnoredAll", "T.UnderIgnoredAll", "T.Abstract"));
     // The plain ignore mark is not inherited; the inherited one counts as a plain one too.
     EXPECT_TRUE(reg.Find("T.Ignored")->HasMark<LocalIgnore>());
     EXPECT_FALSE(reg.Find("T.UnderIgnored")->HasMark<LocalIgnore>());
@@ -243,7 +245,8 @@ TEST(ClassRegistry, MarkedFactoriesForOrderedDiscovery) {
     reg.Register<SysUnmarked, OrderedRoot>("T.SysUnmarked");
     auto found = MarkedFactories<OrderedRoot, OrderMark>(reg);
     ASSERT_EQ(found.size(), 2u);
-    std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first->order < b.first->order; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](auto& a, auto& b) { return a.first->order < b.first->order; });
     EXPECT_EQ(found[0].second.create()->Id(), 2);
     EXPECT_EQ(found[1].second.cls->fullName(), "T.SysA");
 }

@@ -48,7 +48,8 @@ CoroutineHandler* CoroutinePoolManager::Alloc(Platform::Transform* rParent, int 
     if (!go) return nullptr;
     go->SetName("coroutine");
     CoroutineHandler* handler = go->GetComponent<CoroutineHandler>();
-    if (!handler || (handler->Index >= 0 && handler->Index != nIndex)) handler = go->AddComponent<CoroutineHandler>();
+    if (!handler || (handler->Index >= 0 && handler->Index != nIndex))
+        handler = go->AddComponent<CoroutineHandler>();
     handler->Index = nIndex;
     return handler;
 }
@@ -83,7 +84,8 @@ void CoroutineManager::Initialize() {
     // Releases requested by finished routines run after the routine phase, never inside the
     // routine that asks for it.
     engine_ = &Platform::Engine::Current();
-    releaseHook_ = engine_->AddPhaseHook(Platform::FramePhase::LateUpdate, [this] { ReleasePending(); });
+    releaseHook_ =
+        engine_->AddPhaseHook(Platform::FramePhase::LateUpdate, [this] { ReleasePending(); });
 }
 
 CoroutineHandlerRef CoroutineManager::StartHandler(Routine rIEnum) {
@@ -150,7 +152,8 @@ void CoroutineManager::Destroy() {
     isInitialized_ = false;
     for (auto& ref : activeHandler_)
         if (CoroutineHandler* h = ref.get()) h->StopAllRoutines();
-    if (engine_ && Platform::Engine::TryCurrent() == engine_) engine_->RemovePhaseHook(releaseHook_);
+    if (engine_ && Platform::Engine::TryCurrent() == engine_)
+        engine_->RemovePhaseHook(releaseHook_);
     engine_ = nullptr;
     releaseHook_ = 0;
     pendingRelease_.clear();
@@ -181,8 +184,9 @@ void CoroutineQueuePool::PushRun(CoroutNodeHandler runIter) {
 }
 
 size_t CoroutineQueuePool::queueSize(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < runQueuePool_.size() ? runQueuePool_[static_cast<size_t>(index)].size()
-                                                                            : 0;
+    return index >= 0 && static_cast<size_t>(index) < runQueuePool_.size()
+               ? runQueuePool_[static_cast<size_t>(index)].size()
+               : 0;
 }
 
 Routine CoroutineQueuePool::Runner(int index) {

@@ -28,7 +28,7 @@ class CoroutineManager;
 
 // Runs one routine and flags its progress.
 class CoroutineHandler final : public Platform::Component {
-public:
+  public:
     CoroutineHandler() = default;
     CoroutineHandler(const CoroutineHandler&) = delete;
 
@@ -43,7 +43,7 @@ public:
     // True once stopped or released (the component itself goes soon after).
     bool released() const { return released_; }
 
-private:
+  private:
     friend class CoroutineManager;
     friend class CoroutinePoolManager;
     Platform::Routine Wrap(Platform::Routine inner);
@@ -58,7 +58,7 @@ class CoroutinePoolManager : public FrameworkSingleton<CoroutinePoolManager> {
     friend class FrameworkSingleton<CoroutinePoolManager>;
     CoroutinePoolManager() = default;
 
-public:
+  public:
     void Initialize(Platform::GameObject* root);
     CoroutineHandler* Alloc(Platform::Transform* rParent, int nIndex);
     // Destroys the handler component at once and parks its object.
@@ -68,7 +68,7 @@ public:
     SceneObjectPool* pool() const { return pool_.get(); }
     Platform::GameObject* prefab() const { return prefab_.get(); }
 
-private:
+  private:
     std::unique_ptr<SceneObjectPool> pool_;
     Platform::Ref<Platform::GameObject> prefab_;
 };
@@ -77,7 +77,7 @@ class CoroutineManager : public FrameworkSingleton<CoroutineManager> {
     friend class FrameworkSingleton<CoroutineManager>;
     CoroutineManager() = default;
 
-public:
+  public:
     // Builds the root and the pool in the current engine.
     void Initialize();
     // Starts the routine on a pooled handler (at once, up to its first wait) and returns it.
@@ -98,7 +98,7 @@ public:
     Platform::GameObject* root() const { return root_.get(); }
     const std::vector<CoroutineHandlerRef>& activeHandlers() const { return activeHandler_; }
 
-private:
+  private:
     friend class CoroutineHandler;
     void RequestRelease(CoroutineHandler* handler);
     void ReleasePending();
@@ -117,7 +117,7 @@ private:
 // routine has completed, or at once when its handler was stopped or released.
 //   CoroutineBoolRequest req; req.Start(Load());  co_await req;
 class CoroutineRequest {
-public:
+  public:
     CoroutineRequest& Start(Platform::Routine rIEnum) {
         Handler = CoroutineManager::Instance().StartHandler(std::move(rIEnum));
         return *this;
@@ -143,14 +143,14 @@ public:
 
 // With a result the awaited routine may hand back.
 class CoroutineBoolRequest : public CoroutineRequest {
-public:
+  public:
     bool Result = false;
 };
 
 // A scene component with maxCount queues of routine factories. Each queue's runner takes the
 // factories in order and runs each to its end, waiting one frame between steps.
 class CoroutineQueuePool final : public Platform::Component {
-public:
+  public:
     using CoroutNodeHandler = std::function<Platform::Routine()>;
 
     explicit CoroutineQueuePool(int maxCount = 50) : maxCount(maxCount > 0 ? maxCount : 1) {}
@@ -163,11 +163,11 @@ public:
 
     int maxCount;
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     Platform::Routine Runner(int index);
     std::vector<std::deque<CoroutNodeHandler>> runQueuePool_;
     static inline Platform::Ref<CoroutineQueuePool> instance_;

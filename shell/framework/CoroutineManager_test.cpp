@@ -13,7 +13,7 @@ using Platform::NextFrame;
 using Platform::Routine;
 
 class CoroutineManagerTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { mgr().Initialize(); }
     void TearDown() override { mgr().Destroy(); }
     static CoroutineManager& mgr() { return CoroutineManager::Instance(); }
@@ -40,7 +40,8 @@ TEST_F(CoroutineManagerTest, BuildsTheObjectTree) {
     EXPECT_FALSE(poolRoot->activeSelf());
     EXPECT_EQ(poolRoot->transform()->parent(), root->transform());
     EXPECT_FLOAT_EQ(poolRoot->transform()->position().y, 1000.0f);
-    EXPECT_EQ(CoroutinePoolManager::Instance().prefab()->transform()->parent(), poolRoot->transform());
+    EXPECT_EQ(CoroutinePoolManager::Instance().prefab()->transform()->parent(),
+              poolRoot->transform());
     EXPECT_EQ(idle(), 20u);
 }
 
@@ -77,7 +78,8 @@ TEST_F(CoroutineManagerTest, FinishedHandlerShowsCompletionForOneFrameThenReturn
 TEST_F(CoroutineManagerTest, TwentyOneConcurrentRoutinesGrowThePoolToTwentyOne) {
     std::vector<int> steps(21, 0);
     std::vector<CoroutineHandlerRef> handlers;
-    for (int i = 0; i < 21; ++i) handlers.push_back(mgr().StartHandler(Frames(2, &steps[static_cast<size_t>(i)])));
+    for (int i = 0; i < 21; ++i)
+        handlers.push_back(mgr().StartHandler(Frames(2, &steps[static_cast<size_t>(i)])));
     EXPECT_EQ(idle(), 0u);
     Tick(5);
     EXPECT_EQ(idle(), 21u);

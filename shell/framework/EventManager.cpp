@@ -4,7 +4,9 @@
 
 namespace Framework::Core {
 
-void EventManager::Initialize() { events_.clear(); }
+void EventManager::Initialize() {
+    events_.clear();
+}
 
 void EventManager::Binding(int nMsgCode, EventCallback rEventCallback) {
     auto& slot = events_[nMsgCode];
@@ -32,7 +34,9 @@ void EventManager::Unbinding(int nMsgCode, const EventCallback& rEventCallback) 
     }
 }
 
-bool EventManager::Contains(int nMsgCode) const { return events_.count(nMsgCode) > 0; }
+bool EventManager::Contains(int nMsgCode) const {
+    return events_.count(nMsgCode) > 0;
+}
 
 void EventManager::DistributeArg(int nMsgCode, const EventArg& rEventArg) {
     auto it = events_.find(nMsgCode);

@@ -23,11 +23,12 @@ namespace Framework::Core {
 
 // The arguments of one raise: untyped values of their exact types, in order.
 class EventArg {
-public:
+  public:
     EventArg() = default;
     template <typename... A>
-        requires(sizeof...(A) > 0 && !(sizeof...(A) == 1 && (std::is_same_v<std::decay_t<A>, EventArg> && ...)))
-    explicit EventArg(A&&... args) {
+    requires(sizeof...(A) > 0 &&
+             !(sizeof...(A) == 1 &&
+               (std::is_same_v<std::decay_t<A>, EventArg> && ...))) explicit EventArg(A&&... args) {
         Args.reserve(sizeof...(A));
         (Args.push_back(MakeValue(std::forward<A>(args))), ...);
     }
@@ -48,21 +49,24 @@ public:
 
 // A callback of the bus with its identity.
 class EventCallback {
-public:
+  public:
     using Fn = std::function<void(const EventArg&)>;
 
     EventCallback() = default;
     // A free function: its identity is the function.
-    EventCallback(void (*fn)(const EventArg&)) : fn_(fn), object_(reinterpret_cast<const void*>(fn)) {}  // NOLINT
+    EventCallback(void (*fn)(const EventArg&))
+        : fn_(fn), object_(reinterpret_cast<const void*>(fn)) {}  // NOLINT
     // A method of an object: its identity is (object, method).
     template <typename C>
     EventCallback(C* obj, void (C::*method)(const EventArg&))
-        : fn_([obj, method](const EventArg& a) { (obj->*method)(a); }), object_(obj), method_(Bytes(method)) {}
+        : fn_([obj, method](const EventArg& a) { (obj->*method)(a); }),
+          object_(obj),
+          method_(Bytes(method)) {}
     // Any other callable: a new identity, shared by copies of this EventCallback.
     template <typename F>
-        requires(std::is_invocable_v<F&, const EventArg&> && !std::is_convertible_v<F, void (*)(const EventArg&)> &&
-                 !std::is_same_v<std::decay_t<F>, EventCallback>)
-    EventCallback(F f)  // NOLINT
+    requires(std::is_invocable_v<F&, const EventArg&> &&
+             !std::is_convertible_v<F, void (*)(const EventArg&)> &&
+             !std::is_same_v<std::decay_t<F>, EventCallback>) EventCallback(F f)  // NOLINT
         : fn_(std::move(f)), token_(std::make_shared<char>()) {
         object_ = token_.get();
     }
@@ -79,9 +83,11 @@ public:
         if (fn_) fn_(arg);
     }
     explicit operator bool() const { return static_cast<bool>(fn_); }
-    bool operator==(const EventCallback& o) const { return object_ == o.object_ && method_ == o.method_; }
+    bool operator==(const EventCallback& o) const {
+        return object_ == o.object_ && method_ == o.method_;
+    }
 
-private:
+  private:
     template <typename M>
     static std::string Bytes(M m) {
         return std::string(reinterpret_cast<const char*>(&m), sizeof m);
@@ -102,7 +108,7 @@ class EventManager : public FrameworkSingleton<EventManager> {
     friend class FrameworkSingleton<EventManager>;
     EventManager() = default;
 
-public:
+  public:
     struct Event {
         int MsgCode = 0;
         std::vector<EventCallback> Callbacks;  // unbound entries are emptied during a raise
@@ -126,7 +132,7 @@ public:
     }
     void DistributeArg(int nMsgCode, const EventArg& rEventArg);
 
-private:
+  private:
     std::unordered_map<int, std::shared_ptr<Event>> events_;
 };
 

@@ -10,7 +10,7 @@ namespace {
 using namespace Framework::Core;
 
 class EventManagerTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { bus().Initialize(); }
     void TearDown() override { bus().Initialize(); }
     static EventManager& bus() { return EventManager::Instance(); }
@@ -70,9 +70,9 @@ TEST_F(EventManagerTest, ChangesDuringARaise) {
     // Unbinding a later callback during the raise: it is not called.
     calls.clear();
     bus().Binding(8, EventCallback([&, this](const EventArg&) {
-        calls.push_back("x");
-        bus().Unbinding(8, second);
-    }));
+                      calls.push_back("x");
+                      bus().Unbinding(8, second);
+                  }));
     bus().Binding(8, second);
     bus().Distribute(8);
     EXPECT_THAT(calls, testing::ElementsAre("x"));
@@ -96,7 +96,8 @@ TEST_F(EventManagerTest, ArgumentsReadByIndexAndExactType) {
     EXPECT_EQ(seen.Get<std::string>(3), "text");
     EXPECT_EQ(seen.Get<glm::vec2>(4), glm::vec2(1, 2));
     EXPECT_EQ(seen.Get<std::string>(5), "");  // null text
-    EXPECT_FALSE(seen.Get<Value>(5).has_value() && seen.Get<Value>(5).type() != typeid(std::nullptr_t));
+    EXPECT_FALSE(seen.Get<Value>(5).has_value() &&
+                 seen.Get<Value>(5).type() != typeid(std::nullptr_t));
     EXPECT_THROW(seen.Get<int>(5), NullReferenceError);
     EXPECT_THROW(seen.Get<float>(0), InvalidCastError);  // an int is not read as a float
     EXPECT_EQ(seen.Get<int>(-1), 0);

@@ -16,8 +16,9 @@ void TFrameworkObject::Bind() {
         const EventAttribute* mark = m.marks.Find<EventAttribute>();
         if (!mark) continue;
         auto fn = BindMethod<void, const EventArg&>(self, m);
-        if (!fn) throw InvalidOperationError(self.classInfo()->fullName() + "." + m.name +
-                                             " is marked for an event but does not take one EventArg");
+        if (!fn)
+            throw InvalidOperationError(self.classInfo()->fullName() + "." + m.name +
+                                        " is marked for an event but does not take one EventArg");
         FrameworkEvent e;
         e.EventCode = static_cast<int>(mark->MsgCode);
         e.EventHandler = EventCallback::WithIdentity(std::move(fn), this, &m);

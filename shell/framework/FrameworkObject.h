@@ -22,7 +22,7 @@ struct FrameworkEvent {
 };
 
 class TFrameworkObject {
-public:
+  public:
     TFrameworkObject() = default;
     virtual ~TFrameworkObject() = default;
     TFrameworkObject(const TFrameworkObject&) = delete;
@@ -37,14 +37,14 @@ public:
 
     const std::vector<FrameworkEvent>& events() const { return events_; }
 
-private:
+  private:
     void Bind();
     std::vector<FrameworkEvent> events_;
     std::vector<FrameworkEvent> netEvents_;  // released like events_; nothing adds to it yet
 };
 
 class FrameworkObject : public TFrameworkObject {
-public:
+  public:
     // The base initialisation, then OnInitialize. A failing OnInitialize (thrown or a faulted
     // task) is logged as "OnInitialize报错：<message>, StackTrace:" and the task completes
     // normally; a failing base initialisation faults the task.
@@ -54,7 +54,7 @@ public:
     // OnDispose first, so that a subclass still sees its bindings, then the base's release.
     void Dispose() override;
 
-protected:
+  protected:
     virtual TaskPtr OnInitialize() { return Task::Completed(); }
     virtual void OnUpdate(float fDeltaTime) {}
     virtual void OnLateUpdate(float fDeltaTime) {}

@@ -12,7 +12,7 @@ namespace Framework::Core {
 
 template <typename T>
 class FrameworkObjectPool {
-public:
+  public:
     FrameworkObjectPool(std::function<T()> rActionAlloc, std::function<void(T&)> rActionFree,
                         std::function<void(T&)> rActionDestroy)
         : actionAlloc_(std::move(rActionAlloc)),
@@ -35,7 +35,9 @@ public:
         if constexpr (std::equality_comparable<T>) {
             for (const T& idle : stack_) {
                 if (idle == rElement) {
-                    Platform::Debug::Log("Internal error. Trying to destroy object that is already released to pool.");
+                    Platform::Debug::Log(
+                        "Internal error. Trying to destroy object that is already released to "
+                        "pool.");
                     return;
                 }
             }
@@ -54,7 +56,7 @@ public:
     size_t idleCount() const { return stack_.size(); }
     const std::vector<T>& idle() const { return stack_; }
 
-private:
+  private:
     std::vector<T> stack_;
     std::function<T()> actionAlloc_;
     std::function<void(T&)> actionFree_;

@@ -25,8 +25,9 @@ TEST(FrameworkObjectPool, AllocFreeDestroy) {
     {
         Platform::LogCapture log;
         pool.Free(10);  // already idle: refused with the log line
-        EXPECT_TRUE(log.Has(Platform::LogLevel::Info,
-                            "Internal error. Trying to destroy object that is already released to pool."));
+        EXPECT_TRUE(
+            log.Has(Platform::LogLevel::Info,
+                    "Internal error. Trying to destroy object that is already released to pool."));
     }
     EXPECT_EQ(pool.idleCount(), 2u);
     pool.Destroy();

@@ -10,7 +10,7 @@ namespace FrameworkObjectTest {
 using namespace Framework::Core;
 
 class Controller : public FrameworkObject {
-public:
+  public:
     std::vector<std::string> calls;
     bool failInit = false;
     TaskPtr pending;  // when set, OnInitialize completes later
@@ -20,7 +20,7 @@ public:
     void OnCoinsB(const EventArg& arg) { calls.push_back("b" + std::to_string(arg.Get<int>(0))); }
     void OnOther(const EventArg&) { calls.push_back("other"); }
 
-protected:
+  protected:
     TaskPtr OnInitialize() override {
         if (failInit) throw std::runtime_error("bad template");
         return pending ? pending : Task::Completed();
@@ -32,7 +32,7 @@ protected:
 };
 
 class Broken : public FrameworkObject {
-public:
+  public:
     void Bad(int) {}
 };
 
@@ -41,7 +41,9 @@ CLIENT_CLASS(Controller, "Tests.Controller", FrameworkObject) {
     c.Method("OnCoinsB", &Controller::OnCoinsB).Mark(EventAttribute{20009});
     c.Method("OnOther", &Controller::OnOther).Mark(EventAttribute{20010});
 }
-CLIENT_CLASS(Broken, "Tests.Broken", FrameworkObject) { c.Method("Bad", &Broken::Bad).Mark(EventAttribute{1}); }
+CLIENT_CLASS(Broken, "Tests.Broken", FrameworkObject) {
+    c.Method("Bad", &Broken::Bad).Mark(EventAttribute{1});
+}
 
 }  // namespace FrameworkObjectTest
 
@@ -52,7 +54,7 @@ using FrameworkObjectTest::Broken;
 using FrameworkObjectTest::Controller;
 
 class FrameworkObjectFixture : public testing::Test {
-protected:
+  protected:
     void SetUp() override { EventManager::Instance().Initialize(); }
 };
 

@@ -17,7 +17,7 @@ namespace Framework::Core {
 
 template <typename T>
 class FrameworkSingleton {
-public:
+  public:
     static T& Instance() {
         if (T* p = instance_.load(std::memory_order_acquire)) return *p;
         std::lock_guard lock(syncRoot_);
@@ -30,14 +30,18 @@ public:
     // Whether the instance exists (without creating it).
     static bool HasInstance() { return instance_.load(std::memory_order_acquire) != nullptr; }
 
-protected:
+  protected:
     FrameworkSingleton() = default;
     ~FrameworkSingleton() = default;
     FrameworkSingleton(const FrameworkSingleton&) = delete;
     FrameworkSingleton& operator=(const FrameworkSingleton&) = delete;
 
-private:
-    static constexpr bool ReachableHere() { return requires { new T(); }; }
+  private:
+    static constexpr bool ReachableHere() {
+        return requires {
+            new T();
+        };
+    }
 
     static T* Construct() {
         if constexpr (std::is_default_constructible_v<T>) {

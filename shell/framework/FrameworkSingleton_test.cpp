@@ -22,7 +22,7 @@ class Counted : public FrameworkSingleton<Counted> {
 };
 
 class PublicOnly : public FrameworkSingleton<PublicOnly> {
-public:
+  public:
     PublicOnly() = default;
 };
 

@@ -26,7 +26,7 @@ enum class ObservableRefreshType : std::int32_t {
 };
 
 class IObservableEvent {
-public:
+  public:
     virtual ~IObservableEvent() = default;
     virtual int StartIndex() const = 0;
     virtual void SetStartIndex(int value) = 0;
@@ -43,7 +43,7 @@ public:
 // otherwise, leaving the list unchanged); indices outside the list raise std::out_of_range.
 // The members carry their own names so that they never compete with the typed ones.
 class IUntypedList {
-public:
+  public:
     virtual ~IUntypedList() = default;
     virtual int Count() const = 0;
     virtual Value GetValue(int index) const = 0;
@@ -66,12 +66,18 @@ public:
 
 template <typename T>
 class ObservableList final : public IObservableEvent, public IUntypedList {
-public:
+  public:
     ObservableList() = default;
-    explicit ObservableList(int capacity) { inner_.reserve(capacity > 0 ? static_cast<size_t>(capacity) : 0); }
+    explicit ObservableList(int capacity) {
+        inner_.reserve(capacity > 0 ? static_cast<size_t>(capacity) : 0);
+    }
     template <typename Range>
-        requires requires(const Range& r) { std::begin(r); std::end(r); } && (!std::integral<Range>)
-    explicit ObservableList(const Range& items) : inner_(std::begin(items), std::end(items)) {}
+    requires requires(const Range& r) {
+        std::begin(r);
+        std::end(r);
+    } &&(!std::integral<Range>)explicit ObservableList(const Range& items)
+        : inner_(std::begin(items), std::end(items)) {
+    }
     ObservableList(std::initializer_list<T> items) : inner_(items) {}
 
     // --- the list (never notifies) ---
@@ -93,20 +99,25 @@ public:
         inner_.erase(it);
         return true;
     }
-    void RemoveAt(int index) override { inner_.erase(inner_.begin() + static_cast<std::ptrdiff_t>(CheckedIndex(index))); }
+    void RemoveAt(int index) override {
+        inner_.erase(inner_.begin() + static_cast<std::ptrdiff_t>(CheckedIndex(index)));
+    }
     template <typename P>
     int RemoveAll(P predicate) {
         return static_cast<int>(std::erase_if(inner_, predicate));
     }
     void Clear() override { inner_.clear(); }
-    bool Contains(const T& item) const { return std::find(inner_.begin(), inner_.end(), item) != inner_.end(); }
+    bool Contains(const T& item) const {
+        return std::find(inner_.begin(), inner_.end(), item) != inner_.end();
+    }
     int IndexOf(const T& item) const {
         auto it = std::find(inner_.begin(), inner_.end(), item);
         return it == inner_.end() ? -1 : static_cast<int>(it - inner_.begin());
     }
     void CopyTo(std::vector<T>& array, int index) const {
         if (index < 0) throw std::out_of_range("index");
-        if (array.size() < static_cast<size_t>(index) + inner_.size()) array.resize(static_cast<size_t>(index) + inner_.size());
+        if (array.size() < static_cast<size_t>(index) + inner_.size())
+            array.resize(static_cast<size_t>(index) + inner_.size());
         std::copy(inner_.begin(), inner_.end(), array.begin() + index);
     }
     template <typename P>
@@ -128,7 +139,8 @@ public:
     // Sorts with a comparison returning a negative, zero or positive number.
     template <typename Cmp>
     void Sort(Cmp comparison) {
-        std::stable_sort(inner_.begin(), inner_.end(), [&](const T& a, const T& b) { return comparison(a, b) < 0; });
+        std::stable_sort(inner_.begin(), inner_.end(),
+                         [&](const T& a, const T& b) { return comparison(a, b) < 0; });
     }
     auto begin() { return inner_.begin(); }
     auto end() { return inner_.end(); }
@@ -145,7 +157,9 @@ public:
     ObservableRefreshType RefreshType() const override { return refreshType_; }
     void SetRefreshType(ObservableRefreshType value) override { refreshType_ = value; }
     const std::function<void()>& ChangedHandler() const override { return changedHandler_; }
-    void SetChangedHandler(std::function<void()> handler) override { changedHandler_ = std::move(handler); }
+    void SetChangedHandler(std::function<void()> handler) override {
+        changedHandler_ = std::move(handler);
+    }
     void Refresh() override {
         if (changedHandler_) changedHandler_();
     }
@@ -184,14 +198,19 @@ public:
     }
     void CopyToValues(std::vector<Value>& array, int index) const override {
         if (index < 0) throw std::out_of_range("index");
-        if (array.size() < static_cast<size_t>(index) + inner_.size()) array.resize(static_cast<size_t>(index) + inner_.size());
-        for (size_t i = 0; i < inner_.size(); ++i) array[static_cast<size_t>(index) + i] = Value(inner_[i]);
+        if (array.size() < static_cast<size_t>(index) + inner_.size())
+            array.resize(static_cast<size_t>(index) + inner_.size());
+        for (size_t i = 0; i < inner_.size(); ++i)
+            array[static_cast<size_t>(index) + i] = Value(inner_[i]);
     }
 
-private:
-    static size_t Index(int index) { return index < 0 ? static_cast<size_t>(-1) : static_cast<size_t>(index); }
+  private:
+    static size_t Index(int index) {
+        return index < 0 ? static_cast<size_t>(-1) : static_cast<size_t>(index);
+    }
     size_t CheckedIndex(int index) const {
-        if (index < 0 || static_cast<size_t>(index) >= inner_.size()) throw std::out_of_range("index");
+        if (index < 0 || static_cast<size_t>(index) >= inner_.size())
+            throw std::out_of_range("index");
         return static_cast<size_t>(index);
     }
 

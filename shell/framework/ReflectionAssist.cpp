@@ -11,7 +11,8 @@ std::shared_ptr<void> Own(const ClassInfo& type, void* raw) {
     return std::shared_ptr<void>(raw, [&type](void* p) { type.DeleteRaw(p); });
 }
 
-const MethodInfo* FindMethodFor(const ClassInfo& cls, std::string_view name, size_t arity, bool wantStatic) {
+const MethodInfo* FindMethodFor(const ClassInfo& cls, std::string_view name, size_t arity,
+                                bool wantStatic) {
     for (auto* c = &cls; c; c = c->base())
         for (auto& m : c->ownMethods())
             if (m.name == name && m.arity() == arity && (!wantStatic || m.isStatic)) return &m;
@@ -32,31 +33,39 @@ Value ParseNumber(std::string_view text) {
 }
 }  // namespace
 
-std::shared_ptr<void> ReflectionAssist::Construct(const ClassInfo& type) { return Own(type, type.NewRaw()); }
+std::shared_ptr<void> ReflectionAssist::Construct(const ClassInfo& type) {
+    return Own(type, type.NewRaw());
+}
 
 std::shared_ptr<void> ReflectionAssist::Construct(const ClassInfo& type, std::span<Value> params) {
     return Own(type, type.NewRaw(params, true));
 }
 
-std::shared_ptr<void> ReflectionAssist::Construct(const ClassInfo& type, std::span<const std::type_index> types,
+std::shared_ptr<void> ReflectionAssist::Construct(const ClassInfo& type,
+                                                  std::span<const std::type_index> types,
                                                   std::span<Value> params) {
     auto* c = type.FindConstructor(types, false);
-    if (!c) throw MissingMemberError(type.fullName() + " has no constructor with these parameter types");
+    if (!c)
+        throw MissingMemberError(type.fullName() +
+                                 " has no constructor with these parameter types");
     return Own(type, c->make(params));
 }
 
-const ConstructorInfo* ReflectionAssist::GetConstructorInfo(unsigned bindFlags, const ClassInfo& type,
-                                                            std::span<const std::type_index> types) {
+const ConstructorInfo* ReflectionAssist::GetConstructorInfo(
+    unsigned bindFlags, const ClassInfo& type, std::span<const std::type_index> types) {
     return type.FindConstructor(types, (bindFlags & NonPublic) == 0);
 }
 
 std::shared_ptr<void> ReflectionAssist::CreateInstance(const ClassInfo& type, unsigned bindFlags) {
     auto* c = GetConstructorInfo(bindFlags, type, empty_types);
-    if (!c) throw MissingMemberError(type.fullName() + " has no parameterless constructor for these flags");
+    if (!c)
+        throw MissingMemberError(type.fullName() +
+                                 " has no parameterless constructor for these flags");
     return Own(type, c->make({}));
 }
 
-Value ReflectionAssist::GetAttrMember(const InstanceRef& obj, std::string_view memberName, unsigned) {
+Value ReflectionAssist::GetAttrMember(const InstanceRef& obj, std::string_view memberName,
+                                      unsigned) {
     if (!obj) return Value();
     return obj.Get(memberName);
 }
@@ -80,7 +89,9 @@ Value ReflectionAssist::MethodMember(const InstanceRef& obj, std::string_view me
 Value ReflectionAssist::MethodMember(const ClassInfo& type, std::string_view memberName, unsigned,
                                      std::span<Value> params) {
     auto* m = FindMethodFor(type, memberName, params.size(), true);
-    if (!m) throw MissingMemberError(type.fullName() + " has no static method " + std::string(memberName));
+    if (!m)
+        throw MissingMemberError(type.fullName() + " has no static method " +
+                                 std::string(memberName));
     return m->invoke(nullptr, params);
 }
 
@@ -89,7 +100,8 @@ Value ReflectionAssist::TypeConvert(std::type_index type, std::string_view value
     if (type == typeid(bool)) {
         std::string t;
         for (char ch : valueStr)
-            if (!std::isspace(static_cast<unsigned char>(ch))) t += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            if (!std::isspace(static_cast<unsigned char>(ch)))
+                t += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (t == "true") return Value(true);
         if (t == "false") return Value(false);
         throw InvalidCastError("\"" + std::string(valueStr) + "\" is not a Boolean");

@@ -27,8 +27,9 @@ enum BindingFlags : unsigned {
 };
 
 class ReflectionAssist {
-public:
-    static constexpr unsigned flags_common = Instance | GetField | SetField | GetProperty | SetProperty;
+  public:
+    static constexpr unsigned flags_common =
+        Instance | GetField | SetField | GetProperty | SetProperty;
     static constexpr unsigned flags_public = flags_common | Public;
     static constexpr unsigned flags_nonpublic = flags_common | NonPublic;
     static constexpr unsigned flags_all = flags_common | Public | NonPublic;
@@ -47,7 +48,8 @@ public:
     // Through the public constructor whose parameters are exactly the values' run-time types.
     static std::shared_ptr<void> Construct(const ClassInfo& type, std::span<Value> params);
     // Through the constructor (any visibility) with exactly these parameter types.
-    static std::shared_ptr<void> Construct(const ClassInfo& type, std::span<const std::type_index> types,
+    static std::shared_ptr<void> Construct(const ClassInfo& type,
+                                           std::span<const std::type_index> types,
                                            std::span<Value> params);
     // Through the parameterless constructor the flags select (NonPublic: any visibility).
     static std::shared_ptr<void> CreateInstance(const ClassInfo& type, unsigned bindFlags);
@@ -56,16 +58,17 @@ public:
 
     // The property's value, or empty for an empty object; MissingMemberError for a member the
     // class lacks.
-    static Value GetAttrMember(const InstanceRef& obj, std::string_view memberName, unsigned bindFlags = flags_all);
+    static Value GetAttrMember(const InstanceRef& obj, std::string_view memberName,
+                               unsigned bindFlags = flags_all);
     // Writes the property with the one value, or calls the method of that name with the values.
-    static void SetAttrMember(const InstanceRef& obj, std::string_view memberName, unsigned bindFlags,
-                              std::span<Value> params);
+    static void SetAttrMember(const InstanceRef& obj, std::string_view memberName,
+                              unsigned bindFlags, std::span<Value> params);
     // Calls the method; empty for an empty object.
-    static Value MethodMember(const InstanceRef& obj, std::string_view memberName, unsigned bindFlags,
-                              std::span<Value> params);
+    static Value MethodMember(const InstanceRef& obj, std::string_view memberName,
+                              unsigned bindFlags, std::span<Value> params);
     // Calls a static method of the class.
-    static Value MethodMember(const ClassInfo& type, std::string_view memberName, unsigned bindFlags,
-                              std::span<Value> params);
+    static Value MethodMember(const ClassInfo& type, std::string_view memberName,
+                              unsigned bindFlags, std::span<Value> params);
 
     // The text as a value of the type: Boolean ("True"/"False", any case), the integer types,
     // Single, Double (invariant form) and String. InvalidCastError for a text that does not

@@ -20,13 +20,14 @@ SceneObjectPool::SceneObjectPool(GameObject* rPrefabGo)
                   [](Ref<GameObject>& go) { UtilTool::SafeDestroy(go.get()); }),
       prefabGo_(rPrefabGo) {}
 
-SceneObjectPool::SceneObjectPool(const std::string& rPoolName, GameObject* rPrefabGo, int rInitCount)
+SceneObjectPool::SceneObjectPool(const std::string& rPoolName, GameObject* rPrefabGo,
+                                 int rInitCount)
     : SceneObjectPool(rPrefabGo) {
     Setup(GameObject::Create(rPoolName), true, rInitCount);
 }
 
-SceneObjectPool::SceneObjectPool(const std::string& rPoolName, GameObject* rPrefabGo, GameObject* rParent,
-                                 int rInitCount)
+SceneObjectPool::SceneObjectPool(const std::string& rPoolName, GameObject* rPrefabGo,
+                                 GameObject* rParent, int rInitCount)
     : SceneObjectPool(rPrefabGo) {
     GameObject* root = GameObject::Create(rPoolName);
     if (rParent) root->transform()->SetParent(rParent->transform(), false);

@@ -11,12 +11,12 @@
 namespace Framework::Core {
 
 class SceneObjectPool {
-public:
+  public:
     // The root is a new object named rPoolName at the top of the scene, at (0, 1000, 0).
     SceneObjectPool(const std::string& rPoolName, Platform::GameObject* rPrefabGo, int rInitCount);
     // The root is a new object named rPoolName under rParent, at world (0, 1000, 0).
-    SceneObjectPool(const std::string& rPoolName, Platform::GameObject* rPrefabGo, Platform::GameObject* rParent,
-                    int rInitCount);
+    SceneObjectPool(const std::string& rPoolName, Platform::GameObject* rPrefabGo,
+                    Platform::GameObject* rParent, int rInitCount);
     // The given object is the root.
     SceneObjectPool(Platform::GameObject* rRootGo, Platform::GameObject* rPrefabGo, int rInitCount);
     SceneObjectPool(const SceneObjectPool&) = delete;
@@ -33,7 +33,7 @@ public:
     Platform::GameObject* prefab() const { return prefabGo_.get(); }
     size_t idleCount() const { return objectPool_.idleCount(); }
 
-private:
+  private:
     explicit SceneObjectPool(Platform::GameObject* rPrefabGo);
     void Setup(Platform::GameObject* root, bool placeRoot, int initCount);
     Platform::Ref<Platform::GameObject> Make();

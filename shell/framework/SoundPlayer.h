@@ -7,7 +7,7 @@
 namespace Framework::Core {
 
 class ISoundPlayer {
-public:
+  public:
     virtual ~ISoundPlayer() = default;
     virtual void Initialize() = 0;
     virtual void PlaySingle(const std::string& rAudioName) = 0;
@@ -17,9 +17,11 @@ public:
 
 struct SoundPlayer {
     static ISoundPlayer* Instance() { return instance().get(); }
-    static void SetInstance(std::shared_ptr<ISoundPlayer> player) { instance() = std::move(player); }
+    static void SetInstance(std::shared_ptr<ISoundPlayer> player) {
+        instance() = std::move(player);
+    }
 
-private:
+  private:
     static std::shared_ptr<ISoundPlayer>& instance() {
         static std::shared_ptr<ISoundPlayer> p;
         return p;

@@ -9,7 +9,7 @@
 namespace Framework::Core {
 
 class Task : public Platform::AsyncOperation {
-public:
+  public:
     static std::shared_ptr<Task> Create() { return std::make_shared<Task>(); }
     static std::shared_ptr<Task> Completed() {
         auto t = Create();
@@ -36,7 +36,7 @@ public:
         Complete();
     }
 
-private:
+  private:
     std::exception_ptr error_;
 };
 

@@ -4,7 +4,9 @@
 
 namespace Framework::Core {
 
-void TypeResolveAssembly::Load(const ClassRegistry& registry) { types_ = registry.classes(); }
+void TypeResolveAssembly::Load(const ClassRegistry& registry) {
+    types_ = registry.classes();
+}
 
 void TypeResolveManager::Initialize(const ClassRegistry* registry) {
     assembly_.Clear();

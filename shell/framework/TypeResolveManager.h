@@ -11,13 +11,13 @@
 namespace Framework::Core {
 
 class TypeResolveAssembly {
-public:
+  public:
     // Takes every class of the registry, in registration order.
     void Load(const ClassRegistry& registry);
     void Clear() { types_.clear(); }
     const std::vector<const ClassInfo*>& types() const { return types_; }
 
-private:
+  private:
     std::vector<const ClassInfo*> types_;
 };
 
@@ -25,7 +25,7 @@ class TypeResolveManager : public FrameworkSingleton<TypeResolveManager> {
     friend class FrameworkSingleton<TypeResolveManager>;
     TypeResolveManager() = default;
 
-public:
+  public:
     // Fills the resolver from the global registry (from `registry` when given).
     void Initialize(const ClassRegistry* registry = nullptr);
     // The class of that full name. None: logs "没有对应的类" at error level. Several: logs
@@ -33,7 +33,7 @@ public:
     const ClassInfo* GetType(std::string_view rTypeName) const;
     const TypeResolveAssembly& OutTypeResolveAsssembly() const { return assembly_; }
 
-private:
+  private:
     TypeResolveAssembly assembly_;
 };
 

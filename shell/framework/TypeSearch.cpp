@@ -59,7 +59,9 @@ TypeSearchCore::ClassList TypeSearchCore::GetSubClasses(std::type_index type) co
     return list ? *list : ClassList{};
 }
 
-TypeSearchCore::ClassList TypeSearchCore::GetSubClasses(const ClassInfo& type) const { return GetSubClasses(type.type()); }
+TypeSearchCore::ClassList TypeSearchCore::GetSubClasses(const ClassInfo& type) const {
+    return GetSubClasses(type.type());
+}
 
 namespace TypeExpand {
 const ClassInfo* SearchBaseTo(const ClassInfo* type, const ClassInfo* baseType) {

@@ -34,7 +34,7 @@ struct TSIgnoreInheritedAttribute : TSIgnoreAttribute {
 };
 
 class TypeSearchBase {
-public:
+  public:
     virtual ~TypeSearchBase() = default;
 };
 
@@ -42,7 +42,7 @@ class TypeSearchCore : public FrameworkSingleton<TypeSearchCore> {
     friend class FrameworkSingleton<TypeSearchCore>;
     TypeSearchCore();
 
-public:
+  public:
     using ClassList = std::vector<const ClassInfo*>;
     using Excluded = bool (*)(const ClassInfo&);
 
@@ -57,14 +57,14 @@ public:
     static bool Declare(std::type_index base, Excluded excluded);
     const ClassList& Ensure(std::type_index base, Excluded excluded);
 
-private:
+  private:
     void Build(std::type_index base, Excluded excluded);
     std::unordered_map<std::type_index, ClassList> searchTypes_;
 };
 
 template <typename T, typename TIgnore>
 class TypeSearchFull : public TypeSearchBase {
-public:
+  public:
     static const std::vector<const ClassInfo*>& Types() {
         (void)declared_;
         static const auto& types = TypeSearchCore::Instance().Ensure(typeid(T), &Excluded);
@@ -72,15 +72,17 @@ public:
     }
     // Full names ("Namespace.Name") and short names of Types(), in the same order.
     static const std::vector<std::string>& TypeFullNames() {
-        static const std::vector<std::string> names = Collect([](const ClassInfo& c) { return c.fullName(); });
+        static const std::vector<std::string> names =
+            Collect([](const ClassInfo& c) { return c.fullName(); });
         return names;
     }
     static const std::vector<std::string>& TypeNames() {
-        static const std::vector<std::string> names = Collect([](const ClassInfo& c) { return c.name(); });
+        static const std::vector<std::string> names =
+            Collect([](const ClassInfo& c) { return c.name(); });
         return names;
     }
 
-private:
+  private:
     static bool Excluded(const ClassInfo& c) { return c.HasMark<TIgnore>(true); }
     template <typename F>
     static std::vector<std::string> Collect(F f) {
@@ -123,12 +125,12 @@ std::vector<const M*> GetCustomAttributes(const ClassInfo& c, bool bInherit = tr
 }
 // Marks of a property or a method.
 template <typename M, typename Member>
-    requires std::is_same_v<Member, PropertyInfo> || std::is_same_v<Member, MethodInfo>
+requires std::is_same_v<Member, PropertyInfo> || std::is_same_v<Member, MethodInfo>
 bool IsApplyAttr(const Member& m) {
     return m.marks.template Has<M>();
 }
 template <typename M, typename Member>
-    requires std::is_same_v<Member, PropertyInfo> || std::is_same_v<Member, MethodInfo>
+requires std::is_same_v<Member, PropertyInfo> || std::is_same_v<Member, MethodInfo>
 const M* GetCustomAttribute(const Member& m) {
     return m.marks.template Find<M>();
 }

@@ -12,7 +12,7 @@ namespace TypeSearchTest {
 using namespace Framework::Core;
 
 class ModelBase {
-public:
+  public:
     virtual ~ModelBase() = default;
 };
 class Direct : public ModelBase {};
@@ -28,7 +28,7 @@ class Counter {
     CLIENT_CLASS_ACCESS;
     Counter() = default;
 
-public:
+  public:
     explicit Counter(std::string n) : name(std::move(n)) {}
     std::string name = "default";
     int count = 0;
@@ -38,12 +38,18 @@ public:
 
 // Registered out of order on purpose: order is by full name within static registration.
 CLIENT_CLASS(ViaIntermediate, "TS.D_ViaIntermediate", Intermediate) {}
-CLIENT_CLASS(ModelBase, "TS.A_ModelBase", void) { c.Mark(TSIgnoreAttribute{}); }
+CLIENT_CLASS(ModelBase, "TS.A_ModelBase", void) {
+    c.Mark(TSIgnoreAttribute{});
+}
 CLIENT_CLASS(Direct, "TS.B_Direct", ModelBase) {}
 CLIENT_CLASS(Intermediate, "TS.C_Intermediate", ModelBase) {}
-CLIENT_CLASS(Skipped, "TS.E_Skipped", ModelBase) { c.Mark(TSIgnoreAttribute{}); }
+CLIENT_CLASS(Skipped, "TS.E_Skipped", ModelBase) {
+    c.Mark(TSIgnoreAttribute{});
+}
 CLIENT_CLASS(UnderSkipped, "TS.F_UnderSkipped", Skipped) {}
-CLIENT_CLASS(SkippedAll, "TS.G_SkippedAll", ModelBase) { c.Mark(TSIgnoreInheritedAttribute{}); }
+CLIENT_CLASS(SkippedAll, "TS.G_SkippedAll", ModelBase) {
+    c.Mark(TSIgnoreInheritedAttribute{});
+}
 CLIENT_CLASS(UnderSkippedAll, "TS.H_UnderSkippedAll", SkippedAll) {}
 CLIENT_CLASS(Unrelated, "TS.Dup", void) {}
 CLIENT_CLASS(Counter, "TS.Dup", void) {
@@ -67,9 +73,11 @@ TEST(TypeSearch, FindsIndirectSubclassesInOrderAndHonoursIgnoreMarks) {
     // Known to the core before the search's own list was read.
     EXPECT_EQ(TypeSearchCore::Instance().GetSubClasses(typeid(ModelBase)).size(), 4u);
     EXPECT_THAT(ModelTypes::TypeFullNames(),
-                testing::ElementsAre("TS.B_Direct", "TS.C_Intermediate", "TS.D_ViaIntermediate", "TS.F_UnderSkipped"));
-    EXPECT_THAT(ModelTypes::TypeNames(),
-                testing::ElementsAre("B_Direct", "C_Intermediate", "D_ViaIntermediate", "F_UnderSkipped"));
+                testing::ElementsAre("TS.B_Direct", "TS.C_Intermediate", "TS.D_ViaIntermediate",
+                                     "TS.F_UnderSkipped"));
+    EXPECT_THAT(
+        ModelTypes::TypeNames(),
+        testing::ElementsAre("B_Direct", "C_Intermediate", "D_ViaIntermediate", "F_UnderSkipped"));
     EXPECT_EQ(&ModelTypes::Types(), &ModelTypes::Types());
     EXPECT_EQ(ModelTypes::Types()[2], ClassRegistry::Global().Find<ViaIntermediate>());
     EXPECT_TRUE(TypeSearchCore::Instance().GetSubClasses(typeid(NeverSearched)).empty());
@@ -88,8 +96,10 @@ TEST(TypeSearch, MarkQueries) {
 
 TEST(TypeSearch, SearchBaseTo) {
     auto& reg = ClassRegistry::Global();
-    EXPECT_EQ(TypeExpand::SearchBaseTo(reg.Find<ViaIntermediate>(), reg.Find<ModelBase>()), reg.Find<Intermediate>());
-    EXPECT_EQ(TypeExpand::SearchBaseTo(reg.Find<Direct>(), reg.Find<ModelBase>()), reg.Find<Direct>());
+    EXPECT_EQ(TypeExpand::SearchBaseTo(reg.Find<ViaIntermediate>(), reg.Find<ModelBase>()),
+              reg.Find<Intermediate>());
+    EXPECT_EQ(TypeExpand::SearchBaseTo(reg.Find<Direct>(), reg.Find<ModelBase>()),
+              reg.Find<Direct>());
     EXPECT_EQ(TypeExpand::SearchBaseTo(reg.Find<Direct>(), reg.Find<Unrelated>()), nullptr);
 }
 
@@ -119,7 +129,8 @@ TEST(ReflectionAssist, ConstructsReadsWritesAndCalls) {
     EXPECT_EQ(named->name, "x");
     std::vector<Value> wrong{Value(3)};
     EXPECT_THROW(ReflectionAssist::Construct(cls, wrong), MissingMemberError);
-    EXPECT_THROW(ReflectionAssist::CreateInstance(cls, ReflectionAssist::flags_public), MissingMemberError);
+    EXPECT_THROW(ReflectionAssist::CreateInstance(cls, ReflectionAssist::flags_public),
+                 MissingMemberError);
     EXPECT_NE(ReflectionAssist::CreateInstance(cls, ReflectionAssist::flags_all), nullptr);
 
     InstanceRef ref = InstanceRef::Of(obj.get());
@@ -128,15 +139,19 @@ TEST(ReflectionAssist, ConstructsReadsWritesAndCalls) {
     ReflectionAssist::SetAttrMember(ref, "AddTo", ReflectionAssist::flags_method, one);
     EXPECT_EQ(ValueAs<int>(ReflectionAssist::GetAttrMember(ref, "Count")), 8);
     EXPECT_FALSE(ReflectionAssist::GetAttrMember(InstanceRef(), "Count").has_value());
-    EXPECT_EQ(ValueAs<int>(ReflectionAssist::MethodMember(cls, "Twice", ReflectionAssist::flags_method_static, one)), 8);
-    EXPECT_THROW(ReflectionAssist::MethodMember(ref, "Nope", ReflectionAssist::flags_method, one), MissingMemberError);
+    EXPECT_EQ(ValueAs<int>(ReflectionAssist::MethodMember(
+                  cls, "Twice", ReflectionAssist::flags_method_static, one)),
+              8);
+    EXPECT_THROW(ReflectionAssist::MethodMember(ref, "Nope", ReflectionAssist::flags_method, one),
+                 MissingMemberError);
 }
 
 TEST(ReflectionAssist, TypeConvert) {
     EXPECT_EQ(ValueAs<int>(ReflectionAssist::TypeConvert(typeid(int), "-12")), -12);
     EXPECT_EQ(ValueAs<float>(ReflectionAssist::TypeConvert(typeid(float), "1.5")), 1.5f);
     EXPECT_EQ(ValueAs<bool>(ReflectionAssist::TypeConvert(typeid(bool), "True")), true);
-    EXPECT_EQ(ValueAs<std::string>(ReflectionAssist::TypeConvert(typeid(std::string), "a b")), "a b");
+    EXPECT_EQ(ValueAs<std::string>(ReflectionAssist::TypeConvert(typeid(std::string), "a b")),
+              "a b");
     EXPECT_THROW(ReflectionAssist::TypeConvert(typeid(int), "1x"), InvalidCastError);
     EXPECT_THROW(ReflectionAssist::TypeConvert(typeid(std::uint8_t), "300"), InvalidCastError);
     EXPECT_THROW(ReflectionAssist::TypeConvert(typeid(Counter), "1"), InvalidCastError);

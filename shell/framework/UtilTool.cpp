@@ -11,7 +11,8 @@ void ResetLocalTransform(Platform::Transform* t) {
     t->SetLocalScale(glm::vec3(1.0f));
 }
 
-Platform::GameObject* CreateSceneObject(const Platform::GameObject* rTemplateGo, Platform::GameObject* rParentGo) {
+Platform::GameObject* CreateSceneObject(const Platform::GameObject* rTemplateGo,
+                                        Platform::GameObject* rParentGo) {
     if (!rTemplateGo) return nullptr;
     Platform::GameObject* go =
         Platform::Instantiate(rTemplateGo, rParentGo ? rParentGo->transform() : nullptr, false);
@@ -45,8 +46,9 @@ void DeleteChildren(Platform::Transform* rTrans, bool bIsImmediate, bool bNeedFi
     }
 }
 
-Platform::Routine SliderTween(float fStartValue, float fEndValue, float fDuration, std::function<void(float)> rOnUpdate,
-                              std::function<void()> rOnStep, int nCount, float fMinValue, float fMaxValue) {
+Platform::Routine SliderTween(float fStartValue, float fEndValue, float fDuration,
+                              std::function<void(float)> rOnUpdate, std::function<void()> rOnStep,
+                              int nCount, float fMinValue, float fMaxValue) {
     if (nCount < 0) {
         std::swap(fMinValue, fMaxValue);
         nCount = -nCount;

@@ -22,7 +22,8 @@ template <typename F, typename... A>
 auto SafeExecute(const F& f, A&&... args) -> decltype(f(std::forward<A>(args)...)) {
     using R = decltype(f(std::forward<A>(args)...));
     bool set = true;
-    if constexpr (std::is_pointer_v<F> || std::is_constructible_v<bool, const F&>) set = static_cast<bool>(f);
+    if constexpr (std::is_pointer_v<F> || std::is_constructible_v<bool, const F&>)
+        set = static_cast<bool>(f);
     if (!set) {
         if constexpr (std::is_void_v<R>) {
             return;
@@ -52,7 +53,8 @@ Platform::GameObject* CreateSceneObject(Platform::GameObject* rParentGo, const s
 }
 // A copy of the template named exactly as the template, with the identity local transform
 // (under the parent when given). Null for a missing template.
-Platform::GameObject* CreateSceneObject(const Platform::GameObject* rTemplateGo, Platform::GameObject* rParentGo = nullptr);
+Platform::GameObject* CreateSceneObject(const Platform::GameObject* rTemplateGo,
+                                        Platform::GameObject* rParentGo = nullptr);
 
 // Destroys the object at once when it exists.
 void SafeDestroy(Platform::Object* rObj);
@@ -118,8 +120,9 @@ std::vector<T*> GetComponentsInChildrenUtilOrigin(const Platform::Component* rCo
 // minimum and the maximum and counts its absolute value (a bar that drains). rOnUpdate receives
 // every value. Each pass is a tween of fDuration seconds with the default easing, started when the
 // previous one has completed.
-Platform::Routine SliderTween(float fStartValue, float fEndValue, float fDuration, std::function<void(float)> rOnUpdate,
-                              std::function<void()> rOnStep, int nCount, float fMinValue, float fMaxValue);
+Platform::Routine SliderTween(float fStartValue, float fEndValue, float fDuration,
+                              std::function<void(float)> rOnUpdate, std::function<void()> rOnStep,
+                              int nCount, float fMinValue, float fMaxValue);
 
 }  // namespace UtilTool
 

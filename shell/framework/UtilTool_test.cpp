@@ -54,7 +54,7 @@ TEST(UtilTool, SwitchDisplay) {
 }
 
 class SceneTest : public testing::Test {
-protected:
+  protected:
     Platform::Engine engine;
 };
 
@@ -134,14 +134,16 @@ struct Pass {
     float first, last;
 };
 
-std::vector<Pass> RunSlider(Platform::Engine& engine, float start, float end, int count, int* steps) {
+std::vector<Pass> RunSlider(Platform::Engine& engine, float start, float end, int count,
+                            int* steps) {
     std::vector<Pass> passes;
     std::vector<float> values;
     Platform::RoutineHost host;
     float previous = start;
     auto onUpdate = [&](float v) { values.push_back(v); };
     auto onStep = [&] { ++*steps; };
-    auto handle = host.StartRoutine(UtilTool::SliderTween(start, end, 0.5f, onUpdate, onStep, count, 0.0f, 1.0f));
+    auto handle = host.StartRoutine(
+        UtilTool::SliderTween(start, end, 0.5f, onUpdate, onStep, count, 0.0f, 1.0f));
     int guard = 0;
     size_t passStart = 0;
     int stepsSeen = *steps;
@@ -177,7 +179,8 @@ TEST_F(SceneTest, SliderTweenSequences) {
         for (size_t i = 0; i < passes.size(); ++i) {
             const float from = c.ends[i].first, to = c.ends[i].second;
             // The first value is one frame in (between from and to); the last is the end.
-            EXPECT_TRUE((passes[i].first - from) * (to - from) > 0 || from == to) << c.count << " pass " << i;
+            EXPECT_TRUE((passes[i].first - from) * (to - from) > 0 || from == to)
+                << c.count << " pass " << i;
             EXPECT_FLOAT_EQ(passes[i].last, to) << c.count << " pass " << i;
         }
     }

@@ -15,25 +15,25 @@ using Value = std::any;
 
 // A value read as a type it does not hold.
 class InvalidCastError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // A value type read from an empty value.
 class NullReferenceError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // An operation that the object's state or class does not allow.
 class InvalidOperationError : public std::logic_error {
-public:
+  public:
     using std::logic_error::logic_error;
 };
 
 // A property, method or constructor looked up by name or signature that the class lacks.
 class MissingMemberError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -47,7 +47,9 @@ std::string TypeNameOf() {
 
 // A value of the argument's decayed type; texts given as character pointers become std::string
 // (a null pointer becomes a null value), so that they read back as String.
-inline Value TextValue(const char* p) { return p ? Value(std::string(p)) : Value(nullptr); }
+inline Value TextValue(const char* p) {
+    return p ? Value(std::string(p)) : Value(nullptr);
+}
 template <typename V>
 Value MakeValue(V&& v) {
     using D = std::decay_t<V>;
@@ -75,7 +77,9 @@ struct IsNullable<std::shared_ptr<T>> : std::true_type {};
 template <typename T>
 struct IsNullable<std::function<T>> : std::true_type {};
 
-inline bool IsNull(const Value& v) { return !v.has_value() || v.type() == typeid(std::nullptr_t); }
+inline bool IsNull(const Value& v) {
+    return !v.has_value() || v.type() == typeid(std::nullptr_t);
+}
 
 // The value as exactly T. A null value gives the empty T for nullable types and
 // NullReferenceError for other types; another type gives InvalidCastError (also between numeric

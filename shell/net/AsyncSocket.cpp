@@ -11,14 +11,14 @@ namespace {
 
 // The transport's I/O threads: one process-wide context, started on first use and stopped at exit.
 class NetService {
-public:
+  public:
     static NetService& Instance() {
         static NetService service;
         return service;
     }
     asio::io_context& context() { return context_; }
 
-private:
+  private:
     static constexpr int kThreads = 2;
     NetService() : work_(asio::make_work_guard(context_)) {
         for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this] { context_.run(); });
@@ -69,7 +69,8 @@ size_t ArgumentPool::idleCount() const {
 
 // One TCP connection. Everything that touches the socket runs on its strand.
 struct AsyncSocket::Connection : std::enable_shared_from_this<AsyncSocket::Connection> {
-    Connection(size_t receiveSize, std::shared_ptr<ArgumentPool> pool, std::shared_ptr<INetSocketHandler> h)
+    Connection(size_t receiveSize, std::shared_ptr<ArgumentPool> pool,
+               std::shared_ptr<INetSocketHandler> h)
         : strand(asio::make_strand(NetService::Instance().context())),
           socket(strand),
           timer(strand),
@@ -107,7 +108,8 @@ struct AsyncSocket::Connection : std::enable_shared_from_this<AsyncSocket::Conne
                 std::error_code ignored;
                 self->socket.close(ignored);
             });
-            self->socket.async_connect(endpoint, [self](const std::error_code& cec) { self->OnConnected(cec); });
+            self->socket.async_connect(
+                endpoint, [self](const std::error_code& cec) { self->OnConnected(cec); });
         });
     }
 
@@ -136,7 +138,8 @@ struct AsyncSocket::Connection : std::enable_shared_from_this<AsyncSocket::Conne
         if (closed) return;
         if (ec || n == 0) {
             connected = false;
-            handler->OnDataReceived(receiveBuffer.data(), 0, 0, ec ? ToSocketError(ec) : SocketError::Success);
+            handler->OnDataReceived(receiveBuffer.data(), 0, 0,
+                                    ec ? ToSocketError(ec) : SocketError::Success);
             CloseNow(0);
             return;
         }
@@ -161,8 +164,9 @@ struct AsyncSocket::Connection : std::enable_shared_from_this<AsyncSocket::Conne
 
     void WriteNext() {
         NetSocketArgument& front = *sendQueue.front();
-        asio::async_write(socket, asio::buffer(front.buffer.data(), front.count),
-                          [self = shared_from_this()](const std::error_code& ec, size_t) { self->OnSent(ec); });
+        asio::async_write(
+            socket, asio::buffer(front.buffer.data(), front.count),
+            [self = shared_from_this()](const std::error_code& ec, size_t) { self->OnSent(ec); });
     }
 
     void OnSent(const std::error_code& ec) {
@@ -187,7 +191,8 @@ struct AsyncSocket::Connection : std::enable_shared_from_this<AsyncSocket::Conne
         timer.cancel();
         std::error_code ignored;
         if (socket.is_open()) {
-            if (lingerSeconds > 0) socket.set_option(asio::socket_base::linger(true, lingerSeconds), ignored);
+            if (lingerSeconds > 0)
+                socket.set_option(asio::socket_base::linger(true, lingerSeconds), ignored);
             socket.close(ignored);
         }
         // A write in flight completes with an error and frees its argument; the rest go now.
@@ -198,14 +203,19 @@ struct AsyncSocket::Connection : std::enable_shared_from_this<AsyncSocket::Conne
     }
 
     void Close(int lingerSeconds) {
-        asio::post(strand, [self = shared_from_this(), lingerSeconds] { self->CloseNow(lingerSeconds); });
+        asio::post(strand,
+                   [self = shared_from_this(), lingerSeconds] { self->CloseNow(lingerSeconds); });
     }
 };
 
 AsyncSocket::AsyncSocket(size_t maxSendSize, size_t maxReceiveSize)
-    : maxSendSize_(maxSendSize), maxReceiveSize_(maxReceiveSize), sendPool_(std::make_shared<ArgumentPool>(maxSendSize)) {}
+    : maxSendSize_(maxSendSize),
+      maxReceiveSize_(maxReceiveSize),
+      sendPool_(std::make_shared<ArgumentPool>(maxSendSize)) {}
 
-AsyncSocket::~AsyncSocket() { Stop(); }
+AsyncSocket::~AsyncSocket() {
+    Stop();
+}
 
 bool AsyncSocket::ParseIPv4(const std::string& ip, uint32_t* address) {
     std::error_code ec;
@@ -215,7 +225,8 @@ bool AsyncSocket::ParseIPv4(const std::string& ip, uint32_t* address) {
     return true;
 }
 
-bool AsyncSocket::Connect(const std::string& ip, int port, std::shared_ptr<INetSocketHandler> handler,
+bool AsyncSocket::Connect(const std::string& ip, int port,
+                          std::shared_ptr<INetSocketHandler> handler,
                           std::chrono::milliseconds timeout) {
     std::error_code ec;
     auto address = asio::ip::make_address_v4(ip, ec);
@@ -241,7 +252,11 @@ void AsyncSocket::Stop() {
     socket_.reset();
 }
 
-bool AsyncSocket::IsConnected() const { return socket_ && socket_->connected; }
-bool AsyncSocket::HasSocket() const { return socket_ != nullptr; }
+bool AsyncSocket::IsConnected() const {
+    return socket_ && socket_->connected;
+}
+bool AsyncSocket::HasSocket() const {
+    return socket_ != nullptr;
+}
 
 }  // namespace Net

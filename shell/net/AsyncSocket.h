@@ -18,11 +18,12 @@ namespace Net {
 
 // Receives the completions of one connection, always on an I/O thread and never two at once.
 class INetSocketHandler {
-public:
+  public:
     virtual ~INetSocketHandler() = default;
     // Received bytes; `length` 0 means the peer closed the connection or the receive failed.
     // Returning false stops receiving and closes the connection.
-    virtual bool OnDataReceived(const uint8_t* bytes, size_t offset, size_t length, SocketError error) = 0;
+    virtual bool OnDataReceived(const uint8_t* bytes, size_t offset, size_t length,
+                                SocketError error) = 0;
     virtual void OnDataSend(SocketError error) = 0;
     virtual void OnConnect(SocketError error) = 0;
 };
@@ -36,7 +37,7 @@ struct NetSocketArgument {
 
 // Idle send arguments, last in first out, each with a buffer of the pool's size.
 class ArgumentPool {
-public:
+  public:
     explicit ArgumentPool(size_t maxBufferSize) : maxBufferSize_(maxBufferSize) {}
     std::unique_ptr<NetSocketArgument> AllocateArgument();
     void FreeArgument(std::unique_ptr<NetSocketArgument> item);
@@ -44,14 +45,14 @@ public:
     size_t maxBufferSize() const { return maxBufferSize_; }
     size_t idleCount() const;
 
-private:
+  private:
     size_t maxBufferSize_;
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<NetSocketArgument>> argumentsPool_;
 };
 
 class AsyncSocket {
-public:
+  public:
     static constexpr int kStopLingerSeconds = 10;
     static constexpr int kReplaceLingerSeconds = 30;
 
@@ -81,7 +82,7 @@ public:
 
     struct Connection;
 
-private:
+  private:
     size_t maxSendSize_;
     size_t maxReceiveSize_;
     std::shared_ptr<ArgumentPool> sendPool_;

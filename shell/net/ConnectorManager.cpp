@@ -2,7 +2,9 @@
 
 namespace Net {
 
-ConnectorManager::~ConnectorManager() { Dispose(); }
+ConnectorManager::~ConnectorManager() {
+    Dispose();
+}
 
 ProtoBufConnector* ConnectorManager::Find(std::type_index type) const {
     for (const auto& c : connectorLists_) {
@@ -33,7 +35,8 @@ void ConnectorManager::Run(float unscaledDeltaTime) {
     isLocking_ = true;
     // Connectors added during the pass wait for the next one.
     const size_t count = connectorLists_.size();
-    for (size_t i = 0; i < count && i < connectorLists_.size(); ++i) connectorLists_[i]->OnUpdate(unscaledDeltaTime);
+    for (size_t i = 0; i < count && i < connectorLists_.size(); ++i)
+        connectorLists_[i]->OnUpdate(unscaledDeltaTime);
     isLocking_ = false;
     auto pending = std::move(delayRemoveList_);
     delayRemoveList_.clear();

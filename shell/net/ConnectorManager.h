@@ -11,7 +11,7 @@
 namespace Net {
 
 class ConnectorManager {
-public:
+  public:
     ConnectorManager() = default;
     ~ConnectorManager();
     ConnectorManager(const ConnectorManager&) = delete;
@@ -42,7 +42,7 @@ public:
 
     size_t count() const { return connectorLists_.size(); }
 
-private:
+  private:
     ProtoBufConnector* Find(std::type_index type) const;
 
     bool isLocking_ = false;

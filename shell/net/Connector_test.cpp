@@ -30,24 +30,27 @@ using Log = std::vector<std::string>;
 
 // A connector that records its hooks.
 class TestConnector : public ProtoBufConnector {
-public:
+  public:
     explicit TestConnector(int reconnectNum = 0, float reconnectTime = 3.0f, bool heartbeat = true)
         : ProtoBufConnector(reconnectNum, reconnectTime, heartbeat) {}
     Log hooks;
     void Inject(msg::CSMsgID id, msg::CSRspBody body = {}) {
-        PushMsgNode({NetEventType::DATA_RECEIVE, MsgNode::CreateFromRsp(id, std::move(body)), ErrorType::NONE});
+        PushMsgNode({NetEventType::DATA_RECEIVE, MsgNode::CreateFromRsp(id, std::move(body)),
+                     ErrorType::NONE});
     }
 
-private:
+  private:
     void OnConnectOK(bool isRetry) override { hooks.push_back(isRetry ? "ok:retry" : "ok"); }
     void OnDisConnect() override { hooks.push_back("dis"); }
     void OnReconnectedCompleteError() override { hooks.push_back("exhausted"); }
-    void OnReconnected(int tryIndex) override { hooks.push_back("retry:" + std::to_string(tryIndex)); }
+    void OnReconnected(int tryIndex) override {
+        hooks.push_back("retry:" + std::to_string(tryIndex));
+    }
 };
 
 // A handler object: records "<name>:<id>[:<user id>]" for RSP_LOGIN, RSP_MATCH and RSP_HEART.
 class Recorder : public MsgHandler<Recorder> {
-public:
+  public:
     Recorder(std::string name, Log& log) : name_(std::move(name)), log_(log) {}
     static MsgHandlerTable BuildMsgHandlers() {
         return MsgHandlerTable()
@@ -57,28 +60,31 @@ public:
     }
     void OnPacket(const MsgNode& node) {
         std::string entry = name_ + ":" + std::to_string(node.msgId());
-        if (node.ReadMessageBody().has_loginresp()) entry += ":" + node.ReadMessageBody().loginresp().userid();
+        if (node.ReadMessageBody().has_loginresp())
+            entry += ":" + node.ReadMessageBody().loginresp().userid();
         log_.push_back(entry);
         if (onPacket) onPacket(node);
     }
     std::function<void(const MsgNode&)> onPacket;
 
-private:
+  private:
     std::string name_;
     Log& log_;
 };
 
 // Another class, for the per-class table.
 class MatchOnly : public MsgHandler<MatchOnly> {
-public:
+  public:
     explicit MatchOnly(Log& log) : log_(log) {}
-    static MsgHandlerTable BuildMsgHandlers() { return MsgHandlerTable().On(msg::RSP_MATCH, &MatchOnly::OnMatch); }
+    static MsgHandlerTable BuildMsgHandlers() {
+        return MsgHandlerTable().On(msg::RSP_MATCH, &MatchOnly::OnMatch);
+    }
     void OnMatch(const MsgNode& node) {
         log_.push_back("match-only:" + std::to_string(node.msgId()) + ":" +
                        std::to_string(static_cast<int>(node.ReadMessageBody().errcode())));
     }
 
-private:
+  private:
     Log& log_;
 };
 
@@ -88,7 +94,8 @@ msg::CSRspBody LoginBody(const std::string& userId) {
     return body;
 }
 
-bool Pump(ProtoBufConnector& c, const std::function<bool()>& done, std::chrono::milliseconds timeout = 3000ms) {
+bool Pump(ProtoBufConnector& c, const std::function<bool()>& done,
+          std::chrono::milliseconds timeout = 3000ms) {
     return Testing::PumpUntil([&] { c.OnUpdate(0.0f); }, done, timeout);
 }
 
@@ -103,7 +110,8 @@ bool ConnectTo(ProtoBufConnector& c, const ScriptedGameServer& server) {
 // A port with nobody listening.
 int ClosedPort() {
     asio::io_context io;
-    asio::ip::tcp::acceptor a(io, asio::ip::tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0));
+    asio::ip::tcp::acceptor a(io,
+                              asio::ip::tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0));
     return a.local_endpoint().port();
 }
 
@@ -112,7 +120,7 @@ int ClosedPort() {
 
 // A connected connector with two handler objects, A registered before B.
 class Connected : public ::testing::Test {
-protected:
+  protected:
     ScriptedGameServer server;
     TestConnector connector;
     Log log;
@@ -132,7 +140,7 @@ protected:
 };
 
 class Loopback : public Connected {
-protected:
+  protected:
     void SetUp() override { Start(true); }
 };
 
@@ -153,14 +161,16 @@ TEST_F(Loopback, AReplyWrittenByteByByteReachesBothHandlersOnceInOrder) {
     server.OnRequest(msg::REQ_LOGIN, {ServerReply::Of(msg::RSP_LOGIN, LoginBody("player-7"))});
     connector.Send(MsgNode::CreateFromReq(msg::REQ_LOGIN));
     ASSERT_TRUE(Pump(connector, [&] { return log.size() >= 2; }));
-    Pump(connector, [] { return false; }, 50ms);  // nothing more comes
+    Pump(
+        connector, [] { return false; }, 50ms);  // nothing more comes
     EXPECT_EQ(log, (Log{"A:5002:player-7", "B:5002:player-7"}));
 }
 
 TEST_F(Loopback, ThreePacketsInOneWriteComeOutAsThree) {
     msg::CSRspBody refused;
     refused.set_errcode(msg::FAIL);
-    server.PushMerged({ServerReply::Of(msg::RSP_LOGIN, LoginBody("1")), ServerReply::Of(msg::RSP_MATCH, refused),
+    server.PushMerged({ServerReply::Of(msg::RSP_LOGIN, LoginBody("1")),
+                       ServerReply::Of(msg::RSP_MATCH, refused),
                        ServerReply::Of(msg::RSP_LOGIN, LoginBody("3"))});
     ASSERT_TRUE(Pump(connector, [&] { return log.size() >= 6; }));
     EXPECT_EQ(log, (Log{"A:5002:1", "B:5002:1", "A:5007", "B:5007", "A:5002:3", "B:5002:3"}));
@@ -179,8 +189,9 @@ TEST(ScriptedServer, AnswersFromItsScriptAtGivenTimesAndAfterDelays) {
     ScriptedGameServer server;
     server.PushAfterConnect(40ms, ServerReply::Of(msg::RSP_MATCH));
     server.OnRequest(msg::REQ_LOGIN, [](const Testing::ReceivedRequest& req) {
-        return std::vector<ServerReply>{ServerReply::Of(msg::RSP_LOGIN, LoginBody(req.body.login().uid()), 30ms),
-                                        ServerReply::Of(msg::RSP_LOGIN, LoginBody("second"))};
+        return std::vector<ServerReply>{
+            ServerReply::Of(msg::RSP_LOGIN, LoginBody(req.body.login().uid()), 30ms),
+            ServerReply::Of(msg::RSP_LOGIN, LoginBody("second"))};
     });
     TestConnector connector;
     Log log;
@@ -222,7 +233,9 @@ TEST_F(Loopback, SendingOnlyWhileConnected) {
     connector.StartConnect(server.ip(), server.port());
     EXPECT_FALSE(connector.Send(MsgNode::CreateFromReq(msg::REQ_GET_DECKS)));
     EXPECT_TRUE(capture.Has(LogLevel::Exception, "Network Disconnect! CONNECTING"));
-    ASSERT_TRUE(Pump(connector, [&] { return connector.currentState() == ProtoBufConnector::State::CONNECTED; }));
+    ASSERT_TRUE(Pump(connector, [&] {
+        return connector.currentState() == ProtoBufConnector::State::CONNECTED;
+    }));
     EXPECT_TRUE(capture.Has(LogLevel::Error, "socket connect Success"));
     EXPECT_TRUE(connector.hooks.empty() || connector.hooks.back() == "ok");
     EXPECT_EQ(server.requestCount(msg::REQ_GET_DECKS), 0u);
@@ -240,7 +253,8 @@ TEST(LoopbackBadInput, EndsInACleanDisconnect) {
     std::vector<uint8_t> zeros(static_cast<size_t>(kMaxBodyLength) + 4096, 0);
     uLongf packedSize = compressBound(zeros.size());
     std::vector<uint8_t> bomb(packedSize);
-    ASSERT_EQ(compress2(bomb.data(), &packedSize, zeros.data(), zeros.size(), Z_BEST_COMPRESSION), Z_OK);
+    ASSERT_EQ(compress2(bomb.data(), &packedSize, zeros.data(), zeros.size(), Z_BEST_COMPRESSION),
+              Z_OK);
     bomb.resize(packedSize);
 
     struct Case {
@@ -248,16 +262,23 @@ TEST(LoopbackBadInput, EndsInACleanDisconnect) {
         std::function<void(ScriptedGameServer&)> act;
         const char* line;
     } cases[] = {
-        {"negative BodyLen", [&](ScriptedGameServer& s) { s.SendRaw(ScriptedGameServer::RawPacket(head(-5), {})); },
+        {"negative BodyLen",
+         [&](ScriptedGameServer& s) { s.SendRaw(ScriptedGameServer::RawPacket(head(-5), {})); },
          "packet body length -5 out of range, disconnecting"},
         {"BodyLen over 4 MiB",
-         [&](ScriptedGameServer& s) { s.SendRaw(ScriptedGameServer::RawPacket(head(kMaxBodyLength + 1), {})); },
+         [&](ScriptedGameServer& s) {
+             s.SendRaw(ScriptedGameServer::RawPacket(head(kMaxBodyLength + 1), {}));
+         },
          "packet body length 4194305 out of range, disconnecting"},
-        {"head that fails to decode", [](ScriptedGameServer& s) { s.SendRaw({0x03, 0x08, 0xFF, 0xFF}); },
+        {"head that fails to decode",
+         [](ScriptedGameServer& s) {
+             s.SendRaw({0x03, 0x08, 0xFF, 0xFF});
+         },
          "packet head fails to decode, disconnecting"},
         {"inflated body over the cap",
          [&](ScriptedGameServer& s) {
-             s.SendRaw(ScriptedGameServer::RawPacket(head(static_cast<int32_t>(bomb.size()), true), bomb));
+             s.SendRaw(ScriptedGameServer::RawPacket(head(static_cast<int32_t>(bomb.size()), true),
+                                                     bomb));
          },
          "inflated packet body over the size cap, disconnecting"},
         {"peer closes mid-packet",
@@ -267,7 +288,8 @@ TEST(LoopbackBadInput, EndsInACleanDisconnect) {
              s.DropConnection();
          },
          "connection closed in the middle of a packet"},
-        {"receive error", [](ScriptedGameServer& s) { s.DropConnection(true); }, "socket receive ConnectionReset"},
+        {"receive error", [](ScriptedGameServer& s) { s.DropConnection(true); },
+         "socket receive ConnectionReset"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,7 +301,9 @@ TEST(LoopbackBadInput, EndsInACleanDisconnect) {
         ASSERT_TRUE(ConnectTo(connector, server));
         LogCapture capture;
         c.act(server);
-        ASSERT_TRUE(Pump(connector, [&] { return connector.currentState() == ProtoBufConnector::State::INVALID; }));
+        ASSERT_TRUE(Pump(connector, [&] {
+            return connector.currentState() == ProtoBufConnector::State::INVALID;
+        }));
         EXPECT_EQ(connector.hooks, (Log{"ok", "dis"}));
         EXPECT_TRUE(capture.Has(LogLevel::Error, c.line)) << c.line;
         EXPECT_TRUE(capture.Has(LogLevel::Error, "DisConnect"));
@@ -293,7 +317,9 @@ TEST(LoopbackConnect, RefusedAndTimedOut) {
         LogCapture capture;
         TestConnector connector;
         connector.StartConnect("127.0.0.1", ClosedPort());
-        ASSERT_TRUE(Pump(connector, [&] { return connector.currentState() == ProtoBufConnector::State::INVALID; }));
+        ASSERT_TRUE(Pump(connector, [&] {
+            return connector.currentState() == ProtoBufConnector::State::INVALID;
+        }));
         EXPECT_TRUE(capture.Has(LogLevel::Error, "socket connect ConnectionRefused"));
         EXPECT_EQ(connector.hooks, (Log{"dis"}));
     }
@@ -317,7 +343,9 @@ TEST(LoopbackConnect, RefusedAndTimedOut) {
         TestConnector connector;
         connector.SetConnectTimeout(300ms);
         connector.StartConnect("127.0.0.1", endpoint.port());
-        ASSERT_TRUE(Pump(connector, [&] { return connector.currentState() == ProtoBufConnector::State::INVALID; }, 5000ms));
+        ASSERT_TRUE(Pump(
+            connector,
+            [&] { return connector.currentState() == ProtoBufConnector::State::INVALID; }, 5000ms));
         EXPECT_TRUE(capture.Has(LogLevel::Error, "socket connect TimedOut"));
         EXPECT_EQ(connector.hooks, (Log{"dis"}));
     }
@@ -342,7 +370,8 @@ TEST(Heartbeat, GoesFiveSecondsAfterConnectingAndAfterEachAnswer) {
     EXPECT_EQ(server.requestCount(msg::REQ_HEART), 0u);
     connector.OnUpdate(0.5f);  // 5.0 s
     ASSERT_TRUE(server.WaitForRequests(msg::REQ_HEART, 1));
-    EXPECT_GT(server.requests().back().body.heart().time(), 630000000000000000LL);  // ticks since year 1
+    EXPECT_GT(server.requests().back().body.heart().time(),
+              630000000000000000LL);  // ticks since year 1
 
     // The server answers; the next request goes 5 s after the answer is taken.
     ASSERT_TRUE(Pump(connector, [&] { return !connector.isAwaitingHeartbeat(); }));
@@ -390,7 +419,9 @@ TEST(Heartbeat, AHeartbeatAnswerNeverReachesHandlersOrTheQueue) {
     ASSERT_TRUE(ConnectTo(connector, server));
     connector.SetDispatchMsgEnable(false);
     connector.OnUpdate(5.0f);
-    ASSERT_TRUE(Pump(connector, [&] { return server.requestCount(msg::REQ_HEART) == 1 && !connector.isAwaitingHeartbeat(); }));
+    ASSERT_TRUE(Pump(connector, [&] {
+        return server.requestCount(msg::REQ_HEART) == 1 && !connector.isAwaitingHeartbeat();
+    }));
     EXPECT_EQ(connector.queuedCount(), 0u);
     connector.SetDispatchMsgEnable(true);
     connector.Inject(msg::RSP_HEART);
@@ -448,7 +479,9 @@ TEST(Reconnection, AFailedFirstConnectionGetsTwentyAttemptsAndASuccessRestoresTh
     server.DropConnection();
     ASSERT_TRUE(Pump(connector, [&] { return connector.isReconnecting(); }));
     connector.OnUpdate(3.0f);  // the server is still listening: attempt 1 succeeds
-    ASSERT_TRUE(Pump(connector, [&] { return connector.currentState() == ProtoBufConnector::State::CONNECTED; }));
+    ASSERT_TRUE(Pump(connector, [&] {
+        return connector.currentState() == ProtoBufConnector::State::CONNECTED;
+    }));
     EXPECT_EQ(connector.hooks, (Log{"ok", "retry:1", "ok:retry"}));
     EXPECT_EQ(connector.connectedPort(), server.port());
 }
@@ -470,7 +503,7 @@ TEST(Reconnection, CloseConnectorAndDisposeNeverReconnect) {
 // Dispatch: pause and resume, the single receiver, registration
 
 class Dispatch : public Connected {
-protected:
+  protected:
     void SetUp() override { Start(false); }
 };
 
@@ -538,7 +571,7 @@ TEST_F(Dispatch, TheQueueSurvivesADisconnection) {
 }
 
 class SingleReceiver : public ISingleMsgCallback {
-public:
+  public:
     Log got;
     void OnProcessMsg(const MsgNode& node) override { got.push_back(std::to_string(node.msgId())); }
 };
@@ -604,21 +637,27 @@ TEST_F(Dispatch, AHandlerUnregisteredDuringDispatchIsNotCalledAndAFailureIsConta
 // The manager and the game connector
 
 class RecordingLogic : public IGameConnectLogic {
-public:
+  public:
     explicit RecordingLogic(Log& log) : log_(log) {}
-    void OnConnectOK(bool isRetry) override { log_.push_back(isRetry ? "logic:ok:retry" : "logic:ok"); }
+    void OnConnectOK(bool isRetry) override {
+        log_.push_back(isRetry ? "logic:ok:retry" : "logic:ok");
+    }
     void OnDisConnect() override { log_.push_back("logic:dis"); }
-    void OnReconnect(int tryIndex) override { log_.push_back("logic:retry:" + std::to_string(tryIndex)); }
+    void OnReconnect(int tryIndex) override {
+        log_.push_back("logic:retry:" + std::to_string(tryIndex));
+    }
     void OnReconnectedCompleteError() override { log_.push_back("logic:exhausted"); }
 
-private:
+  private:
     Log& log_;
 };
 
 TEST(ConnectorManager, TicksInOrderDefersRemovalAndDisposes) {
     Log log;
     GameConnector::SetConnectLogicFactory(
-        [&](GameConnector&) -> std::unique_ptr<IGameConnectLogic> { return std::make_unique<RecordingLogic>(log); });
+        [&](GameConnector&) -> std::unique_ptr<IGameConnectLogic> {
+            return std::make_unique<RecordingLogic>(log);
+        });
     ConnectorManager manager;
     GameConnector& game = manager.AddConnector<GameConnector>();
     GameConnector::SetConnectLogicFactory(nullptr);

@@ -14,15 +14,15 @@ void CsMsgCryptor::SetCryptKey(std::span<const uint8_t> key) {
     _decryptor.reset();
 }
 
-int CsMsgCryptor::Encrypt(const uint8_t* src, size_t srcSize, size_t srcOffset, size_t srcLength, uint8_t* output,
-                          size_t outputSize, size_t outputOffset) {
+int CsMsgCryptor::Encrypt(const uint8_t* src, size_t srcSize, size_t srcOffset, size_t srcLength,
+                          uint8_t* output, size_t outputSize, size_t outputOffset) {
     try {
         if (_key.empty() || (srcLength > 0 && !src) || !output) return 0;
         if (srcOffset > srcSize || srcSize - srcOffset < srcLength) return 0;
         if (!_encryptor) {
-            _encryptor = std::make_unique<RijndaelManagedTransform2>(_key, CipherMode::CBC, _key, 128, 128,
-                                                                     PaddingMode::PKCS7,
-                                                                     RijndaelManagedTransformMode::Encrypt);
+            _encryptor = std::make_unique<RijndaelManagedTransform2>(
+                _key, CipherMode::CBC, _key, 128, 128, PaddingMode::PKCS7,
+                RijndaelManagedTransformMode::Encrypt);
         } else {
             _encryptor->Reset();
         }
@@ -39,7 +39,8 @@ int CsMsgCryptor::Encrypt(const uint8_t* src, size_t srcSize, size_t srcOffset, 
             std::memcpy(_tempBuffer.data(), in, srcLength);
             in = _tempBuffer.data();
         }
-        if (whole > 0) _encryptor->TransformBlock(in, whole, 0, static_cast<int>(whole), out, whole, 0);
+        if (whole > 0)
+            _encryptor->TransformBlock(in, whole, 0, static_cast<int>(whole), out, whole, 0);
         uint8_t last[32];
         const size_t tail = srcLength - whole;
         if (tail > 0) std::memcpy(last, in + whole, tail);
@@ -51,23 +52,24 @@ int CsMsgCryptor::Encrypt(const uint8_t* src, size_t srcSize, size_t srcOffset, 
     }
 }
 
-int CsMsgCryptor::Decrypt(const uint8_t* src, size_t srcSize, size_t srcOffset, size_t srcLength, uint8_t* output,
-                          size_t outputSize, size_t outputOffset) {
+int CsMsgCryptor::Decrypt(const uint8_t* src, size_t srcSize, size_t srcOffset, size_t srcLength,
+                          uint8_t* output, size_t outputSize, size_t outputOffset) {
     try {
         if (_key.empty() || !src || !output) return -1;
         if (srcOffset > srcSize || srcSize - srcOffset < srcLength) return -1;
         if (!_decryptor) {
-            _decryptor = std::make_unique<RijndaelManagedTransform2>(_key, CipherMode::CBC, _key, 128, 128,
-                                                                     PaddingMode::None,
-                                                                     RijndaelManagedTransformMode::Decrypt);
+            _decryptor = std::make_unique<RijndaelManagedTransform2>(
+                _key, CipherMode::CBC, _key, 128, 128, PaddingMode::None,
+                RijndaelManagedTransformMode::Decrypt);
         } else {
             _decryptor->Reset();
         }
         const size_t bs = static_cast<size_t>(_decryptor->blockSizeBytes());
         if (srcLength == 0 || srcLength % bs != 0) return -1;
         if (outputOffset > outputSize || outputSize - outputOffset < srcLength) return -1;
-        _decryptor->TransformBlock(src, srcSize, static_cast<int>(srcOffset), static_cast<int>(srcLength), output,
-                                   outputSize, static_cast<int>(outputOffset));
+        _decryptor->TransformBlock(src, srcSize, static_cast<int>(srcOffset),
+                                   static_cast<int>(srcLength), output, outputSize,
+                                   static_cast<int>(outputOffset));
         // The pad count must be 1..16 and every pad byte must hold it.
         const uint8_t* plain = output + outputOffset;
         const size_t pad = plain[srcLength - 1];

@@ -14,20 +14,23 @@ namespace {
 
 std::vector<uint8_t> Hex(const std::string& hex) {
     std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return out;
 }
 
 std::vector<uint8_t> Transform(RijndaelManagedTransform2& t, const std::vector<uint8_t>& in) {
     std::vector<uint8_t> out(in.size());
-    t.TransformBlock(in.data(), in.size(), 0, static_cast<int>(in.size()), out.data(), out.size(), 0);
+    t.TransformBlock(in.data(), in.size(), 0, static_cast<int>(in.size()), out.data(), out.size(),
+                     0);
     return out;
 }
 
 const std::vector<uint8_t> kKey38A = Hex("2b7e151628aed2a6abf7158809cf4f3c");
 const std::vector<uint8_t> kIV38A = Hex("000102030405060708090a0b0c0d0e0f");
-const std::vector<uint8_t> kPlain38A = Hex(
-    "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e5130c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
+const std::vector<uint8_t> kPlain38A =
+    Hex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e5130c81c46a35ce411e5fbc1191a"
+        "0a52eff69f2445df4f9b17ad2b417be66c3710");
 
 TEST(RijndaelManagedTransform2, Fips197AppendixCVectors) {
     struct Case {
@@ -36,7 +39,8 @@ TEST(RijndaelManagedTransform2, Fips197AppendixCVectors) {
     } cases[] = {
         {"000102030405060708090a0b0c0d0e0f", "69c4e0d86a7b0430d8cdb78070b4c55a"},
         {"000102030405060708090a0b0c0d0e0f1011121314151617", "dda97ca4864cdfe06eaf70a0ec0d7191"},
-        {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "8ea2b7ca516745bfeafc49904b496089"},
+        {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
+         "8ea2b7ca516745bfeafc49904b496089"},
     };
     const auto plain = Hex("00112233445566778899aabbccddeeff");
     const std::vector<uint8_t> iv(16, 0);
@@ -57,11 +61,14 @@ TEST(RijndaelManagedTransform2, Sp80038aAes128Modes) {
         const char* cipher;
     } cases[] = {
         {CipherMode::ECB, 128,
-         "3ad77bb40d7a3660a89ecaf32466ef97f5d3d58503b9699de785895a96fdbaaf43b1cd7f598ece23881b00e3ed0306887b0c785e27e8ad3f8223207104725dd4"},
+         "3ad77bb40d7a3660a89ecaf32466ef97f5d3d58503b9699de785895a96fdbaaf43b1cd7f598ece23881b00e3e"
+         "d0306887b0c785e27e8ad3f8223207104725dd4"},
         {CipherMode::CBC, 128,
-         "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b273bed6b8e3c1743b7116e69e222295163ff1caa1681fac09120eca307586e1a7"},
+         "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b273bed6b8e3c1743b7116e69e2"
+         "22295163ff1caa1681fac09120eca307586e1a7"},
         {CipherMode::CFB, 128,
-         "3b3fd92eb72dad20333449f8e83cfb4ac8a64537a0b3a93fcde3cdad9f1ce58b26751f67a3cbb140b1808cf187a4f4dfc04b05357c5d1c0eeac4c66f9ff7f2e6"},
+         "3b3fd92eb72dad20333449f8e83cfb4ac8a64537a0b3a93fcde3cdad9f1ce58b26751f67a3cbb140b1808cf18"
+         "7a4f4dfc04b05357c5d1c0eeac4c66f9ff7f2e6"},
     };
     for (const auto& c : cases) {
         RijndaelManagedTransform2 enc(kKey38A, c.mode, kIV38A, 128, c.feedback, PaddingMode::None,
@@ -100,23 +107,42 @@ TEST(RijndaelManagedTransform2, SetUpAndArgumentErrorsCarryTheirTexts) {
             EXPECT_STREQ(e.what(), text);
         }
     };
-    expectText([&] { RijndaelManagedTransform2(key, CipherMode::CBC, std::vector<uint8_t>(8), 128, 128, PaddingMode::PKCS7, RijndaelManagedTransformMode::Encrypt); },
-               "Cryptography_InvalidIVSize");
-    expectText([&] { RijndaelManagedTransform2(std::vector<uint8_t>(20), CipherMode::CBC, iv, 128, 128, PaddingMode::PKCS7, RijndaelManagedTransformMode::Encrypt); },
-               "Cryptography_InvalidKeySize");
-    expectText([&] { RijndaelManagedTransform2(key, static_cast<CipherMode>(3), iv, 128, 128, PaddingMode::PKCS7, RijndaelManagedTransformMode::Encrypt); },
-               "Cryptography_InvalidCipherMode");
-    RijndaelManagedTransform2 t(key, CipherMode::CBC, iv, 128, 128, PaddingMode::PKCS7, RijndaelManagedTransformMode::Decrypt);
+    expectText(
+        [&] {
+            RijndaelManagedTransform2(key, CipherMode::CBC, std::vector<uint8_t>(8), 128, 128,
+                                      PaddingMode::PKCS7, RijndaelManagedTransformMode::Encrypt);
+        },
+        "Cryptography_InvalidIVSize");
+    expectText(
+        [&] {
+            RijndaelManagedTransform2(std::vector<uint8_t>(20), CipherMode::CBC, iv, 128, 128,
+                                      PaddingMode::PKCS7, RijndaelManagedTransformMode::Encrypt);
+        },
+        "Cryptography_InvalidKeySize");
+    expectText(
+        [&] {
+            RijndaelManagedTransform2(key, static_cast<CipherMode>(3), iv, 128, 128,
+                                      PaddingMode::PKCS7, RijndaelManagedTransformMode::Encrypt);
+        },
+        "Cryptography_InvalidCipherMode");
+    RijndaelManagedTransform2 t(key, CipherMode::CBC, iv, 128, 128, PaddingMode::PKCS7,
+                                RijndaelManagedTransformMode::Decrypt);
     std::vector<uint8_t> in(32), out(16);
-    expectText([&] { t.TransformBlock(in.data(), in.size(), 0, 32, out.data(), out.size(), 0); }, "Cryptography_InsufficientBuffer");
-    expectText([&] { t.TransformBlock(in.data(), in.size(), 24, 16, out.data(), out.size(), 0); }, "Argument_InvalidOffLen");
-    expectText([&] { t.TransformBlock(in.data(), in.size(), -1, 16, out.data(), out.size(), 0); }, "ArgumentOutOfRange_NeedNonNegNum");
-    expectText([&] { t.TransformFinalBlock(in.data(), in.size(), 0, 15); }, "Cryptography_SSD_InvalidDataSize");
+    expectText([&] { t.TransformBlock(in.data(), in.size(), 0, 32, out.data(), out.size(), 0); },
+               "Cryptography_InsufficientBuffer");
+    expectText([&] { t.TransformBlock(in.data(), in.size(), 24, 16, out.data(), out.size(), 0); },
+               "Argument_InvalidOffLen");
+    expectText([&] { t.TransformBlock(in.data(), in.size(), -1, 16, out.data(), out.size(), 0); },
+               "ArgumentOutOfRange_NeedNonNegNum");
+    expectText([&] { t.TransformFinalBlock(in.data(), in.size(), 0, 15); },
+               "Cryptography_SSD_InvalidDataSize");
     // Zero blocks decipher to garbage whose last byte is not a valid pad.
-    RijndaelManagedTransform2 enc(key, CipherMode::CBC, iv, 128, 128, PaddingMode::None, RijndaelManagedTransformMode::Encrypt);
+    RijndaelManagedTransform2 enc(key, CipherMode::CBC, iv, 128, 128, PaddingMode::None,
+                                  RijndaelManagedTransformMode::Encrypt);
     std::vector<uint8_t> bad(16, 0x20);
     auto c = Transform(enc, bad);
-    expectText([&] { t.TransformFinalBlock(c.data(), c.size(), 0, 16); }, "Cryptography_PKCS7_InvalidPadding");
+    expectText([&] { t.TransformFinalBlock(c.data(), c.size(), 0, 16); },
+               "Cryptography_PKCS7_InvalidPadding");
 }
 
 TEST(RijndaelManagedTransform2, FinalBlockPadsAndUnpadsRoundTrip) {
@@ -124,11 +150,14 @@ TEST(RijndaelManagedTransform2, FinalBlockPadsAndUnpadsRoundTrip) {
     for (int n : {0, 1, 15, 16, 17, 100}) {
         std::vector<uint8_t> plain(n);
         for (int i = 0; i < n; ++i) plain[i] = static_cast<uint8_t>(i * 7);
-        RijndaelManagedTransform2 enc(key, CipherMode::CBC, iv, 128, 128, PaddingMode::PKCS7, RijndaelManagedTransformMode::Encrypt);
-        RijndaelManagedTransform2 dec(key, CipherMode::CBC, iv, 128, 128, PaddingMode::PKCS7, RijndaelManagedTransformMode::Decrypt);
+        RijndaelManagedTransform2 enc(key, CipherMode::CBC, iv, 128, 128, PaddingMode::PKCS7,
+                                      RijndaelManagedTransformMode::Encrypt);
+        RijndaelManagedTransform2 dec(key, CipherMode::CBC, iv, 128, 128, PaddingMode::PKCS7,
+                                      RijndaelManagedTransformMode::Decrypt);
         auto c = enc.TransformFinalBlock(plain.data(), plain.size(), 0, n);
         EXPECT_EQ(c.size(), static_cast<size_t>((n / 16 + 1) * 16));
-        EXPECT_EQ(dec.TransformFinalBlock(c.data(), c.size(), 0, static_cast<int>(c.size())), plain);
+        EXPECT_EQ(dec.TransformFinalBlock(c.data(), c.size(), 0, static_cast<int>(c.size())),
+                  plain);
     }
 }
 
@@ -136,7 +165,9 @@ TEST(CsMsgCryptor, LengthsOfZeroFifteenAndSixteenBytes) {
     CsMsgCryptor cryptor(kKey38A);
     std::vector<uint8_t> src(16, 0x41), out(64);
     for (auto [n, expected] : {std::pair{0, 16}, {15, 16}, {16, 32}}) {
-        EXPECT_EQ(cryptor.Encrypt(src.data(), src.size(), 0, n, out.data(), out.size(), 0), expected) << n;
+        EXPECT_EQ(cryptor.Encrypt(src.data(), src.size(), 0, n, out.data(), out.size(), 0),
+                  expected)
+            << n;
     }
     EXPECT_EQ(CsMsgCryptor::CipherLength(0), 16u);
     EXPECT_EQ(CsMsgCryptor::CipherLength(31), 32u);
@@ -162,11 +193,13 @@ TEST(CsMsgCryptor, KeyIsTheIvAndMatchesOpenSsl) {
 TEST(CsMsgCryptor, DecryptChecksThePadding) {
     CsMsgCryptor cryptor(kKey38A);
     std::vector<uint8_t> out(32), plain(32);
-    ASSERT_EQ(cryptor.Encrypt(kPlain38A.data(), kPlain38A.size(), 0, 5, out.data(), out.size(), 0), 16);
+    ASSERT_EQ(cryptor.Encrypt(kPlain38A.data(), kPlain38A.size(), 0, 5, out.data(), out.size(), 0),
+              16);
     ASSERT_EQ(cryptor.Decrypt(out.data(), out.size(), 0, 16, plain.data(), plain.size(), 0), 5);
 
     // A block whose deciphered tail is not a valid pad is refused, not trusted.
-    RijndaelManagedTransform2 raw(kKey38A, CipherMode::CBC, kKey38A, 128, 128, PaddingMode::None, RijndaelManagedTransformMode::Encrypt);
+    RijndaelManagedTransform2 raw(kKey38A, CipherMode::CBC, kKey38A, 128, 128, PaddingMode::None,
+                                  RijndaelManagedTransformMode::Encrypt);
     for (const auto& tail : {Hex("00"), Hex("11"), Hex("0302")}) {
         std::vector<uint8_t> block(16, 0x07);
         std::copy(tail.begin(), tail.end(), block.end() - static_cast<long>(tail.size()));
@@ -200,8 +233,8 @@ TEST(Aes, OffsetFormsAndFailures) {
     EXPECT_EQ(Aes::Decrypt(kKey38A, out, 4, 32, back, 0), 16);
     EXPECT_TRUE(std::equal(back.begin(), back.begin() + 16, kPlain38A.begin() + 16));
     EXPECT_EQ(Aes::Encrypt(std::vector<uint8_t>(7), kPlain38A, 0, 16, out, 0), 0);  // bad key size
-    EXPECT_EQ(Aes::Encrypt(kKey38A, kPlain38A, 60, 16, out, 0), 0);                // range past the end
-    EXPECT_EQ(Aes::Decrypt(kKey38A, out, 4, 31, back, 0), 0);                      // not whole blocks
+    EXPECT_EQ(Aes::Encrypt(kKey38A, kPlain38A, 60, 16, out, 0), 0);  // range past the end
+    EXPECT_EQ(Aes::Decrypt(kKey38A, out, 4, 31, back, 0), 0);        // not whole blocks
 }
 
 }  // namespace

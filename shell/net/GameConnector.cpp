@@ -7,7 +7,9 @@ GameConnector::LogicFactory& GameConnector::DefaultFactory() {
     return factory;
 }
 
-void GameConnector::SetConnectLogicFactory(LogicFactory factory) { DefaultFactory() = std::move(factory); }
+void GameConnector::SetConnectLogicFactory(LogicFactory factory) {
+    DefaultFactory() = std::move(factory);
+}
 
 GameConnector::GameConnector() : GameConnector(DefaultFactory()) {}
 

@@ -14,7 +14,7 @@ class GameConnector;
 
 // What the game connector forwards its hooks to.
 class IGameConnectLogic {
-public:
+  public:
     virtual ~IGameConnectLogic() = default;
     virtual void OnConnectOK(bool isRetry) = 0;
     virtual void OnDisConnect() = 0;
@@ -23,7 +23,7 @@ public:
 };
 
 class GameConnector : public ProtoBufConnector {
-public:
+  public:
     static constexpr int kReconnectNum = 20;
     static constexpr float kReconnectTime = 3.0f;
 
@@ -39,7 +39,7 @@ public:
 
     IGameConnectLogic* connectMainLogic() const { return connectMainLogic_.get(); }
 
-private:
+  private:
     void OnConnectOK(bool isRetry) override;
     void OnDisConnect() override;
     void OnReconnectedCompleteError() override;

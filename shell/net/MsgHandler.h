@@ -33,10 +33,11 @@ struct MsgHandlerEntry {
 };
 
 class MsgHandlerTable {
-public:
+  public:
     template <typename C>
     MsgHandlerTable& On(msg::CSMsgID id, void (C::*method)(const MsgNode&)) {
-        static_assert(std::is_base_of_v<IMsgHandler, C>, "handler classes derive from Net::IMsgHandler");
+        static_assert(std::is_base_of_v<IMsgHandler, C>,
+                      "handler classes derive from Net::IMsgHandler");
         entries_.push_back({id, [method](IMsgHandler& self, const MsgNode& node) {
                                 (static_cast<C&>(self).*method)(node);
                             }});
@@ -52,7 +53,7 @@ public:
     }
     const std::vector<MsgHandlerEntry>& entries() const { return entries_; }
 
-private:
+  private:
     std::vector<MsgHandlerEntry> entries_;
 };
 
@@ -60,7 +61,7 @@ private:
 // of a class returns the same table, which lives as long as the process (the connector keeps one
 // reference per class, like MsgHandler's static below).
 class IMsgHandler {
-public:
+  public:
     virtual ~IMsgHandler() = default;
     virtual const MsgHandlerTable& msgHandlerTable() const = 0;
 };
@@ -68,7 +69,7 @@ public:
 // Supplies msgHandlerTable() from `Derived::BuildMsgHandlers()`, built once per class.
 template <typename Derived, typename Base = IMsgHandler>
 class MsgHandler : public Base {
-public:
+  public:
     using Base::Base;
     const MsgHandlerTable& msgHandlerTable() const override {
         static const MsgHandlerTable table = Derived::BuildMsgHandlers();
@@ -79,7 +80,7 @@ public:
 // The single receiver: while set on a connector it takes every dispatched packet instead of the
 // registered handlers.
 class ISingleMsgCallback {
-public:
+  public:
     virtual ~ISingleMsgCallback() = default;
     virtual void OnProcessMsg(const MsgNode& node) = 0;
 };

@@ -11,11 +11,20 @@ namespace {
 // Sets the head's varint field `number`; any other number is unknown and skipped.
 inline void SetHeadField(msg::CSHead& head, uint64_t number, uint64_t value) {
     switch (number) {
-        case 1: head.set_msgid(static_cast<msg::CSMsgID>(static_cast<int32_t>(value))); break;
-        case 2: head.set_bodylen(static_cast<int32_t>(value)); break;
-        case 3: head.set_compress(value != 0); break;
-        case 4: head.set_serverid(static_cast<int32_t>(value)); break;
-        default: break;
+        case 1:
+            head.set_msgid(static_cast<msg::CSMsgID>(static_cast<int32_t>(value)));
+            break;
+        case 2:
+            head.set_bodylen(static_cast<int32_t>(value));
+            break;
+        case 3:
+            head.set_compress(value != 0);
+            break;
+        case 4:
+            head.set_serverid(static_cast<int32_t>(value));
+            break;
+        default:
+            break;
     }
 }
 }  // namespace
@@ -34,7 +43,8 @@ bool DecodeHead(const uint8_t* bytes, size_t size, msg::CSHead& head) {
         const uint8_t* tagStart = p;
         // A tag is at most five bytes on the wire: the generated parser refuses longer (overlong)
         // encodings even when their value fits, and so does this decoder.
-        if (!(p = ReadVarint(p, end, tag)) || p - tagStart > 5 || (tag >> 3) == 0 || tag > 0xFFFFFFFFu)
+        if (!(p = ReadVarint(p, end, tag)) || p - tagStart > 5 || (tag >> 3) == 0 ||
+            tag > 0xFFFFFFFFu)
             return false;
         switch (tag & 7) {
             case 0:
@@ -50,7 +60,8 @@ bool DecodeHead(const uint8_t* bytes, size_t size, msg::CSHead& head) {
                 p += 4;
                 break;
             case 2:
-                if (!(p = ReadVarint(p, end, value)) || value > static_cast<uint64_t>(end - p)) return false;
+                if (!(p = ReadVarint(p, end, value)) || value > static_cast<uint64_t>(end - p))
+                    return false;
                 p += value;
                 break;
             default:
@@ -81,7 +92,9 @@ msg::CSHead& MsgNode::MutableHead() {
     return *head_;
 }
 
-msg::CSMsgID MsgNode::msgId() const { return head_ ? head_->msgid() : msg::CS_REQ_BEGIN; }
+msg::CSMsgID MsgNode::msgId() const {
+    return head_ ? head_->msgid() : msg::CS_REQ_BEGIN;
+}
 
 msg::CSReqBody& MsgNode::WriteMessageBody() {
     if (!req_) req_ = std::make_shared<msg::CSReqBody>();
@@ -107,7 +120,9 @@ size_t MsgNode::WriteSharedTo(uint8_t* bytes, size_t size) const {
     return copy.WriteTo(bytes, size);
 }
 
-size_t MsgNode::ReadHeadSize(const uint8_t* bytes, size_t& offset) { return bytes[offset++]; }
+size_t MsgNode::ReadHeadSize(const uint8_t* bytes, size_t& offset) {
+    return bytes[offset++];
+}
 
 namespace {
 // An incoming packet's head and response body share one block, taken from a pool: a steady
@@ -123,7 +138,9 @@ struct IncomingTag {};
 using IncomingAllocator = PooledAllocator<IncomingParts, IncomingTag>;
 }  // namespace
 
-size_t MsgNode::incomingBlocksMade() { return PoolStats<IncomingTag>::made(); }
+size_t MsgNode::incomingBlocksMade() {
+    return PoolStats<IncomingTag>::made();
+}
 
 bool MsgNode::ReadHead(const uint8_t* bytes, size_t& offset, size_t size, int32_t& bodyLength) {
     if (!head_) {
@@ -146,8 +163,9 @@ BodyReadResult MsgNode::ReadBody(const uint8_t* bytes, size_t& offset, size_t si
     static const google::protobuf::Descriptor* const kDescriptor = msg::CSRspBody::descriptor();
     // The body bytes are merged into the response body: a packet read from the stream has a new,
     // empty one (ReadHead made it), so nothing has to be cleared first.
-    BodyReadResult result = PacketCodec::DecodeBody(*head_, bytes + offset, size, MutableReadMessageBody(),
-                                                    PacketCodec::options(), kDescriptor, BodyDecode::Merge);
+    BodyReadResult result =
+        PacketCodec::DecodeBody(*head_, bytes + offset, size, MutableReadMessageBody(),
+                                PacketCodec::options(), kDescriptor, BodyDecode::Merge);
     offset += size;
     return result;
 }

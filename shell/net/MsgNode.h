@@ -14,7 +14,7 @@
 namespace Net {
 
 class MsgNode {
-public:
+  public:
     static constexpr size_t BODY_COMPRESS_THRESH_SIZE = PacketCodec::BODY_COMPRESS_THRESH_SIZE;
     static constexpr size_t HEADER_PAKCET_SIZE = PacketCodec::HEADER_PAKCET_SIZE;
     static constexpr size_t PACK_BUFFER_LENGTH = PacketCodec::PACK_BUFFER_LENGTH;
@@ -60,7 +60,7 @@ public:
     // (tests and diagnostics).
     static size_t incomingBlocksMade();
 
-private:
+  private:
     // In an incoming packet head_ and rsp_ share one pooled block that rsp_ alone owns (head_
     // holds no count); they are set together and never apart.
     std::shared_ptr<msg::CSHead> head_;

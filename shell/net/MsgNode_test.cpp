@@ -20,7 +20,8 @@ std::vector<uint8_t> Bytes(MsgNode node) {
     return out;
 }
 
-std::vector<uint8_t> Encode(msg::CSHead& head, const google::protobuf::Message& body, const CodecOptions& opts) {
+std::vector<uint8_t> Encode(msg::CSHead& head, const google::protobuf::Message& body,
+                            const CodecOptions& opts) {
     std::vector<uint8_t> out(PacketCodec::PACK_BUFFER_LENGTH * 2);
     out.resize(PacketCodec::Encode(head, body, out.data(), out.size(), opts));
     return out;
@@ -59,14 +60,17 @@ TEST(MsgNode, HeadDecoderAgreesWithTheGeneratedParser) {
 }
 
 TEST(MsgNode, RequestsEncodeToTheDocumentedBytes) {
-    EXPECT_EQ(Bytes(MsgNode::CreateFromReq(msg::REQ_GET_DECKS)), (std::vector<uint8_t>{0x02, 0x08, 0x68}));
+    EXPECT_EQ(Bytes(MsgNode::CreateFromReq(msg::REQ_GET_DECKS)),
+              (std::vector<uint8_t>{0x02, 0x08, 0x68}));
 
     MsgNode login = MsgNode::CreateFromReq(msg::REQ_LOGIN);
-    login.WriteMessageBody().mutable_login()->set_uid(std::string(116, 'u'));  // 1+1+(1+1+116) = 120 bytes
+    login.WriteMessageBody().mutable_login()->set_uid(
+        std::string(116, 'u'));  // 1+1+(1+1+116) = 120 bytes
     ASSERT_EQ(login.WriteMessageBody().ByteSizeLong(), 120u);
     auto bytes = Bytes(login);
     EXPECT_EQ(bytes.size(), 125u);
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 5), (std::vector<uint8_t>{0x04, 0x08, 0x65, 0x10, 0x78}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 5),
+              (std::vector<uint8_t>{0x04, 0x08, 0x65, 0x10, 0x78}));
 
     msg::CSRspBody refused;
     refused.set_errcode(static_cast<msg::RESULT>(202002));
@@ -98,7 +102,8 @@ TEST(MsgNode, WritingAConstPacketGivesTheBytesOfACopy) {
     heart.WriteMessageBody().mutable_heart()->set_time(638000000000000000LL);
     heart.MutableHead().set_bodylen(999);
     const auto bytes = sharedBytes(heart);
-    EXPECT_EQ(heart.head()->bodylen(), static_cast<int>(bytes.size()) - 1 - bytes[0]);  // updated in place
+    EXPECT_EQ(heart.head()->bodylen(),
+              static_cast<int>(bytes.size()) - 1 - bytes[0]);  // updated in place
     EXPECT_EQ(bytes, Bytes(heart));
 
     // Missing parts are written as new ones and not added.
@@ -124,7 +129,8 @@ TEST(MsgNode, CopiesShareTheirMessages) {
 
 TEST(MsgNode, TooLargeABodyIsRefusedWithoutWriting) {
     MsgNode node = MsgNode::CreateFromReq(msg::REQ_LOGIN);
-    node.WriteMessageBody().mutable_login()->set_uid(std::string(PacketCodec::PACK_BUFFER_LENGTH, 'z'));
+    node.WriteMessageBody().mutable_login()->set_uid(
+        std::string(PacketCodec::PACK_BUFFER_LENGTH, 'z'));
     std::vector<uint8_t> out(PacketCodec::PACK_BUFFER_LENGTH, 0xEE);
     EXPECT_THROW(node.WriteTo(out.data(), out.size()), std::length_error);
     EXPECT_EQ(out[0], 0xEE);
@@ -142,8 +148,8 @@ TEST(PacketCodec, CompressionThresholdAndGain) {
         char fill;
         bool compressed;
     } cases[] = {
-        {99, 'a', false},   // below the threshold, however well it would compress
-        {100, 'a', true},   // offered, and much shorter
+        {99, 'a', false},  // below the threshold, however well it would compress
+        {100, 'a', true},  // offered, and much shorter
         {400, 'a', true},
     };
     for (const auto& c : cases) {
@@ -159,14 +165,17 @@ TEST(PacketCodec, CompressionThresholdAndGain) {
 
         msg::CSRspBody back;
         size_t h = bytes[0];
-        ASSERT_EQ(PacketCodec::DecodeBody(head, bytes.data() + 1 + h, bytes.size() - 1 - h, back, zip), BodyReadResult::Ok);
+        ASSERT_EQ(
+            PacketCodec::DecodeBody(head, bytes.data() + 1 + h, bytes.size() - 1 - h, back, zip),
+            BodyReadResult::Ok);
         EXPECT_EQ(back.loginresp().userid(), body.loginresp().userid());
     }
     // Incompressible bytes stay plain: the compressed form must be at least 2 bytes shorter.
     msg::CSRspBody noise;
     std::string text;
     uint32_t x = 12345;
-    for (int i = 0; i < 150; ++i) text.push_back(static_cast<char>((x = x * 1103515245 + 12345) >> 24));
+    for (int i = 0; i < 150; ++i)
+        text.push_back(static_cast<char>((x = x * 1103515245 + 12345) >> 24));
     noise.mutable_loginresp()->set_userid(text);
     msg::CSHead head;
     Encode(head, noise, zip);
@@ -189,13 +198,15 @@ TEST(PacketCodec, CipherPathRoundTripsAndSizesTheBody) {
         EXPECT_EQ(bodyLen, static_cast<size_t>(head.bodylen()));
         EXPECT_EQ(bodyLen % 16, 0u);
         msg::CSRspBody back;
-        ASSERT_EQ(PacketCodec::DecodeBody(head, bytes.data() + 1 + h, bodyLen, back, opts), BodyReadResult::Ok);
+        ASSERT_EQ(PacketCodec::DecodeBody(head, bytes.data() + 1 + h, bodyLen, back, opts),
+                  BodyReadResult::Ok);
         EXPECT_EQ(back.loginresp().userid(), body.loginresp().userid());
         // The wrong key is refused by the padding check (or the parse), never read as a body.
         CodecOptions wrong = opts;
         wrong.key = std::vector<uint8_t>(16, 0x11);
         msg::CSRspBody junk;
-        EXPECT_NE(PacketCodec::DecodeBody(head, bytes.data() + 1 + h, bodyLen, junk, wrong), BodyReadResult::Ok);
+        EXPECT_NE(PacketCodec::DecodeBody(head, bytes.data() + 1 + h, bodyLen, junk, wrong),
+                  BodyReadResult::Ok);
     }
     // Without compression, BodyLen is 16 x (floor(n / 16) + 1).
     CodecOptions plainCipher = opts;
@@ -212,7 +223,8 @@ TEST(PacketCodec, BadCompressedBodies) {
     head.set_compress(true);
     msg::CSRspBody body;
     std::vector<uint8_t> garbage(40, 0x77);
-    EXPECT_EQ(PacketCodec::DecodeBody(head, garbage.data(), garbage.size(), body, zip), BodyReadResult::Invalid);
+    EXPECT_EQ(PacketCodec::DecodeBody(head, garbage.data(), garbage.size(), body, zip),
+              BodyReadResult::Invalid);
 
     // A zlib bomb: a small stream that inflates past the 4 MiB cap.
     std::vector<uint8_t> huge(static_cast<size_t>(kMaxBodyLength) + 1000, 0);
@@ -225,8 +237,10 @@ TEST(PacketCodec, BadCompressedBodies) {
     std::vector<uint8_t> small(300, 'q');
     uLongf c2 = compressBound(small.size());
     std::vector<uint8_t> packed2(c2);
-    ASSERT_EQ(compress2(packed2.data(), &c2, small.data(), small.size(), Z_DEFAULT_COMPRESSION), Z_OK);
-    EXPECT_EQ(PacketCodec::DecodeBody(head, packed2.data(), c2 / 2, body, zip), BodyReadResult::Invalid);
+    ASSERT_EQ(compress2(packed2.data(), &c2, small.data(), small.size(), Z_DEFAULT_COMPRESSION),
+              Z_OK);
+    EXPECT_EQ(PacketCodec::DecodeBody(head, packed2.data(), c2 / 2, body, zip),
+              BodyReadResult::Invalid);
 }
 
 TEST(PacketCodec, PoolsAreReusedAfterWarmUp) {
@@ -240,7 +254,8 @@ TEST(PacketCodec, PoolsAreReusedAfterWarmUp) {
         auto bytes = Encode(head, body, opts);
         msg::CSRspBody back;
         size_t h = bytes[0];
-        return PacketCodec::DecodeBody(head, bytes.data() + 1 + h, bytes.size() - 1 - h, back, opts);
+        return PacketCodec::DecodeBody(head, bytes.data() + 1 + h, bytes.size() - 1 - h, back,
+                                       opts);
     };
     ASSERT_EQ(roundTrip(), BodyReadResult::Ok);
     const size_t made = PacketCodec::context().madeBuffers();
@@ -257,7 +272,8 @@ TEST(PacketCodec, HeadsEncodeAsTheLibraryEncodesThem) {
     struct Case {
         int32_t msgId;
         int32_t serverId;
-    } cases[] = {{0, 0}, {msg::RSP_LOGIN, 0}, {127, 128}, {16384, -1}, {-5, INT32_MAX}, {INT32_MIN, 7}};
+    } cases[] = {{0, 0},      {msg::RSP_LOGIN, 0}, {127, 128},
+                 {16384, -1}, {-5, INT32_MAX},     {INT32_MIN, 7}};
     for (const auto& c : cases) {
         for (size_t bodySize : {size_t{0}, size_t{3}, size_t{200}}) {
             msg::CSHead head;
@@ -267,7 +283,8 @@ TEST(PacketCodec, HeadsEncodeAsTheLibraryEncodesThem) {
             auto bytes = Encode(head, body, {});
             const std::string expected = head.SerializeAsString();
             ASSERT_EQ(bytes[0], expected.size()) << c.msgId;
-            EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 1 + bytes[0]), expected) << c.msgId;
+            EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 1 + bytes[0]), expected)
+                << c.msgId;
             EXPECT_EQ(bytes.size(), 1 + expected.size() + body.ByteSizeLong());
         }
     }
@@ -277,7 +294,8 @@ TEST(PacketCodec, HeadsEncodeAsTheLibraryEncodesThem) {
     zip.compress = true;
     auto bytes = Encode(head, BodyOfSize(300), zip);
     ASSERT_TRUE(head.compress());
-    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 1 + bytes[0]), head.SerializeAsString());
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 1 + bytes[0]),
+              head.SerializeAsString());
 }
 
 TEST(PacketCodec, UnknownFieldsAreDroppedAtEveryDepth) {
@@ -296,12 +314,13 @@ TEST(PacketCodec, UnknownFieldsAreDroppedAtEveryDepth) {
         out += static_cast<char>(innerBytes.size());
         return out + innerBytes;
     };
-    const std::string unknownVarint("\xB8\x3E\x05", 3);          // field 999, varint 5
+    const std::string unknownVarint("\xB8\x3E\x05", 3);               // field 999, varint 5
     const std::string knownWithWrongType("\x0D\x01\x00\x00\x00", 5);  // field 1 as fixed32
-    const std::string unknownBytes("\xBA\x3E\x02hi", 5);         // field 999, 2 bytes
-    const std::string unknownShortTag("\x20\x07", 2);            // field 4: unknown in LoginResp,
-                                                                 // a message (not a varint) at the top
-    const std::string wrongTypeLongTag("\xA5\x01\x01\x00\x00\x00", 6);  // field 20 (bool) as fixed32
+    const std::string unknownBytes("\xBA\x3E\x02hi", 5);              // field 999, 2 bytes
+    const std::string unknownShortTag("\x20\x07", 2);  // field 4: unknown in LoginResp,
+                                                       // a message (not a varint) at the top
+    const std::string wrongTypeLongTag("\xA5\x01\x01\x00\x00\x00",
+                                       6);  // field 20 (bool) as fixed32
     for (bool nested : {false, true}) {
         for (const std::string& extra :
              {unknownVarint, knownWithWrongType, unknownBytes, unknownShortTag, wrongTypeLongTag}) {
@@ -309,18 +328,20 @@ TEST(PacketCodec, UnknownFieldsAreDroppedAtEveryDepth) {
             const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
             msg::CSRspBody back;
             back.mutable_loginresp()->set_nickname("left over");  // replaced, not merged into
-            ASSERT_EQ(PacketCodec::DecodeBody(msg::CSHead(), data, bytes.size(), back), BodyReadResult::Ok);
+            ASSERT_EQ(PacketCodec::DecodeBody(msg::CSHead(), data, bytes.size(), back),
+                      BodyReadResult::Ok);
             EXPECT_EQ(back.SerializeAsString(), knownBytes) << nested << " " << extra.size();
 
             // Merged into what the body holds.
             msg::CSRspBody merged;
             merged.mutable_loginresp()->set_nickname("kept");
-            ASSERT_EQ(PacketCodec::DecodeBody(msg::CSHead(), data, bytes.size(), merged, PacketCodec::options(),
-                                              nullptr, BodyDecode::Merge),
+            ASSERT_EQ(PacketCodec::DecodeBody(msg::CSHead(), data, bytes.size(), merged,
+                                              PacketCodec::options(), nullptr, BodyDecode::Merge),
                       BodyReadResult::Ok);
             msg::CSRspBody expected = known;
             expected.mutable_loginresp()->set_nickname("kept");
-            EXPECT_EQ(merged.SerializeAsString(), expected.SerializeAsString()) << nested << " " << extra.size();
+            EXPECT_EQ(merged.SerializeAsString(), expected.SerializeAsString())
+                << nested << " " << extra.size();
 
             // And through the receive path, which merges into each packet's new body.
             msg::CSHead head;
@@ -335,7 +356,8 @@ TEST(PacketCodec, UnknownFieldsAreDroppedAtEveryDepth) {
                                     [&](MsgNode&& node, BodyReadResult r) {
                                         ++packets;
                                         EXPECT_EQ(r, BodyReadResult::Ok);
-                                        EXPECT_EQ(node.ReadMessageBody().SerializeAsString(), knownBytes);
+                                        EXPECT_EQ(node.ReadMessageBody().SerializeAsString(),
+                                                  knownBytes);
                                     }));
             EXPECT_EQ(packets, 1);
         }

@@ -39,22 +39,25 @@ struct NetClient::EventList {
 
 // Completion side of one connection: frames and decodes on the I/O thread.
 class NetClient::Receiver : public INetSocketHandler {
-public:
+  public:
     Receiver(std::shared_ptr<EventList> events, uint64_t generation)
         : events_(std::move(events)), generation_(generation) {}
 
     // Every log line goes in ahead of its event, so it is written before the event is handled.
     void OnConnect(SocketError error) override {
         LogError("socket connect " + std::string(SocketErrorName(error)));
-        events_->Push(generation_, {NetEventType::CONNECT, MsgNode(),
-                                    error == SocketError::Success ? ErrorType::NONE : ErrorType::ERROR});
+        events_->Push(generation_,
+                      {NetEventType::CONNECT, MsgNode(),
+                       error == SocketError::Success ? ErrorType::NONE : ErrorType::ERROR});
     }
 
-    bool OnDataReceived(const uint8_t* bytes, size_t offset, size_t length, SocketError error) override {
+    bool OnDataReceived(const uint8_t* bytes, size_t offset, size_t length,
+                        SocketError error) override {
         if (ended_) return false;
         if (length == 0) {
             if (reader_.HasPartialPacket()) LogError("connection closed in the middle of a packet");
-            if (error != SocketError::Success) LogError("socket receive " + std::string(SocketErrorName(error)));
+            if (error != SocketError::Success)
+                LogError("socket receive " + std::string(SocketErrorName(error)));
             return End();
         }
         if (error != SocketError::Success) {
@@ -70,7 +73,8 @@ public:
                                               static_cast<int>(packet.msgId())));
                     return;
                 }
-                events_->Push(generation_, {NetEventType::DATA_RECEIVE, std::move(packet), ErrorType::NONE});
+                events_->Push(generation_,
+                              {NetEventType::DATA_RECEIVE, std::move(packet), ErrorType::NONE});
             },
             &problem);
         if (!ok) {
@@ -86,7 +90,7 @@ public:
         End();
     }
 
-private:
+  private:
     void LogError(std::string text) { events_->LogError(generation_, std::move(text)); }
 
     // One disconnection per connection, however many completions report the end.
@@ -110,15 +114,18 @@ NetClient::NetClient(size_t maxSendSize, size_t maxReceiveSize, size_t packetHea
       packetHeaderSize_(packetHeaderSize),
       maxSendSize_(maxSendSize) {
     sendBufferPool_.reserve(kSendBufferCount);
-    for (size_t i = 0; i < kSendBufferCount; ++i) sendBufferPool_.push_back(std::make_unique<uint8_t[]>(maxSendSize));
+    for (size_t i = 0; i < kSendBufferCount; ++i)
+        sendBufferPool_.push_back(std::make_unique<uint8_t[]>(maxSendSize));
 }
 
-NetClient::~NetClient() { Close(); }
+NetClient::~NetClient() {
+    Close();
+}
 
 bool NetClient::Connect(const std::string& ip, int port) {
     if (!AsyncSocket::ParseIPv4(ip) || port < 0 || port > 65535) {
-        Qk::GLog::LogError(Platform::Format("socket connect refused: \"{0}\" port {1} is not a numeric IPv4 address",
-                                            ip, port));
+        Qk::GLog::LogError(Platform::Format(
+            "socket connect refused: \"{0}\" port {1} is not a numeric IPv4 address", ip, port));
         return false;
     }
     uint64_t generation;
@@ -128,7 +135,8 @@ bool NetClient::Connect(const std::string& ip, int port) {
         generation = ++msgNodes_->generation;
         msgNodes_->nodes.clear();
     }
-    return netPeer_.Connect(ip, port, std::make_shared<Receiver>(msgNodes_, generation), connectTimeout_);
+    return netPeer_.Connect(ip, port, std::make_shared<Receiver>(msgNodes_, generation),
+                            connectTimeout_);
 }
 
 bool NetClient::Send(const MsgNode& data) {
@@ -142,7 +150,8 @@ bool NetClient::Send(const MsgNode& data) {
         size_t length = data.WriteSharedTo(buffer.get(), maxSendSize_);
         sent = netPeer_.Send(buffer.get(), 0, length);
     } catch (const std::exception& e) {
-        Qk::GLog::LogError(Platform::Format("packet {0} not sent: {1}", static_cast<int>(data.msgId()), e.what()));
+        Qk::GLog::LogError(
+            Platform::Format("packet {0} not sent: {1}", static_cast<int>(data.msgId()), e.what()));
     }
     FreeSendBuffer(std::move(buffer));
     return sent;
@@ -180,7 +189,9 @@ void NetClient::PushMsgNode(MsgDataNode msgNode) {
     msgNodes_->nodes.push_back(std::move(msgNode));
 }
 
-bool NetClient::IsConnected() const { return netPeer_.IsConnected(); }
+bool NetClient::IsConnected() const {
+    return netPeer_.IsConnected();
+}
 
 bool NetClient::IsMsgQueueEmpty() const {
     std::lock_guard lock(msgNodes_->mutex);

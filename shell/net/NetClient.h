@@ -23,7 +23,7 @@ enum class NetEventType { CONNECT = 0, DATA_RECEIVE = 1, DIS_CONNECT = 2 };
 enum class ErrorType { NONE = 0, ERROR = 1 };
 
 class NetClient {
-public:
+  public:
     // One event of the list.
     struct MsgDataNode {
         NetEventType eventType = NetEventType::CONNECT;
@@ -57,10 +57,10 @@ public:
     void SetConnectTimeout(std::chrono::milliseconds timeout) { connectTimeout_ = timeout; }
     size_t idleSendBuffers() const;
 
-protected:
+  protected:
     virtual void OnProcessNetEvent(const MsgDataNode& event) = 0;
 
-private:
+  private:
     struct EventList;
     class Receiver;
 

@@ -34,7 +34,9 @@ struct NetUtility::Download::Impl {
     }
 };
 
-NetUtility::NetUtility() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+NetUtility::NetUtility() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
 
 NetUtility& NetUtility::Instance() {
     static NetUtility instance;
@@ -55,12 +57,13 @@ std::string NetUtility::JoinUrl(const std::string& base, const std::string& addr
     return base + "/" + rest;
 }
 
-std::shared_ptr<NetUtility::Download> NetUtility::LoaderFromCdn(std::shared_ptr<LoaderRequest> rRequest,
-                                                               const std::string& Address) {
+std::shared_ptr<NetUtility::Download> NetUtility::LoaderFromCdn(
+    std::shared_ptr<LoaderRequest> rRequest, const std::string& Address) {
     return Load(std::move(rRequest), JoinUrl(GetUpdateURLCDN(), Address));
 }
 
-Platform::Routine NetUtility::LoaderFromCdnRoutine(std::shared_ptr<LoaderRequest> rRequest, std::string Address) {
+Platform::Routine NetUtility::LoaderFromCdnRoutine(std::shared_ptr<LoaderRequest> rRequest,
+                                                   std::string Address) {
     std::shared_ptr<Download> download = LoaderFromCdn(std::move(rRequest), Address);
     // The routine's own reference keeps the download alive; the predicate only borrows it.
     Download* polled = download.get();
@@ -68,7 +71,7 @@ Platform::Routine NetUtility::LoaderFromCdnRoutine(std::shared_ptr<LoaderRequest
 }
 
 std::shared_ptr<NetUtility::Download> NetUtility::Load(std::shared_ptr<LoaderRequest> request,
-                                                      const std::string& url) {
+                                                       const std::string& url) {
     std::shared_ptr<Download> d(new Download());
     d->request_ = std::move(request);
     d->url_ = url;
@@ -88,7 +91,8 @@ std::shared_ptr<NetUtility::Download> NetUtility::Load(std::shared_ptr<LoaderReq
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.timeout.count()));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(options_.connectTimeout.count()));
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBytes));
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
@@ -114,7 +118,8 @@ bool NetUtility::Download::Poll() {
         if (impl_->overCap || rc == CURLE_FILESIZE_EXCEEDED) {
             error_ = Platform::Format("download of {0} exceeds {1} bytes", url_, impl_->maxBytes);
         } else if (rc != CURLE_OK) {
-            error_ = impl_->errorBuffer[0] ? std::string(impl_->errorBuffer) : std::string(curl_easy_strerror(rc));
+            error_ = impl_->errorBuffer[0] ? std::string(impl_->errorBuffer)
+                                           : std::string(curl_easy_strerror(rc));
         } else if (status >= 400) {
             error_ = Platform::Format("HTTP/1.1 {0} for {1}", status, url_);
         }

@@ -16,7 +16,7 @@
 namespace Net {
 
 class NetUtility {
-public:
+  public:
     // The caller's handle on one download; filled only when it succeeds.
     struct LoaderRequest {
         std::string Text;
@@ -33,7 +33,7 @@ public:
 
     // One download in flight. Poll() once per frame until it reports done.
     class Download : public Platform::AsyncOperation {
-    public:
+      public:
         ~Download() override;
         // Advances the transfer without blocking; true once it has finished (either way).
         bool Poll();
@@ -41,7 +41,7 @@ public:
         // The failure text of a finished download, empty on success.
         const std::string& error() const { return error_; }
 
-    private:
+      private:
         friend class NetUtility;
         Download() = default;
         void Finish();
@@ -68,14 +68,16 @@ public:
     static std::string JoinUrl(const std::string& base, const std::string& address);
 
     // Starts downloading `Address` relative to the base address into `rRequest`.
-    std::shared_ptr<Download> LoaderFromCdn(std::shared_ptr<LoaderRequest> rRequest, const std::string& Address);
+    std::shared_ptr<Download> LoaderFromCdn(std::shared_ptr<LoaderRequest> rRequest,
+                                            const std::string& Address);
     // The frame-stepped form: downloads `Address` and ends once the download has finished, having
     // polled it once per frame. The caller reads `rRequest` afterwards.
-    Platform::Routine LoaderFromCdnRoutine(std::shared_ptr<LoaderRequest> rRequest, std::string Address);
+    Platform::Routine LoaderFromCdnRoutine(std::shared_ptr<LoaderRequest> rRequest,
+                                           std::string Address);
     // Same for a full address.
     std::shared_ptr<Download> Load(std::shared_ptr<LoaderRequest> request, const std::string& url);
 
-private:
+  private:
     NetUtility();
     std::string cdnHost_ = "cdn.zemb.example";
     std::string baseUrl_;

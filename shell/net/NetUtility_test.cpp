@@ -19,8 +19,9 @@ using namespace std::chrono_literals;
 
 // A tiny HTTP/1.1 server on 127.0.0.1 answering a few fixed paths.
 class LocalHttpServer {
-public:
-    LocalHttpServer() : acceptor_(io_, asio::ip::tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0)) {
+  public:
+    LocalHttpServer()
+        : acceptor_(io_, asio::ip::tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0)) {
         port_ = acceptor_.local_endpoint().port();
         thread_ = std::thread([this] { Serve(); });
     }
@@ -37,7 +38,7 @@ public:
         return lastPath_;
     }
 
-private:
+  private:
     void Serve() {
         while (!stop_) {
             asio::ip::tcp::socket s(io_);
@@ -69,7 +70,8 @@ private:
                 status = "404 Not Found";
                 body = "missing";
             }
-            std::string reply = "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+            std::string reply = "HTTP/1.1 " + status +
+                                "\r\nContent-Length: " + std::to_string(body.size()) +
                                 "\r\nConnection: close\r\n\r\n" + body;
             asio::write(s, asio::buffer(reply), ec);
         }
@@ -89,7 +91,7 @@ bool Finish(const std::shared_ptr<NetUtility::Download>& d) {
 }
 
 class NetUtilityTest : public ::testing::Test {
-protected:
+  protected:
     LocalHttpServer http;
     NetUtility& util = NetUtility::Instance();
     void SetUp() override {

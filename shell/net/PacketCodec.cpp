@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <unordered_map>
-#include <utility>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/text/CompositeFormat.h"
 #include "shell/net/Varint.h"
@@ -120,8 +120,8 @@ struct ScanTable {
         const ScanTable* message = nullptr;
     };
     static constexpr uint64_t kDenseLimit = 4096;
-    std::vector<Field> dense;                         // by field number below kDenseLimit
-    std::vector<std::pair<uint64_t, Field>> sparse;   // the rest, sorted by number
+    std::vector<Field> dense;                        // by field number below kDenseLimit
+    std::vector<std::pair<uint64_t, Field>> sparse;  // the rest, sorted by number
     // The action of every one-byte tag (field numbers 1 to 15), the common case, read without
     // decoding the tag; and the tables of the message fields among those numbers.
     std::array<Action, 128> byTag{};
@@ -142,10 +142,14 @@ struct ScanTable {
     static Action ActionOf(const Field* f, unsigned wire) {
         if (!f || !(f->wireTypes & (1u << wire))) return kUnknown;
         switch (wire) {
-            case 0: return kVarint;
-            case 1: return kFixed64;
-            case 5: return kFixed32;
-            default: return f->message ? kMessage : kBytes;  // 2, the only other accepted
+            case 0:
+                return kVarint;
+            case 1:
+                return kFixed64;
+            case 5:
+                return kFixed32;
+            default:
+                return f->message ? kMessage : kBytes;  // 2, the only other accepted
         }
     }
     // Fills byTag and messageByTag once dense holds every field.
@@ -164,33 +168,42 @@ uint8_t AcceptedWireTypes(const FieldDescriptor* f) {
     switch (f->type()) {
         case FieldDescriptor::TYPE_DOUBLE:
         case FieldDescriptor::TYPE_FIXED64:
-        case FieldDescriptor::TYPE_SFIXED64: natural = 1; break;
+        case FieldDescriptor::TYPE_SFIXED64:
+            natural = 1;
+            break;
         case FieldDescriptor::TYPE_FLOAT:
         case FieldDescriptor::TYPE_FIXED32:
-        case FieldDescriptor::TYPE_SFIXED32: natural = 5; break;
+        case FieldDescriptor::TYPE_SFIXED32:
+            natural = 5;
+            break;
         case FieldDescriptor::TYPE_STRING:
         case FieldDescriptor::TYPE_BYTES:
-        case FieldDescriptor::TYPE_MESSAGE: return 1u << 2;
-        case FieldDescriptor::TYPE_GROUP: return 0;  // groups are not followed: treated as unknown
+        case FieldDescriptor::TYPE_MESSAGE:
+            return 1u << 2;
+        case FieldDescriptor::TYPE_GROUP:
+            return 0;  // groups are not followed: treated as unknown
         case FieldDescriptor::TYPE_ENUM:
             // A closed enum keeps values it does not know among the unknown fields.
-            if (f->enum_type()->file()->syntax() != google::protobuf::FileDescriptor::SYNTAX_PROTO3) return 0;
+            if (f->enum_type()->file()->syntax() != google::protobuf::FileDescriptor::SYNTAX_PROTO3)
+                return 0;
             natural = 0;
             break;
-        default: natural = 0; break;  // the varint kinds
+        default:
+            natural = 0;
+            break;  // the varint kinds
     }
     // Repeated numbers parse both packed and unpacked.
     return static_cast<uint8_t>((1u << natural) | (f->is_repeated() ? 1u << 2 : 0u));
 }
 
 class ScanTables {
-public:
+  public:
     static const ScanTable* For(const Descriptor* d) {
         static ScanTables tables;
         return tables.Get(d);
     }
 
-private:
+  private:
     const ScanTable* Get(const Descriptor* d) {
         // Recent types without a lock: entries are published once and never change.
         for (auto& slot : recent_) {
@@ -229,7 +242,8 @@ private:
             ScanTable::Field field;
             field.wireTypes = AcceptedWireTypes(f);
             if (field.wireTypes == 0) continue;
-            if (f->type() == FieldDescriptor::TYPE_MESSAGE) field.message = Build(f->message_type());
+            if (f->type() == FieldDescriptor::TYPE_MESSAGE)
+                field.message = Build(f->message_type());
             const uint64_t n = static_cast<uint64_t>(f->number());
             if (n < ScanTable::kDenseLimit) {
                 table->dense[n] = field;
@@ -294,7 +308,8 @@ bool HasUnknownFields(const ScanTable& top, const uint8_t* p, const uint8_t* end
         }
         uint64_t skip = 0;
         if (action >= ScanTable::kBytes) {
-            if (!(p = ReadVarint(p, end, skip)) || skip > static_cast<uint64_t>(end - p)) return true;
+            if (!(p = ReadVarint(p, end, skip)) || skip > static_cast<uint64_t>(end - p))
+                return true;
             if (action == ScanTable::kMessage) {
                 if (depth == kMaxDepth) return true;
                 outer[depth++] = {t, end};
@@ -340,21 +355,24 @@ constexpr size_t kMaxHeadSize = 4 * (1 + 10);
 
 // Writes H and the head at `out` for a body of `bodyLength` bytes; returns 1 + H. Throws
 // std::length_error when the packet does not fit `capacity`.
-[[gnu::noinline]] size_t WriteHeadTight(const msg::CSHead& head, size_t bodyLength, uint8_t* out, size_t capacity) {
+[[gnu::noinline]] size_t WriteHeadTight(const msg::CSHead& head, size_t bodyLength, uint8_t* out,
+                                        size_t capacity) {
     uint8_t fields[kMaxHeadSize];
     const size_t h = WriteHeadFields(head, fields);
     if (capacity < PacketCodec::HEADER_PAKCET_SIZE + h + bodyLength) {
-        throw std::length_error(Platform::Format("packet of {0} bytes exceeds the {1}-byte send buffer",
-                                                 PacketCodec::HEADER_PAKCET_SIZE + h + bodyLength, capacity));
+        throw std::length_error(
+            Platform::Format("packet of {0} bytes exceeds the {1}-byte send buffer",
+                             PacketCodec::HEADER_PAKCET_SIZE + h + bodyLength, capacity));
     }
     std::memcpy(out + PacketCodec::HEADER_PAKCET_SIZE, fields, h);
     out[0] = static_cast<uint8_t>(h);
     return PacketCodec::HEADER_PAKCET_SIZE + h;
 }
-[[gnu::always_inline]] inline size_t WriteHead(const msg::CSHead& head, size_t bodyLength, uint8_t* out,
-                                               size_t capacity) {
+[[gnu::always_inline]] inline size_t WriteHead(const msg::CSHead& head, size_t bodyLength,
+                                               uint8_t* out, size_t capacity) {
     if (capacity >= PacketCodec::HEADER_PAKCET_SIZE + kMaxHeadSize + bodyLength) [[likely]] {
-        const size_t h = WriteHeadFields(head, out + PacketCodec::HEADER_PAKCET_SIZE);  // fits, however long
+        const size_t h =
+            WriteHeadFields(head, out + PacketCodec::HEADER_PAKCET_SIZE);  // fits, however long
         out[0] = static_cast<uint8_t>(h);
         return PacketCodec::HEADER_PAKCET_SIZE + h;
     }
@@ -378,7 +396,8 @@ bool Parse(google::protobuf::Message& body, const uint8_t* data, size_t size, Bo
 void DiscardUnknownFields(google::protobuf::Message& message, const uint8_t* encoded, size_t size,
                           const google::protobuf::Descriptor* descriptor) {
     if (!descriptor) descriptor = message.GetDescriptor();
-    if (HasUnknownFields(*ScanTables::For(descriptor), encoded, encoded + size)) message.DiscardUnknownFields();
+    if (HasUnknownFields(*ScanTables::For(descriptor), encoded, encoded + size))
+        message.DiscardUnknownFields();
 }
 
 std::unique_ptr<CodecContext::Buffer> CodecContext::AllocatePack() {
@@ -386,18 +405,24 @@ std::unique_ptr<CodecContext::Buffer> CodecContext::AllocatePack() {
     ++made_;
     return std::make_unique<Buffer>(PacketCodec::PACK_BUFFER_LENGTH);
 }
-void CodecContext::FreePack(std::unique_ptr<Buffer> buffer) { Give(packMutex_, packPool_, std::move(buffer)); }
+void CodecContext::FreePack(std::unique_ptr<Buffer> buffer) {
+    Give(packMutex_, packPool_, std::move(buffer));
+}
 std::unique_ptr<CodecContext::Buffer> CodecContext::AllocateUnPack() {
     if (auto b = Take(unpackMutex_, unpackPool_)) return b;
     ++made_;
     return std::make_unique<Buffer>(PacketCodec::UNPACK_BUFFER_LENGTH);
 }
-void CodecContext::FreeUnPack(std::unique_ptr<Buffer> buffer) { Give(unpackMutex_, unpackPool_, std::move(buffer)); }
+void CodecContext::FreeUnPack(std::unique_ptr<Buffer> buffer) {
+    Give(unpackMutex_, unpackPool_, std::move(buffer));
+}
 std::unique_ptr<CsMsgCryptor> CodecContext::Allocate() {
     if (auto c = Take(cryptorMutex_, cryptorPool_)) return c;
     return std::make_unique<CsMsgCryptor>();
 }
-void CodecContext::Free(std::unique_ptr<CsMsgCryptor> cryptor) { Give(cryptorMutex_, cryptorPool_, std::move(cryptor)); }
+void CodecContext::Free(std::unique_ptr<CsMsgCryptor> cryptor) {
+    Give(cryptorMutex_, cryptorPool_, std::move(cryptor));
+}
 size_t CodecContext::idlePacks() const {
     std::lock_guard lock(packMutex_);
     return packPool_.size();
@@ -410,9 +435,13 @@ size_t CodecContext::idleCryptors() const {
     std::lock_guard lock(cryptorMutex_);
     return cryptorPool_.size();
 }
-size_t CodecContext::madeBuffers() const { return made_; }
+size_t CodecContext::madeBuffers() const {
+    return made_;
+}
 
-void PacketCodec::Configure(CodecOptions options) { options_ = std::move(options); }
+void PacketCodec::Configure(CodecOptions options) {
+    options_ = std::move(options);
+}
 CodecContext& PacketCodec::context() {
     static CodecContext ctx;
     return ctx;
@@ -422,8 +451,9 @@ namespace {
 
 // The compressing or enciphering ways of Encode, apart from the plain one so that the plain one
 // stays small (no pooled buffers, no clean-up on the way out).
-[[gnu::noinline]] size_t EncodeThroughPool(msg::CSHead& head, const google::protobuf::Message& body, size_t plain,
-                                           uint8_t* out, size_t capacity, const CodecOptions& opts) {
+[[gnu::noinline]] size_t EncodeThroughPool(msg::CSHead& head, const google::protobuf::Message& body,
+                                           size_t plain, uint8_t* out, size_t capacity,
+                                           const CodecOptions& opts) {
     auto writeHead = [&](size_t bodyLength) {
         head.set_bodylen(static_cast<int32_t>(bodyLength));
         return WriteHead(head, bodyLength, out, capacity);
@@ -437,7 +467,8 @@ namespace {
     if (opts.compress && n >= PacketCodec::BODY_COMPRESS_THRESH_SIZE) {
         lease.pack2 = context.AllocatePack();
         uLongf c = static_cast<uLongf>(lease.pack2->size());
-        if (compress2(lease.pack2->data(), &c, src, static_cast<uLong>(n), Z_DEFAULT_COMPRESSION) == Z_OK &&
+        if (compress2(lease.pack2->data(), &c, src, static_cast<uLong>(n), Z_DEFAULT_COMPRESSION) ==
+                Z_OK &&
             c + 1 < n) {
             src = lease.pack2->data();
             n = c;
@@ -460,14 +491,17 @@ namespace {
 }
 
 [[noreturn, gnu::noinline]] void ThrowBodyTooLong(size_t plain) {
-    throw std::length_error(Platform::Format("packet body of {0} bytes exceeds the {1}-byte pack buffer", plain,
-                                             PacketCodec::PACK_BUFFER_LENGTH));
+    throw std::length_error(
+        Platform::Format("packet body of {0} bytes exceeds the {1}-byte pack buffer", plain,
+                         PacketCodec::PACK_BUFFER_LENGTH));
 }
 
 // The deciphering or inflating ways of DecodeBody (see EncodeThroughPool).
-[[gnu::noinline]] BodyReadResult DecodeThroughPool(const msg::CSHead& head, const uint8_t* bytes, size_t size,
-                                                   google::protobuf::Message& body, const CodecOptions& opts,
-                                                   const google::protobuf::Descriptor* descriptor, BodyDecode mode) {
+[[gnu::noinline]] BodyReadResult DecodeThroughPool(const msg::CSHead& head, const uint8_t* bytes,
+                                                   size_t size, google::protobuf::Message& body,
+                                                   const CodecOptions& opts,
+                                                   const google::protobuf::Descriptor* descriptor,
+                                                   BodyDecode mode) {
     CodecContext& context = PacketCodec::context();
     const uint8_t* data = bytes;
     size_t m = size;
@@ -476,7 +510,8 @@ namespace {
         CsMsgCryptor& cryptor = CryptorFor(lease, opts);
         lease.unpack1 = context.AllocateUnPack();
         if (lease.unpack1->size() < size) lease.unpack1->resize(size);
-        int plain = cryptor.Decrypt(bytes, size, 0, size, lease.unpack1->data(), lease.unpack1->size(), 0);
+        int plain =
+            cryptor.Decrypt(bytes, size, 0, size, lease.unpack1->data(), lease.unpack1->size(), 0);
         if (plain < 0) return BodyReadResult::Invalid;
         data = lease.unpack1->data();
         m = static_cast<size_t>(plain);
@@ -496,12 +531,13 @@ namespace {
 
 }  // namespace
 
-size_t PacketCodec::Encode(msg::CSHead& head, const google::protobuf::Message& body, uint8_t* out, size_t capacity,
-                           const CodecOptions& opts) {
+size_t PacketCodec::Encode(msg::CSHead& head, const google::protobuf::Message& body, uint8_t* out,
+                           size_t capacity, const CodecOptions& opts) {
     const size_t plain = body.ByteSizeLong();
     if (plain > PACK_BUFFER_LENGTH) ThrowBodyTooLong(plain);
     head.set_compress(false);
-    if (opts.compress || opts.encipher) return EncodeThroughPool(head, body, plain, out, capacity, opts);
+    if (opts.compress || opts.encipher)
+        return EncodeThroughPool(head, body, plain, out, capacity, opts);
     // Plain path: the body is written straight behind the head.
     head.set_bodylen(static_cast<int32_t>(plain));
     const size_t at = WriteHead(head, plain, out, capacity);
@@ -511,9 +547,11 @@ size_t PacketCodec::Encode(msg::CSHead& head, const google::protobuf::Message& b
 
 BodyReadResult PacketCodec::DecodeBody(const msg::CSHead& head, const uint8_t* bytes, size_t size,
                                        google::protobuf::Message& body, const CodecOptions& opts,
-                                       const google::protobuf::Descriptor* descriptor, BodyDecode mode) {
+                                       const google::protobuf::Descriptor* descriptor,
+                                       BodyDecode mode) {
     if (size == 0) return BodyReadResult::Ok;
-    if (opts.encipher || head.compress()) return DecodeThroughPool(head, bytes, size, body, opts, descriptor, mode);
+    if (opts.encipher || head.compress())
+        return DecodeThroughPool(head, bytes, size, body, opts, descriptor, mode);
     // Plain path: parsed straight from the received bytes.
     if (!Parse(body, bytes, size, mode)) return BodyReadResult::Invalid;
     DiscardUnknownFields(body, bytes, size, descriptor);

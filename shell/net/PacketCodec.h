@@ -25,7 +25,7 @@ struct CodecOptions {
 
 // Pools of the codec: pack buffers, unpack buffers and cryptors, last in first out.
 class CodecContext {
-public:
+  public:
     using Buffer = std::vector<uint8_t>;
 
     std::unique_ptr<Buffer> AllocatePack();
@@ -41,7 +41,7 @@ public:
     size_t idleCryptors() const;
     size_t madeBuffers() const;
 
-private:
+  private:
     mutable std::mutex packMutex_, unpackMutex_, cryptorMutex_;
     std::vector<std::unique_ptr<Buffer>> packPool_;
     std::vector<std::unique_ptr<Buffer>> unpackPool_;
@@ -59,7 +59,7 @@ void DiscardUnknownFields(google::protobuf::Message& message, const uint8_t* enc
 enum class BodyDecode { Replace, Merge };
 
 class PacketCodec {
-public:
+  public:
     static constexpr size_t BODY_COMPRESS_THRESH_SIZE = 100;
     static constexpr size_t HEADER_PAKCET_SIZE = 1;
     static constexpr size_t PACK_BUFFER_LENGTH = 16384;
@@ -73,18 +73,19 @@ public:
     // Writes [H][head][body] into `out` and returns its length. Sets the head's Compress and
     // BodyLen. Throws std::length_error when the encoded body exceeds a pack buffer or the packet
     // does not fit `capacity`, std::runtime_error when enciphering fails.
-    static size_t Encode(msg::CSHead& head, const google::protobuf::Message& body, uint8_t* out, size_t capacity,
-                         const CodecOptions& opts = options());
+    static size_t Encode(msg::CSHead& head, const google::protobuf::Message& body, uint8_t* out,
+                         size_t capacity, const CodecOptions& opts = options());
     // Decodes `size` body bytes per the head into `body`, replacing what it held or merged into it
     // (size 0: nothing to decode, `body` is left as it is). Unknown fields are discarded.
     // `descriptor` (the body's, optional) spares a look-up per packet. On a body known to be
     // empty, Merge gives the same result as Replace, faster.
     static BodyReadResult DecodeBody(const msg::CSHead& head, const uint8_t* bytes, size_t size,
-                                     google::protobuf::Message& body, const CodecOptions& opts = options(),
+                                     google::protobuf::Message& body,
+                                     const CodecOptions& opts = options(),
                                      const google::protobuf::Descriptor* descriptor = nullptr,
                                      BodyDecode mode = BodyDecode::Replace);
 
-private:
+  private:
     inline static CodecOptions options_;  // written at start-up only
 };
 

@@ -25,21 +25,27 @@ enum class BodyReadResult {
     TooLarge,  // the inflated body exceeds the cap; the stream is abandoned
 };
 
-enum class PacketReadState { READ_PACKET_HEADER_SIZE = 0, READ_PACKET_HEADER = 1, READ_PACKET_BODY = 2 };
+enum class PacketReadState {
+    READ_PACKET_HEADER_SIZE = 0,
+    READ_PACKET_HEADER = 1,
+    READ_PACKET_BODY = 2
+};
 
 template <typename Packet, typename Factory>
 class PacketReader {
-public:
+  public:
     // Consumed bytes are discarded once this many have piled up before the first unread byte.
     static constexpr size_t kCompactThreshold = 64 * 1024;
 
-    explicit PacketReader(Factory factory = {}) : factory_(std::move(factory)), packet_(factory_.CreatePacket()) {}
+    explicit PacketReader(Factory factory = {})
+        : factory_(std::move(factory)), packet_(factory_.CreatePacket()) {}
 
     // Appends `length` bytes and hands every packet they complete to `onPacket(Packet&&,
     // BodyReadResult)`, in stream order. Returns false when the stream is malformed; `error` then
     // says why, and the reader must not be fed again before `Reset`.
     template <typename OnPacket>
-    bool Feed(const uint8_t* bytes, size_t length, OnPacket&& onPacket, std::string* error = nullptr) {
+    bool Feed(const uint8_t* bytes, size_t length, OnPacket&& onPacket,
+              std::string* error = nullptr) {
         if (failed_) return false;
         // With nothing buffered, packets are read straight from the received bytes and only an
         // unfinished tail is kept; otherwise the bytes join the buffer first.
@@ -71,7 +77,8 @@ public:
                     break;
                 }
                 if (bodyLength < 0 || bodyLength > kMaxBodyLength) {
-                    ok = Fail(error, Platform::Format("packet body length {0} out of range", bodyLength));
+                    ok = Fail(error,
+                              Platform::Format("packet body length {0} out of range", bodyLength));
                     break;
                 }
                 bodySize_ = static_cast<size_t>(bodyLength);
@@ -85,7 +92,8 @@ public:
                     break;
                 }
                 onPacket(std::move(packet_), result);
-                packet_ = factory_.CreatePacket();  // also releases the packet if onPacket kept none
+                packet_ =
+                    factory_.CreatePacket();  // also releases the packet if onPacket kept none
             }
         }
         if (direct) {
@@ -124,7 +132,7 @@ public:
         failed_ = false;
     }
 
-private:
+  private:
     bool Fail(std::string* error, std::string text) {
         failed_ = true;
         if (error) *error = std::move(text);

@@ -32,16 +32,17 @@ struct Collected {
 };
 
 // Feeds `stream` in chunks of `chunk` bytes; returns false when the reader refused the stream.
-bool FeedAll(MsgNodeReader& reader, const std::vector<uint8_t>& stream, size_t chunk, Collected& out,
-             std::string* error = nullptr) {
+bool FeedAll(MsgNodeReader& reader, const std::vector<uint8_t>& stream, size_t chunk,
+             Collected& out, std::string* error = nullptr) {
     for (size_t at = 0; at < stream.size(); at += chunk) {
         size_t n = std::min(chunk, stream.size() - at);
-        if (!reader.Feed(stream.data() + at, n,
-                         [&](MsgNode&& p, BodyReadResult r) {
-                             out.packets.push_back(std::move(p));
-                             out.results.push_back(r);
-                         },
-                         error)) {
+        if (!reader.Feed(
+                stream.data() + at, n,
+                [&](MsgNode&& p, BodyReadResult r) {
+                    out.packets.push_back(std::move(p));
+                    out.results.push_back(r);
+                },
+                error)) {
             return false;
         }
     }
@@ -55,7 +56,8 @@ TEST(PacketReader, PacketsComeOutWholeAndInOrderWhateverTheChunking) {
     msg::CSRspBody refused;
     refused.set_errcode(msg::FAIL);
     std::vector<uint8_t> stream;
-    for (const auto& p : {Packet(msg::RSP_LOGIN, login), Packet(msg::RSP_MATCH), Packet(msg::RSP_MATCH, refused)}) {
+    for (const auto& p :
+         {Packet(msg::RSP_LOGIN, login), Packet(msg::RSP_MATCH), Packet(msg::RSP_MATCH, refused)}) {
         stream.insert(stream.end(), p.begin(), p.end());
     }
     for (size_t chunk : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, stream.size()}) {
@@ -129,7 +131,8 @@ TEST(PacketReader, MalformedHeadsStopTheStream) {
         const char* error;
     } cases[] = {
         {"negative body length", withLength(-1), "packet body length -1 out of range"},
-        {"body over 4 MiB", withLength(kMaxBodyLength + 1), "packet body length 4194305 out of range"},
+        {"body over 4 MiB", withLength(kMaxBodyLength + 1),
+         "packet body length 4194305 out of range"},
         {"head that does not decode", {0x02, 0xFF, 0xFF}, "packet head fails to decode"},
         {"truncated head varint", {0x02, 0x08, 0x80}, "packet head fails to decode"},
     };
@@ -145,7 +148,8 @@ TEST(PacketReader, MalformedHeadsStopTheStream) {
         EXPECT_TRUE(got.packets.empty()) << c.name;
         // Nothing was reserved for the announced length.
         EXPECT_LT(reader.bufferedBytes(), 64u) << c.name;
-        EXPECT_FALSE(reader.Feed(next.data(), next.size(), [](MsgNode&&, BodyReadResult) {})) << c.name;
+        EXPECT_FALSE(reader.Feed(next.data(), next.size(), [](MsgNode&&, BodyReadResult) {}))
+            << c.name;
     }
     // The largest allowed length is accepted and waited for.
     MsgNodeReader reader;

@@ -6,10 +6,10 @@
 //
 // A block released on a thread that never takes is pushed onto one process-wide lock-free stack
 // (one compare-and-swap); a thread that takes keeps what it releases in a list of its own, serves
-// itself from that list and, when it runs dry, takes the whole stack in one exchange. Pushing single nodes and taking the whole list is free of the ABA
-// problem that popping single nodes would have. Blocks are never given back to the heap: the pool
-// holds at most the peak number of live objects. A thread's own list returns to the stack when
-// the thread ends.
+// itself from that list and, when it runs dry, takes the whole stack in one exchange. Pushing
+// single nodes and taking the whole list is free of the ABA problem that popping single nodes would
+// have. Blocks are never given back to the heap: the pool holds at most the peak number of live
+// objects. A thread's own list returns to the stack when the thread ends.
 //
 // Under AddressSanitizer a pooled block is poisoned, so a use after release is still reported.
 #include <atomic>
@@ -44,7 +44,7 @@ class BlockPool {
         Node* next;
     };
 
-public:
+  public:
     static constexpr size_t kBlockSize = Size < sizeof(Node) ? sizeof(Node) : Size;
 
     static void* Take() {
@@ -73,13 +73,14 @@ public:
         Push(n, n);
     }
 
-private:
+  private:
     // Links first..last (already chained) onto the shared stack.
     static void Push(Node* first, Node* last) noexcept {
         Node* head = shared_.load(std::memory_order_relaxed);
         do {
             last->next = head;
-        } while (!shared_.compare_exchange_weak(head, first, std::memory_order_release, std::memory_order_relaxed));
+        } while (!shared_.compare_exchange_weak(head, first, std::memory_order_release,
+                                                std::memory_order_relaxed));
     }
 
     static Node* Refill() {
@@ -135,7 +136,7 @@ private:
 // `Tag` groups the pools for counting (PoolStats<Tag>).
 template <typename T, typename Tag = void>
 class PooledAllocator {
-public:
+  public:
     using value_type = T;
     using Pool = BlockPool<sizeof(T), alignof(T), Tag>;
     template <typename U>

@@ -19,9 +19,12 @@ ProtoBufConnector::~ProtoBufConnector() = default;
 
 std::string_view ProtoBufConnector::StateName(State state) {
     switch (state) {
-        case State::INVALID: return "INVALID";
-        case State::CONNECTING: return "CONNECTING";
-        case State::CONNECTED: return "CONNECTED";
+        case State::INVALID:
+            return "INVALID";
+        case State::CONNECTING:
+            return "CONNECTING";
+        case State::CONNECTED:
+            return "CONNECTED";
     }
     return "INVALID";
 }
@@ -60,7 +63,8 @@ void ProtoBufConnector::CloseConnector() {
 
 bool ProtoBufConnector::Send(const MsgNode& data) {
     if (currentState_ != State::CONNECTED) {
-        Qk::GLog::LogException(std::runtime_error("Network Disconnect! " + std::string(StateName(currentState_))));
+        Qk::GLog::LogException(
+            std::runtime_error("Network Disconnect! " + std::string(StateName(currentState_))));
         return false;
     }
     if (debugReqMsg && data.hasReqBody()) {
@@ -109,9 +113,15 @@ void ProtoBufConnector::OnProcessNetEvent(const MsgDataNode& event) {
         return;
     }
     switch (event.eventType) {
-        case NetEventType::CONNECT: ConnectOK(); break;
-        case NetEventType::DATA_RECEIVE: DispatchMsg(event); break;
-        case NetEventType::DIS_CONNECT: DisConnect(); break;
+        case NetEventType::CONNECT:
+            ConnectOK();
+            break;
+        case NetEventType::DATA_RECEIVE:
+            DispatchMsg(event);
+            break;
+        case NetEventType::DIS_CONNECT:
+            DisConnect();
+            break;
     }
 }
 
@@ -119,7 +129,8 @@ void ProtoBufConnector::ConnectOK() {
     currentState_ = State::CONNECTED;
     lastRecvHeartBeatTime_ = 0;
     heartbeatSendEnable_ = true;
-    const bool isRetry = reConnectNum_ > 0 && currentReconnectIndex_ >= 0 && currentReconnectIndex_ < reConnectNum_;
+    const bool isRetry =
+        reConnectNum_ > 0 && currentReconnectIndex_ >= 0 && currentReconnectIndex_ < reConnectNum_;
     OnConnectOK(isRetry);
     currentReconnectIndex_ = 0;
 }
@@ -174,7 +185,8 @@ void ProtoBufConnector::SetDispatchMsgEnable(bool enable) {
 }
 
 const MsgHandlerTable& ProtoBufConnector::TableOf(const IMsgHandler& handler) {
-    auto [it, inserted] = s_instanceCallbackMethods.try_emplace(std::type_index(typeid(handler)), nullptr);
+    auto [it, inserted] =
+        s_instanceCallbackMethods.try_emplace(std::type_index(typeid(handler)), nullptr);
     if (inserted) it->second = &handler.msgHandlerTable();
     return *it->second;
 }

@@ -17,7 +17,7 @@
 namespace Net {
 
 class ProtoBufConnector : public NetClient {
-public:
+  public:
     enum class State { INVALID = 0, CONNECTING = 1, CONNECTED = 2 };
 
     static constexpr float HEARTBEAT_TIME_REQ = 5.0f;
@@ -76,11 +76,11 @@ public:
     // Local time as 100-nanosecond ticks since 0001-01-01 00:00, the heartbeat's clock.
     static int64_t LocalClockTicks();
 
-protected:
+  protected:
     void OnProcessNetEvent(const MsgDataNode& event) override;
     void DispatchMsg(const MsgDataNode& event);
 
-private:
+  private:
     // Hooks of a concrete connector.
     virtual void OnConnectOK(bool isRetry) = 0;
     virtual void OnDisConnect() = 0;
@@ -102,7 +102,8 @@ private:
     float lastRecvHeartBeatTime_ = 0;
     bool heartbeatSendEnable_ = true;
     std::unordered_map<int, std::vector<Binding>> msgDispatchMap_;
-    static inline std::unordered_map<std::type_index, const MsgHandlerTable*> s_instanceCallbackMethods;
+    static inline std::unordered_map<std::type_index, const MsgHandlerTable*>
+        s_instanceCallbackMethods;
     MsgNode heartbeatMsg_;
     ISingleMsgCallback* msgCallback_ = nullptr;
     bool isUsedHeartBeat_;

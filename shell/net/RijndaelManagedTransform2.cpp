@@ -29,7 +29,9 @@ struct Tables {
         }
         return r;
     }
-    static uint32_t Rotl(uint32_t w, int bits) { return bits == 0 ? w : (w << bits) | (w >> (32 - bits)); }
+    static uint32_t Rotl(uint32_t w, int bits) {
+        return bits == 0 ? w : (w << bits) | (w >> (32 - bits));
+    }
 
     Tables() {
         // Multiplicative inverse via exponent/log tables with generator 3.
@@ -56,10 +58,13 @@ struct Tables {
         for (int i = 0; i < 256; ++i) {
             uint8_t s = sbox[i];
             uint32_t t0 = static_cast<uint32_t>(Mul(s, 2)) | (static_cast<uint32_t>(s) << 8) |
-                          (static_cast<uint32_t>(s) << 16) | (static_cast<uint32_t>(Mul(s, 3)) << 24);
+                          (static_cast<uint32_t>(s) << 16) |
+                          (static_cast<uint32_t>(Mul(s, 3)) << 24);
             uint8_t is = invSbox[i];
-            uint32_t it0 = static_cast<uint32_t>(Mul(is, 14)) | (static_cast<uint32_t>(Mul(is, 9)) << 8) |
-                           (static_cast<uint32_t>(Mul(is, 13)) << 16) | (static_cast<uint32_t>(Mul(is, 11)) << 24);
+            uint32_t it0 = static_cast<uint32_t>(Mul(is, 14)) |
+                           (static_cast<uint32_t>(Mul(is, 9)) << 8) |
+                           (static_cast<uint32_t>(Mul(is, 13)) << 16) |
+                           (static_cast<uint32_t>(Mul(is, 11)) << 24);
             for (int k = 0; k < 4; ++k) {
                 T[k][i] = Rotl(t0, 8 * k);
                 iT[k][i] = Rotl(it0, 8 * k);
@@ -76,8 +81,8 @@ const Tables& tables() {
 }
 
 uint32_t LoadWord(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 void StoreWord(uint32_t w, uint8_t* p) {
     p[0] = static_cast<uint8_t>(w);
@@ -93,13 +98,16 @@ void Wipe(std::vector<T>& v) {
     v.shrink_to_fit();
 }
 
-[[noreturn]] void Fail(const char* text) { throw std::invalid_argument(text); }
+[[noreturn]] void Fail(const char* text) {
+    throw std::invalid_argument(text);
+}
 
 }  // namespace
 
-RijndaelManagedTransform2::RijndaelManagedTransform2(std::span<const uint8_t> rgbKey, CipherMode mode,
-                                                     std::span<const uint8_t> rgbIV, int blockSize, int feedbackSize,
-                                                     PaddingMode paddingValue,
+RijndaelManagedTransform2::RijndaelManagedTransform2(std::span<const uint8_t> rgbKey,
+                                                     CipherMode mode,
+                                                     std::span<const uint8_t> rgbIV, int blockSize,
+                                                     int feedbackSize, PaddingMode paddingValue,
                                                      RijndaelManagedTransformMode transformMode)
     : m_cipherMode(mode), m_paddingValue(paddingValue), m_transformMode(transformMode) {
     if (blockSize != 128 && blockSize != 192 && blockSize != 256) Fail("Argument_InvalidValue");
@@ -114,20 +122,29 @@ RijndaelManagedTransform2::RijndaelManagedTransform2(std::span<const uint8_t> rg
             m_inputBlockSize = m_outputBlockSize = m_blockSizeBytes;
             break;
         case CipherMode::CFB:
-            if (feedbackSize <= 0 || feedbackSize % 8 != 0 || feedbackSize > blockSize) Fail("Argument_InvalidValue");
+            if (feedbackSize <= 0 || feedbackSize % 8 != 0 || feedbackSize > blockSize)
+                Fail("Argument_InvalidValue");
             m_inputBlockSize = m_outputBlockSize = feedbackSize / 8;
             break;
         default:
             Fail("Cryptography_InvalidCipherMode");
     }
-    if (rgbKey.size() != 16 && rgbKey.size() != 24 && rgbKey.size() != 32) Fail("Cryptography_InvalidKeySize");
+    if (rgbKey.size() != 16 && rgbKey.size() != 24 && rgbKey.size() != 32)
+        Fail("Cryptography_InvalidKeySize");
     int keyBits = static_cast<int>(rgbKey.size()) * 8;
     int bits = keyBits > blockSize ? keyBits : blockSize;
     switch (bits) {
-        case 128: m_Nr = 10; break;
-        case 192: m_Nr = 12; break;
-        case 256: m_Nr = 14; break;
-        default: Fail("Cryptography_InvalidKeySize");
+        case 128:
+            m_Nr = 10;
+            break;
+        case 192:
+            m_Nr = 12;
+            break;
+        case 256:
+            m_Nr = 14;
+            break;
+        default:
+            Fail("Cryptography_InvalidKeySize");
     }
     m_Nb = blockSize / 32;
     m_Nk = keyBits / 32;
@@ -150,7 +167,9 @@ RijndaelManagedTransform2::RijndaelManagedTransform2(std::span<const uint8_t> rg
     ExpandKey(rgbKey);
 }
 
-RijndaelManagedTransform2::~RijndaelManagedTransform2() { Clear(); }
+RijndaelManagedTransform2::~RijndaelManagedTransform2() {
+    Clear();
+}
 
 void RijndaelManagedTransform2::ExpandKey(std::span<const uint8_t> key) {
     const Tables& t = tables();
@@ -158,7 +177,8 @@ void RijndaelManagedTransform2::ExpandKey(std::span<const uint8_t> key) {
     std::vector<uint32_t> w(total);
     for (int i = 0; i < m_Nk; ++i) w[i] = LoadWord(key.data() + 4 * i);
     auto subWord = [&](uint32_t v) {
-        return static_cast<uint32_t>(t.sbox[v & 0xff]) | (static_cast<uint32_t>(t.sbox[(v >> 8) & 0xff]) << 8) |
+        return static_cast<uint32_t>(t.sbox[v & 0xff]) |
+               (static_cast<uint32_t>(t.sbox[(v >> 8) & 0xff]) << 8) |
                (static_cast<uint32_t>(t.sbox[(v >> 16) & 0xff]) << 16) |
                (static_cast<uint32_t>(t.sbox[v >> 24]) << 24);
     };
@@ -198,15 +218,16 @@ void RijndaelManagedTransform2::EncryptBlock(const uint8_t* in, uint8_t* out) co
     for (int r = 1; r < m_Nr; ++r) {
         rk += nb;
         for (int j = 0; j < nb; ++j) {
-            b[j] = t.T[0][a[j] & 0xff] ^ t.T[1][(a[idx[j]] >> 8) & 0xff] ^ t.T[2][(a[idx[nb + j]] >> 16) & 0xff] ^
-                   t.T[3][a[idx[2 * nb + j]] >> 24] ^ rk[j];
+            b[j] = t.T[0][a[j] & 0xff] ^ t.T[1][(a[idx[j]] >> 8) & 0xff] ^
+                   t.T[2][(a[idx[nb + j]] >> 16) & 0xff] ^ t.T[3][a[idx[2 * nb + j]] >> 24] ^ rk[j];
         }
         std::memcpy(a, b, sizeof(uint32_t) * nb);
     }
     rk += nb;
     for (int j = 0; j < nb; ++j) {
         uint32_t v = t.TF[0][a[j] & 0xff] ^ t.TF[1][(a[idx[j]] >> 8) & 0xff] ^
-                     t.TF[2][(a[idx[nb + j]] >> 16) & 0xff] ^ t.TF[3][a[idx[2 * nb + j]] >> 24] ^ rk[j];
+                     t.TF[2][(a[idx[nb + j]] >> 16) & 0xff] ^ t.TF[3][a[idx[2 * nb + j]] >> 24] ^
+                     rk[j];
         StoreWord(v, out + 4 * j);
     }
 }
@@ -222,14 +243,16 @@ void RijndaelManagedTransform2::DecryptBlock(const uint8_t* in, uint8_t* out) co
         rk += nb;
         for (int j = 0; j < nb; ++j) {
             b[j] = t.iT[0][a[j] & 0xff] ^ t.iT[1][(a[idx[j]] >> 8) & 0xff] ^
-                   t.iT[2][(a[idx[nb + j]] >> 16) & 0xff] ^ t.iT[3][a[idx[2 * nb + j]] >> 24] ^ rk[j];
+                   t.iT[2][(a[idx[nb + j]] >> 16) & 0xff] ^ t.iT[3][a[idx[2 * nb + j]] >> 24] ^
+                   rk[j];
         }
         std::memcpy(a, b, sizeof(uint32_t) * nb);
     }
     rk += nb;
     for (int j = 0; j < nb; ++j) {
         uint32_t v = t.iTF[0][a[j] & 0xff] ^ t.iTF[1][(a[idx[j]] >> 8) & 0xff] ^
-                     t.iTF[2][(a[idx[nb + j]] >> 16) & 0xff] ^ t.iTF[3][a[idx[2 * nb + j]] >> 24] ^ rk[j];
+                     t.iTF[2][(a[idx[nb + j]] >> 16) & 0xff] ^ t.iTF[3][a[idx[2 * nb + j]] >> 24] ^
+                     rk[j];
         StoreWord(v, out + 4 * j);
     }
 }
@@ -242,8 +265,10 @@ int RijndaelManagedTransform2::TransformBlocks(const uint8_t* in, int count, uin
     switch (m_cipherMode) {
         case CipherMode::ECB:
             for (int off = 0; off < count; off += bs) {
-                if (encrypt) EncryptBlock(in + off, out + off);
-                else DecryptBlock(in + off, out + off);
+                if (encrypt)
+                    EncryptBlock(in + off, out + off);
+                else
+                    DecryptBlock(in + off, out + off);
             }
             break;
         case CipherMode::CBC:
@@ -276,22 +301,27 @@ int RijndaelManagedTransform2::TransformBlocks(const uint8_t* in, int count, uin
     return count;
 }
 
-int RijndaelManagedTransform2::TransformBlock(const uint8_t* input, size_t inputSize, int inputOffset, int inputCount,
-                                              uint8_t* output, size_t outputSize, int outputOffset) {
+int RijndaelManagedTransform2::TransformBlock(const uint8_t* input, size_t inputSize,
+                                              int inputOffset, int inputCount, uint8_t* output,
+                                              size_t outputSize, int outputOffset) {
     if (m_encryptKeyExpansion.empty()) Fail("Argument_InvalidValue");
     if (!input || !output) Fail("Argument_InvalidValue");
     if (inputOffset < 0 || outputOffset < 0) Fail("ArgumentOutOfRange_NeedNonNegNum");
-    if (inputCount <= 0 || inputCount % m_inputBlockSize != 0 || static_cast<size_t>(inputCount) > inputSize)
+    if (inputCount <= 0 || inputCount % m_inputBlockSize != 0 ||
+        static_cast<size_t>(inputCount) > inputSize)
         Fail("Argument_InvalidValue");
-    if (inputSize - static_cast<size_t>(inputCount) < static_cast<size_t>(inputOffset)) Fail("Argument_InvalidOffLen");
+    if (inputSize - static_cast<size_t>(inputCount) < static_cast<size_t>(inputOffset))
+        Fail("Argument_InvalidOffLen");
     if (static_cast<size_t>(outputOffset) > outputSize ||
         outputSize - static_cast<size_t>(outputOffset) < static_cast<size_t>(inputCount))
         throw std::runtime_error("Cryptography_InsufficientBuffer");
     return TransformBlocks(input + inputOffset, inputCount, output + outputOffset);
 }
 
-std::vector<uint8_t> RijndaelManagedTransform2::TransformFinalBlock(const uint8_t* input, size_t inputSize,
-                                                                    int inputOffset, int inputCount) {
+std::vector<uint8_t> RijndaelManagedTransform2::TransformFinalBlock(const uint8_t* input,
+                                                                    size_t inputSize,
+                                                                    int inputOffset,
+                                                                    int inputCount) {
     if (m_encryptKeyExpansion.empty()) Fail("Argument_InvalidValue");
     if (inputOffset < 0 || inputCount < 0) Fail("ArgumentOutOfRange_NeedNonNegNum");
     if (inputCount > 0 && !input) Fail("Argument_InvalidValue");
@@ -304,9 +334,12 @@ std::vector<uint8_t> RijndaelManagedTransform2::TransformFinalBlock(const uint8_
         int padded = inputCount;
         switch (m_paddingValue) {
             case PaddingMode::None:
-                if (inputCount % bs != 0) throw std::runtime_error("Cryptography_SSD_InvalidDataSize");
+                if (inputCount % bs != 0)
+                    throw std::runtime_error("Cryptography_SSD_InvalidDataSize");
                 break;
-            case PaddingMode::PKCS7: padded = (inputCount / bs + 1) * bs; break;
+            case PaddingMode::PKCS7:
+                padded = (inputCount / bs + 1) * bs;
+                break;
             case PaddingMode::Zeros:
                 padded = inputCount % bs == 0 ? inputCount : (inputCount / bs + 1) * bs;
                 break;

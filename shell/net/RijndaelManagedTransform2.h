@@ -14,15 +14,15 @@ enum class PaddingMode { None = 1, PKCS7 = 2, Zeros = 3 };
 enum class RijndaelManagedTransformMode { Encrypt = 0, Decrypt = 1 };
 
 class RijndaelManagedTransform2 {
-public:
+  public:
     // Errors are std::invalid_argument / std::runtime_error carrying the fixed texts
-    // "Cryptography_InvalidCipherMode", "Cryptography_InvalidIVSize", "Cryptography_InvalidKeySize",
-    // "Cryptography_InsufficientBuffer", "Cryptography_PKCS7_InvalidPadding",
-    // "Cryptography_SSD_InvalidDataSize", "ArgumentOutOfRange_NeedNonNegNum",
-    // "Argument_InvalidValue", "Argument_InvalidOffLen".
-    RijndaelManagedTransform2(std::span<const uint8_t> rgbKey, CipherMode mode, std::span<const uint8_t> rgbIV,
-                              int blockSize, int feedbackSize, PaddingMode paddingValue,
-                              RijndaelManagedTransformMode transformMode);
+    // "Cryptography_InvalidCipherMode", "Cryptography_InvalidIVSize",
+    // "Cryptography_InvalidKeySize", "Cryptography_InsufficientBuffer",
+    // "Cryptography_PKCS7_InvalidPadding", "Cryptography_SSD_InvalidDataSize",
+    // "ArgumentOutOfRange_NeedNonNegNum", "Argument_InvalidValue", "Argument_InvalidOffLen".
+    RijndaelManagedTransform2(std::span<const uint8_t> rgbKey, CipherMode mode,
+                              std::span<const uint8_t> rgbIV, int blockSize, int feedbackSize,
+                              PaddingMode paddingValue, RijndaelManagedTransformMode transformMode);
     ~RijndaelManagedTransform2();
     RijndaelManagedTransform2(const RijndaelManagedTransform2&) = delete;
     RijndaelManagedTransform2& operator=(const RijndaelManagedTransform2&) = delete;
@@ -33,11 +33,12 @@ public:
 
     // Transforms `inputCount` bytes (a whole number of input blocks) into `output` at
     // `outputOffset`; returns the bytes written. No padding is added or removed here.
-    int TransformBlock(const uint8_t* input, size_t inputSize, int inputOffset, int inputCount, uint8_t* output,
-                       size_t outputSize, int outputOffset);
+    int TransformBlock(const uint8_t* input, size_t inputSize, int inputOffset, int inputCount,
+                       uint8_t* output, size_t outputSize, int outputOffset);
     // Transforms the last bytes of a message, adding (encrypt) or checking and removing (decrypt)
     // the padding, then resets the chaining state to the IV.
-    std::vector<uint8_t> TransformFinalBlock(const uint8_t* input, size_t inputSize, int inputOffset, int inputCount);
+    std::vector<uint8_t> TransformFinalBlock(const uint8_t* input, size_t inputSize,
+                                             int inputOffset, int inputCount);
 
     // Chaining block back to the IV.
     void Reset();
@@ -45,7 +46,7 @@ public:
     void Clear();
     void Dispose() { Clear(); }
 
-private:
+  private:
     void EncryptBlock(const uint8_t* in, uint8_t* out) const;
     void DecryptBlock(const uint8_t* in, uint8_t* out) const;
     void ExpandKey(std::span<const uint8_t> key);

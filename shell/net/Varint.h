@@ -7,7 +7,8 @@ namespace Net {
 
 // Reads a varint at `p`; returns the byte after it, or nullptr when it runs past `end`, is longer
 // than ten bytes or overflows 64 bits.
-[[gnu::always_inline]] inline const uint8_t* ReadVarint(const uint8_t* p, const uint8_t* end, uint64_t& value) {
+[[gnu::always_inline]] inline const uint8_t* ReadVarint(const uint8_t* p, const uint8_t* end,
+                                                        uint64_t& value) {
     if (p < end && *p < 0x80) {  // one byte: every tag and most values and lengths
         value = *p;
         return p + 1;
