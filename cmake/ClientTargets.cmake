@@ -78,7 +78,16 @@ function(client_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   client_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name} -runs=${ARG_RUNS} -seed=1 -max_len=65536)
+  # Seeds kept in the repository (fuzz/<layer>/corpus/<name>/) start the run; what the run finds is
+  # written to a folder of the build, never into the source tree.
+  set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+  set(found ${CMAKE_CURRENT_BINARY_DIR}/corpus/${name})
+  file(MAKE_DIRECTORY ${found})
+  set(dirs ${found})
+  if(IS_DIRECTORY ${seeds})
+    list(APPEND dirs ${seeds})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} -runs=${ARG_RUNS} -seed=1 -max_len=65536 ${dirs})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 900)
 endfunction()
 
