@@ -74,22 +74,6 @@ bool ViewControllerContainer::IsViewModelKeyRepeated() const {
     return false;
 }
 
-namespace {
-void Collect(const Platform::Transform* t, bool isRoot, std::vector<MemberBindingAbstract*>& out) {
-    Platform::GameObject* go = t->gameObject();
-    if (!isRoot && go->GetComponent<ViewControllerContainer>()) return;  // a nested screen
-    for (auto* b : go->GetComponents<MemberBindingAbstract>()) out.push_back(b);
-    for (const Platform::Transform* child : t->children()) Collect(child, false, out);
-}
-}  // namespace
-
-std::vector<MemberBindingAbstract*> CollectMemberBindings(
-    const ViewControllerContainer& container) {
-    std::vector<MemberBindingAbstract*> out;
-    Collect(container.transform(), true, out);
-    return out;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Registrations (templates create these components by name and set their fields)
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "shell/ui/viewmodel/DataBinding.h"
 
 namespace Framework::Core {
@@ -123,10 +124,21 @@ class ViewControllerContainer : public Platform::Component {
     [[nodiscard]] bool IsViewModelKeyRepeated() const;
 };
 
-// Member bindings below the container: depth-first in child order, inactive ones included,
-// never entering an object that carries a container of its own (a nested screen).
-[[nodiscard]] std::vector<MemberBindingAbstract*> CollectMemberBindings(
-    const ViewControllerContainer& container);
+// Components of type T of the container's own screen: depth-first in child order, inactive ones
+// included, never entering an object that carries a container of its own (a nested screen).
+template <typename T>
+void CollectOwnBelow(const Platform::Transform* t, bool isRoot, std::vector<T*>& out) {
+    Platform::GameObject* go = t->gameObject();
+    if (!isRoot && go->GetComponent<ViewControllerContainer>()) return;
+    for (auto* c : go->GetComponents<T>()) out.push_back(c);
+    for (const Platform::Transform* child : t->children()) CollectOwnBelow(child, false, out);
+}
+template <typename T>
+std::vector<T*> CollectOwnBelow(const ViewControllerContainer& container) {
+    std::vector<T*> out;
+    CollectOwnBelow(container.transform(), true, out);
+    return out;
+}
 // Every component of type T below the container's object, nested screens included.
 template <typename T>
 std::vector<T*> CollectAllBelow(const ViewControllerContainer& container) {

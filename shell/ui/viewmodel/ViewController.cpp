@@ -79,6 +79,7 @@ bool MakeViewModelDataBindingEvent(ViewController& controller, EventBinding& bin
 
 void ViewController::DataBindingConnect(const ViewControllerContainer* container) {
     if (!container) return;
+    // Order: event bindings, member bindings, recycling lists, non-recycling lists.
     for (const auto& ref : container->EventBindings) {
         EventBinding* binding = ref.get();
         if (!binding || binding->IsListTemplate) continue;
@@ -87,57 +88,95 @@ void ViewController::DataBindingConnect(const ViewControllerContainer* container
                                  binding->ViewModelMethod);
     }
     ConnectMembers(*container);
+    BindingListViewAndViewModels(*container);
+    BindingNoLoopListViewAndViewModels(*container);
 }
 
 void ViewController::ConnectMembers(const ViewControllerContainer& container) {
-    for (MemberBindingAbstract* b : CollectMemberBindings(container)) {
-        if (b->IsListTemplate) continue;
-        // One bad binding is logged and skipped: the bindings after it still connect.
-        b->ViewProp =
-            DataBindingTypeResolve::MakeViewDataBindingProperty(b->gameObject(), b->ViewPath);
-        if (!b->ViewProp) {
-            GLog::LogErrorFormat("View Path: {0},{1} error..", b->name(), b->ViewPath);
-            continue;
-        }
-        b->ViewModelProp =
-            DataBindingTypeResolve::MakeViewModelDataBindingProperty(b->ViewModelPath);
-        if (!b->ViewModelProp) {
-            GLog::LogErrorFormat("View Model Path: {0},{1} error..", b->name(), b->ViewModelPath);
-            continue;
-        }
-        ViewModelPtr vm = GetViewModel(b->ViewModelProp->PropertyOwnerKey);
-        if (!vm) {
-            GLog::LogErrorFormat("View Model: {0},{1} error..", b->name(), b->ViewModelPath);
-            continue;
-        }
-        auto* twoWay = dynamic_cast<MemberBindingTwoWay*>(b);
-        if (twoWay) b->IsDataConvert = false;  // two-way bindings never convert
-        if (b->IsDataConvert) {
-            b->ViewModelProp->ConvertMethod =
-                DataBindingTypeResolve::MakeViewModelDataBindingConvertMethod(
-                    b->DataConverterMethodPath);
-            if (!b->ViewModelProp->ConvertMethod) {
-                GLog::LogErrorFormat("Cannot find convert method: {0}..",
-                                     b->DataConverterMethodPath);
-                continue;
-            }
-        } else {
-            b->ViewModelProp->ConvertMethod = nullptr;
-        }
-        b->ViewModelProp->PropertyOwner = BindingOwner::OfViewModel(vm);
-        if (!b->NotInitFromViewModel) b->SyncFromViewModel();
-        b->Watch(vm);
-        if (twoWay) {
-            auto event = DataBindingTypeResolve::MakeViewDataBindingEvent(twoWay->gameObject(),
-                                                                          twoWay->EventPath);
-            if (!event) {
-                GLog::LogErrorFormat("Can not parse bound event: {0}.", twoWay->EventPath);
-                continue;
-            }
-            twoWay->watcher = std::make_unique<EventWatcher>(
-                std::move(*event), [twoWay](const EventArg&) { twoWay->SyncFromView(); });
+    // One bad binding is logged and skipped: the bindings after it still connect.
+    for (MemberBindingAbstract* b : CollectOwnBelow<MemberBindingAbstract>(container))
+        if (!b->IsListTemplate) (void)ConnectMember(*b);
+}
+
+namespace {
+// The converter (when the binding converts) and the two-way event: the steps that screen-wide
+// and item bindings share once their ends are resolved. False when the converter is missing.
+bool ResolveConverter(MemberBindingAbstract& b) {
+    auto* twoWay = dynamic_cast<MemberBindingTwoWay*>(&b);
+    if (twoWay) b.IsDataConvert = false;  // two-way bindings never convert
+    if (!b.IsDataConvert) {
+        b.ViewModelProp->ConvertMethod = nullptr;
+        return true;
+    }
+    if (!b.ViewModelProp->ConvertMethod)
+        b.ViewModelProp->ConvertMethod =
+            DataBindingTypeResolve::MakeViewModelDataBindingConvertMethod(
+                b.DataConverterMethodPath);
+    if (b.ViewModelProp->ConvertMethod) return true;
+    GLog::LogErrorFormat("Cannot find convert method: {0}..", b.DataConverterMethodPath);
+    return false;
+}
+
+void Attach(MemberBindingAbstract& b, const ViewModelPtr& vm) {
+    b.ViewModelProp->PropertyOwner = BindingOwner::OfViewModel(vm);
+    if (!b.NotInitFromViewModel) b.SyncFromViewModel();
+    b.Watch(vm);
+    auto* twoWay = dynamic_cast<MemberBindingTwoWay*>(&b);
+    if (!twoWay) return;
+    auto event =
+        DataBindingTypeResolve::MakeViewDataBindingEvent(twoWay->gameObject(), twoWay->EventPath);
+    if (!event) {
+        GLog::LogErrorFormat("Can not parse bound event: {0}.", twoWay->EventPath);
+        return;
+    }
+    twoWay->watcher = std::make_unique<EventWatcher>(
+        std::move(*event), [twoWay](const EventArg&) { twoWay->SyncFromView(); });
+}
+}  // namespace
+
+bool ViewController::ConnectMember(MemberBindingAbstract& b) {
+    b.ViewProp = DataBindingTypeResolve::MakeViewDataBindingProperty(b.gameObject(), b.ViewPath);
+    if (!b.ViewProp) {
+        GLog::LogErrorFormat("View Path: {0},{1} error..", b.name(), b.ViewPath);
+        return false;
+    }
+    b.ViewModelProp = DataBindingTypeResolve::MakeViewModelDataBindingProperty(b.ViewModelPath);
+    if (!b.ViewModelProp) {
+        GLog::LogErrorFormat("View Model Path: {0},{1} error..", b.name(), b.ViewModelPath);
+        return false;
+    }
+    ViewModelPtr vm = GetViewModel(b.ViewModelProp->PropertyOwnerKey);
+    if (!vm) {
+        GLog::LogErrorFormat("View Model: {0},{1} error..", b.name(), b.ViewModelPath);
+        return false;
+    }
+    if (!ResolveConverter(b)) return false;
+    Attach(b, vm);
+    return true;
+}
+
+bool ViewController::ConnectItemMember(MemberBindingAbstract& b, const ViewModelPtr& item) {
+    if (!b.ViewProp) {
+        b.ViewProp =
+            DataBindingTypeResolve::MakeViewDataBindingProperty(b.gameObject(), b.ViewPath);
+        if (!b.ViewProp) {
+            GLog::LogErrorFormat("List template View Path: {0} {1} error..", b.name(), b.ViewPath);
+            return false;
         }
     }
+    if (!b.ViewModelProp) {
+        b.ViewModelProp = DataBindingTypeResolve::MakeViewModelDataBindingProperty(b.ViewModelPath);
+        if (!b.ViewModelProp) {
+            GLog::LogErrorFormat("View Model {0} Path: {1} error..", b.name(), b.ViewModelPath);
+            return false;
+        }
+    }
+    // A template may hold bindings for several item classes: only this item's class binds.
+    auto ref = InstanceRef::Of(item.get());
+    if (!ref || ref.classInfo()->fullName() != b.ViewModelProp->PropertyOwnerKey) return true;
+    if (!ResolveConverter(b)) return false;
+    Attach(b, item);
+    return true;
 }
 
 void ViewController::DataBindingDisconnect(const ViewControllerContainer* container) {
@@ -145,6 +184,16 @@ void ViewController::DataBindingDisconnect(const ViewControllerContainer* contai
     for (auto* b : CollectAllBelow<MemberBindingAbstract>(*container)) {
         b->Unwatch();
         b->OnBindingDestroy();
+    }
+    for (auto* source : CollectOwnBelow<ViewModelDataSourceList>(*container)) {
+        source->Unwatch();
+        source->Detach();
+        if (auto* view = source->ListView()) view->SetFillCell(nullptr);
+    }
+    for (auto* source : CollectOwnBelow<ViewModelDataSourceListNoLoop>(*container)) {
+        source->Unwatch();
+        source->Detach();
+        if (auto* view = source->ListView()) view->SetCreateItem(nullptr);
     }
     for (auto* e : CollectAllBelow<EventBinding>(*container)) e->OnBindingDestroy();
 }

@@ -9,6 +9,7 @@
 #include "platform/core/Ref.h"
 #include "shell/framework/FrameworkObject.h"
 #include "shell/ui/viewmodel/BindingComponents.h"
+#include "shell/ui/viewmodel/ListBinding.h"
 #include "shell/ui/viewmodel/ViewModel.h"
 
 namespace Framework::Core {
@@ -36,6 +37,14 @@ class ViewController : public FrameworkObject {
     TaskPtr Open() { return OnOpen(); }
     std::string GUID() const { return ""; }
 
+    // Lists bound to list-valued properties (recycling and non-recycling widgets).
+    void BindingListViewAndViewModels(const ViewControllerContainer& container);
+    void BindingList(ViewModelDataSourceList& source);
+    void BindingNoLoopListViewAndViewModels(const ViewControllerContainer& container);
+    void BindingNoLoopList(ViewModelDataSourceListNoLoop& source);
+    // Binds one cell to the list's item at `index` (nothing when that is not a view model).
+    void OnListViewFillCellFunc(Platform::GameObject* cell, int index, const BindableList& list);
+
   protected:
     TaskPtr OnInitialize() override { return Task::Completed(); }
     void OnDispose() override { ViewModels.clear(); }
@@ -46,6 +55,13 @@ class ViewController : public FrameworkObject {
 
   private:
     void ConnectMembers(const ViewControllerContainer& container);
+    // Binds one member binding to the screen's view models; false (logged) when it cannot.
+    bool ConnectMember(MemberBindingAbstract& binding);
+    // Binds one member binding of a list item template to the item; false (logged) when its
+    // paths do not resolve.
+    bool ConnectItemMember(MemberBindingAbstract& binding, const ViewModelPtr& item);
+    template <typename Source>
+    bool ResolveListSource(Source& source, const ViewModelPtr& item);
 };
 
 // Connects one event binding to the controller method it names; false (and a log line) when the
