@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/common/TakingTurns.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -144,6 +145,38 @@ void BM_ChangeSeenBy100(benchmark::State& state) {
     panel.Unbind();
 }
 BENCHMARK(BM_ChangeSeenBy100)->Arg(0)->Arg(1);
+
+// The typed update against the boxed one it replaces, taking turns over the same 100 converted
+// bindings (IntToLvString into a text), so that drift of the core's speed cancels.
+void BM_TypedAgainstBoxedUpdate(benchmark::State& state) {
+    Platform::Engine engine;
+    ViewModelManager::Instance().Initialize();
+    Panel panel(100, 100, true);
+    panel.Bind();
+    auto bindings = CollectOwnBelow<MemberBindingAbstract>(*panel.container);
+    TakingTurns turns(2);
+    size_t allocsTyped = 0, allocsBoxed = 0;
+    for (auto _ : state) {
+        size_t a = g_allocations.load();
+        turns.Time(0, 100, [&] {
+            for (auto* b : bindings) b->SyncFromViewModel();
+        });
+        size_t m = g_allocations.load();
+        turns.Time(1, 100, [&] {
+            for (auto* b : bindings) b->ViewProp->SetValue(b->ViewModelProp->GetValue());
+        });
+        allocsTyped += m - a;
+        allocsBoxed += g_allocations.load() - m;
+    }
+    const double n = static_cast<double>(state.iterations()) * 100;
+    state.counters["typed_ns"] = turns.Median(0);
+    state.counters["boxed_ns"] = turns.Median(1);
+    state.counters["typed_allocs"] = static_cast<double>(allocsTyped) / n;
+    state.counters["boxed_allocs"] = static_cast<double>(allocsBoxed) / n;
+    state.counters["gain_%"] = 100.0 * (1.0 - turns.Median(0) / turns.Median(1));
+    panel.Unbind();
+}
+BENCHMARK(BM_TypedAgainstBoxedUpdate);
 
 }  // namespace Bench
 

@@ -2,6 +2,7 @@
 
 #include "containers/GLog.h"
 #include "platform/core/Transform.h"
+#include "shell/ui/viewmodel/TypedSync.h"
 
 namespace Framework::Core {
 
@@ -10,10 +11,15 @@ using Qk::GLog;
 // ---------------------------------------------------------------------------------------------
 // Member bindings
 
+void MemberBindingAbstract::PrepareSync() {
+    typedSync_ = ViewProp && ViewModelProp ? MakeTypedSync(*ViewModelProp, *ViewProp) : nullptr;
+}
+
 void MemberBindingAbstract::SyncFromViewModel() {
     // A view model dropped by a restart leaves the binding inert: the widget keeps what it shows.
     if (!ViewProp || !ViewModelProp || !ViewModelProp->PropertyOwner) return;
     try {
+        if (typedSync_) return typedSync_();
         ViewProp->SetValue(ViewModelProp->GetValue());
     } catch (const std::exception& e) {
         GLog::LogException(e);

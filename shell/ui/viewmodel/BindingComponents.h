@@ -47,6 +47,9 @@ class MemberBindingAbstract : public Platform::Component {
 
     // Writes the view-model end's value into the widget end (nothing when an end is missing).
     void SyncFromViewModel();
+    // Builds the typed copy of the view-model end into the widget end once both owners are set
+    // (the boxed copy serves the types it does not cover).
+    void PrepareSync();
     // Writes the widget end's value into the view-model end.
     void SyncFromView();
 
@@ -64,6 +67,7 @@ class MemberBindingAbstract : public Platform::Component {
   private:
     WeakViewModel watched_;
     ViewModel::Token watchToken_ = 0;
+    std::function<void()> typedSync_;
 };
 
 class MemberBindingOneWay : public MemberBindingAbstract {};

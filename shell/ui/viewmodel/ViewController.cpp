@@ -119,6 +119,7 @@ bool ResolveConverter(MemberBindingAbstract& b) {
 
 void Attach(MemberBindingAbstract& b, const ViewModelPtr& vm) {
     b.ViewModelProp->PropertyOwner = BindingOwner::OfViewModel(vm);
+    b.PrepareSync();
     if (!b.NotInitFromViewModel) b.SyncFromViewModel();
     b.Watch(vm);
     auto* twoWay = dynamic_cast<MemberBindingTwoWay*>(&b);
