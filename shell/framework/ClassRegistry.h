@@ -165,6 +165,11 @@ struct PropertyInfo {
     const ClassInfo* owner = nullptr;  // the declaring class; `self` below points to it
     std::function<Value(void* self)> getter;
     std::function<void(void* self, const Value&)> setter;  // InvalidCastError for a wrong type
+    // The typed forms, for callers that resolve a property once and then read or write it often
+    // without boxing: std::function<T(void* self)> and std::function<void(void* self, T)>, T being
+    // the property's type; empty when the property cannot be read (written).
+    std::any typedGetter;
+    std::any typedSetter;
     MarkSet marks;
 
     bool canRead() const { return static_cast<bool>(getter); }
@@ -649,6 +654,10 @@ class ClassBuilder {
         p.setter = [member](void* self, const Value& v) {
             static_cast<C*>(self)->*member = ValueAs<T>(v);
         };
+        p.typedGetter = std::function<T(void*)>(
+            [member](void* self) -> T { return static_cast<C*>(self)->*member; });
+        p.typedSetter = std::function<void(void*, T)>(
+            [member](void* self, T v) { static_cast<C*>(self)->*member = std::move(v); });
         return Push(std::move(p));
     }
     // Read-only: a const member function or a callable taking the object.
@@ -660,6 +669,8 @@ class ClassBuilder {
         p.getter = [getter](void* self) -> Value {
             return Value(T(std::invoke(getter, *static_cast<C*>(self))));
         };
+        p.typedGetter = std::function<T(void*)>(
+            [getter](void* self) -> T { return T(std::invoke(getter, *static_cast<C*>(self))); });
         return Push(std::move(p));
     }
     // Read and written through a getter and a setter (member functions or callables taking the
@@ -676,6 +687,11 @@ class ClassBuilder {
         p.setter = [setter](void* self, const Value& v) {
             std::invoke(setter, *static_cast<C*>(self), ValueAs<T>(v));
         };
+        p.typedGetter = std::function<T(void*)>(
+            [getter](void* self) -> T { return T(std::invoke(getter, *static_cast<C*>(self))); });
+        p.typedSetter = std::function<void(void*, T)>([setter](void* self, T v) {
+            std::invoke(setter, *static_cast<C*>(self), std::move(v));
+        });
         return Push(std::move(p));
     }
 
