@@ -110,7 +110,8 @@ TEST_F(OwnedItems, OnlyANewItemRaisesItsEventAtTheCentresNextUpdate) {
     items().ParseKings(Kings({{7, 1}}), true);
     EXPECT_TRUE(events.deliveries.empty());  // queued, never at once
     engine.Tick(0.02);
-    EXPECT_THAT(ItemEventTypes(), ElementsAre(99, 2));  // one per new item, none for cards/kings
+    EXPECT_THAT(ItemEventTypes(), ElementsAre(99, 2));  // one per new item
+    EXPECT_EQ(events.deliveries.size(), 2u);            // and nothing for cards or kings
     EXPECT_EQ(items().GetItemCount(9901), 5);           // the later count of a repeated id
 
     items().ParseItems(Items({{9901, 7}}), true);  // a known item changing count raises nothing
