@@ -18,6 +18,14 @@ IPlayerData* RootFor(const char* handler) {
     return data;
 }
 
+// A result other than success is logged with the handler's error text; the push then changes
+// nothing.
+bool SucceededOrLog(const Net::MsgNode& node, const char* errorText) {
+    if (Succeeded(node)) return true;
+    Qk::GLog::LogError(errorText);
+    return false;
+}
+
 }  // namespace
 
 Net::MsgHandlerTable CommonMsgProxy::BuildMsgHandlers() {
@@ -156,10 +164,7 @@ void CommonMsgProxy::OnMailReady(const Net::MsgNode&) {
 }
 
 void CommonMsgProxy::OnMailProfileCallBack(const Net::MsgNode& node) {
-    if (!Succeeded(node)) {
-        Qk::GLog::LogError("邮件基础信息获取失败");
-        return;
-    }
+    if (!SucceededOrLog(node, "邮件基础信息获取失败")) return;
     Qk::GLog::Log("RSP_MAIL_PROFILE");
     ILobbyModels& m = models();
     m.MailProfileFromSer(node.ReadMessageBody().rspmailprofile(), false);
@@ -171,10 +176,7 @@ void CommonMsgProxy::OnNewMailCallBack(const Net::MsgNode& node) {
 }
 
 void CommonMsgProxy::OnRspNoticeInfos(const Net::MsgNode& node) {
-    if (!Succeeded(node)) {
-        Qk::GLog::LogError("获取新闻失败");
-        return;
-    }
+    if (!SucceededOrLog(node, "获取新闻失败")) return;
     models().RefreshNoticeList(node.ReadMessageBody().noticeinfo());
 }
 
@@ -185,10 +187,7 @@ void CommonMsgProxy::OnRspActChangeState(const Net::MsgNode& node) {
 }
 
 void CommonMsgProxy::OnRspActBoxInfo(const Net::MsgNode& node) {
-    if (!Succeeded(node)) {
-        Qk::GLog::LogError("同步宝箱信息");
-        return;
-    }
+    if (!SucceededOrLog(node, "同步宝箱信息")) return;
     models().SetBoxInfo(node.ReadMessageBody().rspactboxinfo());
 }
 
@@ -201,18 +200,12 @@ void CommonMsgProxy::OnRspRefreshShop(const Net::MsgNode& node) {
 }
 
 void CommonMsgProxy::OnRspGetVipCardInfo(const Net::MsgNode& node) {
-    if (!Succeeded(node)) {
-        Qk::GLog::LogError("获取月卡信息失败");
-        return;
-    }
+    if (!SucceededOrLog(node, "获取月卡信息失败")) return;
     models().SetVipCardInfos(node.ReadMessageBody().vipcardinfo());
 }
 
 void CommonMsgProxy::OnBattlePassInfo(const Net::MsgNode& node) {
-    if (!Succeeded(node)) {
-        Qk::GLog::LogError("获取通行证信息失败");
-        return;
-    }
+    if (!SucceededOrLog(node, "获取通行证信息失败")) return;
     models().RefreshDataFromSer(node.ReadMessageBody().rspbltpassinfo());
 }
 
