@@ -178,3 +178,40 @@ TEST(GameRootQuit, ApplicationShutdownRunsTheQuit) {
 
 }  // namespace
 }  // namespace Game
+
+namespace Game {
+namespace {
+
+// No tutorial system means the tutorial is complete; a busy one holds the wait until it is idle.
+TEST(GameRootTutorial, WaitForTutorialHoldsWhileTheTutorialIsBusy) {
+    ClientHarness h;
+    ASSERT_TRUE(h.StartToLogin());
+    Platform::RoutineHost host;
+    EXPECT_TRUE(host.StartRoutine(GameRoot::WaitForTutorial()).isDone());  // none installed
+
+    Testing::Log triggers;
+    Testing::RecordingTutorial* tutorial = nullptr;
+    h.root->CreateTutorialSystem();  // no factory: stays none
+    EXPECT_EQ(h.root->tutorialSystem(), nullptr);
+    ShellHooks::SetTutorialFactory([&] {
+        auto t = std::make_unique<Testing::RecordingTutorial>(&triggers);
+        tutorial = t.get();
+        return t;
+    });
+    h.root->CreateTutorialSystem();
+    ASSERT_EQ(h.root->tutorialSystem(), tutorial);
+    tutorial->idle = false;
+    Platform::RoutineHandle wait = host.StartRoutine(GameRoot::WaitForTutorial());
+    h.Tick();
+    h.Tick();
+    EXPECT_TRUE(wait.isRunning());
+    tutorial->idle = true;
+    h.Tick();
+    EXPECT_TRUE(wait.isDone());
+    h.root->ClearTutorialSystem();
+    EXPECT_EQ(h.root->tutorialSystem(), nullptr);
+    EXPECT_TRUE(GameRoot::IsTutorialIdle());
+}
+
+}  // namespace
+}  // namespace Game
