@@ -11,8 +11,10 @@ bool Succeeded(const Net::MsgNode& node) {
     return node.ReadMessageBody().errcode() == msg::SUCCESS;
 }
 
-// The player-data root for a sync handler; its absence is logged, as the push is then lost.
-IPlayerData* RootFor(const char* handler) {
+// The player-data root that a sync push feeds: none when the push failed (it changes nothing) or
+// when no root exists (logged, as the push is then lost).
+IPlayerData* SyncTarget(const Net::MsgNode& node, const char* handler) {
+    if (!Succeeded(node)) return nullptr;
     IPlayerData* data = GameRoot::PlayerDataRoot();
     if (!data) Qk::GLog::LogWarningFormat("{0}: no player-data root; the push is skipped", handler);
     return data;
@@ -89,20 +91,17 @@ void CommonMsgProxy::ReqGetVipCardInfo() {
 // ---- items, cards, kings ----------------------------------------------------------------------
 
 void CommonMsgProxy::OnSyncItems(const Net::MsgNode& node) {
-    if (!Succeeded(node)) return;
-    if (IPlayerData* data = RootFor("OnSyncItems"))
+    if (IPlayerData* data = SyncTarget(node, "OnSyncItems"))
         data->ParseItems(node.ReadMessageBody().rspitems(), false);
 }
 
 void CommonMsgProxy::OnSyncUpdateItems(const Net::MsgNode& node) {
-    if (!Succeeded(node)) return;
-    if (IPlayerData* data = RootFor("OnSyncUpdateItems"))
+    if (IPlayerData* data = SyncTarget(node, "OnSyncUpdateItems"))
         data->ParseItems(node.ReadMessageBody().rspitems(), true);
 }
 
 void CommonMsgProxy::SyncCards(const Net::MsgNode& node, bool isUpdate) {
-    if (!Succeeded(node)) return;
-    IPlayerData* data = RootFor(isUpdate ? "OnSyncUpdateCards" : "OnSyncCards");
+    IPlayerData* data = SyncTarget(node, isUpdate ? "OnSyncUpdateCards" : "OnSyncCards");
     if (!data) return;
     data->ParseCards(node.ReadMessageBody().rspcards(), isUpdate);
     models().CardBagItemFromS2CItem();
@@ -117,14 +116,12 @@ void CommonMsgProxy::OnSyncUpdateCards(const Net::MsgNode& node) {
 }
 
 void CommonMsgProxy::OnSyncKings(const Net::MsgNode& node) {
-    if (!Succeeded(node)) return;
-    if (IPlayerData* data = RootFor("OnSyncKings"))
+    if (IPlayerData* data = SyncTarget(node, "OnSyncKings"))
         data->ParseKings(node.ReadMessageBody().rspsyncking(), false);
 }
 
 void CommonMsgProxy::OnSyncUpdateKings(const Net::MsgNode& node) {
-    if (!Succeeded(node)) return;
-    if (IPlayerData* data = RootFor("OnSyncUpdateKings"))
+    if (IPlayerData* data = SyncTarget(node, "OnSyncUpdateKings"))
         data->ParseKings(node.ReadMessageBody().rspsyncking(), true);
 }
 
