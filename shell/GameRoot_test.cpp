@@ -215,3 +215,55 @@ TEST(GameRootTutorial, WaitForTutorialHoldsWhileTheTutorialIsBusy) {
 
 }  // namespace
 }  // namespace Game
+
+namespace Game {
+namespace {
+
+// Each step waits for the operation it started; step 5 builds the client in its order.
+TEST(GameRootStartup, EachStepWaitsForItsOperationAndTheLastBuildsInOrder) {
+    ClientHarness h;
+    Testing::Log order;
+    auto startup = std::make_shared<Testing::RecordingStartup>(&order);
+    ShellHooks::SetStartup(startup);
+    ShellHooks::SetSettings(std::make_shared<Testing::RecordingSettings>(&order));
+    struct OrderedRegistry : Testing::RecordingModelRegistry {
+        Testing::Log* order;
+        void Initialize() override {
+            order->push_back("view-models");
+            RecordingModelRegistry::Initialize();
+        }
+        std::shared_ptr<ILobbyModels> Fetch() override {
+            order->push_back("models fetched");
+            return RecordingModelRegistry::Fetch();
+        }
+    };
+    auto registry = std::make_shared<OrderedRegistry>();
+    registry->order = &order;
+    ShellHooks::SetLobbyModels(registry);
+    struct OrderedPlayerData : Testing::PlayerDataHook {
+        Testing::Log* order;
+        IPlayerData* Create() override {
+            order->push_back(GameRoot::s_instance()->connector() ? "player data (connector made)"
+                                                                 : "player data");
+            return PlayerDataHook::Create();
+        }
+    };
+    auto player = std::make_shared<OrderedPlayerData>();
+    player->order = &order;
+    ShellHooks::SetPlayerData(player);
+
+    GameRoot* root = h.Create();
+    for (int i = 0; i < 20; ++i) h.Tick();
+    EXPECT_EQ(root->startupStep(), 1);  // the content system's initialisation is pending
+    startup->content->Finish();
+    for (int i = 0; i < 20; ++i) h.Tick();
+    EXPECT_EQ(root->startupStep(), 2);  // the catalogue check is pending
+    EXPECT_TRUE(h.sceneLoads.empty());
+    startup->catalogue->Finish();
+    ASSERT_TRUE(h.StartToLogin());
+    EXPECT_EQ(order, (Testing::Log{"content", "catalogue", "settings", "view-models", "sdk",
+                                   "player data (connector made)", "models fetched"}));
+}
+
+}  // namespace
+}  // namespace Game

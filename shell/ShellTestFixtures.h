@@ -134,6 +134,35 @@ struct PlayerDataHook : IPlayerDataHook {
     IPlayerData* Create() override { return make ? data.get() : nullptr; }
 };
 
+// An operation completed by the test.
+struct ManualOperation : Platform::AsyncOperation {
+    void Finish() { Complete(); }
+};
+
+// Records the start-up services; the content operations stay pending until the test finishes
+// them.
+struct RecordingStartup : IStartupServices {
+    Log* log;
+    std::shared_ptr<ManualOperation> content = std::make_shared<ManualOperation>();
+    std::shared_ptr<ManualOperation> catalogue = std::make_shared<ManualOperation>();
+    explicit RecordingStartup(Log* l) : log(l) {}
+    std::shared_ptr<Platform::AsyncOperation> InitializeContent() override {
+        log->push_back("content");
+        return content;
+    }
+    std::shared_ptr<Platform::AsyncOperation> CheckForCatalogUpdates() override {
+        log->push_back("catalogue");
+        return catalogue;
+    }
+    void InitializeSdk() override { log->push_back("sdk"); }
+};
+
+struct RecordingSettings : ISettingsHook {
+    Log* log;
+    explicit RecordingSettings(Log* l) : log(l) {}
+    void SetPlayerPrefsParams() override { log->push_back("settings"); }
+};
+
 // ---- states -------------------------------------------------------------------------------------
 
 // Records the message ids it receives as "<name>:<id>".
