@@ -178,7 +178,9 @@ class RecordingProxy : public Net::MsgHandler<RecordingProxy, StateMsgProxy>,
     }
     void OnPacket(const Net::MsgNode& node) {
         log_->push_back(name_ + ":" + std::to_string(node.msgId()));
+        if (node.msgId() == throwOnMsg) throw std::runtime_error("handler failed");
     }
+    msg::CSMsgID throwOnMsg = msg::CS_REQ_BEGIN;
     void OnConnectCallback(bool ok) override {
         log_->push_back(name_ + ":connect:" + (ok ? "ok" : "failed"));
     }
@@ -211,6 +213,7 @@ class RecordingState : public IGameStateNode, public IBattleStateInfo {
             std::make_unique<RecordingProxy>(name_ + "#" + std::to_string(++proxies_), log_);
         proxy->throwOnInit = proxyThrowsOnInit;
         proxy->throwOnDispose = proxyThrowsOnDispose;
+        proxy->throwOnMsg = proxyThrowsOnMsg;
         return proxy;
     }
     bool reconnectEnable() const override { return reconnect; }
@@ -222,6 +225,7 @@ class RecordingState : public IGameStateNode, public IBattleStateInfo {
     bool noProxy = false;
     bool proxyThrowsOnInit = false;
     bool proxyThrowsOnDispose = false;
+    msg::CSMsgID proxyThrowsOnMsg = msg::CS_REQ_BEGIN;
     bool reconnect = false;
     std::any lastParameter;
 

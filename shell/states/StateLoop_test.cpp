@@ -43,6 +43,27 @@ TEST(StateLoop, MessagesHeldDuringAChangeReachTheNewProxyAndTheAlwaysOnOneNeverT
     EXPECT_TRUE(connector->isDispatchEnabled());
 }
 
+// A handler that throws while the held messages are delivered loses only its own message.
+TEST(StateLoop, AHandlerFaultDuringTheResumeLosesNoOtherHeldMessage) {
+    ClientHarness h;
+    ScriptedGameServer server;
+    h.state(StateType::HOME).proxyThrowsOnMsg = msg::RSP_MATCH;
+    ASSERT_TRUE(h.StartToLogin());
+    ASSERT_TRUE(h.ConnectTo(server));
+    Net::GameConnector* connector = h.root->connector();
+    h.state(StateType::LOGIN).exitWaitsFor = [&] { return connector->queuedCount() == 3; };
+    h.log.clear();
+    h.root->EnterState(StateType::HOME);
+    server.Push(ServerReply::Of(msg::RSP_MATCH));
+    server.Push(ServerReply::Of(msg::RSP_ACT_CHANGE_STATE));
+    server.Push(ServerReply::Of(msg::RSP_MATCH));
+    ASSERT_TRUE(h.PumpUntil([&] { return h.Contains("entered:HOME"); }));
+    EXPECT_EQ(h.log, (Log{"exit:LOGIN", "HOME#1:5007", "HOME#1:6023", "HOME#1:5007", "enter:HOME",
+                          "entered:HOME"}));
+    EXPECT_TRUE(connector->isDispatchEnabled());
+    EXPECT_EQ(connector->queuedCount(), 0u);
+}
+
 TEST(StateLoop, ChangeRequestedInsideAnEnterRoutineWaitsForItsEnd) {
     ClientHarness h;
     RecordingState* login = nullptr;
