@@ -218,3 +218,44 @@ TEST(StateLoop, EmptyStateLoadsItsSceneAndHasNoHandlers) {
 
 }  // namespace
 }  // namespace Game
+
+namespace Game {
+namespace {
+
+// A scene that has finished loading at the first check: no progress call, the routine ends one
+// frame later; every entry's proxy passes through OnInitProxy.
+TEST(StateBaseDefaults, ASceneLoadedAtOnceEndsTheEnterRoutineOneFrameLater) {
+    struct DoneScenes : IStartupServices {
+        std::shared_ptr<Platform::AsyncOperation> LoadStateScene(const std::string&) override {
+            auto op = std::make_shared<Testing::ManualOperation>();
+            op->Finish();
+            return op;
+        }
+    };
+    struct Proxy : Net::MsgHandler<Proxy, StateMsgProxy> {
+        static Net::MsgHandlerTable BuildMsgHandlers() { return {}; }
+    };
+    struct State : StateBase<Proxy, State> {
+        int progressCalls = 0;
+        int proxiesSeen = 0;
+        std::string GetSceneRes() const override { return "AnyScene"; }
+        void OnLoadingScene(float) override { ++progressCalls; }
+        void OnInitProxy(Proxy&) override { ++proxiesSeen; }
+    };
+    Platform::Engine engine;
+    ShellHooks::SetStartup(std::make_shared<DoneScenes>());
+    State state;
+    Platform::RoutineHost host;
+    Platform::RoutineHandle enter = host.StartRoutine(state.OnEnter({}));
+    EXPECT_TRUE(enter.isRunning());
+    engine.Tick(0.1);
+    EXPECT_TRUE(enter.isDone());
+    EXPECT_EQ(state.progressCalls, 0);
+    auto proxy = state.CreateMsgProxy();
+    EXPECT_NE(dynamic_cast<Proxy*>(proxy.get()), nullptr);
+    EXPECT_EQ(state.proxiesSeen, 1);
+    ShellHooks::Reset();
+}
+
+}  // namespace
+}  // namespace Game
