@@ -268,6 +268,21 @@ void GameRoot::InitNewProxy(StateType type) {
     }
 }
 
+// Delivers the messages held during the change. A handler that throws loses its own message; the
+// others held behind it are still delivered, and dispatch stays on.
+void GameRoot::ResumeDispatch() {
+    if (!connector_) return;
+    for (;;) {
+        try {
+            connector_->SetDispatchMsgEnable(true);
+            return;
+        } catch (...) {
+            Qk::GLog::LogException(std::current_exception());
+            if (!connector_ || connector_->queuedCount() == 0) return;
+        }
+    }
+}
+
 // The state loop: one change at a time; the exit and enter routines run to their ends. A throw in
 // a state's routines or proxy is logged and the loop goes on, with dispatch resumed as usual.
 Platform::Routine GameRoot::RunUpdate() {
@@ -286,7 +301,7 @@ Platform::Routine GameRoot::RunUpdate() {
         currentType_ = node.nextType;
         if (currentType_ == StateType::COUNT) continue;  // no proxy; dispatch stays paused
         InitNewProxy(currentType_);
-        if (connector_) connector_->SetDispatchMsgEnable(true);
+        ResumeDispatch();
         if (IGameStateNode* next = StateOrNull(currentType_)) {
             Platform::Routine enter =
                 Guarded([&] { return next->OnEnter(std::move(node.paramter)); });

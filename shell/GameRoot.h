@@ -146,6 +146,7 @@ class GameRoot : public Platform::Component {
     void FinishStep(int step);
     void DisposeCurrentProxy();
     void InitNewProxy(StateType type);
+    void ResumeDispatch();
     IGameStateNode* StateOrNull(StateType type) const;
 
     static inline Platform::Ref<GameRoot> instance_;

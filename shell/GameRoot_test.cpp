@@ -178,3 +178,92 @@ TEST(GameRootQuit, ApplicationShutdownRunsTheQuit) {
 
 }  // namespace
 }  // namespace Game
+
+namespace Game {
+namespace {
+
+// No tutorial system means the tutorial is complete; a busy one holds the wait until it is idle.
+TEST(GameRootTutorial, WaitForTutorialHoldsWhileTheTutorialIsBusy) {
+    ClientHarness h;
+    ASSERT_TRUE(h.StartToLogin());
+    Platform::RoutineHost host;
+    EXPECT_TRUE(host.StartRoutine(GameRoot::WaitForTutorial()).isDone());  // none installed
+
+    Testing::Log triggers;
+    Testing::RecordingTutorial* tutorial = nullptr;
+    h.root->CreateTutorialSystem();  // no factory: stays none
+    EXPECT_EQ(h.root->tutorialSystem(), nullptr);
+    ShellHooks::SetTutorialFactory([&] {
+        auto t = std::make_unique<Testing::RecordingTutorial>(&triggers);
+        tutorial = t.get();
+        return t;
+    });
+    h.root->CreateTutorialSystem();
+    ASSERT_EQ(h.root->tutorialSystem(), tutorial);
+    tutorial->idle = false;
+    Platform::RoutineHandle wait = host.StartRoutine(GameRoot::WaitForTutorial());
+    h.Tick();
+    h.Tick();
+    EXPECT_TRUE(wait.isRunning());
+    tutorial->idle = true;
+    h.Tick();
+    EXPECT_TRUE(wait.isDone());
+    h.root->ClearTutorialSystem();
+    EXPECT_EQ(h.root->tutorialSystem(), nullptr);
+    EXPECT_TRUE(GameRoot::IsTutorialIdle());
+}
+
+}  // namespace
+}  // namespace Game
+
+namespace Game {
+namespace {
+
+// Each step waits for the operation it started; step 5 builds the client in its order.
+TEST(GameRootStartup, EachStepWaitsForItsOperationAndTheLastBuildsInOrder) {
+    ClientHarness h;
+    Testing::Log order;
+    auto startup = std::make_shared<Testing::RecordingStartup>(&order);
+    ShellHooks::SetStartup(startup);
+    ShellHooks::SetSettings(std::make_shared<Testing::RecordingSettings>(&order));
+    struct OrderedRegistry : Testing::RecordingModelRegistry {
+        Testing::Log* order;
+        void Initialize() override {
+            order->push_back("view-models");
+            RecordingModelRegistry::Initialize();
+        }
+        std::shared_ptr<ILobbyModels> Fetch() override {
+            order->push_back("models fetched");
+            return RecordingModelRegistry::Fetch();
+        }
+    };
+    auto registry = std::make_shared<OrderedRegistry>();
+    registry->order = &order;
+    ShellHooks::SetLobbyModels(registry);
+    struct OrderedPlayerData : Testing::PlayerDataHook {
+        Testing::Log* order;
+        IPlayerData* Create() override {
+            order->push_back(GameRoot::s_instance()->connector() ? "player data (connector made)"
+                                                                 : "player data");
+            return PlayerDataHook::Create();
+        }
+    };
+    auto player = std::make_shared<OrderedPlayerData>();
+    player->order = &order;
+    ShellHooks::SetPlayerData(player);
+
+    GameRoot* root = h.Create();
+    for (int i = 0; i < 20; ++i) h.Tick();
+    EXPECT_EQ(root->startupStep(), 1);  // the content system's initialisation is pending
+    startup->content->Finish();
+    for (int i = 0; i < 20; ++i) h.Tick();
+    EXPECT_EQ(root->startupStep(), 2);  // the catalogue check is pending
+    EXPECT_TRUE(h.sceneLoads.empty());
+    startup->catalogue->Finish();
+    ASSERT_TRUE(h.StartToLogin());
+    EXPECT_EQ(order, (Testing::Log{"content", "catalogue", "settings", "view-models", "sdk",
+                                   "player data (connector made)", "models fetched"}));
+}
+
+}  // namespace
+}  // namespace Game

@@ -134,6 +134,35 @@ struct PlayerDataHook : IPlayerDataHook {
     IPlayerData* Create() override { return make ? data.get() : nullptr; }
 };
 
+// An operation completed by the test.
+struct ManualOperation : Platform::AsyncOperation {
+    void Finish() { Complete(); }
+};
+
+// Records the start-up services; the content operations stay pending until the test finishes
+// them.
+struct RecordingStartup : IStartupServices {
+    Log* log;
+    std::shared_ptr<ManualOperation> content = std::make_shared<ManualOperation>();
+    std::shared_ptr<ManualOperation> catalogue = std::make_shared<ManualOperation>();
+    explicit RecordingStartup(Log* l) : log(l) {}
+    std::shared_ptr<Platform::AsyncOperation> InitializeContent() override {
+        log->push_back("content");
+        return content;
+    }
+    std::shared_ptr<Platform::AsyncOperation> CheckForCatalogUpdates() override {
+        log->push_back("catalogue");
+        return catalogue;
+    }
+    void InitializeSdk() override { log->push_back("sdk"); }
+};
+
+struct RecordingSettings : ISettingsHook {
+    Log* log;
+    explicit RecordingSettings(Log* l) : log(l) {}
+    void SetPlayerPrefsParams() override { log->push_back("settings"); }
+};
+
 // ---- states -------------------------------------------------------------------------------------
 
 // Records the message ids it receives as "<name>:<id>".
@@ -149,7 +178,9 @@ class RecordingProxy : public Net::MsgHandler<RecordingProxy, StateMsgProxy>,
     }
     void OnPacket(const Net::MsgNode& node) {
         log_->push_back(name_ + ":" + std::to_string(node.msgId()));
+        if (node.msgId() == throwOnMsg) throw std::runtime_error("handler failed");
     }
+    msg::CSMsgID throwOnMsg = msg::CS_REQ_BEGIN;
     void OnConnectCallback(bool ok) override {
         log_->push_back(name_ + ":connect:" + (ok ? "ok" : "failed"));
     }
@@ -182,6 +213,7 @@ class RecordingState : public IGameStateNode, public IBattleStateInfo {
             std::make_unique<RecordingProxy>(name_ + "#" + std::to_string(++proxies_), log_);
         proxy->throwOnInit = proxyThrowsOnInit;
         proxy->throwOnDispose = proxyThrowsOnDispose;
+        proxy->throwOnMsg = proxyThrowsOnMsg;
         return proxy;
     }
     bool reconnectEnable() const override { return reconnect; }
@@ -193,6 +225,7 @@ class RecordingState : public IGameStateNode, public IBattleStateInfo {
     bool noProxy = false;
     bool proxyThrowsOnInit = false;
     bool proxyThrowsOnDispose = false;
+    msg::CSMsgID proxyThrowsOnMsg = msg::CS_REQ_BEGIN;
     bool reconnect = false;
     std::any lastParameter;
 

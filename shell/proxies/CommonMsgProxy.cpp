@@ -11,11 +11,21 @@ bool Succeeded(const Net::MsgNode& node) {
     return node.ReadMessageBody().errcode() == msg::SUCCESS;
 }
 
-// The player-data root for a sync handler; its absence is logged, as the push is then lost.
-IPlayerData* RootFor(const char* handler) {
+// The player-data root that a sync push feeds: none when the push failed (it changes nothing) or
+// when no root exists (logged, as the push is then lost).
+IPlayerData* SyncTarget(const Net::MsgNode& node, const char* handler) {
+    if (!Succeeded(node)) return nullptr;
     IPlayerData* data = GameRoot::PlayerDataRoot();
     if (!data) Qk::GLog::LogWarningFormat("{0}: no player-data root; the push is skipped", handler);
     return data;
+}
+
+// A result other than success is logged with the handler's error text; the push then changes
+// nothing.
+bool SucceededOrLog(const Net::MsgNode& node, const char* errorText) {
+    if (Succeeded(node)) return true;
+    Qk::GLog::LogError(errorText);
+    return false;
 }
 
 }  // namespace
@@ -81,20 +91,17 @@ void CommonMsgProxy::ReqGetVipCardInfo() {
 // ---- items, cards, kings ----------------------------------------------------------------------
 
 void CommonMsgProxy::OnSyncItems(const Net::MsgNode& node) {
-    if (!Succeeded(node)) return;
-    if (IPlayerData* data = RootFor("OnSyncItems"))
+    if (IPlayerData* data = SyncTarget(node, "OnSyncItems"))
         data->ParseItems(node.ReadMessageBody().rspitems(), false);
 }
 
 void CommonMsgProxy::OnSyncUpdateItems(const Net::MsgNode& node) {
-    if (!Succeeded(node)) return;
-    if (IPlayerData* data = RootFor("OnSyncUpdateItems"))
+    if (IPlayerData* data = SyncTarget(node, "OnSyncUpdateItems"))
         data->ParseItems(node.ReadMessageBody().rspitems(), true);
 }
 
 void CommonMsgProxy::SyncCards(const Net::MsgNode& node, bool isUpdate) {
-    if (!Succeeded(node)) return;
-    IPlayerData* data = RootFor(isUpdate ? "OnSyncUpdateCards" : "OnSyncCards");
+    IPlayerData* data = SyncTarget(node, isUpdate ? "OnSyncUpdateCards" : "OnSyncCards");
     if (!data) return;
     data->ParseCards(node.ReadMessageBody().rspcards(), isUpdate);
     models().CardBagItemFromS2CItem();
@@ -109,14 +116,12 @@ void CommonMsgProxy::OnSyncUpdateCards(const Net::MsgNode& node) {
 }
 
 void CommonMsgProxy::OnSyncKings(const Net::MsgNode& node) {
-    if (!Succeeded(node)) return;
-    if (IPlayerData* data = RootFor("OnSyncKings"))
+    if (IPlayerData* data = SyncTarget(node, "OnSyncKings"))
         data->ParseKings(node.ReadMessageBody().rspsyncking(), false);
 }
 
 void CommonMsgProxy::OnSyncUpdateKings(const Net::MsgNode& node) {
-    if (!Succeeded(node)) return;
-    if (IPlayerData* data = RootFor("OnSyncUpdateKings"))
+    if (IPlayerData* data = SyncTarget(node, "OnSyncUpdateKings"))
         data->ParseKings(node.ReadMessageBody().rspsyncking(), true);
 }
 
@@ -156,10 +161,7 @@ void CommonMsgProxy::OnMailReady(const Net::MsgNode&) {
 }
 
 void CommonMsgProxy::OnMailProfileCallBack(const Net::MsgNode& node) {
-    if (!Succeeded(node)) {
-        Qk::GLog::LogError("邮件基础信息获取失败");
-        return;
-    }
+    if (!SucceededOrLog(node, "邮件基础信息获取失败")) return;
     Qk::GLog::Log("RSP_MAIL_PROFILE");
     ILobbyModels& m = models();
     m.MailProfileFromSer(node.ReadMessageBody().rspmailprofile(), false);
@@ -171,10 +173,7 @@ void CommonMsgProxy::OnNewMailCallBack(const Net::MsgNode& node) {
 }
 
 void CommonMsgProxy::OnRspNoticeInfos(const Net::MsgNode& node) {
-    if (!Succeeded(node)) {
-        Qk::GLog::LogError("获取新闻失败");
-        return;
-    }
+    if (!SucceededOrLog(node, "获取新闻失败")) return;
     models().RefreshNoticeList(node.ReadMessageBody().noticeinfo());
 }
 
@@ -185,10 +184,7 @@ void CommonMsgProxy::OnRspActChangeState(const Net::MsgNode& node) {
 }
 
 void CommonMsgProxy::OnRspActBoxInfo(const Net::MsgNode& node) {
-    if (!Succeeded(node)) {
-        Qk::GLog::LogError("同步宝箱信息");
-        return;
-    }
+    if (!SucceededOrLog(node, "同步宝箱信息")) return;
     models().SetBoxInfo(node.ReadMessageBody().rspactboxinfo());
 }
 
@@ -201,18 +197,12 @@ void CommonMsgProxy::OnRspRefreshShop(const Net::MsgNode& node) {
 }
 
 void CommonMsgProxy::OnRspGetVipCardInfo(const Net::MsgNode& node) {
-    if (!Succeeded(node)) {
-        Qk::GLog::LogError("获取月卡信息失败");
-        return;
-    }
+    if (!SucceededOrLog(node, "获取月卡信息失败")) return;
     models().SetVipCardInfos(node.ReadMessageBody().vipcardinfo());
 }
 
 void CommonMsgProxy::OnBattlePassInfo(const Net::MsgNode& node) {
-    if (!Succeeded(node)) {
-        Qk::GLog::LogError("获取通行证信息失败");
-        return;
-    }
+    if (!SucceededOrLog(node, "获取通行证信息失败")) return;
     models().RefreshDataFromSer(node.ReadMessageBody().rspbltpassinfo());
 }
 

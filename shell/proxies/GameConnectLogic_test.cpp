@@ -169,6 +169,20 @@ TEST_F(GameConnectLogicTest, RefusedReloginReturnsToLoginWithRestart) {
     }
 }
 
+TEST_F(GameConnectLogicTest, AReloginAnsweredInAnotherStateOnlyClearsItsFlag) {
+    Enter(StateType::HOME);
+    ASSERT_TRUE(DropAndReconnect());
+    Enter(StateType::EMPTY);
+    h.log.clear();
+    Dispatch(msg::RSP_LOGIN);
+    EXPECT_FALSE(logic().isProcessLogin());
+    EXPECT_FALSE(logic().isProcessMatchOK());
+    h.Tick();
+    h.Tick();
+    EXPECT_EQ(h.root->pendingStateChanges(), 0u);
+    EXPECT_EQ(h.log, (Log{"EMPTY#1:" + std::to_string(msg::RSP_LOGIN)}));
+}
+
 TEST_F(GameConnectLogicTest, AnswersWithoutTheirFlagChangeNothing) {
     Enter(StateType::HOME);
     h.log.clear();

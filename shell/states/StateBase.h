@@ -4,6 +4,7 @@
 // one frame more); the default exit routine waits one frame; every entry gets a new proxy. A
 // derived state that overrides OnEnter or OnExit awaits the base routine first.
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,14 +16,26 @@
 
 namespace Game {
 
+// The default routines, out of line (routines are not made in templates: clang 14's function
+// sanitizer cannot compile a coroutine in a template's inline code).
+// Loads `address` through the content system into `handle`, reporting progress each frame while
+// it loads, then waits one more frame.
+Platform::Routine LoadStateSceneRoutine(std::string address,
+                                        std::shared_ptr<Platform::AsyncOperation>& handle,
+                                        std::function<void(float)> onProgress);
+Platform::Routine WaitOneFrameRoutine();
+
 template <typename TProxy, typename TState>
 class StateBase : public IGameStateNode {
   public:
     // The state object while it is the current state, else none.
     static TState* instance() { return GameRoot::GetState<TState>(); }
 
-    Platform::Routine OnEnter(std::any paramter) override { return LoadStateScene(); }
-    Platform::Routine OnExit() override { return WaitOneFrame(); }
+    Platform::Routine OnEnter(std::any paramter) override {
+        return LoadStateSceneRoutine(GetSceneRes(), sceneResHandle_,
+                                     [this](float progress) { OnLoadingScene(progress); });
+    }
+    Platform::Routine OnExit() override { return WaitOneFrameRoutine(); }
     std::unique_ptr<StateMsgProxy> CreateMsgProxy() override {
         auto proxy = std::make_unique<TProxy>();
         OnInitProxy(*proxy);
@@ -43,16 +56,6 @@ class StateBase : public IGameStateNode {
     }
 
   private:
-    Platform::Routine LoadStateScene() {
-        sceneResHandle_ = ShellHooks::startup().LoadStateScene(GetSceneRes());
-        while (sceneResHandle_ && !sceneResHandle_->isDone()) {
-            OnLoadingScene(sceneResHandle_->progress());
-            co_await Platform::NextFrame();
-        }
-        co_await Platform::NextFrame();
-    }
-    static Platform::Routine WaitOneFrame() { co_await Platform::NextFrame(); }
-
     std::shared_ptr<Platform::AsyncOperation> sceneResHandle_;
 };
 

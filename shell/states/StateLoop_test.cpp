@@ -43,6 +43,27 @@ TEST(StateLoop, MessagesHeldDuringAChangeReachTheNewProxyAndTheAlwaysOnOneNeverT
     EXPECT_TRUE(connector->isDispatchEnabled());
 }
 
+// A handler that throws while the held messages are delivered loses only its own message.
+TEST(StateLoop, AHandlerFaultDuringTheResumeLosesNoOtherHeldMessage) {
+    ClientHarness h;
+    ScriptedGameServer server;
+    h.state(StateType::HOME).proxyThrowsOnMsg = msg::RSP_MATCH;
+    ASSERT_TRUE(h.StartToLogin());
+    ASSERT_TRUE(h.ConnectTo(server));
+    Net::GameConnector* connector = h.root->connector();
+    h.state(StateType::LOGIN).exitWaitsFor = [&] { return connector->queuedCount() == 3; };
+    h.log.clear();
+    h.root->EnterState(StateType::HOME);
+    server.Push(ServerReply::Of(msg::RSP_MATCH));
+    server.Push(ServerReply::Of(msg::RSP_ACT_CHANGE_STATE));
+    server.Push(ServerReply::Of(msg::RSP_MATCH));
+    ASSERT_TRUE(h.PumpUntil([&] { return h.Contains("entered:HOME"); }));
+    EXPECT_EQ(h.log, (Log{"exit:LOGIN", "HOME#1:5007", "HOME#1:6023", "HOME#1:5007", "enter:HOME",
+                          "entered:HOME"}));
+    EXPECT_TRUE(connector->isDispatchEnabled());
+    EXPECT_EQ(connector->queuedCount(), 0u);
+}
+
 TEST(StateLoop, ChangeRequestedInsideAnEnterRoutineWaitsForItsEnd) {
     ClientHarness h;
     RecordingState* login = nullptr;
@@ -193,6 +214,47 @@ TEST(StateLoop, EmptyStateLoadsItsSceneAndHasNoHandlers) {
     h.Tick();
     EXPECT_NE(GameRoot::GetProxy<EmptyMsgPorxy>(), nullptr);
     EXPECT_EQ(h.sceneLoads.back(), "EmptyScene");
+}
+
+}  // namespace
+}  // namespace Game
+
+namespace Game {
+namespace {
+
+// A scene that has finished loading at the first check: no progress call, the routine ends one
+// frame later; every entry's proxy passes through OnInitProxy.
+TEST(StateBaseDefaults, ASceneLoadedAtOnceEndsTheEnterRoutineOneFrameLater) {
+    struct DoneScenes : IStartupServices {
+        std::shared_ptr<Platform::AsyncOperation> LoadStateScene(const std::string&) override {
+            auto op = std::make_shared<Testing::ManualOperation>();
+            op->Finish();
+            return op;
+        }
+    };
+    struct Proxy : Net::MsgHandler<Proxy, StateMsgProxy> {
+        static Net::MsgHandlerTable BuildMsgHandlers() { return {}; }
+    };
+    struct State : StateBase<Proxy, State> {
+        int progressCalls = 0;
+        int proxiesSeen = 0;
+        std::string GetSceneRes() const override { return "AnyScene"; }
+        void OnLoadingScene(float) override { ++progressCalls; }
+        void OnInitProxy(Proxy&) override { ++proxiesSeen; }
+    };
+    Platform::Engine engine;
+    ShellHooks::SetStartup(std::make_shared<DoneScenes>());
+    State state;
+    Platform::RoutineHost host;
+    Platform::RoutineHandle enter = host.StartRoutine(state.OnEnter({}));
+    EXPECT_TRUE(enter.isRunning());
+    engine.Tick(0.1);
+    EXPECT_TRUE(enter.isDone());
+    EXPECT_EQ(state.progressCalls, 0);
+    auto proxy = state.CreateMsgProxy();
+    EXPECT_NE(dynamic_cast<Proxy*>(proxy.get()), nullptr);
+    EXPECT_EQ(state.proxiesSeen, 1);
+    ShellHooks::Reset();
 }
 
 }  // namespace

@@ -228,21 +228,12 @@ void TimeUtility::FreshSvrDateTimeStamp() {
     BurstStaticValue::s_SharedSvrDateTimeStamp.store(s_svrDateTimeStamp);
 }
 
-bool TimeUtility::FormatTimeCompareSvrTimeHMS(int64_t timeStamp, std::string& info) {
+bool TimeUtility::FormatTimeCompareSvrTime(int64_t timeStamp, bool withHours, std::string& info) {
     if (s_svrDateTimeStamp >= timeStamp) {
         info.clear();
         return false;
     }
-    info = DurationText(timeStamp - s_svrDateTimeStamp, true);
-    return true;
-}
-
-bool TimeUtility::FormatTimeCompareSvrTimeMS(int64_t timeStamp, std::string& info) {
-    if (s_svrDateTimeStamp >= timeStamp) {
-        info.clear();
-        return false;
-    }
-    info = DurationText(timeStamp - s_svrDateTimeStamp, false);
+    info = DurationText(timeStamp - s_svrDateTimeStamp, withHours);
     return true;
 }
 

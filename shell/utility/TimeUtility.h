@@ -71,14 +71,20 @@ class TimeUtility {
     static void FreshSvrDateTimeStamp();
     static int64_t GetSvrDateTimeStamp() { return s_svrDateTimeStamp; }
     static bool CompareSvrUtcTime(int64_t time) { return time < GetSvrDateTimeStamp(); }
-    static bool FormatTimeCompareSvrTimeHMS(int64_t timeStamp, std::string& info);
-    static bool FormatTimeCompareSvrTimeMS(int64_t timeStamp, std::string& info);
+    static bool FormatTimeCompareSvrTimeHMS(int64_t timeStamp, std::string& info) {
+        return FormatTimeCompareSvrTime(timeStamp, true, info);
+    }
+    static bool FormatTimeCompareSvrTimeMS(int64_t timeStamp, std::string& info) {
+        return FormatTimeCompareSvrTime(timeStamp, false, info);
+    }
 
     // Back to the start-of-process server clock (tests).
     static void ResetServerClock();
 
   private:
     static int64_t LocalNowTicks();
+    // The time left to `timeStamp` on the server clock, as "hh:mm:ss" or "mm:ss".
+    static bool FormatTimeCompareSvrTime(int64_t timeStamp, bool withHours, std::string& info);
 
     static inline int64_t s_svrSyncUtcTime = 0;
     static inline int64_t s_clientSyncTime = 0;
