@@ -81,26 +81,35 @@ class ScriptedContent final : public Platform::Content::IContentProvider {
     std::map<std::string, int> releases_;
 };
 
-// An engine whose frames pump the scripted content first, as the client's frame does.
-class ContentFixture : public ::testing::Test {
-  protected:
-    ContentFixture() {
-        content = std::make_shared<ScriptedContent>();
+// Installs a scripted content provider for as long as it lives.
+struct ScriptedContentInstall {
+    ScriptedContentInstall() : content(std::make_shared<ScriptedContent>()) {
         Platform::Content::ContentSystem::SetProvider(content);
         AssetLoader::SetSource(nullptr);
+    }
+    ~ScriptedContentInstall() { Platform::Content::ContentSystem::SetProvider(nullptr); }
+    std::shared_ptr<ScriptedContent> content;
+};
+
+// An engine whose frames pump the scripted content first, as the client's frame does. The engine
+// goes before the provider, so objects releasing content on destruction still reach it.
+class ContentFixture : public ::testing::Test {
+  protected:
+    ContentFixture() : content(install_.content) {
         PoolResProcessor::Clear(false);
         engine.AddFrameHook([] { Platform::Content::ContentSystem::Pump(); });
     }
-    ~ContentFixture() override {
-        PoolResProcessor::Clear(false);
-        Platform::Content::ContentSystem::SetProvider(nullptr);
-    }
+    ~ContentFixture() override { PoolResProcessor::Clear(false); }
     void Frames(int n, double dt = 0.1) {
         for (int i = 0; i < n; ++i) engine.Tick(dt);
     }
 
-    Platform::Engine engine;
+  private:
+    ScriptedContentInstall install_;
+
+  protected:
     std::shared_ptr<ScriptedContent> content;
+    Platform::Engine engine;
 };
 
 }  // namespace UI::Testing
