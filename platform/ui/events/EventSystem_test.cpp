@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/InputDevice.h"
 #include "platform/ui/events/ExecuteEvents.h"
-#include "platform/ui/events/InputModule.h"
-#include "platform/ui/events/Raycaster.h"
+#include "platform/ui/events/PointerTestScene.h"
 
 namespace Platform {
 namespace {
@@ -19,42 +17,6 @@ namespace {
 using ::testing::ElementsAre;
 
 std::vector<std::string>* g_events = nullptr;
-
-// Marks a rect as hit-testable for the test raycaster.
-class HitTarget : public Component {};
-
-// Hits every HitTarget whose world rect holds the point; later in the tree is in front (screen
-// space: world units are pixels).
-class TestRaycaster : public BaseRaycaster {
-  public:
-    void Raycast(const PointerEventData& data, std::vector<RaycastResult>& out) override {
-        int depth = 0;
-        std::vector<RaycastResult> hits;
-        Walk(transform(), data.position, depth, hits);
-        for (auto it = hits.rbegin(); it != hits.rend(); ++it) out.push_back(*it);
-    }
-    Camera* eventCamera() const override { return nullptr; }
-
-  private:
-    void Walk(Transform* t, glm::vec2 p, int& depth, std::vector<RaycastResult>& hits) {
-        GameObject* go = t->gameObject();
-        if (!go->activeInHierarchy()) return;
-        auto* rt = go->rectTransform();
-        if (rt && go->GetComponent<HitTarget>()) {
-            auto c = rt->GetWorldCorners();
-            if (p.x >= c[0].x && p.x < c[2].x && p.y >= c[0].y && p.y < c[2].y) {
-                RaycastResult r;
-                r.gameObject = go;
-                r.module = this;
-                r.depth = depth;
-                r.screenPosition = p;
-                hits.push_back(r);
-            }
-        }
-        ++depth;
-        for (Transform* child : t->children()) Walk(child, p, depth, hits);
-    }
-};
 
 // Records every pointer event it takes as "<object> <event>".
 class Recorder : public Component,
@@ -112,49 +74,17 @@ class Selectee : public Component,
     }
 };
 
-class EventSystemTest : public ::testing::Test {
+class EventSystemTest : public ::testing::Test, public PointerTestScene {
   protected:
-    EventSystemTest() {
-        g_events = &events;
-        GameObject* es = GameObject::Create("EventSystem");
-        system = es->AddComponent<EventSystem>();
-        es->AddComponent<StandaloneInputModule>();
-        root = GameObject::CreateUI("Root");
-        root->rectTransform()->SetAnchorMin({0, 0});
-        root->rectTransform()->SetAnchorMax({0, 0});
-        root->rectTransform()->SetPivot({0, 0});
-        root->rectTransform()->SetSizeDelta({1000, 1000});
-        root->AddComponent<TestRaycaster>();
-        engine.Tick(0.016);
-    }
+    EventSystemTest() { g_events = &events; }
     ~EventSystemTest() override { g_events = nullptr; }
-
-    // A hit-testable child rect with its lower-left corner at `at` (root pixels).
-    GameObject* Box(const char* name, GameObject* parent, glm::vec2 at, glm::vec2 size) {
-        GameObject* go = GameObject::CreateUI(name);
-        go->transform()->SetParent(parent->transform(), false);
-        auto* rt = go->rectTransform();
-        rt->SetAnchorMin({0, 0});
-        rt->SetAnchorMax({0, 0});
-        rt->SetPivot({0, 0});
-        rt->SetAnchoredPosition(at - glm::vec2(parent->rectTransform()->GetWorldCorners()[0]));
-        rt->SetSizeDelta(size);
-        go->AddComponent<HitTarget>();
-        return go;
-    }
-    void Frame() { engine.Tick(0.016); }
-
     std::vector<std::string> events;
-    Engine engine;
-    InputDevice input;
-    EventSystem* system = nullptr;
-    GameObject* root = nullptr;
 };
 
 TEST_F(EventSystemTest, PressAndReleaseOverAHandlerClickOnce) {
     GameObject* button = Box("button", root, {100, 100}, {200, 80});
     button->AddComponent<Recorder>();
-    GameObject* label = Box("label", button, {110, 110}, {50, 20});  // no handler: bubbles up
+    GameObject* label = Box("label", button, {10, 10}, {50, 20});  // no handler: bubbles up
     input.MoveMouse({120, 115});
     Frame();
     input.PressMouse();
