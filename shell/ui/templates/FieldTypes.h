@@ -9,7 +9,8 @@
 //    object's first T); null clears the reference;
 //  - nested records: a JSON object whose members are the registered properties of a registered
 //    value class (RegisterRecord<R>), applied over the field's current value;
-//  - arrays: a JSON array of any registered element type (RegisterArray<E>, std::vector<E>).
+//  - arrays: a JSON array of any registered element type (RegisterArray<E>, std::vector<E>);
+//  - enumerations as their integer values (RegisterEnum<E>).
 // A value that does not convert leaves the field unchanged and names the problem.
 #include <functional>
 #include <string>
@@ -51,6 +52,9 @@ class FieldTypes {
     static void RegisterRecord();
     template <typename E>
     static void RegisterArray();
+    // An enumeration stored as its integer value.
+    template <typename E>
+    static void RegisterEnum();
 
     // Applies the members of a JSON object to the registered properties of `self` (of class
     // `cls`); every member that does not apply is appended to `unresolved` as "prefix.member
@@ -142,6 +146,20 @@ void FieldTypes::RegisterArray() {
         value = std::move(out);
         return true;
     });
+}
+
+template <typename E>
+void FieldTypes::RegisterEnum() {
+    static_assert(std::is_enum_v<E>);
+    Register(typeid(E),
+             [](const nlohmann::json& in, Value& value, const TemplateIds&, std::string& problem) {
+                 if (!in.is_number_integer()) {
+                     problem = "an enumeration needs its integer value";
+                     return false;
+                 }
+                 value = static_cast<E>(in.get<long long>());
+                 return true;
+             });
 }
 
 }  // namespace UI

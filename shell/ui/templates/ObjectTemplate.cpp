@@ -12,6 +12,13 @@
 
 namespace UI {
 
+namespace detail {
+// Defined beside the registrations of the engine's and the controls' classes: referencing them
+// here links those registrations wherever templates are used.
+void LinkPlatformRegistrations();
+void LinkControlRegistrations();
+}  // namespace detail
+
 using json = nlohmann::json;
 using Platform::Format;
 
@@ -119,6 +126,8 @@ void Report(const std::string& what, const std::vector<std::string>& unresolved)
 }
 
 bool DecoderRegistered() {
+    detail::LinkPlatformRegistrations();
+    detail::LinkControlRegistrations();
     ObjectTemplate::RegisterDecoder();
     return true;
 }

@@ -7,7 +7,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/log/Log.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Toggle.h"
 #include "shell/ui/UiTestSupport.h"
 #include "shell/ui/templates/FieldTypes.h"
 
@@ -199,6 +202,45 @@ TEST_F(ObjectTemplateTest, ScenesInTheSameFormatResolveReferences) {
     ASSERT_NE(panel, nullptr);
     EXPECT_NE(GameObject::Find("Second"), nullptr);
     EXPECT_EQ(panel->GetComponent<Clicker>()->target->text, "商店");
+}
+
+TEST_F(ObjectTemplateTest, EngineControlsAreMadeByNameWithTheirFields) {
+    content->Add("UI/Test/Dialog.prefab", R"({
+      "name": "Dialog", "rect": true,
+      "components": [{"type": "Platform.ToggleGroup", "id": 5, "allowSwitchOff": true},
+                     {"type": "Platform.AudioSource", "volume": 0.5, "loop": true}],
+      "children": [
+        {"name": "Ok", "rect": true,
+         "components": [{"type": "Platform.Button", "targetGraphic": {"ref": 11},
+                         "interactable": false, "transition": 0,
+                         "colors": {"pressedColor": [0.5, 0.5, 0.5, 1], "fadeDuration": 0.2}}],
+         "children": [{"name": "Label", "rect": true,
+                       "components": [{"type": "Tests.Label", "id": 11, "text": "OK"}]}]},
+        {"name": "Sound", "rect": true,
+         "components": [{"type": "Platform.Toggle", "group": {"ref": 5}, "isOn": true}]}]})");
+    auto load = UI::AssetLoader::Load<ObjectTemplate>("UI/Test/Dialog.prefab");
+    engine.Tick(0.1);
+    auto tmpl = load->Get<ObjectTemplate>();
+    ASSERT_TRUE(tmpl) << load->error();
+    LogCapture log;
+    GameObject* dialog = tmpl->Instantiate();
+    auto* ok = dialog->transform()->Find("Ok")->gameObject()->GetComponent<Button>();
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(ok->interactable());
+    EXPECT_EQ(ok->transition, Selectable::Transition::None);
+    EXPECT_EQ(ok->colors.pressedColor, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_FLOAT_EQ(ok->colors.fadeDuration, 0.2f);
+    EXPECT_EQ(ok->colors.normalColor, ColorBlock{}.normalColor);
+    EXPECT_EQ(ok->targetGraphic.get(),
+              dialog->transform()->Find("Ok/Label")->gameObject()->GetComponent<Label>());
+    auto* sound = dialog->transform()->Find("Sound")->gameObject()->GetComponent<Toggle>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->group(), dialog->GetComponent<ToggleGroup>());
+    EXPECT_TRUE(sound->isOn());
+    EXPECT_TRUE(dialog->GetComponent<ToggleGroup>()->allowSwitchOff);
+    EXPECT_FLOAT_EQ(dialog->GetComponent<AudioSource>()->volume(), 0.5f);
+    EXPECT_TRUE(dialog->GetComponent<AudioSource>()->loop());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 }  // namespace TemplateTest

@@ -59,3 +59,7 @@ CLIENT_CLASS_NAMED(AudioEffectAttach, UI::AudioEffectAttach, "UI.AudioEffectAtta
 }();
 
 }  // namespace UI::Registrations
+
+namespace UI::detail {
+void LinkPlatformRegistrations() {}
+}  // namespace UI::detail
