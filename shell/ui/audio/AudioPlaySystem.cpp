@@ -163,7 +163,13 @@ void AudioPlaySystem::FreeAdudioSource(Platform::AudioSource* audioSource) {
 
 Platform::GameObject* AudioPlaySystem::MainCamera() {
     if (mainCameraLocator) return mainCameraLocator();
-    return Platform::GameObject::FindWithTag("MainCamera");
+    // The camera found last is kept while it stays the main one, so that a frame with a camera
+    // searches (and allocates) nothing.
+    static Platform::Ref<Platform::GameObject> cached;
+    if (auto* go = cached.get(); go && go->activeInHierarchy() && go->CompareTag("MainCamera"))
+        return go;
+    cached = Platform::GameObject::FindWithTag("MainCamera");
+    return cached.get();
 }
 
 void AudioPlaySystem::LateUpdate() {
