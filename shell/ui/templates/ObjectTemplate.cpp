@@ -71,14 +71,19 @@ Platform::GameObject* MakeTree(const json& o, Platform::Transform* parent, const
             const auto* cls = registry.Find(type);
             const ComponentClass* maker = cls ? cls->FindMark<ComponentClass>(false) : nullptr;
             Platform::Component* component = nullptr;
-            if (maker && maker->add) {
-                component = maker->add(*go);
-            } else if (Platform::ComponentTypes::Has(type)) {
-                // A component known only to scene files: made from its JSON as scenes make it.
-                component = Platform::ComponentTypes::Create(type, *go, c);
+            std::string why = "no such component class";
+            try {
+                if (maker && maker->add) {
+                    component = maker->add(*go);
+                } else if (Platform::ComponentTypes::Has(type)) {
+                    // A component known only to scene files: made from its JSON as scenes do.
+                    component = Platform::ComponentTypes::Create(type, *go, c);
+                }
+            } catch (const std::exception& e) {
+                why = e.what();
             }
             if (!component) {
-                unresolved.push_back(here + ": component " + type + " (no such component class)");
+                unresolved.push_back(here + ": component " + type + " (" + why + ")");
                 continue;
             }
             if (c.contains("id")) ids.components[c["id"].get<long long>()] = component;

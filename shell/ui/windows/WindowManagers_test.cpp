@@ -54,6 +54,7 @@ using SingleA = Win<6>;
 using SingleB = Win<7>;
 using Missing = Win<8>;
 using NoPath = Win<9>;
+using Bare = Win<10>;  // its template's root has no window component
 class DerivedFix : public FixA {};
 
 #define TEST_WINDOW(Id, Type, Name, Path)               \
@@ -69,6 +70,7 @@ TEST_WINDOW(PopB, PopB, "PopB", "UI/Test/PopB.prefab")
 TEST_WINDOW(SingleA, SingleA, "SingleA", "UI/Test/SingleA.prefab")
 TEST_WINDOW(SingleB, SingleB, "SingleB", "UI/Test/SingleB.prefab")
 TEST_WINDOW(Missing, Missing, "Missing", "UI/Test/Missing.prefab")
+TEST_WINDOW(Bare, Bare, "Bare", "UI/Test/Bare.prefab")
 CLIENT_CLASS_NAMED(NoPath, NoPath, "Tests.NoPath", void) {
     c.Mark(UI::ComponentClass::Of<NoPath>());
 }
@@ -87,6 +89,7 @@ class WindowManagersTest : public UI::Testing::ContentFixture {
                 std::string("UI/Test/") + n + ".prefab",
                 std::string(R"({"rect": true, "components": [{"type": "Tests.)") + n + R"("}]})");
         content->AddFailing("UI/Test/Missing.prefab");
+        content->Add("UI/Test/Bare.prefab", R"({"rect": true})");
         g_events.clear();
         UIRoot::Create();
         fixed = FixedUIManager::Instance();
@@ -151,7 +154,11 @@ TEST_F(WindowManagersTest, AFailingTemplateEndsItsRequestWithALogLineAndNeverBlo
     single->SetCurrentShow<Missing>();
     single->SetCurrentShow<SingleA>(3);
     fixed->AddCurrentShow<NoPath>();  // no template address: refused at once
-    Frames(8);
+    fixed->AddCurrentShow<Bare>();
+    fixed->AddCurrentShow<FixB>(4);
+    Frames(12);
+    EXPECT_NE(fixed->GetInstance<FixB>(), nullptr);
+    EXPECT_TRUE(log.Contains("has no SimpleModeUI"));
     EXPECT_NE(fixed->GetInstance<FixA>(), nullptr);
     EXPECT_NE(popup->GetUI<PopA>(), nullptr);
     EXPECT_NE(single->GetCurrentSingleUI<SingleA>(), nullptr);
