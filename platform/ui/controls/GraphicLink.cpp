@@ -1,4 +1,5 @@
 // The controls' view of graphics and canvas groups.
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/controls/Selectable.h"
 
 namespace Platform {
@@ -16,7 +17,7 @@ void SetGraphicAlpha(Component* graphic, float alpha) {
 }
 
 bool CanvasGroupsAllowInteraction(const Component* c) {
-    return true;
+    return c && CanvasGroup::AllowsInteraction(c->gameObject());
 }
 
 }  // namespace Platform

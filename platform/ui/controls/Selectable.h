@@ -51,7 +51,7 @@ class Selectable : public Component,
     glm::vec4 currentTint() const { return tint_; }
 
     void Select();
-    // Re-reads the enclosing canvas groups (called by a canvas group whose flags change).
+    // Shows the state again after an enclosing canvas group changed its flags.
     void OnCanvasGroupChanged();
 
     void OnPointerEnter(PointerEventData& eventData) override;
@@ -74,7 +74,6 @@ class Selectable : public Component,
 
   private:
     bool interactable_ = true;
-    bool groupsAllow_ = true;
     bool pointerInside_ = false;
     bool pointerDown_ = false;
     bool hasSelection_ = false;
