@@ -1,6 +1,7 @@
 #include "shell/ui/viewmodel/ListBinding.h"
 
 #include "containers/GLog.h"
+#include "shell/ui/scroll/ScrollFillers.h"
 #include "shell/ui/viewmodel/ViewController.h"
 
 namespace Framework::Core {
@@ -62,8 +63,14 @@ I* FindOnObject(const Platform::GameObject* go) {
 }
 }  // namespace
 
+ViewModelDataSourceList::~ViewModelDataSourceList() = default;
+
 IBindableListView* ViewModelDataSourceList::ListView() const {
-    return FindOnObject<IBindableListView>(gameObject());
+    if (auto* own = FindOnObject<IBindableListView>(gameObject())) return own;
+    if (!adapter_)
+        if (auto* view = gameObject()->GetComponent<Platform::RecyclingListView>())
+            adapter_ = std::make_unique<UI::RecyclingListBindingAdapter>(view);
+    return adapter_.get();
 }
 
 IBindableNoLoopList* ViewModelDataSourceListNoLoop::ListView() const {

@@ -88,9 +88,17 @@ class ListSourceBase : public ViewModelDataSourceTemplate {
 // A recycling list bound to a list of item view models.
 class ViewModelDataSourceList : public ListSourceBase {
   public:
+    ViewModelDataSourceList() = default;
+    ViewModelDataSourceList(const ViewModelDataSourceList& o) : ListSourceBase(o) {}
+    ~ViewModelDataSourceList() override;
+    // The list widget on the source's object: one that implements the interface, else the
+    // platform's recycling list view through an adapter.
     [[nodiscard]] IBindableListView* ListView() const;
     void OnListChanged();
     bool mIsListViewFilled = false;
+
+  private:
+    mutable std::unique_ptr<IBindableListView> adapter_;
 };
 
 // A non-recycling list bound to a list of item view models.
