@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/app/Application.h"
-#include "platform/app/TempFolder.h"
+#include "testing/TempFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
