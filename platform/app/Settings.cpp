@@ -21,7 +21,9 @@ Store& TheStore() {
 std::string Settings::EnvironmentName(std::string_view name) {
     std::string env = "CLIENT_";
     for (char c : name)
-        env += (c == '.' || c == '-') ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        env += (c == '.' || c == '-')
+                   ? '_'
+                   : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return env;
 }
 

@@ -41,7 +41,9 @@ IHostActivity& HostBridge::Current() {
     return *b.host;
 }
 
-void HostBridge::SetCurrent(std::shared_ptr<IHostActivity> host) { TheBridge().host = std::move(host); }
+void HostBridge::SetCurrent(std::shared_ptr<IHostActivity> host) {
+    TheBridge().host = std::move(host);
+}
 
 void HostBridge::Post(HostMessage message) {
     EnsureHook();
@@ -63,7 +65,8 @@ void HostBridge::Deliver() {
             delivered = true;
             break;
         }
-        if (!delivered) Debug::LogWarning("host message to unknown object " + m.object + "." + m.method);
+        if (!delivered)
+            Debug::LogWarning("host message to unknown object " + m.object + "." + m.method);
     }
 }
 
@@ -79,11 +82,14 @@ void HostBridge::Unregister(Token token) {
     std::erase_if(r, [token](const auto& e) { return std::get<0>(e) == token; });
 }
 
-size_t HostBridge::pending() { return TheBridge().queue.size(); }
+size_t HostBridge::pending() {
+    return TheBridge().queue.size();
+}
 
 void HostBridge::ResetForTests() {
     auto& b = TheBridge();
-    if (Engine* e = Engine::TryCurrent(); e && e->serial() == b.hookedEngine) e->RemoveFrameHook(b.hook);
+    if (Engine* e = Engine::TryCurrent(); e && e->serial() == b.hookedEngine)
+        e->RemoveFrameHook(b.hook);
     b = Bridge{};
 }
 

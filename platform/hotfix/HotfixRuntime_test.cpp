@@ -30,7 +30,8 @@ struct Signer {
         EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key);
         unsigned char sig[64];
         size_t len = sizeof sig;
-        EVP_DigestSign(ctx, sig, &len, reinterpret_cast<const unsigned char*>(data.data()), data.size());
+        EVP_DigestSign(ctx, sig, &len, reinterpret_cast<const unsigned char*>(data.data()),
+                       data.size());
         EVP_MD_CTX_free(ctx);
         return EncodeBase64({sig, len});
     }
@@ -53,10 +54,13 @@ TEST(HotfixRuntime, AppliesOnlyAPatchSignedWithTheConfiguredKey) {
         const char* log;
     } refused[] = {
         {"unsigned", patch, "", "hot-fix patch refused: it is not signed"},
-        {"other key", patch, stranger.Sign(patch), "hot-fix patch refused: its signature does not match"},
-        {"tampered", tampered, signer.Sign(patch), "hot-fix patch refused: its signature does not match"},
+        {"other key", patch, stranger.Sign(patch),
+         "hot-fix patch refused: its signature does not match"},
+        {"tampered", tampered, signer.Sign(patch),
+         "hot-fix patch refused: its signature does not match"},
         {"garbage signature", patch, "!!", "hot-fix patch refused: its signature does not match"},
-        {"signed non-patch", "[1,2]", signer.Sign("[1,2]"), "hot-fix patch refused: it is not a patch document"},
+        {"signed non-patch", "[1,2]", signer.Sign("[1,2]"),
+         "hot-fix patch refused: it is not a patch document"},
     };
     for (const Case& c : refused) {
         EXPECT_FALSE(HotfixRuntime::LoadPatch(Bytes(c.bytes), c.signature)) << c.what;
