@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -36,6 +37,8 @@ void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    static std::atomic<std::uint64_t> s_serials{0};
+    serial_ = ++s_serials;
     clock_ = options_.clock;
     if (!clock_) {
         auto own = std::make_shared<ManualClock>();

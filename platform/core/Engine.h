@@ -68,6 +68,8 @@ class Engine {
     // The current engine; Current() aborts with a log line when there is none.
     static Engine& Current();
     static Engine* TryCurrent();
+    // Unique per engine made in the process (an address may be reused by a later engine).
+    std::uint64_t serial() const { return serial_; }
 
     // Runs one frame of `dt` unscaled seconds (negative counts as 0).
     void Tick(double dt);
@@ -193,6 +195,7 @@ class Engine {
 
     FramePhase phase_ = FramePhase::Idle;
     int targetFrameRate_ = -1;
+    std::uint64_t serial_ = 0;
     bool quitRequested_ = false;
     bool quitHooksRan_ = false;
     bool running_ = false;
