@@ -19,7 +19,7 @@
 #include "data/tables/ConfigLoader.h"
 #include "platform/app/Application.h"
 #include "platform/app/EngineServices.h"
-#include "platform/app/TempFolder.h"
+#include "testing/TempFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
