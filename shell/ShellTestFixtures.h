@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/app/Application.h"
-#include "testing/TempFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -21,6 +20,7 @@
 #include "shell/states/StateBase.h"
 #include "shell/states/StateParameters.h"
 #include "testing/ScriptedGameServer.h"
+#include "testing/TempFolder.h"
 
 namespace Game::Testing {
 

@@ -19,11 +19,11 @@
 #include "data/tables/ConfigLoader.h"
 #include "platform/app/Application.h"
 #include "platform/app/EngineServices.h"
-#include "testing/TempFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "shell/GameRoot.h"
+#include "testing/TempFolder.h"
 
 namespace {
 
