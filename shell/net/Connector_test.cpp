@@ -1,5 +1,9 @@
 // The connector against the scripted game server over loopback: real sockets and I/O threads,
 // frames driven by hand with chosen frame times.
+//
+// Sections: Helpers; Bytes over the wire; Heartbeat and reconnection, frames driven by hand;
+// Dispatch: pause and resume, the single receiver, registration; The manager and the game
+// connector.
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
@@ -27,6 +31,9 @@ using Testing::ServerReply;
 using namespace std::chrono_literals;
 
 using Log = std::vector<std::string>;
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
 
 // A connector that records its hooks.
 class TestConnector : public ProtoBufConnector {

@@ -1,3 +1,8 @@
+// The packet value and its codec: head and body encodings, the optional compression and cipher,
+// the pools, and the fast paths against the library's own.
+//
+// Sections: Helpers; Head decoding: fast against plain; Writing packets; Compression, cipher and
+// pools; Against the library: heads and unknown fields; Incoming storage.
 #include "shell/net/MsgNode.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +18,9 @@
 
 namespace Net {
 namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
 
 std::vector<uint8_t> Bytes(MsgNode node) {
     std::vector<uint8_t> out(PacketCodec::PACK_BUFFER_LENGTH);
@@ -39,6 +47,9 @@ msg::CSRspBody BodyOfSize(size_t n, char fill = 'a') {
     }
     return body;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Head decoding: fast against plain
 
 // The fast head decoder accepts exactly what the library's parse accepts, with the same fields.
 TEST(HeadCodec, FastDecoderAgreesWithTheLibrarysParse) {
@@ -94,6 +105,9 @@ TEST(HeadCodec, FastDecoderAgreesWithTheLibrarysParse) {
         }
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Writing packets
 
 TEST(MsgNode, RequestsEncodeToTheDocumentedBytes) {
     EXPECT_EQ(Bytes(MsgNode::CreateFromReq(msg::REQ_GET_DECKS)),
@@ -168,13 +182,16 @@ TEST(MsgNode, TooLargeABodyIsRefusedWithoutWriting) {
     node.WriteMessageBody().mutable_login()->set_uid(
         std::string(PacketCodec::PACK_BUFFER_LENGTH, 'z'));
     std::vector<uint8_t> out(PacketCodec::PACK_BUFFER_LENGTH, 0xEE);
-    EXPECT_THROW(node.WriteTo(out.data(), out.size()), std::length_error);
+    EXPECT_THROW((void)node.WriteTo(out.data(), out.size()), std::length_error);
     EXPECT_EQ(out[0], 0xEE);
     // Fits the pack buffer but not the given output.
     MsgNode small = MsgNode::CreateFromReq(msg::REQ_LOGIN);
     small.WriteMessageBody().mutable_login()->set_uid(std::string(40, 'z'));
-    EXPECT_THROW(small.WriteTo(out.data(), 20), std::length_error);
+    EXPECT_THROW((void)small.WriteTo(out.data(), 20), std::length_error);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Compression, cipher and pools
 
 TEST(PacketCodec, CompressionThresholdAndGain) {
     CodecOptions zip;
@@ -302,6 +319,9 @@ TEST(PacketCodec, PoolsAreReusedAfterWarmUp) {
     EXPECT_GE(PacketCodec::context().idleCryptors(), 1u);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Against the library: heads and unknown fields
+
 TEST(PacketCodec, HeadsEncodeAsTheLibraryEncodesThem) {
     // The head is written by hand: any field added to CSHead must be added there too.
     ASSERT_EQ(msg::CSHead::descriptor()->field_count(), 4);
@@ -406,6 +426,9 @@ TEST(PacketCodec, UnknownFieldsAreDroppedAtEveryDepth) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Incoming storage
+
 TEST(MsgNode, IncomingStorageIsReusedAcrossThreads) {
     // A socket thread decodes, the main thread releases: after the first few, no new blocks.
     msg::CSRspBody body;
@@ -424,12 +447,13 @@ TEST(MsgNode, IncomingStorageIsReusedAcrossThreads) {
     std::thread socket([&] {
         MsgNodeReader reader;
         for (int i = 0; i < kPackets; ++i) {
-            reader.Feed(packet.data(), packet.size(), [&](MsgNode&& node, BodyReadResult) {
-                std::unique_lock lock(m);
-                cv.wait(lock, [&] { return queue.size() < kMaxInFlight; });
-                queue.push_back(std::move(node));
-                cv.notify_all();
-            });
+            ASSERT_TRUE(
+                reader.Feed(packet.data(), packet.size(), [&](MsgNode&& node, BodyReadResult) {
+                    std::unique_lock lock(m);
+                    cv.wait(lock, [&] { return queue.size() < kMaxInFlight; });
+                    queue.push_back(std::move(node));
+                    cv.notify_all();
+                }));
         }
     });
     int released = 0;
