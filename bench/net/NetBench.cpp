@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "bench/common/TakingTurns.h"
-#include "shell/net/HeadCodec.h"
+#include "shell/net/FastHeadDecoder.h"
+#include "shell/net/FastHeadEncoder.h"
 #include "shell/net/MsgNode.h"
 #include "shell/net/ProtoBufConnector.h"
 #include "shell/net/UnknownFieldScan.h"

@@ -71,6 +71,7 @@ class NetClient {
     void FreeSendBuffer(std::unique_ptr<uint8_t[]> bytes);
 
     std::shared_ptr<EventList> msgNodes_;
+    std::vector<MsgDataNode> spareBatch_;  // main thread: the drained list, reused
     AsyncSocket netPeer_;
     mutable std::mutex sendBufferMutex_;
     std::vector<std::unique_ptr<uint8_t[]>> sendBufferPool_;

@@ -13,7 +13,8 @@
 
 #include "protocol/Messages.h"
 #include "shell/net/CsMsgCryptor.h"
-#include "shell/net/HeadCodec.h"
+#include "shell/net/FastHeadDecoder.h"
+#include "shell/net/FastHeadEncoder.h"
 #include "shell/net/PacketReader.h"
 #include "shell/net/UnknownFieldScan.h"
 
