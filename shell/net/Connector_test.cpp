@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <zlib.h>
@@ -609,8 +610,10 @@ TEST_F(Dispatch, TheIOThreadsAppendWhileAHandlerRuns) {
         if (n.ReadMessageBody().loginresp().userid() != "1") return;
         EXPECT_TRUE(connector.IsMsgQueueEmpty());  // the batch in hand is out of the list
         server.Push(ServerReply::Of(msg::RSP_LOGIN, LoginBody("2")));
-        appendedMeanwhile =
-            ScriptedGameServer::WaitUntil([&] { return !connector.IsMsgQueueEmpty(); });
+        const auto deadline = std::chrono::steady_clock::now() + 3s;
+        while (connector.IsMsgQueueEmpty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        appendedMeanwhile = !connector.IsMsgQueueEmpty();
     };
     server.Push(ServerReply::Of(msg::RSP_LOGIN, LoginBody("1")));
     ASSERT_TRUE(Pump(connector, [&] { return log.size() >= 4; }));

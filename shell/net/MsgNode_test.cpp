@@ -429,6 +429,46 @@ TEST(PacketCodec, UnknownFieldsAreDroppedAtEveryDepth) {
 // ---------------------------------------------------------------------------------------------
 // Incoming storage
 
+// The scan never misses a field that the library keeps among the unknown ones, and finds none in
+// bodies that hold only known fields (else every body would take the slow discard).
+TEST(UnknownFieldScan, AgreesWithTheLibraryOnWhatIsUnknown) {
+    msg::CSRspBody login;
+    login.set_errcode(static_cast<msg::RESULT>(3));
+    login.mutable_loginresp()->set_userid("u1");
+    login.mutable_loginresp()->mutable_ornamentinfo()->set_head(1001);
+    msg::CSRspBody refused;
+    refused.set_errcode(static_cast<msg::RESULT>(202002));
+    const std::string clean[] = {login.SerializeAsString(), refused.SerializeAsString(), ""};
+    const std::string tails[] = {
+        std::string("\xB8\x3E\x05", 3),              // field 999, varint
+        std::string("\x0D\x01\x00\x00\x00", 5),      // field 1 as fixed32
+        std::string("\xBA\x3E\x02hi", 5),            // field 999, two bytes
+        std::string("\x1A\x02\x20\x07", 4),          // a login answer holding field 4 as varint
+        std::string("\x1A\x02\x0B\x0C", 4),          // a login answer holding an empty group
+        std::string("\xA5\x01\x01\x00\x00\x00", 6),  // field 20 as fixed32
+    };
+    const auto* descriptor = msg::CSRspBody::descriptor();
+    auto libraryKeepsUnknown = [](const std::string& bytes) {
+        msg::CSRspBody parsed;
+        if (!parsed.ParseFromString(bytes)) return false;
+        const std::string before = parsed.SerializeAsString();
+        parsed.DiscardUnknownFields();
+        return parsed.SerializeAsString() != before;
+    };
+    for (const std::string& body : clean) {
+        ASSERT_FALSE(libraryKeepsUnknown(body));
+        EXPECT_FALSE(HasUnknownFields(descriptor, reinterpret_cast<const uint8_t*>(body.data()),
+                                      body.size()));
+        for (const std::string& tail : tails) {
+            const std::string bytes = body + tail;
+            ASSERT_TRUE(libraryKeepsUnknown(bytes)) << tail.size();
+            EXPECT_TRUE(HasUnknownFields(descriptor, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                         bytes.size()))
+                << tail.size();
+        }
+    }
+}
+
 TEST(MsgNode, IncomingStorageIsReusedAcrossThreads) {
     // A socket thread decodes, the main thread releases: after the first few, no new blocks.
     msg::CSRspBody body;
