@@ -31,11 +31,11 @@ std::span<const BodyBinding> AllBodyBindings();
 
 // The binding of an identifier, or nullptr when the identifier carries no body field (its
 // content is the result code alone, or it is a range marker, or it is unknown).
-const BodyBinding* FindBodyBinding(int id);
+[[nodiscard]] const BodyBinding* FindBodyBinding(int id);
 
 // All identifiers served by one body field (several share one: 111, 112 and 113 all use
 // CSReqBody.ReqMailOp), in ascending order; empty when no identifier uses the field.
-std::vector<msg::CSMsgID> IdsForBodyField(BodyKind kind, int fieldNumber);
+[[nodiscard]] std::vector<msg::CSMsgID> IdsForBodyField(BodyKind kind, int fieldNumber);
 
 // The body fields that serve more than one identifier, each with its identifiers.
 struct SharedBodyField {
@@ -49,10 +49,10 @@ std::vector<SharedBodyField> SharedBodyFields();
 // both developer-command requests by RSP_DEBUG_GM, ...), or none for a request that has no reply
 // (REQ_DEL_DECK, REQ_EXTRA_DATAS, REQ_SHOW_END, ...). Nothing on the wire ties a reply to its
 // request: this pairing only says which identifier answers which.
-std::optional<msg::CSMsgID> ReplyIdOf(int requestId);
+[[nodiscard]] std::optional<msg::CSMsgID> ReplyIdOf(int requestId);
 
 // The requests that a server message answers; empty for a push.
-std::vector<msg::CSMsgID> RequestIdsAnsweredBy(int replyId);
+[[nodiscard]] std::vector<msg::CSMsgID> RequestIdsAnsweredBy(int replyId);
 
 // Ranges of the identifier space.
 bool IsRequestId(int id);    // CS_REQ_BEGIN (0) to CS_REQ_END (5000)
@@ -60,7 +60,7 @@ bool IsResponseId(int id);   // CS_RSP_BEGIN (5001) to CS_RSP_END (9999)
 bool IsRangeMarker(int id);  // the CS_* markers, which never travel
 
 // The descriptor of the body field bound to id, or nullptr when it has none.
-const google::protobuf::FieldDescriptor* BodyFieldOf(int id);
+[[nodiscard]] const google::protobuf::FieldDescriptor* BodyFieldOf(int id);
 
 // The sub-message that carries id's content in a body, created when absent. nullptr when
 // the identifier has no body field, belongs to the other direction, or its field is not a
@@ -70,8 +70,8 @@ google::protobuf::Message* MutableBodyMessage(msg::CSRspBody& body, int id);
 
 // The sub-message that carries id's content, or nullptr when it is absent or the identifier
 // has no message field in this body.
-const google::protobuf::Message* BodyMessage(const msg::CSReqBody& body, int id);
-const google::protobuf::Message* BodyMessage(const msg::CSRspBody& body, int id);
+[[nodiscard]] const google::protobuf::Message* BodyMessage(const msg::CSReqBody& body, int id);
+[[nodiscard]] const google::protobuf::Message* BodyMessage(const msg::CSRspBody& body, int id);
 
 // Typed forms: nullptr also when M is not the type of id's field.
 template <class M, class Body>
@@ -82,7 +82,7 @@ M* MutableBodyAs(Body& body, int id) {
 }
 
 template <class M, class Body>
-const M* BodyAs(const Body& body, int id) {
+[[nodiscard]] const M* BodyAs(const Body& body, int id) {
     const auto* field = BodyFieldOf(id);
     if (!field || field->message_type() != M::descriptor()) return nullptr;
     return static_cast<const M*>(BodyMessage(body, id));
@@ -92,12 +92,12 @@ const M* BodyAs(const Body& body, int id) {
 // all, and a body may lack the field of its identifier; both read as an empty message of the
 // field's type (and as ErrCode SUCCESS), never as a missing object.
 template <class M>
-const M& BodyOrEmpty(const msg::CSRspBody* body, int id) {
+[[nodiscard]] const M& BodyOrEmpty(const msg::CSRspBody* body, int id) {
     const M* sub = body ? BodyAs<M>(*body, id) : nullptr;
     return sub ? *sub : M::default_instance();
 }
 
-inline int ErrCodeOf(const msg::CSRspBody* body) {
+[[nodiscard]] inline int ErrCodeOf(const msg::CSRspBody* body) {
     return body ? static_cast<int>(body->errcode()) : 0;
 }
 

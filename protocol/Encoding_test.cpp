@@ -1,5 +1,8 @@
 // Byte-exact encodings of the wire messages: the packet examples of the protocol and a table of
 // hand-checked vectors for the encodings the schemas rely on.
+//
+// Sections: Helpers; Hand-checked vectors; Vectors and packet examples; Parsing rules the schemas
+// rely on.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +12,9 @@
 #include "protocol/Messages.h"
 
 namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
 
 std::string Hex(const std::string& bytes) {
     static const char* digits = "0123456789ABCDEF";
@@ -50,6 +56,9 @@ std::unique_ptr<google::protobuf::Message> Make(std::function<void(M&)> fill) {
     fill(*m);
     return m;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Hand-checked vectors
 
 const Vector kVectors[] = {
     {"head of a request without body",
@@ -250,6 +259,9 @@ const Vector kVectors[] = {
      "45 00 00 80 3F"},
 };
 
+// ---------------------------------------------------------------------------------------------
+// Vectors and packet examples
+
 TEST(Encoding, HandCheckedVectorsEncodeAndParseBack) {
     for (const Vector& v : kVectors) {
         SCOPED_TRACE(v.name);
@@ -300,6 +312,9 @@ TEST(Encoding, HeadLengthAlwaysFitsItsLengthByte) {
     positive.set_serverid(INT32_MAX);
     EXPECT_EQ(positive.ByteSizeLong(), 20u);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Parsing rules the schemas rely on
 
 TEST(Encoding, RepeatedNumbersAcceptPackedUnpackedAndMixed) {
     struct Case {

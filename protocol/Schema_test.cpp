@@ -3,6 +3,9 @@
 // enumeration ("Name: field; field" or "Name: VALUE=number, ..."); indented lines continue it.
 // A map field reads map<key,value>; the order-sensitive ones may be declared as lists of entry
 // messages with the key in field 1 and the value in field 2.
+//
+// Sections: The table: messages of common and csprotocol; The table: row schemas of res; Reading
+// the table and the descriptors; Checks.
 #include <gtest/gtest.h>
 
 #include <google/protobuf/descriptor.pb.h>
@@ -99,7 +102,9 @@ ACT_TYPE: ACT_NULL=0, DAILY_BOX=1
 ITEM_EFFECT_TYPE: ITEM_EFFECT_TYPE_NULL=0, ITEM_EFFECT_TYPE_BONUS_POOL=1, ITEM_EFFECT_TYPE_BONUS_POOL_RANK=2
 )";
 
-// Messages of common and csprotocol.
+// ---------------------------------------------------------------------------------------------
+// The table: messages of common and csprotocol
+
 constexpr const char* kWireMessages = R"(
 CSHead: 1 MsgID CSMsgID; 2 BodyLen int32; 3 Compress bool; 4 ServerID int32
 Login: 1 UID string; 2 ChannelUid string; 3 ChannelType CHANNELTYPE; 4 AuthSDKCode map<string,string>;
@@ -362,7 +367,9 @@ ReqTakeSeasonAward: 1 RankId int32
 RspTakeSeasonAward: 1 Awards repeated Item
 )";
 
-// Row schemas of res.
+// ---------------------------------------------------------------------------------------------
+// The table: row schemas of res
+
 constexpr const char* kRowMessages = R"(
 GlobalInfo: 1 RefreshTimeDaily string; 2 RefreshTimeWeekly uint32; 3 DefaultUseHeadIcon int32;
     4 DefaultUseHeadFrame int32; 5 MatchSystemMatchProtectionTime int32; 6 LogoutCountDown int64;
@@ -496,6 +503,9 @@ using google::protobuf::EnumDescriptor;
 using google::protobuf::FieldDescriptor;
 using google::protobuf::FileDescriptor;
 
+// ---------------------------------------------------------------------------------------------
+// Reading the table and the descriptors
+
 // "Name: a; b" lines, continuation lines joined; items split at sep.
 std::vector<std::pair<std::string, std::vector<std::string>>> ParseTable(const char* text,
                                                                          const std::string& sep) {
@@ -563,6 +573,9 @@ std::string Shape(const FieldDescriptor* f) {
     }
     return shape + (f->is_repeated() ? "repeated " : "") + TypeName(f);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Checks
 
 TEST(Schema, FilesImportsAndCounts) {
     EXPECT_EQ(EnumFile()->name(), "enum.proto");

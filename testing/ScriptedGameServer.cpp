@@ -1,3 +1,7 @@
+// The scripted game server (see ScriptedGameServer.h).
+//
+// Sections: Framing of the client's packets; The server's I/O thread; Script and actions;
+// Observation; Wire helpers.
 #include "testing/ScriptedGameServer.h"
 
 #include <asio.hpp>
@@ -12,6 +16,9 @@
 
 namespace Testing {
 namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Framing of the client's packets
 
 // A client packet as the server's reader builds it.
 struct RequestPacket {
@@ -51,6 +58,9 @@ struct WriteAction {
 };
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The server's I/O thread
 
 struct ScriptedGameServer::Impl : std::enable_shared_from_this<ScriptedGameServer::Impl> {
     struct Conn : std::enable_shared_from_this<Conn> {
@@ -240,6 +250,9 @@ struct ScriptedGameServer::Impl : std::enable_shared_from_this<ScriptedGameServe
     }
 };
 
+// ---------------------------------------------------------------------------------------------
+// Script and actions
+
 ScriptedGameServer::ScriptedGameServer() : impl_(std::make_shared<Impl>()) {
     asio::ip::tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), 0);
     impl_->acceptor.open(endpoint.protocol());
@@ -326,6 +339,9 @@ void ScriptedGameServer::DropConnection(bool reset) {
     });
 }
 
+// ---------------------------------------------------------------------------------------------
+// Observation
+
 std::vector<ReceivedRequest> ScriptedGameServer::requests() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->received;
@@ -371,6 +387,9 @@ bool ScriptedGameServer::WaitForRequests(msg::CSMsgID id, size_t count,
 bool ScriptedGameServer::WaitForConnections(size_t count, std::chrono::milliseconds timeout) const {
     return WaitUntil([&] { return connectionCount() >= count; }, timeout);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Wire helpers
 
 std::vector<uint8_t> ScriptedGameServer::Encode(const ServerReply& reply) {
     msg::CSHead head;

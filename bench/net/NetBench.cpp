@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "bench/common/TakingTurns.h"
-#include "shell/net/HeadCodec.h"
+#include "shell/net/FastHeadDecoder.h"
+#include "shell/net/FastHeadEncoder.h"
 #include "shell/net/MsgNode.h"
 #include "shell/net/ProtoBufConnector.h"
 #include "shell/net/UnknownFieldScan.h"
@@ -131,7 +132,7 @@ struct CodecEncodeDecode {
     }
     void operator()() {
         const size_t n = Net::PacketCodec::Encode(head, body, buffer.data(), buffer.size());
-        reader.Feed(buffer.data(), n, [this](Net::MsgNode&& node, Net::BodyReadResult r) {
+        ok &= reader.Feed(buffer.data(), n, [this](Net::MsgNode&& node, Net::BodyReadResult r) {
             decoded += r == Net::BodyReadResult::Ok ? 1 : 0;
             benchmark::DoNotOptimize(node);
         });
@@ -141,6 +142,7 @@ struct CodecEncodeDecode {
     std::vector<uint8_t> buffer;
     Net::MsgNodeReader reader;
     size_t decoded = 0;
+    bool ok = true;  // every feed took its bytes
 };
 
 template <typename Path>
@@ -178,7 +180,7 @@ void BM_CodecEncodeDecode(benchmark::State& state) {
     const size_t before = g_allocations.load();
     for (auto _ : state) codec();
     Report(state, before, &body);
-    if (codec.decoded != static_cast<size_t>(state.iterations()) + 4)
+    if (!codec.ok || codec.decoded != static_cast<size_t>(state.iterations()) + 4)
         state.SkipWithError("packets lost");
 }
 BENCHMARK(BM_CodecEncodeDecode)->Arg(0)->Arg(1);
@@ -217,7 +219,8 @@ void BM_CodecOverhead(benchmark::State& state) {
     state.counters["codec ns"] = c;
     state.counters["overhead %"] = 100.0 * (c / b - 1.0);
     state.counters["vs merge %"] = 100.0 * (c / m - 1.0);
-    if (codec.decoded != static_cast<size_t>(state.iterations()) * static_cast<size_t>(batch) + 4)
+    if (!codec.ok ||
+        codec.decoded != static_cast<size_t>(state.iterations()) * static_cast<size_t>(batch) + 4)
         state.SkipWithError("packets lost");
 }
 BENCHMARK(BM_CodecOverhead)->ArgsProduct({{0, 1}, {32, 256}});

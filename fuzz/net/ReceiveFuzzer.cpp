@@ -48,6 +48,9 @@ Outcome Run(const uint8_t* data, size_t size, uint8_t seed) {
         out.ok = reader.Feed(
             data + at, chunk,
             [&](Net::MsgNode&& node, Net::BodyReadResult r) {
+                // A body that fails to decode is handed on empty, never half filled.
+                if (r != Net::BodyReadResult::Ok && node.ReadMessageBody().ByteSizeLong() != 0)
+                    std::abort();
                 out.packets.push_back(Describe(node, r));
             },
             &out.error);

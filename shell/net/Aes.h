@@ -18,10 +18,12 @@ class Aes {
 
     // Offset forms: transform `length` bytes of `src` from `offset` into `output` at
     // `outputOffset`; return the bytes written, 0 on failure (including an output too small).
-    static int Encrypt(std::span<const uint8_t> key, std::span<const uint8_t> src, size_t offset,
-                       size_t length, std::span<uint8_t> output, size_t outputOffset);
-    static int Decrypt(std::span<const uint8_t> key, std::span<const uint8_t> src, size_t offset,
-                       size_t length, std::span<uint8_t> output, size_t outputOffset);
+    [[nodiscard]] static int Encrypt(std::span<const uint8_t> key, std::span<const uint8_t> src,
+                                     size_t offset, size_t length, std::span<uint8_t> output,
+                                     size_t outputOffset);
+    [[nodiscard]] static int Decrypt(std::span<const uint8_t> key, std::span<const uint8_t> src,
+                                     size_t offset, size_t length, std::span<uint8_t> output,
+                                     size_t outputOffset);
 };
 
 }  // namespace Net

@@ -26,7 +26,7 @@ class ConnectorManager {
     }
     // The first connector whose class is exactly T, or nullptr.
     template <typename T>
-    T* GetConnector() const {
+    [[nodiscard]] T* GetConnector() const {
         return static_cast<T*>(Find(std::type_index(typeid(T))));
     }
     template <typename T>
@@ -43,7 +43,7 @@ class ConnectorManager {
     size_t count() const { return connectorLists_.size(); }
 
   private:
-    ProtoBufConnector* Find(std::type_index type) const;
+    [[nodiscard]] ProtoBufConnector* Find(std::type_index type) const;
 
     bool isLocking_ = false;
     std::vector<std::type_index> delayRemoveList_;

@@ -1,5 +1,9 @@
 // The connector against the scripted game server over loopback: real sockets and I/O threads,
 // frames driven by hand with chosen frame times.
+//
+// Sections: Helpers; Bytes over the wire; Heartbeat and reconnection, frames driven by hand;
+// Dispatch: pause and resume, the single receiver, registration; The manager and the game
+// connector.
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
@@ -7,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <zlib.h>
@@ -27,6 +32,9 @@ using Testing::ServerReply;
 using namespace std::chrono_literals;
 
 using Log = std::vector<std::string>;
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
 
 // A connector that records its hooks.
 class TestConnector : public ProtoBufConnector {
@@ -602,8 +610,10 @@ TEST_F(Dispatch, TheIOThreadsAppendWhileAHandlerRuns) {
         if (n.ReadMessageBody().loginresp().userid() != "1") return;
         EXPECT_TRUE(connector.IsMsgQueueEmpty());  // the batch in hand is out of the list
         server.Push(ServerReply::Of(msg::RSP_LOGIN, LoginBody("2")));
-        appendedMeanwhile =
-            ScriptedGameServer::WaitUntil([&] { return !connector.IsMsgQueueEmpty(); });
+        const auto deadline = std::chrono::steady_clock::now() + 3s;
+        while (connector.IsMsgQueueEmpty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        appendedMeanwhile = !connector.IsMsgQueueEmpty();
     };
     server.Push(ServerReply::Of(msg::RSP_LOGIN, LoginBody("1")));
     ASSERT_TRUE(Pump(connector, [&] { return log.size() >= 4; }));

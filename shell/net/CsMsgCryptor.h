@@ -28,13 +28,15 @@ class CsMsgCryptor {
     // Enciphers `srcLength` bytes of `src` from `srcOffset` into `output` at `outputOffset` and
     // returns the bytes written (16 × (⌊srcLength / 16⌋ + 1)); 0 on any failure (no key, bad
     // ranges, output too small).
-    int Encrypt(const uint8_t* src, size_t srcSize, size_t srcOffset, size_t srcLength,
-                uint8_t* output, size_t outputSize, size_t outputOffset);
+    [[nodiscard]] int Encrypt(const uint8_t* src, size_t srcSize, size_t srcOffset,
+                              size_t srcLength, uint8_t* output, size_t outputSize,
+                              size_t outputOffset);
     // Deciphers and returns the plain length after checking the padding; -1 when the input is not
     // a whole, non-empty number of blocks, the padding is invalid, there is no key or a range is
     // bad.
-    int Decrypt(const uint8_t* src, size_t srcSize, size_t srcOffset, size_t srcLength,
-                uint8_t* output, size_t outputSize, size_t outputOffset);
+    [[nodiscard]] int Decrypt(const uint8_t* src, size_t srcSize, size_t srcOffset,
+                              size_t srcLength, uint8_t* output, size_t outputSize,
+                              size_t outputOffset);
 
   private:
     std::vector<uint8_t> _tempBuffer;

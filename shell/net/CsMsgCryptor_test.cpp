@@ -182,7 +182,9 @@ TEST(CsMsgCryptor, KeyIsTheIvAndMatchesOpenSsl) {
     EXPECT_EQ(mine, Aes::Encrypt(kKey38A, std::span(kPlain38A.data(), 40)));
     // Every packet starts from the IV: the same body gives the same bytes.
     std::vector<uint8_t> again(96);
-    cryptor.Encrypt(kPlain38A.data(), kPlain38A.size(), 0, 40, again.data(), again.size(), 8);
+    EXPECT_GT(
+        cryptor.Encrypt(kPlain38A.data(), kPlain38A.size(), 0, 40, again.data(), again.size(), 8),
+        0);
     EXPECT_EQ(again, out);
 
     std::vector<uint8_t> plain(64);
@@ -219,9 +221,9 @@ TEST(CsMsgCryptor, DecryptChecksThePadding) {
 TEST(CsMsgCryptor, NewKeyRebuildsTheTransforms) {
     CsMsgCryptor cryptor(kKey38A);
     std::vector<uint8_t> a(16), b(16);
-    cryptor.Encrypt(kPlain38A.data(), 4, 0, 4, a.data(), a.size(), 0);
+    EXPECT_GT(cryptor.Encrypt(kPlain38A.data(), 4, 0, 4, a.data(), a.size(), 0), 0);
     cryptor.SetCryptKey(kIV38A);
-    cryptor.Encrypt(kPlain38A.data(), 4, 0, 4, b.data(), b.size(), 0);
+    EXPECT_GT(cryptor.Encrypt(kPlain38A.data(), 4, 0, 4, b.data(), b.size(), 0), 0);
     EXPECT_NE(a, b);
     EXPECT_EQ(b, Aes::Encrypt(kIV38A, std::span(kPlain38A.data(), 4)));
 }

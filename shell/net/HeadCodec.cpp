@@ -7,10 +7,12 @@
 
 namespace Net {
 
-void ThrowPacketTooLong(size_t length, size_t capacity) {
+namespace {
+[[noreturn]] void ThrowPacketTooLong(size_t length, size_t capacity) {
     throw std::length_error(
         Platform::Format("packet of {0} bytes exceeds the {1}-byte send buffer", length, capacity));
 }
+}  // namespace
 
 size_t WriteHeadPlain(const msg::CSHead& head, size_t bodyLength, uint8_t* out, size_t capacity) {
     const size_t h = head.ByteSizeLong();

@@ -44,17 +44,18 @@ class MsgNode {
 
     // Encodes the packet (head and request body) into `bytes` and returns the bytes to send.
     // Sets the head's Compress and BodyLen. Throws std::length_error when it does not fit.
-    size_t WriteTo(uint8_t* bytes, size_t size);
+    [[nodiscard]] size_t WriteTo(uint8_t* bytes, size_t size);
     // The same bytes for a packet held as const (a copy's WriteTo, without the copy): the head is
     // updated in place, as its copies share it; a missing head or request body is written as a
     // new one without being added to this packet.
-    size_t WriteSharedTo(uint8_t* bytes, size_t size) const;
+    [[nodiscard]] size_t WriteSharedTo(uint8_t* bytes, size_t size) const;
 
     // The three reading steps of the receive side (see PacketReader). ReadBody merges the body
     // bytes into the response body (a packet read from the stream starts with an empty one).
-    size_t ReadHeadSize(const uint8_t* bytes, size_t& offset);
-    bool ReadHead(const uint8_t* bytes, size_t& offset, size_t size, int32_t& bodyLength);
-    BodyReadResult ReadBody(const uint8_t* bytes, size_t& offset, size_t size);
+    [[nodiscard]] size_t ReadHeadSize(const uint8_t* bytes, size_t& offset);
+    [[nodiscard]] bool ReadHead(const uint8_t* bytes, size_t& offset, size_t size,
+                                int32_t& bodyLength);
+    [[nodiscard]] BodyReadResult ReadBody(const uint8_t* bytes, size_t& offset, size_t size);
 
     // Storage blocks of incoming packets ever taken from the heap; the pool reuses released ones
     // (tests and diagnostics).

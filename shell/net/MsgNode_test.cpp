@@ -1,3 +1,8 @@
+// The packet value and its codec: head and body encodings, the optional compression and cipher,
+// the pools, and the fast paths against the library's own.
+//
+// Sections: Helpers; Head decoding: fast against plain; Writing packets; Compression, cipher and
+// pools; Against the library: heads and unknown fields; Incoming storage.
 #include "shell/net/MsgNode.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +18,9 @@
 
 namespace Net {
 namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Helpers
 
 std::vector<uint8_t> Bytes(MsgNode node) {
     std::vector<uint8_t> out(PacketCodec::PACK_BUFFER_LENGTH);
@@ -39,6 +47,9 @@ msg::CSRspBody BodyOfSize(size_t n, char fill = 'a') {
     }
     return body;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Head decoding: fast against plain
 
 // The fast head decoder accepts exactly what the library's parse accepts, with the same fields.
 TEST(HeadCodec, FastDecoderAgreesWithTheLibrarysParse) {
@@ -94,6 +105,9 @@ TEST(HeadCodec, FastDecoderAgreesWithTheLibrarysParse) {
         }
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Writing packets
 
 TEST(MsgNode, RequestsEncodeToTheDocumentedBytes) {
     EXPECT_EQ(Bytes(MsgNode::CreateFromReq(msg::REQ_GET_DECKS)),
@@ -168,13 +182,16 @@ TEST(MsgNode, TooLargeABodyIsRefusedWithoutWriting) {
     node.WriteMessageBody().mutable_login()->set_uid(
         std::string(PacketCodec::PACK_BUFFER_LENGTH, 'z'));
     std::vector<uint8_t> out(PacketCodec::PACK_BUFFER_LENGTH, 0xEE);
-    EXPECT_THROW(node.WriteTo(out.data(), out.size()), std::length_error);
+    EXPECT_THROW((void)node.WriteTo(out.data(), out.size()), std::length_error);
     EXPECT_EQ(out[0], 0xEE);
     // Fits the pack buffer but not the given output.
     MsgNode small = MsgNode::CreateFromReq(msg::REQ_LOGIN);
     small.WriteMessageBody().mutable_login()->set_uid(std::string(40, 'z'));
-    EXPECT_THROW(small.WriteTo(out.data(), 20), std::length_error);
+    EXPECT_THROW((void)small.WriteTo(out.data(), 20), std::length_error);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Compression, cipher and pools
 
 TEST(PacketCodec, CompressionThresholdAndGain) {
     CodecOptions zip;
@@ -302,6 +319,9 @@ TEST(PacketCodec, PoolsAreReusedAfterWarmUp) {
     EXPECT_GE(PacketCodec::context().idleCryptors(), 1u);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Against the library: heads and unknown fields
+
 TEST(PacketCodec, HeadsEncodeAsTheLibraryEncodesThem) {
     // The head is written by hand: any field added to CSHead must be added there too.
     ASSERT_EQ(msg::CSHead::descriptor()->field_count(), 4);
@@ -406,6 +426,49 @@ TEST(PacketCodec, UnknownFieldsAreDroppedAtEveryDepth) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Incoming storage
+
+// The scan never misses a field that the library keeps among the unknown ones, and finds none in
+// bodies that hold only known fields (else every body would take the slow discard).
+TEST(UnknownFieldScan, AgreesWithTheLibraryOnWhatIsUnknown) {
+    msg::CSRspBody login;
+    login.set_errcode(static_cast<msg::RESULT>(3));
+    login.mutable_loginresp()->set_userid("u1");
+    login.mutable_loginresp()->mutable_ornamentinfo()->set_head(1001);
+    msg::CSRspBody refused;
+    refused.set_errcode(static_cast<msg::RESULT>(202002));
+    const std::string clean[] = {login.SerializeAsString(), refused.SerializeAsString(), ""};
+    const std::string tails[] = {
+        std::string("\xB8\x3E\x05", 3),              // field 999, varint
+        std::string("\x0D\x01\x00\x00\x00", 5),      // field 1 as fixed32
+        std::string("\xBA\x3E\x02hi", 5),            // field 999, two bytes
+        std::string("\x1A\x02\x20\x07", 4),          // a login answer holding field 4 as varint
+        std::string("\x1A\x02\x0B\x0C", 4),          // a login answer holding an empty group
+        std::string("\xA5\x01\x01\x00\x00\x00", 6),  // field 20 as fixed32
+    };
+    const auto* descriptor = msg::CSRspBody::descriptor();
+    auto libraryKeepsUnknown = [](const std::string& bytes) {
+        msg::CSRspBody parsed;
+        if (!parsed.ParseFromString(bytes)) return false;
+        const std::string before = parsed.SerializeAsString();
+        parsed.DiscardUnknownFields();
+        return parsed.SerializeAsString() != before;
+    };
+    for (const std::string& body : clean) {
+        ASSERT_FALSE(libraryKeepsUnknown(body));
+        EXPECT_FALSE(HasUnknownFields(descriptor, reinterpret_cast<const uint8_t*>(body.data()),
+                                      body.size()));
+        for (const std::string& tail : tails) {
+            const std::string bytes = body + tail;
+            ASSERT_TRUE(libraryKeepsUnknown(bytes)) << tail.size();
+            EXPECT_TRUE(HasUnknownFields(descriptor, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                         bytes.size()))
+                << tail.size();
+        }
+    }
+}
+
 TEST(MsgNode, IncomingStorageIsReusedAcrossThreads) {
     // A socket thread decodes, the main thread releases: after the first few, no new blocks.
     msg::CSRspBody body;
@@ -424,12 +487,13 @@ TEST(MsgNode, IncomingStorageIsReusedAcrossThreads) {
     std::thread socket([&] {
         MsgNodeReader reader;
         for (int i = 0; i < kPackets; ++i) {
-            reader.Feed(packet.data(), packet.size(), [&](MsgNode&& node, BodyReadResult) {
-                std::unique_lock lock(m);
-                cv.wait(lock, [&] { return queue.size() < kMaxInFlight; });
-                queue.push_back(std::move(node));
-                cv.notify_all();
-            });
+            ASSERT_TRUE(
+                reader.Feed(packet.data(), packet.size(), [&](MsgNode&& node, BodyReadResult) {
+                    std::unique_lock lock(m);
+                    cv.wait(lock, [&] { return queue.size() < kMaxInFlight; });
+                    queue.push_back(std::move(node));
+                    cv.notify_all();
+                }));
         }
     });
     int released = 0;

@@ -167,7 +167,7 @@ bool NetClient::Send(const MsgNode& data) {
 void NetClient::Run() {
     // The batch is taken out under the lock and handled outside it, so the I/O threads append
     // while the handlers run; what they append waits for the next drain.
-    std::vector<MsgDataNode> batch;
+    std::vector<MsgDataNode> batch = std::move(spareBatch_);  // empty; keeps its capacity
     std::vector<std::string> lines;
     uint64_t generation;
     {
@@ -188,6 +188,8 @@ void NetClient::Run() {
             Qk::GLog::LogException(e);
         }
     }
+    batch.clear();
+    spareBatch_ = std::move(batch);
 }
 
 uint64_t NetClient::CurrentGeneration() const {

@@ -42,10 +42,10 @@ class NetClient {
 
     // Starts a connection to a numeric IPv4 address, replacing the current one and dropping its
     // undrained events. False (and nothing changed) when the address is not numeric IPv4.
-    bool Connect(const std::string& ip, int port);
+    [[nodiscard]] bool Connect(const std::string& ip, int port);
     // Encodes the packet into a send buffer and queues its bytes. False when there is no socket
     // or the packet does not fit; the failure is logged.
-    virtual bool Send(const MsgNode& data);
+    [[nodiscard]] virtual bool Send(const MsgNode& data);
     // Drains the event list, handing each event to OnProcessNetEvent in arrival order. Events
     // appended meanwhile (by the I/O threads or a handler) wait for the next drain.
     void Run();
@@ -71,6 +71,7 @@ class NetClient {
     void FreeSendBuffer(std::unique_ptr<uint8_t[]> bytes);
 
     std::shared_ptr<EventList> msgNodes_;
+    std::vector<MsgDataNode> spareBatch_;  // main thread: the drained list, reused
     AsyncSocket netPeer_;
     mutable std::mutex sendBufferMutex_;
     std::vector<std::unique_ptr<uint8_t[]>> sendBufferPool_;

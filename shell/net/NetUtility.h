@@ -36,7 +36,7 @@ class NetUtility {
       public:
         ~Download() override;
         // Advances the transfer without blocking; true once it has finished (either way).
-        bool Poll();
+        [[nodiscard]] bool Poll();
         const std::string& url() const { return url_; }
         // The failure text of a finished download, empty on success.
         const std::string& error() const { return error_; }
@@ -56,7 +56,7 @@ class NetUtility {
     static NetUtility& Instance();
 
     // The content server's base address: "https://" + host + "/zemb/".
-    std::string GetUpdateURLCDN() const;
+    [[nodiscard]] std::string GetUpdateURLCDN() const;
     // Setting: the content server's host (and optional port).
     void SetCdnHost(std::string host) { cdnHost_ = std::move(host); }
     // Test and tool override of the whole base address.

@@ -87,7 +87,7 @@ class LocalHttpServer {
 };
 
 bool Finish(const std::shared_ptr<NetUtility::Download>& d) {
-    return Testing::PumpUntil([&] { d->Poll(); }, [&] { return d->isDone(); }, 5000ms);
+    return Testing::PumpUntil([&] { (void)d->Poll(); }, [&] { return d->isDone(); }, 5000ms);
 }
 
 class NetUtilityTest : public ::testing::Test {

@@ -13,7 +13,8 @@
 
 #include "protocol/Messages.h"
 #include "shell/net/CsMsgCryptor.h"
-#include "shell/net/HeadCodec.h"
+#include "shell/net/FastHeadDecoder.h"
+#include "shell/net/FastHeadEncoder.h"
 #include "shell/net/PacketReader.h"
 #include "shell/net/UnknownFieldScan.h"
 
@@ -69,17 +70,18 @@ class PacketCodec {
     // Writes [H][head][body] into `out` and returns its length. Sets the head's Compress and
     // BodyLen. Throws std::length_error when the encoded body exceeds a pack buffer or the packet
     // does not fit `capacity`, std::runtime_error when enciphering fails.
-    static size_t Encode(msg::CSHead& head, const google::protobuf::Message& body, uint8_t* out,
-                         size_t capacity, const CodecOptions& opts = options());
+    [[nodiscard]] static size_t Encode(msg::CSHead& head, const google::protobuf::Message& body,
+                                       uint8_t* out, size_t capacity,
+                                       const CodecOptions& opts = options());
     // Decodes `size` body bytes per the head into `body`, replacing what it held or merged into it
     // (size 0: nothing to decode, `body` is left as it is). Unknown fields are discarded.
     // `descriptor` (the body's, optional) spares a look-up per packet. On a body known to be
     // empty, Merge gives the same result as Replace, faster.
-    static BodyReadResult DecodeBody(const msg::CSHead& head, const uint8_t* bytes, size_t size,
-                                     google::protobuf::Message& body,
-                                     const CodecOptions& opts = options(),
-                                     const google::protobuf::Descriptor* descriptor = nullptr,
-                                     BodyDecode mode = BodyDecode::Replace);
+    [[nodiscard]] static BodyReadResult DecodeBody(
+        const msg::CSHead& head, const uint8_t* bytes, size_t size, google::protobuf::Message& body,
+        const CodecOptions& opts = options(),
+        const google::protobuf::Descriptor* descriptor = nullptr,
+        BodyDecode mode = BodyDecode::Replace);
 
   private:
     inline static CodecOptions options_;  // written at start-up only

@@ -44,8 +44,8 @@ class PacketReader {
     // BodyReadResult)`, in stream order. Returns false when the stream is malformed; `error` then
     // says why, and the reader must not be fed again before `Reset`.
     template <typename OnPacket>
-    bool Feed(const uint8_t* bytes, size_t length, OnPacket&& onPacket,
-              std::string* error = nullptr) {
+    [[nodiscard]] bool Feed(const uint8_t* bytes, size_t length, OnPacket&& onPacket,
+                            std::string* error = nullptr) {
         if (failed_) return false;
         // With nothing buffered, packets are read straight from the received bytes and only an
         // unfinished tail is kept; otherwise the bytes join the buffer first.

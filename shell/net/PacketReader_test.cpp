@@ -183,8 +183,9 @@ TEST(PacketReader, ConsumedBytesDoNotPileUpWhilePartialPacketsKeepArriving) {
     size_t maxBuffered = 0;
     for (size_t at = 0; at < stream.size(); at += p.size()) {
         size_t n = std::min(p.size(), stream.size() - at);
-        reader.Feed(stream.data() + (at == 0 ? 0 : at - 5), at == 0 ? n - 5 : n,
-                    [&](MsgNode&& m, BodyReadResult) { got.packets.push_back(std::move(m)); });
+        EXPECT_TRUE(
+            reader.Feed(stream.data() + (at == 0 ? 0 : at - 5), at == 0 ? n - 5 : n,
+                        [&](MsgNode&& m, BodyReadResult) { got.packets.push_back(std::move(m)); }));
         maxBuffered = std::max(maxBuffered, reader.storedBytes());
     }
     EXPECT_EQ(got.packets.size(), 299u);

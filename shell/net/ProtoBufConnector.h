@@ -41,6 +41,7 @@ class ProtoBufConnector : public NetClient {
     // Closes without hook or reconnection.
     void CloseConnector();
     // Sends while connected; otherwise drops the packet and logs "Network Disconnect! <state>".
+    // Request senders need not look at the result: every failure is logged here.
     bool Send(const MsgNode& data) override;
 
     // The per-frame step: reconnection wait, event drain, heartbeat.
@@ -52,9 +53,11 @@ class ProtoBufConnector : public NetClient {
 
     // Binds every entry of the handler's table; registering twice runs each method twice.
     void RegisterMsgDispatcher(IMsgHandler* handler);
-    // Removes the latest binding of each entry of the handler's table.
+    // Removes the latest binding of each entry of the handler's table. (The misspelt name is
+    // kept: every state proxy and the connection logic call it so.)
     void UnRegisterMsgDispathcer(IMsgHandler* handler);
     // Hands the packet to every handler of its identifier, whatever the pause and the receiver.
+    // (The misspelt name is kept: the battle's message proxy calls it so.)
     void ManulayDispatch(const MsgNode& node);
 
     ISingleMsgCallback* msgCallback() const { return msgCallback_; }
