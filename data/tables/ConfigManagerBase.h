@@ -26,6 +26,9 @@
 // Parse failures never leave ProcessCSV: bad cells, duplicate keys, failing post-processing and
 // anything else are logged through GLog with fixed texts that name the manager class, and the
 // parse goes on as far as the text allows.
+//
+// Sections: what the loader sees; columns; text store; row map; log texts and cell conversions;
+// the manager base.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -43,6 +46,8 @@
 
 namespace Config {
 
+// ---- what the loader sees ----
+
 // What the loader sees of a table manager.
 class IConfigTable {
   public:
@@ -54,6 +59,8 @@ class IConfigTable {
     // The manager's class name without namespace, as the log lines name it.
     virtual std::string_view className() const = 0;
 };
+
+// ---- columns ----
 
 enum class ColumnKind : uint8_t { Bool, Enum, Int, Float, Text, TextView, Address, Unsupported };
 
@@ -125,7 +132,7 @@ class ColumnTable {
     }
 
     // The column of exactly this name (case-sensitive, spaces kept), or nullptr.
-    const Column<Row>* Find(std::string_view name) const {
+    [[nodiscard]] const Column<Row>* Find(std::string_view name) const {
         for (const auto& c : columns_)
             if (c.name == name) return &c;
         return nullptr;
@@ -144,6 +151,8 @@ class ColumnTable {
 
 template <typename DataType, typename DerType>
 class ConfigManagerBase;
+
+// ---- text store ----
 
 // The bytes of the text cells a manager's rows view: blocks that are never moved while the rows
 // live, each filled front to back; Clear frees them all.
@@ -171,6 +180,8 @@ class TextStore {
 // Asks the system to map the whole pages of a block that is about to be written in full, in one
 // call instead of a page fault at the first write to each page; does nothing where it cannot.
 void MapForWriting(void* block, size_t bytes);
+
+// ---- row map ----
 
 // Rows by key, iterated in the order they were stored (table order), indexed by
 // AscendingRowIndex (one array slot per lookup while the keys ascend, a hash index otherwise).
@@ -226,17 +237,19 @@ class RowMap {
     AscendingRowIndex index_;
 };
 
+// ---- log texts and cell conversions ----
+
 namespace TableLog {
 // "<kind>: <message>" of a caught failure.
-std::string Describe(const std::exception& e);
+[[nodiscard]] std::string Describe(const std::exception& e);
 void CellFailure(std::string_view className, std::string_view column, std::string_view cell,
                  std::string_view failure);
 void RowStoreFailure(std::string_view className, int32_t id);
 void PostProcessFailure(std::string_view className, int32_t key, std::string_view failure);
 void TableFailure(std::string_view className, std::string_view failure);
 // Converts one cell; false and `failure` set when it cannot. Plain digits take a fast path.
-bool ParseIntSlow(std::string_view cell, int32_t& out, std::string& failure);
-inline bool ParseInt(std::string_view cell, int32_t& out, std::string& failure) {
+[[nodiscard]] bool ParseIntSlow(std::string_view cell, int32_t& out, std::string& failure);
+[[nodiscard]] inline bool ParseInt(std::string_view cell, int32_t& out, std::string& failure) {
     const size_t n = cell.size();
     if (n > 0 && n <= 9) {  // up to nine digits, optionally after '-': always within 32 bits
         size_t i = cell[0] == '-' ? 1 : 0;
@@ -255,8 +268,10 @@ inline bool ParseInt(std::string_view cell, int32_t& out, std::string& failure) 
     }
     return ParseIntSlow(cell, out, failure);
 }
-bool ParseFloat(std::string_view cell, float& out, std::string& failure);
+[[nodiscard]] bool ParseFloat(std::string_view cell, float& out, std::string& failure);
 }  // namespace TableLog
+
+// ---- the manager base ----
 
 template <typename DataType, typename DerType>
 class ConfigManagerBase : public IConfigTable {
