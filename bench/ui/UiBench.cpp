@@ -9,12 +9,10 @@
 // Run: build/release/bench/ui/ui_bench (pin it: taskset -c 3 ...).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "bench/common/CountingNew.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
@@ -25,22 +23,6 @@
 #include "platform/ui/layout/LayoutElement.h"
 #include "platform/ui/layout/LayoutGroup.h"
 #include "platform/ui/layout/LayoutRebuilder.h"
-
-namespace {
-std::atomic<size_t> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -142,9 +124,9 @@ void IdleFrame(benchmark::State& state) {
     for (int i = 0; i < 3; ++i) scene.engine.Tick(kDt);  // laid out, drawn, steady
     const auto layouts = UISystem::Current().layoutRebuilds();
     const auto draws = UISystem::Current().drawRebuilds();
-    const size_t before = g_allocations.load();
+    const size_t before = Bench::Allocations();
     for (auto _ : state) scene.engine.Tick(kDt);
-    const size_t allocs = g_allocations.load() - before;
+    const size_t allocs = Bench::Allocations() - before;
     state.counters["widgets"] = w.widgets;
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
@@ -159,14 +141,14 @@ void RedrawFrame(benchmark::State& state) {
     Window w = BuildWindow(scene.canvas->transform());
     for (int i = 0; i < 3; ++i) scene.engine.Tick(kDt);
     bool flip = false;
-    const size_t before = g_allocations.load();
+    const size_t before = Bench::Allocations();
     for (auto _ : state) {
         flip = !flip;
         w.firstImage->SetColor(flip ? Color(1, 0, 0, 1) : Color(1, 1, 1, 1));
         scene.engine.Tick(kDt);
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
+        benchmark::Counter(static_cast<double>(Bench::Allocations() - before) /
                            static_cast<double>(state.iterations()));
     state.counters["quads"] = static_cast<double>(UISystem::Current().drawList().size());
 }
