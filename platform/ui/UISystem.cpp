@@ -72,10 +72,14 @@ UISystem& UISystem::Current() {
     Engine& engine = Engine::Current();
     auto& list = InstalledSystems();
     std::erase_if(list, [](const Installed& i) { return i.system.expired(); });
-    // The engine's hook owns the system: it goes with the engine.
+    // The engine's hooks own the system, so it goes with the engine. Ownership sits in a hook of
+    // the Idle phase, which never runs; the Render hook holds a plain pointer, which the engine
+    // can copy each frame without allocating.
     auto system = std::make_shared<UISystem>();
     list.push_back({&engine, system});
-    engine.AddPhaseHook(FramePhase::Render, [system] { system->Rebuild(); });
+    engine.AddPhaseHook(FramePhase::Idle, [system] {});
+    UISystem* raw = system.get();
+    engine.AddPhaseHook(FramePhase::Render, [raw] { raw->Rebuild(); });
     return *system;
 }
 
@@ -197,48 +201,66 @@ bool HasController(const GameObject* go) {
         if (dynamic_cast<ILayoutController*>(c.get()) && c->isActiveAndEnabled()) return true;
     return false;
 }
-bool HasElement(const GameObject* go) {
-    for (const auto& c : go->components())
-        if (dynamic_cast<ILayoutElement*>(c.get()) && c->isActiveAndEnabled()) return true;
-    return false;
-}
 
-// Sizes bottom-up: children of groups first, then the object's own elements.
-void CalculateInputs(RectTransform* rect, int axis) {
+}  // namespace
+
+// One sweep over the subtree collects what the four passes need, so each component is examined
+// once per rebuild rather than once per pass.
+void UISystem::CollectLayoutNodes(RectTransform* rect, bool calcReach, bool setReach) {
     GameObject* go = rect->gameObject();
-    if (!go->activeInHierarchy() || !HasElement(go)) return;
-    if (HasActiveLayoutGroup(go))
-        for (Transform* child : rect->children())
-            if (auto* crt = child->gameObject()->rectTransform()) CalculateInputs(crt, axis);
+    if (!go->activeInHierarchy()) return;
+    LayoutNode node{rect, calcReach, setReach, false, false, false, layoutParts_.size(), 0};
     for (const auto& c : go->components()) {
+        if (!c->isActiveAndEnabled()) continue;
         auto* e = dynamic_cast<ILayoutElement*>(c.get());
-        if (!e || !c->isActiveAndEnabled()) continue;
-        if (axis == 0)
-            e->CalculateLayoutInputHorizontal();
-        else
-            e->CalculateLayoutInputVertical();
+        auto* ctl = dynamic_cast<ILayoutController*>(c.get());
+        if (!e && !ctl) continue;
+        const bool self = ctl && dynamic_cast<ILayoutSelfController*>(ctl);
+        node.hasElement |= e != nullptr;
+        node.hasController |= ctl != nullptr;
+        node.hasGroup |= ctl && dynamic_cast<ILayoutGroup*>(ctl);
+        layoutParts_.push_back({e, ctl, self, dynamic_cast<LayoutGroup*>(c.get())});
+    }
+    node.partCount = layoutParts_.size() - node.firstPart;
+    // Sizes are read below groups; rects are set below any controller.
+    const bool childCalc = node.calcReach && node.hasElement && node.hasGroup;
+    const bool childSet = node.setReach && node.hasController;
+    layoutNodes_.push_back(node);
+    if (!childCalc && !childSet) return;
+    for (Transform* child : rect->children())
+        if (auto* crt = child->gameObject()->rectTransform())
+            CollectLayoutNodes(crt, childCalc, childSet);
+}
+
+void UISystem::LayoutAxis(int axis) {
+    // Sizes bottom-up: the nodes in reverse collection order see children before parents.
+    for (size_t i = layoutNodes_.size(); i-- > 0;) {
+        const LayoutNode& n = layoutNodes_[i];
+        if (!n.calcReach || !n.hasElement) continue;
+        for (size_t k = n.firstPart; k < n.firstPart + n.partCount; ++k)
+            if (ILayoutElement* e = layoutParts_[k].element) {
+                if (axis == 0)
+                    e->CalculateLayoutInputHorizontal();
+                else
+                    e->CalculateLayoutInputVertical();
+            }
+    }
+    // Rects top-down: a node's own fitters, then its groups.
+    for (const LayoutNode& n : layoutNodes_) {
+        if (!n.setReach || !n.hasController) continue;
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t k = n.firstPart; k < n.firstPart + n.partCount; ++k) {
+                const LayoutPart& p = layoutParts_[k];
+                if (!p.controller || p.self != (pass == 0)) continue;
+                if (axis == 0)
+                    p.controller->SetLayoutHorizontal();
+                else
+                    p.controller->SetLayoutVertical();
+            }
     }
 }
 
-// Rects top-down: the object's own fitters, then its groups, then the children.
-void SetLayouts(RectTransform* rect, int axis) {
-    GameObject* go = rect->gameObject();
-    if (!go->activeInHierarchy() || !HasController(go)) return;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& c : go->components()) {
-            auto* ctl = dynamic_cast<ILayoutController*>(c.get());
-            if (!ctl || !c->isActiveAndEnabled()) continue;
-            const bool self = dynamic_cast<ILayoutSelfController*>(ctl) != nullptr;
-            if (self != (pass == 0)) continue;
-            if (axis == 0)
-                ctl->SetLayoutHorizontal();
-            else
-                ctl->SetLayoutVertical();
-        }
-    }
-    for (Transform* child : rect->children())
-        if (auto* crt = child->gameObject()->rectTransform()) SetLayouts(crt, axis);
-}
+namespace {
 
 int Depth(const Transform* t) {
     int d = 0;
@@ -263,25 +285,19 @@ void UISystem::MarkLayoutForRebuild(RectTransform* rect) {
 
 void UISystem::LayoutSubtree(RectTransform* root) {
     inLayout_ = true;
-    CalculateInputs(root, 0);
-    SetLayouts(root, 0);
-    CalculateInputs(root, 1);
-    SetLayouts(root, 1);
+    layoutNodes_.clear();
+    layoutParts_.clear();
+    CollectLayoutNodes(root, true, true);
+    LayoutAxis(0);
+    LayoutAxis(1);
     inLayout_ = false;
     // Record what this layout saw, so that only later changes mark it again.
-    struct Recorder {
-        static void Visit(Transform* t) {
-            for (const auto& c : t->gameObject()->components())
-                if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) {
-                    if (auto* rt = g->rectTransform()) {
-                        g->seenChildrenVersion_ = rt->childrenVersion();
-                        g->seenSize_ = rt->rect().size();
-                    }
-                }
-            for (Transform* child : t->children()) Visit(child);
-        }
-    };
-    Recorder::Visit(root);
+    for (const LayoutPart& p : layoutParts_)
+        if (p.group)
+            if (RectTransform* rt = p.group->rectTransform()) {
+                p.group->seenChildrenVersion_ = rt->childrenVersion();
+                p.group->seenSize_ = rt->rect().size();
+            }
     ++layoutRebuilds_;
     drawDirty_ = true;
 }
@@ -547,7 +563,8 @@ void UISystem::Raycast(const Canvas* onlyRoot, glm::vec2 screenPoint,
         if (!g->Raycast(screenPoint, cam)) continue;
         if (!CanvasGroup::AllowsRaycasts(g->transform())) continue;
         bool masked = false;
-        for (const Transform* t = g->transform(); t && !masked; t = t->parent())
+        // Masks act on what is below their object (as in drawing), not on their own graphic.
+        for (const Transform* t = g->transform()->parent(); t && !masked; t = t->parent())
             for (const auto& c : t->gameObject()->components())
                 if (auto* m = dynamic_cast<const MaskBase*>(c.get());
                     m && m->isActiveAndEnabled() && !m->IsRaycastLocationValid(screenPoint, cam)) {
