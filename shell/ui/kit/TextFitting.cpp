@@ -27,8 +27,6 @@ void DefTextSizeFitter::Refresh() {
         text->SetResizeTextForBestFit(true);
         if (fitter) fitter->SetEnabled(false);
     } else {
-        // Back within the limit: the text's own size again, at its own font size.
-        text->SetResizeTextForBestFit(false);
         if (fitter) {
             fitter->SetEnabled(true);
             fitter->SetLayoutHorizontal();
