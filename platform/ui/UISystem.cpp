@@ -348,17 +348,23 @@ bool UISystem::DrawNeeded() {
         auto it = std::find_if(seen_.begin(), seen_.end(),
                                [c](const CanvasSeen& s) { return s.canvas == c; });
         if (it == seen_.end()) {
-            seen_.push_back({c, t->localVersion(), t->descendantsVersion()});
-            changed = true;
-        } else if (it->local != t->localVersion() || it->descendants != t->descendantsVersion()) {
+            seen_.push_back({c, ~0ull, ~0ull, glm::mat4(0.0f), Rect{}});
+            it = seen_.end() - 1;
+        }
+        if (it->local != t->localVersion() || it->descendants != t->descendantsVersion()) {
             it->local = t->localVersion();
             it->descendants = t->descendantsVersion();
             changed = true;
         }
-        // Canvases drawn through a camera also follow the camera.
-        if (Camera* cam = DrawCamera(*c)) {
-            (void)cam;
-            changed = true;
+        // Canvases drawn through a camera also follow the camera's pose and projection.
+        if (const Camera* cam = DrawCamera(*c)) {
+            const glm::mat4 view = cam->projectionMatrix() * cam->worldToCameraMatrix();
+            const Rect pixels = cam->pixelRect();
+            if (view != it->cameraView || !(pixels == it->cameraPixels)) {
+                it->cameraView = view;
+                it->cameraPixels = pixels;
+                changed = true;
+            }
         }
     }
     return changed;

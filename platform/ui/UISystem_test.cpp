@@ -194,6 +194,15 @@ TEST_F(DrawListTest, CameraCanvasProjectsThroughItsCamera) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].graphic, img);
     EXPECT_NEAR(hits[0].distance, 20.0f, 1e-3f);
+
+    // Idle frames do not redraw; moving the camera does, and the canvas follows it.
+    const auto draws = ui().drawRebuilds();
+    Frame();
+    EXPECT_EQ(ui().drawRebuilds(), draws);
+    camGo->transform()->SetPosition({5, 0, -50});
+    Frame();
+    EXPECT_EQ(ui().drawRebuilds(), draws + 1);
+    ExpectRect(ui().drawList()[0].rect, {540 + 150, 960 - 350, 100, 100}, 1e-2f);
 }
 
 }  // namespace
