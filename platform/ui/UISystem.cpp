@@ -537,7 +537,8 @@ void UISystem::EmitGraphic(const PendingGraphic& p) {
     const std::vector<UIQuad>& mesh = g->MeshFor(p.rect);
     // Cull against the clip by the mesh's bounds before touching its quads.
     if (p.clipped) {
-        const Rect& b = g->meshBounds_;
+        // A graphic that draws nothing (an empty text used as a hit area) is culled by its rect.
+        const Rect& b = mesh.empty() ? p.rect : g->meshBounds_;
         glm::vec2 lo(1e30f), hi(-1e30f);
         const glm::vec2 pts[4] = {b.min(), {b.xMin(), b.yMax()}, b.max(), {b.xMax(), b.yMin()}};
         for (const glm::vec2& pt : pts) {
@@ -545,7 +546,7 @@ void UISystem::EmitGraphic(const PendingGraphic& p) {
             lo = glm::min(lo, s);
             hi = glm::max(hi, s);
         }
-        if (mesh.empty() || !Overlaps(Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, p.clip)) return;
+        if (!Overlaps(Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, p.clip)) return;
     }
     const int depth = static_cast<int>(drawn_.size());
     g->depth_ = depth;
