@@ -1,11 +1,15 @@
-// A window of 500 widgets (a column of rows, each a horizontal group of texts and images, plus a
-// grid footer) under one overlay canvas.
+// User interface benchmarks. A window of 500 widgets (a column of rows, each a horizontal group
+// of texts and images, plus a grid footer) under one overlay canvas.
 //  - LayoutFromScratch: a newly built window laid out in full (every group and every text
 //    measured for the first time; the font's glyph cache is warm, as in a running client).
 //    Goal: under 1 ms.
 //  - IdleFrame: one Engine::Tick with nothing changed (scaler, layout checks, draw check).
 //    Goal: under 20 us and no heap allocation ("allocs/frame" counts every operator new).
 //  - RedrawFrame: one Tick after a colour change, which rebuilds the draw list (for reference).
+//  - ClippedRedrawFrame: 1,000 cells (image and text) in a column under a RectMask2D viewport,
+//    the column moved every frame: the draw list is rebuilt with only the visible cells. The
+//    table casts (platform/ui/UICast.h) and the plain dynamic_cast path take turns in one run;
+//    "plain_us" and "table_us" are their medians per frame.
 // Run: build/release/bench/ui/ui_bench (pin it: taskset -c 3 ...).
 #include <benchmark/benchmark.h>
 
@@ -13,12 +17,15 @@
 #include <string>
 
 #include "bench/common/CountingNew.h"
+#include "bench/common/TakingTurns.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/UICast.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/graphics/Image.h"
+#include "platform/ui/graphics/Mask.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/LayoutElement.h"
 #include "platform/ui/layout/LayoutGroup.h"
@@ -153,9 +160,52 @@ void RedrawFrame(benchmark::State& state) {
     state.counters["quads"] = static_cast<double>(UISystem::Current().drawList().size());
 }
 
+void ClippedRedrawFrame(benchmark::State& state) {
+    Scene scene;
+    RectTransform* viewport = Add(scene.canvas->transform(), "Viewport");
+    viewport->SetSizeDelta({600.0f, 800.0f});
+    viewport->gameObject()->AddComponent<RectMask2D>();
+    RectTransform* content = Add(viewport, "Content");
+    content->SetSizeDelta({600.0f, 80000.0f});
+    auto* column = content->gameObject()->AddComponent<VerticalLayoutGroup>();
+    column->SetChildForceExpandHeight(false);
+    for (int i = 0; i < 1000; ++i) {
+        RectTransform* cell = Add(content, "Cell");
+        cell->gameObject()->AddComponent<Image>();
+        cell->gameObject()->AddComponent<LayoutElement>()->SetPreferredHeight(80.0f);
+        Add(cell, "Label")
+            ->gameObject()
+            ->AddComponent<Text>()
+            ->SetText("Item " + std::to_string(i));
+    }
+    for (int i = 0; i < 3; ++i) scene.engine.Tick(kDt);
+    Bench::TakingTurns turns(2);
+    float y = 0.0f;
+    size_t allocs = 0;  // inside the frames only (the timer's own lists grow meanwhile)
+    for (auto _ : state) {
+        for (size_t path = 0; path < 2; ++path) {
+            ui_cast::SetPlainPathForBenchmarks(path == 0);
+            y = y > 40000.0f ? 0.0f : y + 7.0f;
+            content->SetAnchoredPosition({0.0f, y});
+            turns.Time(path, 1.0, [&] {
+                const size_t before = Bench::Allocations();
+                scene.engine.Tick(kDt);
+                allocs += Bench::Allocations() - before;
+            });
+        }
+    }
+    ui_cast::SetPlainPathForBenchmarks(false);
+    state.counters["plain_us"] = turns.Median(0) / 1000.0;
+    state.counters["table_us"] = turns.Median(1) / 1000.0;
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(allocs) / static_cast<double>(2 * state.iterations()));
+    state.counters["quads"] = static_cast<double>(UISystem::Current().drawList().size());
+}
+
 BENCHMARK(LayoutFromScratch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RedrawFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ClippedRedrawFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

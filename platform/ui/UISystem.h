@@ -150,6 +150,8 @@ class UISystem {
         Canvas* canvas;
         std::uint64_t local;
         std::uint64_t descendants;
+        glm::mat4 cameraView;  // projection times view of the camera it is drawn through
+        Rect cameraPixels;
     };
     std::vector<CanvasSeen> seen_;
     unsigned seenScreen_ = ~0u;

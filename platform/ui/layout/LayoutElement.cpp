@@ -1,5 +1,7 @@
 #include "platform/ui/layout/LayoutElement.h"
 
+#include "platform/ui/UICast.h"
+
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
@@ -18,7 +20,7 @@ LayoutSizes GetLayoutSizes(const RectTransform& rect, int axis) {
     float value[3] = {0.0f, 0.0f, 0.0f};
     int best[3] = {INT32_MIN, INT32_MIN, INT32_MIN};
     for (const auto& c : rect.gameObject()->components()) {
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        auto* e = UICast<ILayoutElement>(c.get());
         if (!e || !c->isActiveAndEnabled()) continue;
         const int priority = e->layoutPriority();
         const float v[3] = {axis == 0 ? e->minWidth() : e->minHeight(),

@@ -1,5 +1,7 @@
 #include "platform/ui/layout/LayoutGroup.h"
 
+#include "platform/ui/UICast.h"
+
 // Sections: base group; horizontal and vertical groups; grid.
 
 #include <algorithm>
@@ -59,7 +61,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
         if (!crt || !go->activeInHierarchy()) continue;
         bool ignored = false;
         for (const auto& c : go->components())
-            if (auto* ig = dynamic_cast<ILayoutIgnorer*>(c.get());
+            if (auto* ig = UICast<ILayoutIgnorer>(c.get());
                 ig && c->isActiveAndEnabled() && ig->ignoreLayout())
                 ignored = true;
         if (!ignored) rectChildren_.push_back(crt);
