@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/GraphicTint.h"
+#include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/events/PointerTestScene.h"
 #include "platform/ui/graphics/Image.h"
 
@@ -80,6 +82,37 @@ TEST_F(GraphicRaycasterTest, TheStateTintReachesTheDrawnQuadsAndLeavesTheColourA
     EXPECT_NEAR(drawn.g, 0.5f * pressed.g, 1e-4f);
     EXPECT_EQ(image->color(), Color(1.0f, 0.5f, 0.5f, 1.0f));
     EXPECT_NE(button->GetComponent<GraphicTint>(), nullptr);
+}
+
+TEST_F(GraphicRaycasterTest, ACanvasSeenThroughACameraTakesTapsAndDragsInItsOwnUnits) {
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->transform()->SetPosition({0, 0, -50});
+    Camera* cam = camGo->AddComponent<Camera>();
+    Canvas* canvas = MakeCanvas("c", 0);
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(cam);
+    canvas->SetPlaneDistance(20.0f);
+    // A 400 x 600 view centred on the screen, scrolling a 2000-high content vertically.
+    GameObject* view = GameObject::CreateUI("view");
+    view->transform()->SetParent(canvas->transform(), false);
+    view->rectTransform()->SetSizeDelta({400, 600});
+    view->AddComponent<Image>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    scroll->inertia = false;
+    GameObject* content = GameObject::CreateUI("content");
+    content->transform()->SetParent(view->transform(), false);
+    content->rectTransform()->SetAnchorMin({0, 1});
+    content->rectTransform()->SetAnchorMax({1, 1});
+    content->rectTransform()->SetPivot({0.5f, 1});
+    content->rectTransform()->SetSizeDelta({0, 2000});
+    scroll->content = content->rectTransform();
+    scene.Frame();
+
+    scene.Drag({540, 900}, {540, 1100}, 4, false);
+    // The drag begins at the first step (50 px, past the threshold): 150 px of canvas units.
+    EXPECT_NEAR(content->rectTransform()->anchoredPosition().y, 150.0f, 0.05f);
+    EXPECT_NE(scene.module->GetLastPointerEventData(-1)->pressEventCamera(), nullptr);
 }
 
 }  // namespace
