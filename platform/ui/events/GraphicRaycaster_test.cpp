@@ -84,7 +84,7 @@ TEST_F(GraphicRaycasterTest, TheStateTintReachesTheDrawnQuadsAndLeavesTheColourA
     EXPECT_NE(button->GetComponent<GraphicTint>(), nullptr);
 }
 
-TEST_F(GraphicRaycasterTest, ACanvasSeenThroughACameraTakesTapsAndDragsInItsOwnUnits) {
+TEST_F(GraphicRaycasterTest, ACanvasSeenThroughACameraScrollsInItsOwnUnits) {
     GameObject* camGo = GameObject::Create("Camera");
     camGo->transform()->SetPosition({0, 0, -50});
     Camera* cam = camGo->AddComponent<Camera>();
