@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/StandInStates.h"
+#include "battle/logic/BattleState.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"
 #include "platform/core/Engine.h"
@@ -31,7 +32,7 @@ void FillStateTable() {
     GameRoot::SetStateFactory(StateType::HOME,
                               [] { return std::make_unique<StandInSceneState>("HomeScene"); });
     GameRoot::SetStateFactory(StateType::BATTLE,
-                              [] { return std::make_unique<StandInSceneState>("BattleScene"); });
+                              [] { return std::make_unique<Battle::BattleState>(); });
     GameRoot::SetStateFactory(StateType::EMPTY,
                               [] { return std::make_unique<Game::EmptyState>(); });
 }
