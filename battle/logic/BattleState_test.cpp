@@ -8,6 +8,7 @@
 #include <set>
 
 #include "battle/logic/fixtures/BattleTestFixtures.h"
+#include "containers/Memory.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/log/Log.h"
@@ -41,8 +42,7 @@ struct EntryPorts : Battle::Testing::RecordingBattlePorts, Game::IAudioHook {
 class BattleEntryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Game::GameRoot::SetStateFactory(StateType::BATTLE,
-                                        [] { return std::make_unique<BattleState>(); });
+        Battle::Testing::InstallBattleState();
         ports->sceneLoads = &h.sceneLoads;
         BattlePorts::Install(ports);
         Game::ShellHooks::SetAudio(ports);
@@ -173,7 +173,9 @@ TEST_F(BattleEntryTest, MusicAndBackgroundOfTheMatch) {
 }
 
 TEST_F(BattleEntryTest, LeavingFreesTheBattleAndASecondMatchStartsAfresh) {
+    const int64_t persistent = Qk::Memory::LiveAllocations(Qk::Allocator::Persistent);
     ASSERT_TRUE(EnterBattle(Match(1, {}, "first")));
+    EXPECT_GT(Qk::Memory::LiveAllocations(Qk::Allocator::Persistent), persistent);
     BattleMainLogic* first = state()->mainLogic();
     Platform::Ref<BattleMainLogic> firstRef(first);
     const BattleWorld* firstWorld = first->battleWorld();
@@ -196,6 +198,7 @@ TEST_F(BattleEntryTest, LeavingFreesTheBattleAndASecondMatchStartsAfresh) {
     EXPECT_EQ(Platform::GameObject::Find("BattleMainLogic"), nullptr);
     EXPECT_EQ(BattleWorld::instance(), nullptr);
     EXPECT_EQ(h.root->connector()->msgCallback(), nullptr);
+    EXPECT_EQ(Qk::Memory::LiveAllocations(Qk::Allocator::Persistent), persistent);
 
     ASSERT_TRUE(EnterBattle(Match(1, {}, "second")));
     ASSERT_NE(state()->mainLogic(), nullptr);

@@ -402,6 +402,34 @@ TEST_F(DataRootTest, ExchangeWithTheDeck) {
     EXPECT_EQ(Card(swapped).playerOwner, 1);
 }
 
+TEST_F(DataRootTest, SideChangesTemporaryShowsAndGuidLists) {
+    const uint64_t zoned =
+        data->PushCardToWarZone(1001, 980, 1, 1, 2, 1, nullptr, 0, Source::SYNC_CARD);
+    data->SetCardToDifferentPlayerZone(zoned);
+    EXPECT_TRUE(Zone(2).cardPositionArray[1].empty());
+    EXPECT_EQ(Zone(2).cardPositionArray[0], std::vector<uint64_t>{zoned});
+    EXPECT_EQ(Card(zoned).playerOwner, 0);
+    const uint64_t inHand =
+        data->AddHandCard(1001, 981, 1, 1, 0, 0, ProcessOwnerType::CARD, Source::SYNC_CARD);
+    LogCapture log;
+    data->SetCardToDifferentPlayerZone(inHand);  // not in a zone: logged, nothing changes
+    EXPECT_TRUE(log.Contains("is not in a zone"));
+    EXPECT_EQ(Card(inHand).playerOwner, 0);
+
+    // Shown for a moment: the opponent hand list, whatever the side.
+    const uint64_t shown = data->AddCardToTempShow(1002, 982, 4, 3, 0);
+    EXPECT_EQ(data->enemyHandCardData->handAreaCards, std::vector<uint64_t>{shown});
+    EXPECT_EQ(Card(shown).playerOwner, 0);
+    EXPECT_EQ(Card(shown).processSource, Source::SKILL_OR_BUFF_CONTROL);
+
+    const int32_t guids[] = {980, 999, 982};
+    EXPECT_EQ(BattleCommonDefine::ConvertGUIDToArray(guids, *data),
+              (std::vector<uint64_t>{zoned, 0, shown}));
+    const std::string ids[] = {"them", "x", "me"};
+    EXPECT_EQ(BattleCommonDefine::ConvertPlayerGUIDToPlayerIndices(ids, *data->playerDataManager),
+              (std::vector<int64_t>{1, -1, 0}));
+}
+
 TEST_F(DataRootTest, MissingMapRowAndDisposal) {
     LogCapture log;
     BattleDataManager other;
