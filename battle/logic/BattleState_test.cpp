@@ -120,9 +120,18 @@ TEST_F(BattleEntryTest, EnterStepsInOrderWithTheLoadingWaitAndTheReadyRequests) 
     EXPECT_EQ(Game::GameRoot::GetProxy<BattleMsgProxy>(), h.root->connector()->msgCallback());
 }
 
-TEST_F(BattleEntryTest, MatchWaitPopupIsClosedOnlyWhenShown) {
-    ASSERT_TRUE(EnterBattle(Match(1, {})));
+TEST_F(BattleEntryTest, MatchWaitPopupIsClosedOnlyWhenShownAndTheReconnectFlagIsKept) {
+    msg::SCRspMatchSuccess match = Match(1, {});
+    match.set_isreconnect(true);
+    Platform::LogCapture log;
+    ASSERT_TRUE(EnterBattle(match));
     EXPECT_EQ(std::count(ports->log.begin(), ports->log.end(), "matchwait:close"), 0);
+    EXPECT_TRUE(state()->reconnectEnable());
+    EXPECT_TRUE(log.Has(Platform::LogLevel::Error, "req room ready withReconnectEnable: True"));
+    const auto* info =
+        dynamic_cast<const Game::IBattleStateInfo*>(h.root->GetState(StateType::BATTLE));
+    ASSERT_NE(info, nullptr);  // what the connection logic reads after a reconnection
+    EXPECT_TRUE(info->reconnectEnable());
 }
 
 TEST_F(BattleEntryTest, MusicAndBackgroundOfTheMatch) {
