@@ -1,6 +1,7 @@
 #include "battle/logic/BattleState.h"
 
 #include "battle/logic/BattlePorts.h"
+#include "battle/logic/BattleStateFactory.h"
 #include "containers/GLog.h"
 #include "data/player/GameEventCenterSystem.h"
 #include "data/player/GameEvents.h"
@@ -33,6 +34,10 @@ Platform::Routine YieldDispatch(GameEvents::EEventType type, int parameter) {
 }
 
 }  // namespace
+
+std::unique_ptr<Game::IGameStateNode> CreateBattleState() {
+    return std::make_unique<BattleState>();
+}
 
 Platform::Routine BattleState::OnEnter(std::any paramter) {
     return Enter(std::move(paramter));
