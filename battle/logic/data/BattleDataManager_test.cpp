@@ -1,6 +1,9 @@
 // The data root: lookups, round hooks, game start and reconnect snapshots, the round's card
 // synchronisation, card creation, the swap with a deck card, the moves, and the guards against
 // unchecked server data.
+//
+// Sections: fixture - lookups and round hooks - snapshots - synchronisation and guards - moves -
+// creating cards - lifetime
 #include <gtest/gtest.h>
 
 #include "battle/logic/data/BattleDataManager.h"
@@ -23,6 +26,8 @@ struct Step {
     std::vector<uint64_t> handles;
     bool operator==(const Step&) const = default;
 };
+
+// ---- fixture ----------------------------------------------------------------------------------
 
 // A data root after the game start, with the ports recorded; leaks are checked at the end.
 class DataRootTest : public Qk::LeakCheckedTest {
@@ -66,6 +71,8 @@ class DataRootTest : public Qk::LeakCheckedTest {
     std::shared_ptr<RecordingBattlePorts> ports = std::make_shared<RecordingBattlePorts>();
     std::unique_ptr<BattleDataManager> data;
 };
+
+// ---- lookups and round hooks -------------------------------------------------------------------
 
 TEST_F(DataRootTest, LookupsByGuidAndConfiguration) {
     const uint64_t first = data->AddEmptyCardData(500);
@@ -122,6 +129,8 @@ TEST_F(DataRootTest, GameStartStateAndRoundHooks) {
     data->SyncDoubleSnap();
     EXPECT_EQ(ports->log, (Battle::Testing::Log{"snap:player", "snap:double"}));
 }
+
+// ---- snapshots ----------------------------------------------------------------------------------
 
 TEST_F(DataRootTest, ReconnectSnapshotGivesTheExactModel) {
     data = std::make_unique<BattleDataManager>();
@@ -206,7 +215,22 @@ TEST_F(DataRootTest, ReconnectSnapshotGivesTheExactModel) {
     // One show step per revealed zone, in zone order; no draw steps for reconnect hand cards.
     EXPECT_EQ(TakeSteps(), (std::vector<Step>{{StepType::WAR_ZONE_SHOW, {0}}}));
     EXPECT_TRUE(log.Contains("3 push limits for 3 war zones"));
+
+    // Two revealed zones around a hidden one: their show steps in zone order.
+    msg::Reconnect two;
+    two.add_warzones()->set_id(502);
+    two.add_warzones()->set_round(5);
+    two.add_warzones()->set_id(501);
+    data = std::make_unique<BattleDataManager>();
+    data->Init("room-3", 1);
+    data->ApplyReconnect(two);
+    EXPECT_EQ(TakeSteps(),
+              (std::vector<Step>{{StepType::WAR_ZONE_SHOW, {0}}, {StepType::WAR_ZONE_SHOW, {2}}}));
+    EXPECT_EQ(Zone(2).config->ID, 501);
+    EXPECT_EQ(Zone(1).revalRound, 5);
 }
+
+// ---- synchronisation and guards -----------------------------------------------------------------
 
 TEST_F(DataRootTest, CardSynchronisationQueuesMovesBeforeBackSides) {
     const uint64_t inZone =
@@ -276,6 +300,8 @@ TEST_F(DataRootTest, UncheckedServerDataIsLoggedAndSkipped) {
     EXPECT_TRUE(TakeSteps().empty());
 }
 
+// ---- moves --------------------------------------------------------------------------------------
+
 TEST_F(DataRootTest, OwnMovesSpendAndRefundOnlyWhenTheCardMoves) {
     Self().energy = 6;
     Self().maxPushCardCount = 3;
@@ -311,6 +337,8 @@ TEST_F(DataRootTest, OwnMovesSpendAndRefundOnlyWhenTheCardMoves) {
     EXPECT_TRUE(log.Contains("zone 0 refuses card 900"));
     EXPECT_EQ(TakeSteps(), (std::vector<Step>{{StepType::CLIENT_MOVE_CARD, {card}}}));
 }
+
+// ---- creating cards -----------------------------------------------------------------------------
 
 TEST_F(DataRootTest, CardsPutByEffects) {
     // Opponent card into the hand: opponent hand, no step.
@@ -429,6 +457,8 @@ TEST_F(DataRootTest, SideChangesTemporaryShowsAndGuidLists) {
     EXPECT_EQ(BattleCommonDefine::ConvertPlayerGUIDToPlayerIndices(ids, *data->playerDataManager),
               (std::vector<int64_t>{1, -1, 0}));
 }
+
+// ---- lifetime -----------------------------------------------------------------------------------
 
 TEST_F(DataRootTest, MissingMapRowAndDisposal) {
     LogCapture log;
