@@ -27,10 +27,14 @@ Platform::Routine IBattlePorts::StopPresentation() {
     return EndsAtOnce();
 }
 
+std::shared_ptr<IBattlePorts> BattlePorts::Shared() {
+    static const std::shared_ptr<IBattlePorts> none = std::make_shared<IBattlePorts>();
+    const auto& installed = Installed();
+    return installed ? installed : none;
+}
+
 IBattlePorts& BattlePorts::Get() {
-    static IBattlePorts none;
-    auto& installed = Installed();
-    return installed ? *installed : none;
+    return *Shared();
 }
 
 void BattlePorts::Install(std::shared_ptr<IBattlePorts> ports) {

@@ -61,6 +61,8 @@ class BattlePorts {
   public:
     // Never null: with nothing installed, the do-nothing set.
     static IBattlePorts& Get();
+    // The same set, kept alive by the caller (routines that await hold it across frames).
+    static std::shared_ptr<IBattlePorts> Shared();
     static void Install(std::shared_ptr<IBattlePorts> ports);
     static void Reset();
 };

@@ -70,7 +70,8 @@ void BattleState::ChooseMusicAndBackground(const msg::SCRspMatchSuccess& match,
 }
 
 Platform::Routine BattleState::Enter(std::any paramter) {
-    IBattlePorts& ports = BattlePorts::Get();
+    const std::shared_ptr<IBattlePorts> held = BattlePorts::Shared();
+    IBattlePorts& ports = *held;
     // 1. The camera, the logic root with its world and data root, the loading popup.
     ports.SetCameraSettings();
     BattleMainLogic* logic = BattleMainLogic::Create();
@@ -119,7 +120,8 @@ Platform::Routine BattleState::Enter(std::any paramter) {
 }
 
 Platform::Routine BattleState::Exit() {
-    IBattlePorts& ports = BattlePorts::Get();
+    const std::shared_ptr<IBattlePorts> held = BattlePorts::Shared();
+    IBattlePorts& ports = *held;
     if (BattleMainLogic* logic = mainLogic_.get()) logic->Destroy();
     mainLogic_ = nullptr;
     if (hasPresentation_) {
