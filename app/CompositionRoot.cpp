@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/StandInStates.h"
+#include "battle/logic/BattleStateFactory.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"
 #include "platform/core/Engine.h"
@@ -30,8 +31,7 @@ void FillStateTable() {
                               [] { return std::make_unique<StandInLoginState>(); });
     GameRoot::SetStateFactory(StateType::HOME,
                               [] { return std::make_unique<StandInSceneState>("HomeScene"); });
-    GameRoot::SetStateFactory(StateType::BATTLE,
-                              [] { return std::make_unique<StandInSceneState>("BattleScene"); });
+    GameRoot::SetStateFactory(StateType::BATTLE, Battle::CreateBattleState);
     GameRoot::SetStateFactory(StateType::EMPTY,
                               [] { return std::make_unique<Game::EmptyState>(); });
 }
