@@ -512,6 +512,10 @@ void UISystem::BuildDrawList() {
         g.count = 0;
         g.canvas->renderOrder_ = static_cast<int>(rank);
     }
+    // Nested canvases without their own sorting draw at their sorting canvas's place.
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && !c->overrideSorting() && !c->isRootCanvas())
+            c->renderOrder_ = c->sortingCanvas()->renderOrder_;
     for (const PendingGraphic& p : pendingGraphics_) ++sortGroups_[p.group].count;
     slots_.assign(groupOrder_.size() + 1, 0);
     for (size_t rank = 0; rank < groupOrder_.size(); ++rank)

@@ -165,6 +165,23 @@ bool IsCjk(char32_t c) {
            (c >= 0x20000 && c <= 0x2FFFF);
 }
 
+// Closing punctuation never starts a line and opening punctuation never ends one: a break there
+// moves the neighbouring character along with it.
+bool NoLineStart(char32_t c) {
+    static constexpr char32_t kChars[] = {U'，', U'。', U'、', U'：', U'；', U'！', U'？', U'）',
+                                          U'」', U'』', U'】', U'》', U'〉', U'…',  U'·',  U'～',
+                                          U',',  U'.',  U':',  U';',  U'!',  U'?',  U')',  U']'};
+    for (char32_t k : kChars)
+        if (k == c) return true;
+    return false;
+}
+bool NoLineEnd(char32_t c) {
+    static constexpr char32_t kChars[] = {U'（', U'「', U'『', U'【', U'《', U'〈', U'(', U'['};
+    for (char32_t k : kChars)
+        if (k == c) return true;
+    return false;
+}
+
 struct Measured {
     const FontSize* face;
     float advance;
@@ -224,11 +241,12 @@ Lines BreakLines(const Parsed& p, const TextSettings& s, int size, bool wrap, fl
     };
 
     // A line may break before item k (k inside the line): after a space, or next to a CJK
-    // character.
+    // character, unless punctuation forbids it there.
     const auto breakBefore = [&](size_t k, size_t begin) {
         if (k <= begin || IsSpace(p.items[k].code)) return false;
-        const char32_t prev = p.items[k - 1].code;
-        return IsSpace(prev) || IsCjk(p.items[k].code) || IsCjk(prev);
+        const char32_t c = p.items[k].code, prev = p.items[k - 1].code;
+        if (NoLineStart(c) || NoLineEnd(prev)) return false;
+        return IsSpace(prev) || IsCjk(c) || IsCjk(prev);
     };
     size_t lineStart = 0, i = 0;
     float x = 0.0f;

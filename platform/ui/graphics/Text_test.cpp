@@ -175,6 +175,30 @@ TEST(TextGeneratorTest, RichTextTagsStyleTheirSpansAndBadTagsShowAsText) {
               8u);
 }
 
+TEST(TextGeneratorTest, PunctuationStaysWithItsNeighbour) {
+    ASSERT_TRUE(Font::Default());
+    const float adv = Font::Default()->AtSize(20).Glyph(U'中').advance;
+    struct Case {
+        std::string text;
+        int charsPerLine;  // how many ideographs the width holds
+        std::vector<int> lineLengths;
+    };
+    for (const Case& c : {
+             // The comma would start line 2: the character before it moves down with it.
+             Case{"一二三四，五六", 4, {3, 4}},
+             // An opening bracket would end line 1: it moves down to its character.
+             Case{"一二三（四五）", 4, {3, 4}},
+             Case{"一二三四五六", 4, {4, 2}},
+         }) {
+        TextSettings s = Settings(20);
+        const TextLayout layout =
+            TextGenerator::Generate(c.text, s, Rect{0, 0, adv * c.charsPerLine + 0.5f, 500});
+        std::vector<int> lengths;
+        for (const TextLine& l : layout.lines) lengths.push_back(l.characterCount);
+        EXPECT_EQ(lengths, c.lineLengths) << c.text;
+    }
+}
+
 TEST(TextGeneratorTest, AlignmentTruncationAndLineSpacing) {
     testing::DirectFreeType ft;
     ASSERT_TRUE(ft.ok() && Font::Default());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/UITestFixture_testutil.h"
+#include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/LayoutElement.h"
 #include "platform/ui/layout/LayoutRebuilder.h"
@@ -11,6 +12,10 @@ namespace Platform {
 namespace {
 
 using testing::ExpectRect;
+
+RectTransform* AsRectOf(Transform* t) {
+    return t->gameObject()->rectTransform();
+}
 
 class LayoutTest : public testing::UITest {
   protected:
@@ -155,6 +160,22 @@ TEST_F(LayoutTest, FitterSizesToContentAndChangesRebuildOncePerFrame) {
     extra->GetComponent<LayoutElement>()->SetIgnoreLayout(true);
     Frame();
     EXPECT_FLOAT_EQ(panel_->rect().height, 20.0f);
+}
+
+TEST_F(LayoutTest, CopiesOfALaidOutPanelLayOutAndDrawOnTheirOwn) {
+    VerticalLayoutGroup* group = Column({{100, 40}, {100, 60}});
+    group->SetSpacing(10.0f);
+    group->SetChildForceExpandHeight(false);
+    for (RectTransform* c : children_) c->gameObject()->AddComponent<Image>();
+    Frame();
+    GameObject* copy = Instantiate(panel_->gameObject(), canvas_->transform());
+    RectTransform* copied = copy->rectTransform();
+    copied->SetAnchoredPosition({300.0f, 0.0f});
+    copied->GetChild(1)->gameObject()->GetComponent<LayoutElement>()->SetPreferredHeight(20.0f);
+    Frame();
+    ExpectRect(RectInParent(AsRectOf(copied->GetChild(1))), {-200, 300 - 40 - 10 - 20, 400, 20});
+    ExpectRect(RectInParent(children_[1]), {-200, 300 - 40 - 10 - 60, 400, 60});
+    EXPECT_EQ(ui().drawList().size(), 4u);
 }
 
 TEST_F(LayoutTest, TextInAGroupWrapsAtTheWidthItIsGiven) {
