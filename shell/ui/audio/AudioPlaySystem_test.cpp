@@ -12,6 +12,7 @@
 #include "platform/audio/AudioRecorder.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "shell/ui/UiTestSupport.h"
 
 namespace AudioTest {
@@ -55,6 +56,7 @@ class AudioPlaySystemTest : public UI::Testing::ContentFixture {
         content->Add("Audio/Click.wav", Wave(1.5));
         camera = GameObject::Create("Main Camera");
         camera->SetTag("MainCamera");
+        camera->AddComponent<Camera>();
         music = camera->AddComponent<AudioSource>();
         camera->AddComponent<AudioListener>();
     }

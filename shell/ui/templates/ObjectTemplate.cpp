@@ -17,6 +17,7 @@ namespace detail {
 // here links those registrations wherever templates are used.
 void LinkPlatformRegistrations();
 void LinkControlRegistrations();
+void LinkUiRegistrations();
 }  // namespace detail
 
 using json = nlohmann::json;
@@ -133,6 +134,7 @@ void Report(const std::string& what, const std::vector<std::string>& unresolved)
 bool DecoderRegistered() {
     detail::LinkPlatformRegistrations();
     detail::LinkControlRegistrations();
+    detail::LinkUiRegistrations();
     ObjectTemplate::RegisterDecoder();
     return true;
 }

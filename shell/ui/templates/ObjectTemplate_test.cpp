@@ -11,6 +11,9 @@
 #include "platform/log/Log.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Toggle.h"
+#include "platform/ui/graphics/Image.h"
+#include "platform/ui/graphics/Text.h"
+#include "platform/ui/layout/LayoutGroup.h"
 #include "shell/ui/UiTestSupport.h"
 #include "shell/ui/templates/FieldTypes.h"
 
@@ -208,14 +211,18 @@ TEST_F(ObjectTemplateTest, EngineControlsAreMadeByNameWithTheirFields) {
     content->Add("UI/Test/Dialog.prefab", R"({
       "name": "Dialog", "rect": true,
       "components": [{"type": "Platform.ToggleGroup", "id": 5, "allowSwitchOff": true},
-                     {"type": "Platform.AudioSource", "volume": 0.5, "loop": true}],
+                     {"type": "Platform.AudioSource", "volume": 0.5, "loop": true},
+                     {"type": "Platform.VerticalLayoutGroup", "spacing": 12,
+                      "padding": {"left": 4, "top": 8}, "childAlignment": 4}],
       "children": [
         {"name": "Ok", "rect": true,
-         "components": [{"type": "Platform.Button", "targetGraphic": {"ref": 11},
+         "components": [{"type": "Platform.Image", "id": 12, "color": [1, 0.5, 0, 1]},
+                        {"type": "Platform.Button", "targetGraphic": {"ref": 12},
                          "interactable": false, "transition": 0,
                          "colors": {"pressedColor": [0.5, 0.5, 0.5, 1], "fadeDuration": 0.2}}],
          "children": [{"name": "Label", "rect": true,
-                       "components": [{"type": "Tests.Label", "id": 11, "text": "OK"}]}]},
+                       "components": [{"type": "Platform.Text", "id": 11, "text": "确定",
+                                       "fontSize": 30, "alignment": 4}]}]},
         {"name": "Sound", "rect": true,
          "components": [{"type": "Platform.Toggle", "group": {"ref": 5}, "isOn": true}]}]})");
     auto load = UI::AssetLoader::Load<ObjectTemplate>("UI/Test/Dialog.prefab");
@@ -231,8 +238,19 @@ TEST_F(ObjectTemplateTest, EngineControlsAreMadeByNameWithTheirFields) {
     EXPECT_EQ(ok->colors.pressedColor, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
     EXPECT_FLOAT_EQ(ok->colors.fadeDuration, 0.2f);
     EXPECT_EQ(ok->colors.normalColor, ColorBlock{}.normalColor);
-    EXPECT_EQ(ok->targetGraphic.get(),
-              dialog->transform()->Find("Ok/Label")->gameObject()->GetComponent<Label>());
+    EXPECT_EQ(ok->targetGraphic.get(), ok->GetComponent<Image>());
+    EXPECT_EQ(ok->GetComponent<Image>()->color(), glm::vec4(1.0f, 0.5f, 0.0f, 1.0f));
+    auto* label = dialog->transform()->Find("Ok/Label")->gameObject()->GetComponent<Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "确定");
+    EXPECT_EQ(label->fontSize(), 30);
+    EXPECT_EQ(label->alignment(), TextAnchor::MiddleCenter);
+    auto* column = dialog->GetComponent<VerticalLayoutGroup>();
+    ASSERT_NE(column, nullptr);
+    EXPECT_FLOAT_EQ(column->spacing(), 12.0f);
+    EXPECT_EQ(column->padding().left, 4);
+    EXPECT_EQ(column->padding().top, 8);
+    EXPECT_EQ(column->padding().right, 0);
     auto* sound = dialog->transform()->Find("Sound")->gameObject()->GetComponent<Toggle>();
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->group(), dialog->GetComponent<ToggleGroup>());
