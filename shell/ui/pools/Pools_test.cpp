@@ -136,6 +136,21 @@ TEST_F(PoolResProcessorTest, NoTrimmingWhileSwitchedOffAndNoReleaseWhileTemplate
     PoolResProcessor::s_IsFreeRes = true;
 }
 
+TEST_F(PoolResProcessorTest, LoadNodeWaitsForTheTemplateAndHandsOverAnInstance) {
+    PoolGameNode got;
+    int calls = 0;
+    auto* host = GameObject::Create("host")->AddComponent<UI::PoolResProcessorRunner>();
+    host->StartRoutine(PoolResProcessor::LoadNode(Key(), [&](PoolGameNode node) {
+        ++calls;
+        got = node;
+    }));
+    EXPECT_EQ(calls, 0);
+    Frames(3);
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(got.valid());
+    EXPECT_EQ(got.node->name(), kCard);
+}
+
 TEST_F(PoolResProcessorTest, AFailedLoadThrowsOnceAndTheNextRequestTriesAgain) {
     content->AddFailing("UI/Test/Gone.prefab");
     const int key = Qk::StringMap::instance().GetKey("UI/Test/Gone.prefab");
