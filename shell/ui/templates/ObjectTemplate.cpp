@@ -141,11 +141,6 @@ bool DecoderRegistered() {
 
 }  // namespace
 
-bool IsObjectTemplateAddress(std::string_view address) {
-    return address.size() > kObjectTemplateSuffix.size() &&
-           address.substr(address.size() - kObjectTemplateSuffix.size()) == kObjectTemplateSuffix;
-}
-
 std::shared_ptr<const ObjectTemplate> ObjectTemplate::Parse(std::string address,
                                                             const std::string& text,
                                                             std::string& error) {

@@ -79,7 +79,4 @@ class ObjectTemplate {
 
 using ObjectTemplatePtr = std::shared_ptr<const ObjectTemplate>;
 
-// True when the address names an object template (ends with the template suffix).
-bool IsObjectTemplateAddress(std::string_view address);
-
 }  // namespace UI
