@@ -9,6 +9,7 @@
 #include "platform/ui/UITestFixture_testutil.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Mask.h"
+#include "platform/ui/graphics/Text.h"
 
 namespace Platform {
 namespace {
@@ -84,6 +85,16 @@ TEST_F(DrawListTest, MasksClipAndCullAndCanvasGroupsFade) {
         EXPECT_FLOAT_EQ(q.color.a, 0.5f);
     }
     EXPECT_EQ(outside->depth(), -1);
+    // A graphic that draws nothing still takes part inside the clip (an invisible hit area).
+    Text* hitArea =
+        Child(viewport, "HitArea", {60, 60}, {-50, 0})->gameObject()->AddComponent<Text>();
+    Frame();
+    EXPECT_GE(hitArea->depth(), 0);
+    std::vector<GraphicHit> hits;
+    RaycastAllGraphics({540 - 50, 960}, hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().graphic, hitArea);
+    DestroyImmediate(hitArea->gameObject());
     // Masks nest: a Mask inside narrows the clip to the overlap.
     RectTransform* inner = Child(viewport, "Inner", {100, 300}, {100, 0});
     inner->gameObject()->AddComponent<Image>();
@@ -194,6 +205,15 @@ TEST_F(DrawListTest, CameraCanvasProjectsThroughItsCamera) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].graphic, img);
     EXPECT_NEAR(hits[0].distance, 20.0f, 1e-3f);
+
+    // Idle frames do not redraw; moving the camera does, and the canvas follows it.
+    const auto draws = ui().drawRebuilds();
+    Frame();
+    EXPECT_EQ(ui().drawRebuilds(), draws);
+    camGo->transform()->SetPosition({5, 0, -50});
+    Frame();
+    EXPECT_EQ(ui().drawRebuilds(), draws + 1);
+    ExpectRect(ui().drawList()[0].rect, {540 + 150, 960 - 350, 100, 100}, 1e-2f);
 }
 
 }  // namespace

@@ -183,6 +183,19 @@ TEST_F(LayoutTest, TextInAGroupWrapsAtTheWidthItIsGiven) {
     text->SetText("one two three four five six seven eight nine ten eleven twelve");
     LayoutRebuilder::ForceRebuildLayoutImmediate(panel_);
     EXPECT_NEAR(panel_->rect().height, lines * lh, 1e-3f);
+
+    // A label sized by its own fitter, outside any group, follows its text.
+    RectTransform* tag = Child(canvas_->transform(), "Tag");
+    Text* tagText = tag->gameObject()->AddComponent<Text>();
+    tagText->SetFontSize(24);
+    tagText->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    auto* tagFitter = tag->gameObject()->AddComponent<ContentSizeFitter>();
+    tagFitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    tagFitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    tagText->SetText("金币 x 99");
+    Frame();
+    EXPECT_NEAR(tag->rect().width, Font::Default()->AtSize(24).MeasureAdvance("金币 x 99"), 1e-3f);
+    EXPECT_NEAR(tag->rect().height, lh, 1e-3f);
 }
 
 }  // namespace
