@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/time/Time.h"
-#include "platform/ui/events/ScreenGeometry.h"
+#include "platform/ui/RectTransformUtility.h"
 
 namespace Platform {
 namespace {
@@ -151,8 +151,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
         !content)
         return;
     UpdateBounds();
-    if (!ScreenGeometry::ScreenPointToLocalPointInRectangle(
-            viewRect(), eventData.position, eventData.pressEventCamera(), pointerStartLocal_))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            *viewRect(), eventData.position, eventData.pressEventCamera(), pointerStartLocal_))
         return;
     contentStart_ = content->anchoredPosition();
     dragging_ = true;
@@ -163,8 +163,8 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
         !isActiveAndEnabled() || !content)
         return;
     glm::vec2 local;
-    if (!ScreenGeometry::ScreenPointToLocalPointInRectangle(viewRect(), eventData.position,
-                                                            eventData.pressEventCamera(), local))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            *viewRect(), eventData.position, eventData.pressEventCamera(), local))
         return;
     UpdateBounds();
     glm::vec2 position = contentStart_ + (local - pointerStartLocal_);

@@ -27,7 +27,6 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
-    groupsAllow_ = CanvasGroupsAllowInteraction(this);
     EvaluateAndTransition(true);
 }
 
@@ -50,14 +49,12 @@ void Selectable::SetInteractable(bool value) {
     EvaluateAndTransition();
 }
 
+// Canvas groups do not announce their changes, so they are read each time.
 bool Selectable::IsInteractable() const {
-    return interactable_ && groupsAllow_;
+    return interactable_ && CanvasGroupsAllowInteraction(this);
 }
 
 void Selectable::OnCanvasGroupChanged() {
-    const bool allow = CanvasGroupsAllowInteraction(this);
-    if (allow == groupsAllow_) return;
-    groupsAllow_ = allow;
     EvaluateAndTransition();
 }
 

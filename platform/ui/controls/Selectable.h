@@ -51,7 +51,7 @@ class Selectable : public Component,
     glm::vec4 currentTint() const { return tint_; }
 
     void Select();
-    // Re-reads the enclosing canvas groups (called by a canvas group whose flags change).
+    // Shows the state again after an enclosing canvas group changed its flags.
     void OnCanvasGroupChanged();
 
     void OnPointerEnter(PointerEventData& eventData) override;
@@ -74,7 +74,6 @@ class Selectable : public Component,
 
   private:
     bool interactable_ = true;
-    bool groupsAllow_ = true;
     bool pointerInside_ = false;
     bool pointerDown_ = false;
     bool hasSelection_ = false;
@@ -93,8 +92,8 @@ class ITintTarget {
 
 // Whether the controls can tint this component.
 [[nodiscard]] bool IsTintable(const Component* c);
-// Tints a graphic; does nothing for other components. `duration` 0
-// sets the colour at once.
+// Tints a graphic (through a GraphicTint on its object, or its own ITintTarget); does nothing
+// for other components. `duration` 0 sets the colour at once.
 void TintGraphic(Component* graphic, const glm::vec4& color, float duration);
 // Sets a graphic's alpha (the toggle's check mark).
 void SetGraphicAlpha(Component* graphic, float alpha);

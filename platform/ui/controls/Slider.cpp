@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/events/ScreenGeometry.h"
+#include "platform/ui/RectTransformUtility.h"
 
 namespace Platform {
 
@@ -102,8 +102,8 @@ void Slider::UpdateDrag(const PointerEventData& eventData, const Camera* camera)
     const int a = axis();
     if (r.size()[a] <= 0.0f) return;
     glm::vec2 local;
-    if (!ScreenGeometry::ScreenPointToLocalPointInRectangle(clickRect, eventData.position, camera,
-                                                            local))
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*clickRect, eventData.position,
+                                                                  camera, local))
         return;
     local -= r.position();
     const float val = std::clamp((local - offset_)[a] / r.size()[a], 0.0f, 1.0f);
@@ -117,11 +117,11 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
     Selectable::OnPointerDown(eventData);
     offset_ = glm::vec2(0.0f);
     RectTransform* handle = handleRect.get();
-    if (handle && ScreenGeometry::RectangleContainsScreenPoint(handle, eventData.position,
-                                                               eventData.pressEventCamera())) {
+    if (handle && RectTransformUtility::RectangleContainsScreenPoint(
+                      *handle, eventData.position, eventData.pressEventCamera())) {
         glm::vec2 local;
-        if (ScreenGeometry::ScreenPointToLocalPointInRectangle(handle, eventData.position,
-                                                               eventData.pressEventCamera(), local))
+        if (RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                *handle, eventData.position, eventData.pressEventCamera(), local))
             offset_ = local - handle->rect().center();
     } else {
         UpdateDrag(eventData, eventData.pressEventCamera());

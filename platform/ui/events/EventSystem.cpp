@@ -57,12 +57,18 @@ void EventSystem::RaycastAll(const PointerEventData& eventData,
         if (!caster->isActiveAndEnabled()) continue;
         caster->Raycast(eventData, results);
     }
-    std::stable_sort(results.begin(), results.end(), RaycastComparer);
+    // Insertion sort: stable, in place (no buffer per frame), and the hits are few.
+    for (size_t i = 1; i < results.size(); ++i) {
+        for (size_t j = i; j > 0 && RaycastComparer(results[j], results[j - 1]); --j)
+            std::swap(results[j], results[j - 1]);
+    }
 }
 
 BaseInputModule* EventSystem::currentInputModule() const {
-    for (auto* m : GetComponents<BaseInputModule>())
-        if (m->isActiveAndEnabled()) return m;
+    for (const auto& c : gameObject()->components()) {
+        auto* m = dynamic_cast<BaseInputModule*>(c.get());
+        if (m && m->isActiveAndEnabled()) return m;
+    }
     return nullptr;
 }
 

@@ -16,20 +16,31 @@ class ExecuteEvents {
     template <typename H, typename Data>
     static bool Execute(GameObject* target, Data& data, void (H::*fn)(Data&)) {
         if (!target || !target->alive()) return false;
-        // Handlers may add or remove components: collect first, call after.
-        std::vector<H*> handlers;
+        // Handlers may add or remove components: collect first (on the stack for the usual few),
+        // call after.
+        constexpr size_t kInline = 8;
+        H* inlineHandlers[kInline];
+        std::vector<H*> more;
+        size_t count = 0;
         for (const auto& c : target->components()) {
             if (!c->isActiveAndEnabled()) continue;
-            if (auto* h = dynamic_cast<H*>(c.get())) handlers.push_back(h);
+            if (auto* h = dynamic_cast<H*>(c.get())) {
+                if (count < kInline)
+                    inlineHandlers[count] = h;
+                else
+                    more.push_back(h);
+                ++count;
+            }
         }
-        for (H* h : handlers) {
+        for (size_t i = 0; i < count; ++i) {
+            H* h = i < kInline ? inlineHandlers[i] : more[i - kInline];
             try {
                 (h->*fn)(data);
             } catch (const std::exception& e) {
                 Debug::LogException(e);
             }
         }
-        return !handlers.empty();
+        return count > 0;
     }
     // Sends to the first object from `root` up through its ancestors that handles H; returns it.
     template <typename H, typename Data>
