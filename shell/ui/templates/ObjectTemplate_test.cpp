@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/log/Log.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/controls/Toggle.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
@@ -222,7 +223,14 @@ TEST_F(ObjectTemplateTest, EngineControlsAreMadeByNameWithTheirFields) {
                          "colors": {"pressedColor": [0.5, 0.5, 0.5, 1], "fadeDuration": 0.2}}],
          "children": [{"name": "Label", "rect": true,
                        "components": [{"type": "Platform.Text", "id": 11, "text": "确定",
-                                       "fontSize": 30, "alignment": 4}]}]},
+                                       "fontSize": 30, "alignment": 4},
+                                      {"type": "Platform.Outline", "effectDistance": [2, -2]}]}]},
+        {"name": "List", "rect": true,
+         "components": [{"type": "Platform.ScrollRect", "content": {"ref": 31},
+                         "viewport": {"ref": 30}, "horizontal": false, "movementType": 2}],
+         "children": [{"name": "Viewport", "id": 30, "rect": true,
+                       "components": [{"type": "Platform.RectMask2D"}],
+                       "children": [{"name": "Content", "id": 31, "rect": true}]}]},
         {"name": "Sound", "rect": true,
          "components": [{"type": "Platform.Toggle", "group": {"ref": 5}, "isOn": true}]}]})");
     auto load = UI::AssetLoader::Load<ObjectTemplate>("UI/Test/Dialog.prefab");
@@ -251,6 +259,13 @@ TEST_F(ObjectTemplateTest, EngineControlsAreMadeByNameWithTheirFields) {
     EXPECT_EQ(column->padding().left, 4);
     EXPECT_EQ(column->padding().top, 8);
     EXPECT_EQ(column->padding().right, 0);
+    EXPECT_EQ(label->GetComponent<Outline>()->effectDistance(), glm::vec2(2.0f, -2.0f));
+    auto* list = dialog->transform()->Find("List")->gameObject()->GetComponent<ScrollRect>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->content.get(), dialog->transform()->Find("List/Viewport/Content"));
+    EXPECT_EQ(list->viewport.get(), dialog->transform()->Find("List/Viewport"));
+    EXPECT_FALSE(list->horizontal);
+    EXPECT_EQ(list->movementType, ScrollRect::MovementType::Clamped);
     auto* sound = dialog->transform()->Find("Sound")->gameObject()->GetComponent<Toggle>();
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->group(), dialog->GetComponent<ToggleGroup>());

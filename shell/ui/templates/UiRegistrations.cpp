@@ -5,6 +5,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/graphics/Image.h"
+#include "platform/ui/graphics/Mask.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/LayoutElement.h"
 #include "platform/ui/layout/LayoutGroup.h"
@@ -71,6 +72,23 @@ CLIENT_CLASS_NAMED(Text, Text, "Platform.Text", Graphic) {
     c.Property("resizeTextMaxSize", &Text::resizeTextMaxSize, &Text::SetResizeTextMaxSize);
     c.Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing);
     c.Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText);
+}
+CLIENT_CLASS_NAMED(Shadow, Shadow, "Platform.Shadow", void) {
+    c.Mark(ComponentClass::Of<Shadow>());
+    c.Property("effectColor", &Shadow::effectColor, &Shadow::SetEffectColor);
+    c.Property("effectDistance", &Shadow::effectDistance, &Shadow::SetEffectDistance);
+    c.Property("useGraphicAlpha", &Shadow::useGraphicAlpha, &Shadow::SetUseGraphicAlpha);
+}
+CLIENT_CLASS_NAMED(Outline, Outline, "Platform.Outline", Shadow) {
+    c.Mark(ComponentClass::Of<Outline>());
+}
+CLIENT_CLASS_NAMED(Mask, Mask, "Platform.Mask", void) {
+    c.Mark(ComponentClass::Of<Mask>());
+    c.Property("showMaskGraphic", &Mask::showMaskGraphic, &Mask::SetShowMaskGraphic);
+}
+CLIENT_CLASS_NAMED(RectMask2D, RectMask2D, "Platform.RectMask2D", void) {
+    c.Mark(ComponentClass::Of<RectMask2D>());
+    c.Property("padding", &RectMask2D::padding, &RectMask2D::SetPadding);
 }
 CLIENT_CLASS_NAMED(RectOffset, RectOffset, "Platform.RectOffset", void) {
     c.Property("left", &RectOffset::left);
