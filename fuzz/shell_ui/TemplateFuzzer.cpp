@@ -75,15 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             text = rest;
             break;
         case 1:
-            text.append(R"({"name": "Root", "id": 1, "rect": true, "components": [)")
-                .append(R"({"type": "Fuzz.Probe", "id": 2, )")
+            text.append(R"({"name": "Root", "$id": 1, "rect": true, "components": [)")
+                .append(R"({"type": "Fuzz.Probe", "$id": 2, )")
                 .append(rest)
-                .append(R"(}], "children": [{"name": "Child", "id": 3}]})");
+                .append(R"(}], "children": [{"name": "Child", "$id": 3}]})");
             break;
         default:
             text.append(
-                    R"({"name": "Root", "id": 1, "components": [{"type": "Fuzz.Probe", "id": 2,)")
-                .append(R"( "peer": {"ref": 2}, "other": {"ref": 3}}], "children": [)")
+                    R"({"name": "Root", "$id": 1, "components": [{"type": "Fuzz.Probe", "$id": 2,)")
+                .append(R"( "peer": {"$ref": 2}, "other": {"$ref": 3}}], "children": [)")
                 .append(rest)
                 .append("]}");
             break;
