@@ -10,13 +10,13 @@
 #include <fstream>
 
 #include "containers/StringMap.h"
-#include "platform/app/TempFolder.h"
 #include "platform/audio/AudioRecorder.h"
 #include "platform/content/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "shell/ui/UiTestSupport.h"
+#include "testing/TempFolder.h"
 
 namespace AudioTest {
 
