@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/LoginRoad.h"
 #include "app/StandInStates.h"
 #include "battle/logic/BattleStateFactory.h"
 #include "platform/content/ContentSystem.h"
@@ -47,6 +48,7 @@ void RegisterScenes() {
 Game::GameRoot* BuildClient() {
     InstallContent();
     FillStateTable();
+    InstallLoginRoad();
     RegisterScenes();
     Platform::GameObject* object = Platform::GameObject::Create("GameRoot");
     Platform::DontDestroyOnLoad(object);
