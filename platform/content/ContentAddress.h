@@ -22,6 +22,10 @@ inline bool IsValidAddress(std::string_view address) {
     return AddressProblem(address).empty();
 }
 
+// Entry names an accepted address may stand for, in the order they are tried ("Config/Card" gives
+// "Config/Card.txt" then "Config/Card.json"; "Config/Card.csv" gives itself). Empty when refused.
+std::vector<std::string> CandidateNames(std::string_view address);
+
 // Candidate files of an accepted address under `root`, in the order they are tried.
 std::vector<std::filesystem::path> CandidateFiles(const std::filesystem::path& root,
                                                   std::string_view address);

@@ -13,6 +13,11 @@ std::shared_ptr<IContentProvider>& Installed() {
     return provider;
 }
 
+std::unique_ptr<Web::WebTextureLoader>& WebLoader() {
+    static std::unique_ptr<Web::WebTextureLoader> loader;
+    return loader;
+}
+
 }  // namespace
 
 std::filesystem::path ContentSystem::DefaultContentRoot() {
@@ -38,9 +43,21 @@ void ContentSystem::Release(const TextAssetRequestPtr& request) {
     provider()->Release(request);
 }
 
+Web::WebTextureLoader& ContentSystem::webTextures() {
+    auto& loader = WebLoader();
+    if (!loader) loader = std::make_unique<Web::WebTextureLoader>();  // starts its worker thread
+    return *loader;
+}
+
+std::shared_ptr<Web::WebTextureRequest> ContentSystem::DownloadTextureAsync(
+    std::string url, Web::WebTextureLoader::Options options) {
+    return webTextures().Load(std::move(url), options);
+}
+
 void ContentSystem::Pump() {
     // Held for the call, so a completion callback that swaps providers cannot free it mid-pump.
     if (auto p = Installed()) p->Pump();
+    if (auto& loader = WebLoader()) loader->Pump();
 }
 
 }  // namespace Platform::Content

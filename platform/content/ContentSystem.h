@@ -7,7 +7,9 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/content/AssetRequest.h"
 #include "platform/content/IContentProvider.h"
+#include "platform/web/WebTexture.h"
 
 namespace Platform::Content {
 
@@ -21,6 +23,17 @@ class ContentSystem {
 
     static TextAssetRequestPtr LoadTextAsync(std::string_view address);
     static void Release(const TextAssetRequestPtr& request);
+    // A typed load (AssetRequest.h) through the installed provider.
+    template <class T>
+    static std::shared_ptr<AssetRequest<T>> LoadAssetAsync(std::string_view address) {
+        return AssetLoads::Load<T>(provider(), address);
+    }
+    static void Release(const AssetRequestPtr& request) { AssetLoads::Release(request); }
+    // A web image into a texture (WebTexture.h), by the process-wide loader.
+    static std::shared_ptr<Web::WebTextureRequest> DownloadTextureAsync(
+        std::string url, Web::WebTextureLoader::Options options = {});
+    static Web::WebTextureLoader& webTextures();
+    // The provider's frame work, and the web image loader's once it exists.
     static void Pump();
 };
 
