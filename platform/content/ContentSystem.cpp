@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/content/BundleContentProvider.h"
 #include "platform/content/FolderContentProvider.h"
 
 namespace Platform::Content {
@@ -33,6 +34,10 @@ std::shared_ptr<IContentProvider> ContentSystem::provider() {
     auto& p = Installed();
     if (!p) p = std::make_shared<FolderContentProvider>(DefaultContentRoot());
     return p;
+}
+
+std::shared_ptr<BundleContentProvider> ContentSystem::bundles() {
+    return std::dynamic_pointer_cast<BundleContentProvider>(Installed());
 }
 
 TextAssetRequestPtr ContentSystem::LoadTextAsync(std::string_view address) {

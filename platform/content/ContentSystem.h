@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide content provider and its entry points. The composition root installs a
-// provider (a FolderContentProvider over the content folder, or a test's own); without one, the
+// provider (a BundleContentProvider over the content server and its cache, a FolderContentProvider
+// over the content folder, or a test's own); without one, the
 // first use installs a FolderContentProvider over DefaultContentRoot(). The frame loop calls
 // Pump() once per frame.
 #include <filesystem>
@@ -13,6 +14,8 @@
 
 namespace Platform::Content {
 
+class BundleContentProvider;
+
 class ContentSystem {
   public:
     // $CLIENT_CONTENT_DIR when set, else "content" under the working folder.
@@ -20,6 +23,9 @@ class ContentSystem {
 
     static void SetProvider(std::shared_ptr<IContentProvider> provider);
     static std::shared_ptr<IContentProvider> provider();
+    // The installed provider when it is the bundle content system (catalogue, update check,
+    // download size and download), else null.
+    static std::shared_ptr<BundleContentProvider> bundles();
 
     static TextAssetRequestPtr LoadTextAsync(std::string_view address);
     static void Release(const TextAssetRequestPtr& request);

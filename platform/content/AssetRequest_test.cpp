@@ -1,0 +1,231 @@
+#include "platform/content/AssetRequest.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+
+#include <fstream>
+
+#include "platform/app/TempFolder.h"
+#include "platform/content/ContentSystem.h"
+#include "platform/content/Resources.h"
+#include "platform/content/ScriptedContentProvider.h"
+#include "platform/log/Log.h"
+
+namespace Platform::Content {
+namespace {
+
+std::string Png(int width, int height, const std::vector<uint8_t>& rgba) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+    std::string out(size, '\0');
+    png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr);
+    out.resize(size);
+    return out;
+}
+
+void Put16(std::string& s, uint16_t v) {
+    s.push_back(char(v & 0xff));
+    s.push_back(char(v >> 8));
+}
+void Put32(std::string& s, uint32_t v) {
+    Put16(s, uint16_t(v & 0xffff));
+    Put16(s, uint16_t(v >> 16));
+}
+
+std::string Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
+                const std::string& samples, bool withData = true) {
+    std::string fmt;
+    Put16(fmt, format);
+    Put16(fmt, channels);
+    Put32(fmt, rate);
+    Put32(fmt, rate * channels * bits / 8);
+    Put16(fmt, uint16_t(channels * bits / 8));
+    Put16(fmt, bits);
+    std::string body = "WAVEfmt ";
+    Put32(body, uint32_t(fmt.size()));
+    body += fmt;
+    if (withData) {
+        body += "data";
+        Put32(body, uint32_t(samples.size()));
+        body += samples;
+    }
+    std::string out = "RIFF";
+    Put32(out, uint32_t(body.size()));
+    return out + body;
+}
+
+class AssetLoadTest : public ::testing::Test {
+  protected:
+    std::shared_ptr<ScriptedContentProvider> content_ = std::make_shared<ScriptedContentProvider>();
+    void SetUp() override { ContentSystem::SetProvider(content_); }
+    void TearDown() override { ContentSystem::SetProvider(nullptr); }
+};
+
+TEST_F(AssetLoadTest, DecodesImagesSpritesClipsAndJsonAssets) {
+    const std::vector<uint8_t> pixels{255, 0, 0, 255, 0, 0, 255, 128};
+    content_->Set("UI/icon.png", Png(2, 1, pixels));
+    std::string samples;
+    for (int16_t v : {0, 16384, -32768, 32767}) Put16(samples, uint16_t(v));
+    content_->Set("Sound/click.wav", Wav(1, 2, 8000, 16, samples));
+    content_->Set("UI/Main.prefab", R"({"name": "Main", "children": [{"name": "Button"}]})");
+    content_->Set("UI/Gray.mat", R"({"shader": "UI/Default_Gray", "keywords": ["UI_GRAY"],
+        "floats": {"_Darkness": 0.5}, "colors": {"_Color": [1, 0.5, 0, 1]}, "texture": "UI/icon.png"})");
+
+    auto image = ContentSystem::LoadAssetAsync<DecodedImage>("UI/icon.png");
+    auto sprite = ContentSystem::LoadAssetAsync<Sprite>("UI/icon.png");
+    auto clip = ContentSystem::LoadAssetAsync<AudioClipData>("Sound/click.wav");
+    auto prefab = ContentSystem::LoadAssetAsync<ObjectTemplateAsset>("UI/Main.prefab");
+    auto material = ContentSystem::LoadAssetAsync<MaterialData>("UI/Gray.mat");
+    EXPECT_FALSE(image->isDone());
+    ContentSystem::Pump();
+    for (const AssetRequestPtr& r :
+         std::vector<AssetRequestPtr>{image, sprite, clip, prefab, material})
+        EXPECT_TRUE(r->succeeded()) << r->address() << ": " << r->error();
+
+    EXPECT_EQ(image->asset()->width, 2);
+    EXPECT_EQ(image->asset()->height, 1);
+    EXPECT_EQ(image->asset()->pixels, pixels);
+    EXPECT_EQ(sprite->asset()->rect, (Rect{0, 0, 2, 1}));
+    EXPECT_EQ(sprite->asset()->texture->pixels, pixels);
+    EXPECT_EQ(clip->asset()->channels, 2);
+    EXPECT_EQ(clip->asset()->samples, 2u);
+    EXPECT_FLOAT_EQ(clip->asset()->length(), 2.0f / 8000);
+    EXPECT_EQ(clip->asset()->data, (std::vector<float>{0.0f, 0.5f, -1.0f, 32767 / 32768.0f}));
+    EXPECT_EQ(prefab->asset()->root["children"][0]["name"], "Button");
+    EXPECT_EQ(prefab->asset()->name, "UI/Main.prefab");
+    EXPECT_EQ(material->asset()->shader, "UI/Default_Gray");
+    EXPECT_EQ(material->asset()->keywords, std::vector<std::string>{"UI_GRAY"});
+    EXPECT_EQ(material->asset()->floats.at("_Darkness"), 0.5f);
+    EXPECT_EQ(material->asset()->colors.at("_Color")[1], 0.5f);
+    EXPECT_EQ(material->asset()->texture, "UI/icon.png");
+    EXPECT_EQ(image->GetAsset<Sprite>(), nullptr) << "typed read of another type";
+}
+
+TEST_F(AssetLoadTest, BadBytesFailWithAReasonAndLeaveNothingShared) {
+    std::string oneFrame;
+    Put16(oneFrame, 1);
+    struct Case {
+        const char* address;
+        std::string bytes;
+        const char* reason;
+        bool clip;
+    } cases[] = {
+        {"a.png", "\x89PNG broken", "not a PNG image", false},
+        {"b.png", Png(1, 1, {1, 2, 3, 4}).substr(0, 40), "PNG image", false},
+        {"a.wav", "RIFX....WAVE", "not a WAVE file", true},
+        {"b.wav", Wav(1, 1, 8000, 12, oneFrame), "unsupported WAVE format", true},
+        {"c.wav", Wav(3, 1, 8000, 16, oneFrame), "unsupported WAVE encoding 3", true},
+        {"d.wav", Wav(1, 0, 8000, 16, oneFrame), "unsupported WAVE format", true},
+        {"e.wav", Wav(1, 1, 8000, 16, oneFrame, false), "no data chunk", true},
+        {"f.wav", Wav(1, 1, 8000, 16, oneFrame).substr(0, 30), "broken fmt chunk", true},
+    };
+    LogCapture capture;
+    std::vector<AssetRequestPtr> requests;
+    for (const Case& c : cases) {
+        content_->Set(c.address, c.bytes);
+        if (c.clip) {
+            requests.push_back(ContentSystem::LoadAssetAsync<AudioClipData>(c.address));
+        } else {
+            requests.push_back(ContentSystem::LoadAssetAsync<DecodedImage>(c.address));
+        }
+    }
+    content_->Set("bad.prefab", "{\"name\": ");
+    requests.push_back(ContentSystem::LoadAssetAsync<ObjectTemplateAsset>("bad.prefab"));
+    requests.push_back(ContentSystem::LoadAssetAsync<MaterialData>("bad.prefab"));
+    requests.push_back(ContentSystem::LoadAssetAsync<TextAsset>("Missing/asset"));
+    ContentSystem::Pump();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(requests[i]->status(), LoadStatus::Failed) << cases[i].address;
+        EXPECT_NE(requests[i]->error().find(cases[i].reason), std::string::npos)
+            << cases[i].address << ": " << requests[i]->error();
+    }
+    EXPECT_NE(requests[std::size(cases)]->error().find("malformed JSON"), std::string::npos);
+    EXPECT_NE(requests.back()->error().find("no such asset"), std::string::npos);
+    EXPECT_EQ(AssetLoads::sharedCount(), 0u);
+    EXPECT_TRUE(capture.Contains("cannot decode \"a.png\""));
+    for (auto& r : requests) ContentSystem::Release(r);
+}
+
+TEST_F(AssetLoadTest, ScriptedLatencyPerAddressIncludingNever) {
+    content_->Set("fast", "1", 1);
+    content_->Set("slow", "3", 3);
+    content_->Set("stuck", "never", ScriptedContentProvider::kNever);
+    content_->SetFailure("broken", "disk on fire", 2);
+    auto fast = ContentSystem::LoadTextAsync("fast");
+    auto slow = ContentSystem::LoadAssetAsync<TextAsset>("slow");
+    auto stuck = ContentSystem::LoadTextAsync("stuck");
+    auto broken = ContentSystem::LoadTextAsync("broken");
+    std::vector<int> doneAt(4, 0);
+    for (int frame = 1; frame <= 10; ++frame) {
+        ContentSystem::Pump();
+        const bool done[] = {fast->isDone(), slow->isDone(), stuck->isDone(), broken->isDone()};
+        for (int i = 0; i < 4; ++i)
+            if (done[i] && !doneAt[i]) doneAt[i] = frame;
+    }
+    EXPECT_EQ(doneAt, (std::vector<int>{1, 3, 0, 2}));
+    EXPECT_EQ(slow->asset()->text, "3");
+    EXPECT_NE(broken->error().find("disk on fire"), std::string::npos);
+    EXPECT_EQ(content_->pendingCount(), 1u);
+
+    content_->SetLatency("stuck", 2);
+    ContentSystem::Pump();
+    EXPECT_FALSE(stuck->isDone());
+    ContentSystem::Pump();
+    EXPECT_EQ(stuck->text(), "never");
+    for (auto& r : {fast, stuck, broken}) ContentSystem::Release(r);
+    ContentSystem::Release(slow);
+    EXPECT_EQ(content_->referenceCount("slow"), 0);
+}
+
+TEST_F(AssetLoadTest, RequestsShareOneDecodedAssetUntilTheLastRelease) {
+    content_->Set("UI/a.prefab", "{\"v\": 1}");
+    auto a = ContentSystem::LoadAssetAsync<ObjectTemplateAsset>("UI/a.prefab");
+    auto b = ContentSystem::LoadAssetAsync<ObjectTemplateAsset>("UI/a.prefab");
+    auto early = ContentSystem::LoadAssetAsync<ObjectTemplateAsset>("UI/a.prefab");
+    ContentSystem::Release(early);  // released before it completed: still completes, failed
+    ContentSystem::Pump();
+    EXPECT_EQ(a->asset(), b->asset()) << "decoded once";
+    EXPECT_EQ(early->status(), LoadStatus::Failed);
+    EXPECT_EQ(content_->referenceCount("UI/a.prefab"), 2);
+    EXPECT_EQ(AssetLoads::sharedCount(), 1u);
+
+    ContentSystem::Release(a);
+    EXPECT_EQ(a->asset(), nullptr);
+    EXPECT_EQ(b->asset()->root["v"], 1);
+    ContentSystem::Release(b);
+    EXPECT_EQ(content_->referenceCount("UI/a.prefab"), 0);
+    EXPECT_EQ(AssetLoads::sharedCount(), 0u);
+
+    LogCapture capture;
+    ContentSystem::Release(b);
+    EXPECT_TRUE(capture.Contains("already released"));
+}
+
+TEST(BuiltInResourcesTest, DecodeTypedAssetsSynchronously) {
+    TempFolder tmp("resources");
+    std::string samples;
+    Put16(samples, 16384);
+    std::ofstream(tmp / "click.wav", std::ios::binary) << Wav(1, 1, 100, 16, samples);
+    std::ofstream(tmp / "broken.wav", std::ios::binary) << "RIFF";
+    Resources::SetRoot(tmp.path());
+    auto clip = Resources::Load<AudioClipData>("click.wav");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name, "click.wav");
+    EXPECT_FLOAT_EQ(clip->length(), 0.01f);
+    LogCapture capture;
+    EXPECT_EQ(Resources::Load<AudioClipData>("broken.wav"), nullptr);
+    EXPECT_TRUE(capture.Contains("cannot decode \"broken.wav\": not a WAVE file"));
+    EXPECT_EQ(Resources::Load<DecodedImage>("../x.png"), nullptr);
+    Resources::SetRoot({});
+}
+
+}  // namespace
+}  // namespace Platform::Content
