@@ -12,6 +12,7 @@
 #include "platform/app/TempFolder.h"
 #include "platform/content/BundleContentProvider.h"
 #include "platform/content/ContentBuilder.h"
+#include "platform/content/FolderContentProvider.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "testing/ContentServer.h"
@@ -63,8 +64,10 @@ class BundleContentTest : public ::testing::Test {
         server_ = std::make_unique<Testing::ContentServer>(tmp_ / "server-v1");
     }
 
-    std::unique_ptr<BundleContentProvider> MakeProvider() {
+    std::unique_ptr<BundleContentProvider> MakeProvider(
+        std::shared_ptr<IContentProvider> fallback = nullptr) {
         BundleContentOptions o;
+        o.fallback = std::move(fallback);
         o.serverUrl = server_->baseUrl();
         o.cacheFolder = tmp_ / "cache";
         o.transfer.timeout = 5000ms;
@@ -144,6 +147,9 @@ TEST_F(BundleContentTest, UpdateCheckSizeDownloadAndRestartOverTheSameCache) {
     ASSERT_TRUE(Finish(*p, update));
     ASSERT_TRUE(update->succeeded()) << update->exception();
     EXPECT_EQ(p->catalogue()->version(), v2_.catalogue.version());
+    EXPECT_FALSE(fs::exists(p->cache().BundlePath(*v1_.catalogue.FindBundle("config"))))
+        << "a version the catalogue no longer names leaves the cache";
+    EXPECT_TRUE(fs::exists(p->cache().BundlePath(*v1_.catalogue.FindBundle("common"))));
 
     // Exactly the two changed bundles, to the byte.
     const int64_t changed = int64_t(SizeOf(v2_, "config") + SizeOf(v2_, "ui"));
@@ -209,6 +215,38 @@ TEST_F(BundleContentTest, CorruptedBundleIsRefusedAndTheNextTryRecoversIt) {
     ASSERT_TRUE(Run(*p, [&] { return text->isDone(); }));
     EXPECT_EQ(text->text(), "ID\tName\n1\tA\n");
     p->Release(text);
+}
+
+TEST_F(BundleContentTest, DamagedCacheFileIsRemovedAtOpenAndFetchedAgain) {
+    auto p = MakeProvider();
+    Initialize(*p);
+    auto all = p->DownloadDependenciesAsync(AllKeys(*p));
+    ASSERT_TRUE(Finish(*p, all));
+    ASSERT_TRUE(all->succeeded()) << all->exception();
+    DropProvider(p);
+
+    const BundleInfo& config = *v1_.catalogue.FindBundle("config");
+    const fs::path file = tmp_ / "cache" / "bundles" / config.file;
+    std::string bytes(config.size, 'x');  // same size: only the hash can tell
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    auto again = MakeProvider();
+    Initialize(*again);
+    LogCapture capture;
+    auto broken = again->LoadTextAsync("Config/Card");
+    ASSERT_TRUE(Run(*again, [&] { return broken->isDone(); }));
+    EXPECT_EQ(broken->status(), LoadStatus::Failed);
+    EXPECT_NE(broken->error().find("does not match its SHA-256; removed"), std::string::npos)
+        << broken->error();
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(again->bundleReferenceCount("config"), 0);
+
+    auto fixed = again->LoadTextAsync("Config/Card");  // not cached any more: downloaded again
+    ASSERT_TRUE(Run(*again, [&] { return fixed->isDone(); }));
+    EXPECT_EQ(fixed->text(), "ID\tName\n1\tA\n");
+    again->Release(broken);
+    again->Release(fixed);
+    DropProvider(again);
 }
 
 TEST_F(BundleContentTest, StalledCutOrMissingTransfersFailCleanlyAndLeaveNothingCached) {
@@ -301,6 +339,37 @@ TEST_F(BundleContentTest, CatalogueFailuresEndWithAnException) {
     auto retry = p->InitializeAsync();
     ASSERT_TRUE(Finish(*p, retry));
     EXPECT_TRUE(retry->succeeded()) << retry->exception();
+}
+
+TEST_F(BundleContentTest, TheFallbackServesWhatTheCatalogueLacksAndEverythingWithoutOne) {
+    WriteFile(tmp_ / "shipped/Config/Local.txt", "shipped");
+    WriteFile(tmp_ / "shipped/Config/Card.txt", "shipped card");
+    auto shipped = std::make_shared<FolderContentProvider>(tmp_ / "shipped");
+    {
+        auto p = MakeProvider(shipped);
+        Initialize(*p);
+        auto local = p->LoadTextAsync("Config/Local");
+        auto card = p->LoadTextAsync("Config/Card");
+        ASSERT_TRUE(Run(*p, [&] { return local->isDone() && card->isDone(); }));
+        EXPECT_EQ(local->text(), "shipped");
+        EXPECT_EQ(card->text(), "ID\tName\n1\tA\n") << "the catalogue's entry wins";
+        EXPECT_EQ(shipped->referenceCount("Config/Local"), 1);
+        p->Release(local);
+        p->Release(card);
+        EXPECT_EQ(shipped->referenceCount("Config/Local"), 0) << "released to the fallback too";
+        DropProvider(p);
+    }
+    // No cache and no server: initialisation fails and the shipped content serves every load.
+    server_->SetFault("catalogue.hash", Fault::NotFound);
+    fs::remove_all(tmp_ / "cache");
+    auto offline = MakeProvider(shipped);
+    auto init = offline->InitializeAsync();
+    auto card = offline->LoadTextAsync("Config/Card");
+    ASSERT_TRUE(Run(*offline, [&] { return init->isDone() && card->isDone(); }));
+    EXPECT_EQ(init->status(), OperationStatus::Failed);
+    EXPECT_EQ(card->text(), "shipped card");
+    offline->Release(card);
+    DropProvider(offline);
 }
 
 }  // namespace

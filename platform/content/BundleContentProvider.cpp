@@ -33,6 +33,7 @@ struct BundleContentProvider::Load {
     bool holdsText = false;
     int waiting = 0;  // bundles still downloading
     bool finished = false;
+    TextAssetRequestPtr delegated;  // the fallback provider's request serving this one
 };
 
 // One bundle download, shared by everyone waiting for that bundle.
@@ -362,7 +363,11 @@ void BundleContentProvider::FinishTransfer(const std::string& file, const Web::F
         error = "bundle \"" + info.name + "\" refused: SHA-256 " + r.sha256 +
                 " does not match the catalogue's " + info.sha256;
     } else {
-        if (!cache_.Commit(info, error) && error.empty()) error = "cannot store the bundle";
+        if (cache_.Commit(info, error)) {
+            verified_.insert(info.file);
+        } else if (error.empty()) {
+            error = "cannot store the bundle";
+        }
     }
     if (!error.empty()) {
         std::error_code ec;
@@ -434,13 +439,13 @@ void BundleContentProvider::StartLoad(const std::shared_ptr<Load>& load) {
         if (initializing_) {
             waitingForCatalogue_.push_back(load);
         } else {
-            FailLoad(load, "no catalogue (InitializeAsync has not succeeded)");
+            Delegate(load, "no catalogue (InitializeAsync has not succeeded)");
         }
         return;
     }
     const BundleInfo* bundle = catalogue_->BundleOf(address);
     if (!bundle) {
-        FailLoad(load, "not in the catalogue");
+        Delegate(load, "not in the catalogue");
         return;
     }
     load->entry = *catalogue_->ResolveEntry(address);
@@ -484,13 +489,41 @@ void BundleContentProvider::StartLoad(const std::shared_ptr<Load>& load) {
     if (load->waiting == 0) FinishLoad(load);
 }
 
+// A cached file is hashed the first time this process opens it; files it downloaded itself were
+// hashed as they arrived. Later opens of a verified file skip the hash.
+void BundleContentProvider::Delegate(const std::shared_ptr<Load>& load, const std::string& why) {
+    if (!options_.fallback) {
+        FailLoad(load, why);
+        return;
+    }
+    load->delegated = options_.fallback->LoadTextAsync(load->request->address());
+    std::weak_ptr<Load> weak = load;
+    load->delegated->OnCompleted([weak](AsyncOperation& done) {
+        auto l = weak.lock();
+        if (!l || l->finished) return;
+        l->finished = true;
+        auto& source = static_cast<TextAssetRequest&>(done);
+        if (source.succeeded()) {
+            l->request->Succeed(source.text());
+        } else {
+            l->request->Fail(source.error());
+        }
+    });
+}
+
 void BundleContentProvider::OpenSlot(Slot& slot, std::string& error) {
-    auto bytes = cache_.ReadBundle(slot.info, error);
-    if (!bytes) return;
+    const bool verified = verified_.count(slot.info.file) > 0;
+    auto bytes = cache_.ReadBundle(slot.info, error, !verified);
+    if (!bytes) {
+        verified_.erase(slot.info.file);
+        return;
+    }
+    verified_.insert(slot.info.file);
     slot.archive = BundleArchive::Read(std::move(bytes), error);
     if (!slot.archive) {
         error = "bundle \"" + slot.info.name + "\" is unreadable: " + error + "; removed";
         cache_.RemoveBundle(slot.info);
+        verified_.erase(slot.info.file);
     }
 }
 
@@ -543,6 +576,7 @@ void BundleContentProvider::Release(const TextAssetRequestPtr& request) {
     issued_.erase(it);
     request->MarkReleased();
     DropHolds(*load);
+    if (load->delegated) options_.fallback->Release(load->delegated);
     if (!request->isDone()) {
         load->finished = true;
         Defer([request] { request->Fail("released before it completed"); });
@@ -566,6 +600,7 @@ int BundleContentProvider::bundleReferenceCount(std::string_view bundle) const {
 
 void BundleContentProvider::Pump() {
     fetcher_.Poll();
+    if (options_.fallback) options_.fallback->Pump();
     // Only the steps queued before this pump; those queued by completions wait for the next.
     for (size_t n = deferred_.size(); n > 0 && !deferred_.empty(); --n) {
         auto step = std::move(deferred_.front());

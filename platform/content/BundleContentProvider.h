@@ -27,9 +27,11 @@
 // dependencies are opened from the cache (downloaded first when missing), then the request
 // succeeds with the entry's bytes. Each unreleased request holds its bundles; a bundle is unloaded
 // (its bytes dropped) when the last request holding it is released. Loads made before the
-// catalogue is ready wait for InitializeAsync.
+// catalogue is ready wait for InitializeAsync; addresses the catalogue lacks go to the fallback
+// provider when one is given.
 //
-// Threads: everything runs on the main thread except the transfers (HttpFetcher's worker).
+// Threads: everything runs on the main thread except the transfers (HttpFetcher's worker). One
+// content system uses a cache folder at a time (it clears unfinished downloads when it starts).
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -37,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -56,6 +59,10 @@ struct BundleContentOptions {
     // Time-outs of every transfer; maxBytes caps the catalogue (bundles are capped at their size).
     Web::FetchOptions transfer{.maxBytes = 16u << 20};
     int maxParallelDownloads = 4;
+    // Serves the addresses the catalogue lacks, and every load while there is no catalogue (after
+    // a failed InitializeAsync): the content shipped with the client. Pumped by this provider.
+    // Null: such loads fail.
+    std::shared_ptr<IContentProvider> fallback;
 };
 
 class BundleContentProvider : public IContentProvider {
@@ -113,6 +120,8 @@ class BundleContentProvider : public IContentProvider {
     void StartQueuedTransfers();
     void FinishTransfer(const std::string& file, const Web::FetchResult& result);
     void StartLoad(const std::shared_ptr<Load>& load);
+    // Hands a load the catalogue cannot serve to the fallback provider, or fails it.
+    void Delegate(const std::shared_ptr<Load>& load, const std::string& why);
     void OpenSlot(Slot& slot, std::string& error);
     void FinishLoad(const std::shared_ptr<Load>& load);
     void FailLoad(const std::shared_ptr<Load>& load, const std::string& error);
@@ -140,6 +149,7 @@ class BundleContentProvider : public IContentProvider {
     };
     std::map<std::string, EntryText, std::less<>> texts_;  // by entry name
     std::vector<std::shared_ptr<TrackedDownload>> downloads_;
+    std::set<std::string, std::less<>> verified_;  // bundle files whose hash held this process
     std::vector<std::shared_ptr<ContentOperation>> running_;  // for "released" completion
 };
 

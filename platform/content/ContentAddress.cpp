@@ -12,6 +12,7 @@ std::string AddressProblem(std::string_view address) {
     if (address.front() == '/') return "absolute path";
     for (unsigned char c : address) {
         if (c == '\\') return "backslash";
+        if (c == ':') return "drive or stream separator ':'";
         if (c == '\0') return "NUL character";
         if (c < 0x20 || c == 0x7f) return "control character";
     }

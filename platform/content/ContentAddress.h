@@ -2,8 +2,8 @@
 // Content addresses are catalogue keys, never raw paths. An address is a '/'-separated relative
 // name such as "Config/CardConfig" or "Config/卡牌模板表CardTemplate.csv"; it is accepted only when
 // it is non-empty, not absolute, has no empty, "." or ".." component, and contains no backslash,
-// NUL or other control character. Only an accepted address is turned into a file path, and that
-// path always lies under the given root.
+// no ':' (a drive such as "C:/", or a stream), no NUL and no other control character. Only an
+// accepted address is turned into a file path, and that path always lies under the given root.
 //
 // Extension rule: when the address's last component has an extension (a '.' after its first
 // character) the file is named exactly as the address; otherwise the file is the address followed

@@ -56,7 +56,7 @@ bool ContentCache::Commit(const BundleInfo& bundle, std::string& error) const {
 }
 
 std::shared_ptr<const std::string> ContentCache::ReadBundle(const BundleInfo& bundle,
-                                                            std::string& error) const {
+                                                            std::string& error, bool verify) const {
     const fs::path file = BundlePath(bundle);
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
@@ -70,7 +70,7 @@ std::shared_ptr<const std::string> ContentCache::ReadBundle(const BundleInfo& bu
         error = "cannot read cached bundle \"" + bundle.name + "\"";
         return nullptr;
     }
-    if (Sha256Hex(bytes) != bundle.sha256) {
+    if (verify && Sha256Hex(bytes) != bundle.sha256) {
         error = "cached bundle \"" + bundle.name + "\" does not match its SHA-256; removed";
         fs::remove(file, ec);
         return nullptr;

@@ -31,10 +31,12 @@ class ContentCache {
     [[nodiscard]] bool HasBundle(const BundleInfo& bundle) const;
     // Moves a finished download into place.
     [[nodiscard]] bool Commit(const BundleInfo& bundle, std::string& error) const;
-    // The bytes of a cached bundle, checked against its size and SHA-256. A file that fails the
-    // check is removed (so the next download fetches it again); null and `error` set then.
+    // The bytes of a cached bundle, checked against its size and (when `verify`) its SHA-256. A
+    // file that fails the check is removed (so the next download fetches it again); null and
+    // `error` set then.
     [[nodiscard]] std::shared_ptr<const std::string> ReadBundle(const BundleInfo& bundle,
-                                                                std::string& error) const;
+                                                                std::string& error,
+                                                                bool verify = true) const;
     void RemoveBundle(const BundleInfo& bundle) const;
     // Removes cached bundle files that `catalogue` does not name, except `keep`.
     void Prune(const Catalogue& catalogue, const std::vector<std::string>& keep) const;
