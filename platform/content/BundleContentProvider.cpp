@@ -489,8 +489,6 @@ void BundleContentProvider::StartLoad(const std::shared_ptr<Load>& load) {
     if (load->waiting == 0) FinishLoad(load);
 }
 
-// A cached file is hashed the first time this process opens it; files it downloaded itself were
-// hashed as they arrived. Later opens of a verified file skip the hash.
 void BundleContentProvider::Delegate(const std::shared_ptr<Load>& load, const std::string& why) {
     if (!options_.fallback) {
         FailLoad(load, why);
@@ -511,6 +509,8 @@ void BundleContentProvider::Delegate(const std::shared_ptr<Load>& load, const st
     });
 }
 
+// A cached file is hashed the first time this process opens it; files it downloaded itself were
+// hashed as they arrived. Later opens of a verified file skip the hash.
 void BundleContentProvider::OpenSlot(Slot& slot, std::string& error) {
     const bool verified = verified_.count(slot.info.file) > 0;
     auto bytes = cache_.ReadBundle(slot.info, error, !verified);

@@ -43,6 +43,7 @@ struct Transfer {
 struct FetchWorker {
     std::mutex mutex;
     std::condition_variable finishedSignal;
+    std::condition_variable workSignal;           // new fetches or the stop, for an idle worker
     std::deque<std::shared_ptr<Fetch>> incoming;  // guarded by mutex
     std::deque<std::shared_ptr<Fetch>> finished;  // guarded by mutex
     bool stop = false;                            // guarded by mutex
@@ -160,7 +161,10 @@ struct FetchWorker {
         for (;;) {
             std::deque<std::shared_ptr<Fetch>> starting;
             {
-                std::lock_guard lock(mutex);
+                // Idle (nothing to transfer): sleep until work or the stop arrives.
+                std::unique_lock lock(mutex);
+                if (active.empty())
+                    workSignal.wait(lock, [&] { return stop || !incoming.empty(); });
                 if (stop) break;
                 starting.swap(incoming);
             }
@@ -215,6 +219,7 @@ HttpFetcher::~HttpFetcher() {
         std::lock_guard lock(worker_->mutex);
         worker_->stop = true;
     }
+    worker_->workSignal.notify_all();
     curl_multi_wakeup(worker_->multi);
     worker_->thread.join();
     curl_multi_cleanup(worker_->multi);
@@ -231,6 +236,7 @@ std::shared_ptr<Fetch> HttpFetcher::Start(std::string url, FetchOptions options,
         worker_->incoming.push_back(fetch);
     }
     ++inFlight_;
+    worker_->workSignal.notify_all();
     curl_multi_wakeup(worker_->multi);
     return fetch;
 }
