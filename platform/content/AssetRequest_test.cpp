@@ -10,7 +10,9 @@
 #include "platform/app/TempFolder.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/content/Resources.h"
+#include "platform/content/SceneContent.h"
 #include "platform/content/ScriptedContentProvider.h"
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
 namespace Platform::Content {
@@ -207,6 +209,31 @@ TEST_F(AssetLoadTest, RequestsShareOneDecodedAssetUntilTheLastRelease) {
     LogCapture capture;
     ContentSystem::Release(b);
     EXPECT_TRUE(capture.Contains("already released"));
+}
+
+TEST_F(AssetLoadTest, ScenesLoadByAddressOnLaterFrames) {
+    Engine engine;
+    engine.AddFrameHook([] { ContentSystem::Pump(); });
+    content_->Set("Scenes/Login.json", R"({"loadFrames": 1, "objects": [{"name": "LoginRoot"}]})",
+                  2);
+    content_->Set("Scenes/Bad.json", R"({"objects": 3})");
+    auto load = LoadSceneFromContentAsync("Scenes/Login.json", "LoginScene");
+    LogCapture capture;
+    auto bad = LoadSceneFromContentAsync("Scenes/Bad.json", "BadScene");
+    auto missing = LoadSceneFromContentAsync("Scenes/None.json", "NoScene");
+    int frames = 0;
+    while (!load->isDone() && frames < 10) {
+        engine.Tick(0.02);
+        ++frames;
+    }
+    ASSERT_EQ(load->status(), LoadStatus::Succeeded) << load->error();
+    EXPECT_GE(frames, 2) << "the file arrives on the second frame, the scene after it";
+    EXPECT_EQ(SceneManager::Instance().activeScene()->name(), "LoginScene");
+    EXPECT_EQ(bad->status(), LoadStatus::Failed);
+    EXPECT_EQ(bad->error(), "malformed scene file");
+    EXPECT_NE(missing->error().find("no such asset"), std::string::npos);
+    EXPECT_EQ(content_->referenceCount("Scenes/Login.json"), 0) << "the file is released";
+    EXPECT_TRUE(capture.Contains("scene \"BadScene\": malformed scene file"));
 }
 
 TEST(BuiltInResourcesTest, DecodeTypedAssetsSynchronously) {
