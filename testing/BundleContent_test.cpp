@@ -253,11 +253,12 @@ TEST_F(BundleContentTest, StalledCutOrMissingTransfersFailCleanlyAndLeaveNothing
     struct Case {
         Fault fault;
         const char* exception;
+        bool partial;  // some bytes arrive before it fails
     } cases[] = {
-        {Fault::Stall, "download of bundle \"ui\" failed: stalled"},
-        {Fault::CutShort, "download of bundle \"ui\" failed: transfer closed"},
-        {Fault::NotFound,
-         "download of bundle \"ui\" failed: The requested URL returned error: 404"},
+        {Fault::Stall, "download of bundle \"ui\" failed: stalled", true},
+        {Fault::CutShort, "download of bundle \"ui\" failed: transfer closed", false},
+        {Fault::NotFound, "download of bundle \"ui\" failed: The requested URL returned error: 404",
+         false},
     };
     auto p = MakeProvider();
     Initialize(*p);
@@ -267,7 +268,18 @@ TEST_F(BundleContentTest, StalledCutOrMissingTransfersFailCleanlyAndLeaveNothing
         server_->SetFault(ui.file, c.fault, 1);
         LogCapture capture;
         auto op = p->DownloadDependenciesAsync({"UI/Panel.json"});
-        ASSERT_TRUE(Finish(*p, op));
+        auto load = p->LoadTextAsync("UI/Panel");  // shares the bundle's transfer
+        float loadProgress = 0.0f;
+        ASSERT_TRUE(Run(
+            *p, [&] { return op->isDone() && load->isDone(); },
+            [&] {
+                if (!load->isDone()) loadProgress = std::max(loadProgress, load->progress());
+            }));
+        EXPECT_EQ(load->status(), LoadStatus::Failed);
+        EXPECT_NE(load->error().find(c.exception), std::string::npos) << load->error();
+        if (c.partial) EXPECT_GT(loadProgress, 0.0f);
+        EXPECT_LT(loadProgress, 1.0f);
+        p->Release(load);
         EXPECT_EQ(op->status(), OperationStatus::Failed);
         EXPECT_TRUE(op->hasException());
         EXPECT_NE(op->exception().find(c.exception), std::string::npos) << op->exception();

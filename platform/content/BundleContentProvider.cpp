@@ -416,6 +416,27 @@ void BundleContentProvider::UpdateDownloads() {
 
 // ---- loads -----------------------------------------------------------------------------------
 
+// A load waiting for downloads reads the share of its bundles' bytes that has arrived.
+void BundleContentProvider::UpdateLoadProgress() {
+    if (transfers_.empty()) return;
+    for (const auto& [request, load] : issued_) {
+        if (load->finished || load->waiting == 0) continue;
+        uint64_t done = 0, total = 0;
+        for (const std::string& file : load->files) {
+            auto slot = slots_.find(file);
+            if (slot == slots_.end()) continue;
+            total += slot->second.info.size;
+            if (slot->second.archive) {
+                done += slot->second.info.size;
+            } else if (auto t = transfers_.find(file); t != transfers_.end() && t->second.fetch) {
+                done +=
+                    std::min<uint64_t>(t->second.fetch->receivedBytes(), slot->second.info.size);
+            }
+        }
+        if (total > 0) load->request->SetLoadProgress(static_cast<float>(double(done) / total));
+    }
+}
+
 TextAssetRequestPtr BundleContentProvider::LoadTextAsync(std::string_view address) {
     auto request = std::make_shared<TextAssetRequest>(std::string(address));
     auto load = std::make_shared<Load>();
@@ -608,6 +629,7 @@ void BundleContentProvider::Pump() {
         step();
     }
     UpdateDownloads();
+    UpdateLoadProgress();
     for (size_t i = 0; i < running_.size();) {
         auto op = running_[i];
         if (!op->isDone() && op->isReleased()) op->Fail("released before it completed");

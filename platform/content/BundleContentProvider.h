@@ -25,7 +25,8 @@
 //
 // Loads (IContentProvider): an address resolves to a catalogue entry; its bundle and the bundle's
 // dependencies are opened from the cache (downloaded first when missing), then the request
-// succeeds with the entry's bytes. Each unreleased request holds its bundles; a bundle is unloaded
+// succeeds with the entry's bytes; while it waits for downloads its progress is the share of those
+// bundles' bytes that has arrived. Each unreleased request holds its bundles; a bundle is unloaded
 // (its bytes dropped) when the last request holding it is released. Loads made before the
 // catalogue is ready wait for InitializeAsync; addresses the catalogue lacks go to the fallback
 // provider when one is given.
@@ -128,6 +129,7 @@ class BundleContentProvider : public IContentProvider {
     // Gives back the bundles and the entry text a load holds.
     void DropHolds(Load& load);
     void UpdateDownloads();
+    void UpdateLoadProgress();
 
     BundleContentOptions options_;
     ContentCache cache_;
