@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+// The tests' temporary folder, wherever the test support keeps it.
+#if __has_include("testing/TempFolder.h")
+#include "testing/TempFolder.h"
+#else
 #include "platform/app/TempFolder.h"
+#endif
 #include "platform/content/BundleContentProvider.h"
 #include "platform/content/ContentBuilder.h"
 #include "platform/content/FolderContentProvider.h"

@@ -7,7 +7,12 @@
 
 #include <fstream>
 
+// The tests' temporary folder, wherever the test support keeps it.
+#if __has_include("testing/TempFolder.h")
+#include "testing/TempFolder.h"
+#else
 #include "platform/app/TempFolder.h"
+#endif
 #include "platform/content/ContentSystem.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneContent.h"
