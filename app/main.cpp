@@ -1,5 +1,5 @@
-// The client's composition root: parses the command line, builds the engine and runs frames at the
-// target frame rate until quit (or for --frames N).
+// The client's entry point: parses the command line, builds the engine and the client (the
+// composition root) and runs frames at the target frame rate until quit (or for --frames N).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/CompositionRoot.h"
 #include "platform/app/EngineServices.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
             engine.RequestQuit();
         }
     });
-    Platform::Debug::Log("client: no shell yet, running an empty scene (headless)");
+    App::BuildClient();
     const long frames = engine.Run(options.frames);
     Platform::Debug::Log(Platform::Format("client: stopped after {0} frames", frames));
     return 0;

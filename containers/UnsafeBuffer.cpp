@@ -142,12 +142,12 @@ UnsafeAppendBuffer::UnsafeAppendBuffer(int32_t initialCapacity, int32_t alignmen
     Capacity = initialCapacity;
 }
 
-void UnsafeAppendBuffer::SetCapacity(int32_t capacity) {
+void UnsafeAppendBuffer::SetCapacity(int32_t capacity, int32_t keep) {
     if (capacity <= Capacity && Ptr) return;
     auto* block = static_cast<uint8_t*>(
         Memory::Malloc(static_cast<size_t>(capacity), static_cast<size_t>(Alignment), allocator));
     if (Ptr) {
-        Memory::Copy(block, Ptr, static_cast<size_t>(Length));
+        Memory::Copy(block, Ptr, static_cast<size_t>(std::clamp(keep, 0, Capacity)));
         Memory::Free(Ptr, allocator);
     }
     Ptr = block;
@@ -272,7 +272,7 @@ UnsafeBlock UnsafeBlock::Writer::WriteBlock(int32_t length, bool isClear) {
 
 void UnsafeBuffer::setLength(int32_t length) {
     CheckLength(length);
-    if (length > value_.Capacity) value_.SetCapacity(length);
+    if (length > value_.Capacity) value_.SetCapacity(length, KeptBytes());
     if (length > length_)
         Memory::Clear(value_.Ptr + length_, static_cast<size_t>(length - length_));
     length_ = length;

@@ -54,8 +54,11 @@ struct UnsafeAppendBuffer {
     UnsafeAppendBuffer(int32_t initialCapacity, int32_t alignment, Allocator label);
 
     bool IsCreated() const { return Ptr != nullptr; }
-    // Grows the data area to hold at least `capacity` bytes (never shrinks below Length).
-    void SetCapacity(int32_t capacity);
+    // Grows the data area to hold at least `capacity` bytes (never shrinks below Length); the
+    // bytes up to Length move with it.
+    void SetCapacity(int32_t capacity) { SetCapacity(capacity, Length); }
+    // The same, keeping the first `keep` bytes (those an owner's content holds beyond the cursor).
+    void SetCapacity(int32_t capacity, int32_t keep);
     // Sets Length, growing the data area when needed; new bytes are not initialised.
     void ResizeUninitialized(int32_t length);
     void Add(const void* ptr, int32_t size);
@@ -151,7 +154,8 @@ class UnsafeBuffer {
     bool isCreated() const { return value_.IsCreated(); }
     Allocator allocator() const { return value_.allocator; }
     int32_t capacity() const { return value_.Capacity; }
-    void setCapacity(int32_t capacity) { value_.SetCapacity(capacity); }
+    // Growth keeps every byte up to `length`, wherever the cursor stands.
+    void setCapacity(int32_t capacity) { value_.SetCapacity(capacity, KeptBytes()); }
     int32_t length() const { return length_; }
     // Below `position` the cursor moves back too; above the data area the area grows and the new
     // bytes read as zero.
@@ -187,6 +191,7 @@ class UnsafeBuffer {
     void GrowLength(int32_t end) {
         if (end > length_) length_ = end;
     }
+    int32_t KeptBytes() const { return length_ > value_.Length ? length_ : value_.Length; }
 
     int32_t length_ = 0;
     UnsafeAppendBuffer value_;

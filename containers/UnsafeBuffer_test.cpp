@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <thread>
 
@@ -62,6 +63,37 @@ TEST_F(BufferFixture, LengthIsTheHighWaterMark) {
     buffer.setPosition(290);
     auto r = buffer.reader();
     EXPECT_EQ(r.Read<uint64_t>(), 0u);
+}
+
+// Growing the data area, by length or by capacity, keeps every byte up to the length wherever
+// the cursor stands; the bytes the length gains read as zero.
+TEST_F(BufferFixture, GrowthKeepsTheContentUpToTheLength) {
+    struct Case {
+        const char* what;
+        int32_t length;    // set after the cursor went back to 0 (0: unchanged)
+        int32_t capacity;  // set after that (0: unchanged)
+    };
+    const Case cases[] = {
+        {"length grows", 100, 0},
+        {"capacity grows", 0, 1000},
+        {"capacity, then length", 40, 1000},
+    };
+    std::vector<uint8_t> written(10);
+    std::iota(written.begin(), written.end(), uint8_t{1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Qk::UnsafeBufferEx grown{Allocator::Persistent, 4, 8};
+        grown.writer().Write(written.data(), 10);
+        grown.setPosition(0);
+        if (c.length) grown.setLength(c.length);
+        if (c.capacity) grown.setCapacity(c.capacity);
+        std::vector<uint8_t> expected = written;
+        expected.resize(static_cast<size_t>(std::max(10, c.length)), 0);
+        EXPECT_EQ(grown.ToBytes(), expected);
+        EXPECT_EQ(grown.position(), 0);
+        EXPECT_GE(grown.capacity(), std::max(c.length, c.capacity));
+        grown.Dispose();
+    }
 }
 
 TEST_F(BufferFixture, Strings) {

@@ -9,18 +9,13 @@
 #include <string>
 #include <vector>
 
-// The tests' temporary folder, wherever the test support keeps it.
-#if __has_include("testing/TempFolder.h")
-#include "testing/TempFolder.h"
-#else
-#include "platform/app/TempFolder.h"
-#endif
 #include "platform/content/BundleContentProvider.h"
 #include "platform/content/ContentBuilder.h"
 #include "platform/content/FolderContentProvider.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "testing/ContentServer.h"
+#include "testing/TempFolder.h"
 
 namespace Platform::Content {
 namespace {

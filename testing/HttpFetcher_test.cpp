@@ -6,14 +6,9 @@
 
 #include <fstream>
 
-// The tests' temporary folder, wherever the test support keeps it.
-#if __has_include("testing/TempFolder.h")
-#include "testing/TempFolder.h"
-#else
-#include "platform/app/TempFolder.h"
-#endif
 #include "platform/content/Sha256.h"
 #include "testing/ContentServer.h"
+#include "testing/TempFolder.h"
 
 namespace Platform::Web {
 namespace {

@@ -7,14 +7,9 @@
 #include <cstring>
 #include <fstream>
 
-// The tests' temporary folder, wherever the test support keeps it.
-#if __has_include("testing/TempFolder.h")
-#include "testing/TempFolder.h"
-#else
-#include "platform/app/TempFolder.h"
-#endif
 #include "platform/log/Log.h"
 #include "testing/ContentServer.h"
+#include "testing/TempFolder.h"
 
 namespace Platform::Web {
 namespace {
@@ -56,13 +51,14 @@ TEST(WebTextureTest, LoadsAPngAndRefusesWhatIsTooBigSlowOrNoImage) {
         loader.Pump();
     }
     ASSERT_TRUE(ok->succeeded()) << ok->error();
-    EXPECT_EQ(ok->texture()->width, 3);
-    EXPECT_EQ(ok->texture()->height, 2);
-    EXPECT_EQ(ok->texture()->pixels, pixels);
+    EXPECT_EQ(ok->texture()->width(), 3);
+    EXPECT_EQ(ok->texture()->height(), 2);
+    EXPECT_EQ(ok->texture()->rgba(), pixels);
     EXPECT_NE(big->error().find("more than 40 bytes"), std::string::npos) << big->error();
     EXPECT_NE(slow->error().find("stalled"), std::string::npos) << slow->error();
-    EXPECT_NE(page->error().find("not a PNG image"), std::string::npos) << page->error();
-    EXPECT_EQ(capture.Count(LogLevel::Error), 3u);
+    EXPECT_NE(page->error().find("not a valid PNG image"), std::string::npos) << page->error();
+    EXPECT_TRUE(capture.Contains("cannot load web image " + server.baseUrl() + "page.html"));
+    EXPECT_TRUE(capture.Contains("cannot load web image " + server.baseUrl() + "slow.png"));
 }
 
 }  // namespace

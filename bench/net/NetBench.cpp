@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "bench/common/TakingTurns.h"
+#include "shell/net/HeadCodec.h"
 #include "shell/net/MsgNode.h"
 #include "shell/net/ProtoBufConnector.h"
+#include "shell/net/UnknownFieldScan.h"
 #include "testing/ScriptedGameServer.h"
 
 // The counting operator new below is malloc-backed; GCC cannot see that the matching delete
@@ -230,6 +232,100 @@ void BM_CodecEncode(benchmark::State& state) {
     Report(state, before);
 }
 BENCHMARK(BM_CodecEncode);
+
+// Each fast path of the codec against its plain path, taking turns in one run with the packet
+// paths they serve, so that each is shown as the share of a packet's time that it saves: the
+// packet's time with the plain path put back is the measured time, less the fast path's, plus the
+// plain path's. Argument: the body (the head and the scan read the login answer's).
+//   head decode: DecodeHead against DecodeHeadPlain (the library's parse) on a received head;
+//   head encode: WriteHead against WriteHeadPlain (the library's serializer) on a request head;
+//   unknown-field scan: DiscardUnknownFields of the codec against the library's discard on every
+//   body (the parsed body carries no unknown field, so the fast path is the scan alone).
+// "... saves %" is on the receive packet (decode, scan) or on the request packet (encode); "...
+// x" is the plain path's time over the fast path's.
+void BM_FastPaths(benchmark::State& state) {
+    const msg::CSRspBody body = BodyFor(static_cast<int>(state.range(0)));
+    CodecEncodeDecode receive(body);
+    Net::MsgNode request = Net::MsgNode::CreateFromReq(msg::REQ_HEART);
+    request.WriteMessageBody().mutable_heart()->set_time(638000000000000000LL);
+    std::vector<uint8_t> out(Net::PacketCodec::PACK_BUFFER_LENGTH);
+
+    msg::CSHead head;
+    head.set_msgid(msg::RSP_LOGIN);
+    head.set_bodylen(static_cast<int32_t>(body.ByteSizeLong()));
+    const std::string headBytes = head.SerializeAsString();
+    const auto* hb = reinterpret_cast<const uint8_t*>(headBytes.data());
+    msg::CSHead requestHead;
+    requestHead.set_msgid(msg::REQ_HEART);
+    requestHead.set_bodylen(11);
+    const std::string bodyBytes = body.SerializeAsString();
+    const auto* bb = reinterpret_cast<const uint8_t*>(bodyBytes.data());
+    msg::CSRspBody parsed;
+    if (!parsed.ParseFromString(bodyBytes)) std::abort();
+    const google::protobuf::Descriptor* descriptor = msg::CSRspBody::descriptor();
+
+    enum Path : size_t {
+        kReceive,
+        kRequest,
+        kDecodeFast,
+        kDecodePlain,
+        kEncodeFast,
+        kEncodePlain,
+        kScanFast,
+        kScanPlain,
+        kPaths
+    };
+    constexpr int kBatch = 64;
+    Bench::TakingTurns turns(kPaths);
+    auto turn = [&](Path which, auto&& one) {
+        turns.Time(which, kBatch, [&] {
+            for (int i = 0; i < kBatch; ++i) one();
+        });
+    };
+    bool ok = true;
+    for (auto _ : state) {
+        turn(kReceive, [&] { receive(); });
+        turn(kRequest, [&] { benchmark::DoNotOptimize(request.WriteTo(out.data(), out.size())); });
+        turn(kDecodeFast, [&] {
+            msg::CSHead h;
+            ok &= Net::DecodeHead(hb, headBytes.size(), h);
+            benchmark::DoNotOptimize(h);
+        });
+        turn(kDecodePlain, [&] {
+            msg::CSHead h;
+            ok &= Net::DecodeHeadPlain(hb, headBytes.size(), h);
+            benchmark::DoNotOptimize(h);
+        });
+        turn(kEncodeFast, [&] {
+            benchmark::DoNotOptimize(Net::WriteHead(requestHead, 11, out.data(), out.size()));
+        });
+        turn(kEncodePlain, [&] {
+            benchmark::DoNotOptimize(Net::WriteHeadPlain(requestHead, 11, out.data(), out.size()));
+        });
+        turn(kScanFast, [&] {
+            Net::DiscardUnknownFields(parsed, bb, bodyBytes.size(), descriptor);
+            benchmark::ClobberMemory();
+        });
+        turn(kScanPlain, [&] {
+            parsed.DiscardUnknownFields();
+            benchmark::ClobberMemory();
+        });
+    }
+    if (!ok) state.SkipWithError("a head did not decode");
+    const double receiveNs = turns.Median(kReceive), requestNs = turns.Median(kRequest);
+    auto show = [&](const char* name, Path fast, Path plain, double packetNs) {
+        const double f = turns.Median(fast), p = turns.Median(plain);
+        state.counters[std::string(name) + " saves %"] = 100.0 * (p - f) / (packetNs - f + p);
+        state.counters[std::string(name) + " x"] = p / f;
+        state.counters[std::string(name) + " ns"] = f;
+    };
+    state.counters["receive ns"] = receiveNs;
+    state.counters["request ns"] = requestNs;
+    show("head decode", kDecodeFast, kDecodePlain, receiveNs);
+    show("head encode", kEncodeFast, kEncodePlain, requestNs);
+    show("scan", kScanFast, kScanPlain, receiveNs);
+}
+BENCHMARK(BM_FastPaths)->Arg(0)->Arg(1);
 
 // A request and its answer through the real connector, the I/O threads and the scripted server.
 class Counter : public Net::MsgHandler<Counter> {

@@ -198,13 +198,40 @@ TEST_F(ConfigLoaderTest, SampleContentIsCoherent) {
         EXPECT_EQ(task.Desc2.find('{'), std::string::npos) << id;
         for (const ItemCount& r : task.Rewards()) EXPECT_TRUE(items.Contains(r.id)) << id;
     }
+    // Every real-money goods row resolves, on each channel, to a charge row of its own that grants
+    // what the goods row sells (the last match in table order wins, so a later row must not shadow
+    // it).
+    const auto& charges = *ChargeTemplateManager::instance();
+    std::map<std::pair<int32_t, int32_t>, int32_t> goodsOfCharge;  // (channel, charge row) -> goods
     for (const auto& [id, goods] : GoodsTemplateManager::instance()->dataIdMap()) {
         EXPECT_TRUE(ShopTemplateManager::instance()->dataIdMap().Contains(goods.ShopID)) << id;
         EXPECT_TRUE(items.Contains(goods.ObjectID)) << id;
-        if (goods.IsRealMoney()) {
-            EXPECT_NE(ChargeTemplateManager::instance()->FindChargeForGoods(goods, 1), nullptr)
-                << id;
+        if (!goods.IsRealMoney()) continue;
+        for (int32_t channel : {1, 13}) {
+            const ChargeTemplateConfig* charge = charges.FindChargeForGoods(goods, channel);
+            ASSERT_NE(charge, nullptr) << id << " on channel " << channel;
+            EXPECT_EQ(charge->Object_1_Count, goods.StackCount) << id << " on channel " << channel;
+            const auto [at, added] = goodsOfCharge.try_emplace({channel, charge->ID}, id);
+            EXPECT_TRUE(added) << id << " and " << at->second << " share charge row " << charge->ID
+                               << " on channel " << channel;
         }
+    }
+    const struct {
+        int32_t goods, channel, charge, price;
+        const char* currency;
+    } sold[] = {
+        {888801, 1, 1, 6, "CNY"},  {888802, 1, 2, 30, "CNY"},  {888803, 1, 9, 98, "CNY"},
+        {888801, 13, 5, 6, "USD"}, {888802, 13, 6, 30, "USD"}, {888803, 13, 10, 98, "USD"},
+        {200101, 1, 3, 1, "CNY"},  {200201, 13, 8, 68, "USD"},
+    };
+    for (const auto& c : sold) {
+        const GoodsConfig* goods = GoodsTemplateManager::instance()->dataIdMap().Find(c.goods);
+        ASSERT_NE(goods, nullptr) << c.goods;
+        const ChargeTemplateConfig* charge = charges.FindChargeForGoods(*goods, c.channel);
+        ASSERT_NE(charge, nullptr) << c.goods << " on channel " << c.channel;
+        EXPECT_EQ(charge->ID, c.charge) << c.goods << " on channel " << c.channel;
+        EXPECT_EQ(charge->Price, c.price) << c.goods << " on channel " << c.channel;
+        EXPECT_EQ(ChargeTemplateManager::GetCurrencyCode(charge->Unit), c.currency) << c.goods;
     }
     for (int32_t shop : ShopTemplateManager::kShopIds)
         EXPECT_TRUE(ShopTemplateManager::instance()->dataIdMap().Contains(shop));

@@ -101,8 +101,23 @@ bool ParseIntSlow(std::string_view cell, int32_t& out, std::string& failure) {
     }
 }
 
+namespace {
+
+// A float cell is a decimal number: digits with sign, point and exponent, and surrounding white
+// space. The number parser alone would also take "nan", "inf" and "infinity" in any case.
+bool IsDecimalText(std::string_view cell) {
+    return std::all_of(cell.begin(), cell.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E' ||
+               c == ' ' || (c >= '\t' && c <= '\r');
+    });
+}
+
+}  // namespace
+
 bool ParseFloat(std::string_view cell, float& out, std::string& failure) {
     try {
+        if (!IsDecimalText(cell))
+            throw Qk::FormatException("Input string was not in a correct format.");
         out = Qk::RuntimeValue::ParseFloat(cell);
         return true;
     } catch (const std::exception& e) {

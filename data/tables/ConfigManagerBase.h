@@ -395,6 +395,9 @@ class ConfigManagerBase : public IConfigTable {
 
   private:
     void Parse(std::string_view contents) {
+        // A table editor's export may start with a UTF-8 byte-order mark: it is not part of the
+        // first column's name.
+        if (contents.starts_with("\xEF\xBB\xBF")) contents.remove_prefix(3);
         dataIdMap_.Clear();
         texts_.Clear(contents.size());
         // A stored row takes at least two bytes of text (a cell and its line feed).

@@ -165,6 +165,14 @@ TEST(ConfigManagerBase, LineEndings) {
     cr.ProcessCSV("ID\tCost\r4\t1\r5\t2\r");
     EXPECT_TRUE(cr.dataIdMap().empty());
     EXPECT_EQ(cr.completions, 1);
+    // A text saved with a UTF-8 byte-order mark keeps its first column; only one mark is skipped.
+    FooManager marked;
+    marked.ProcessCSV("\xEF\xBB\xBFID\tCost\r\n4\t1\r\n5\t2\r\n");
+    ASSERT_EQ(Keys(marked), (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(marked.dataIdMap().Find(5)->Cost, 2);
+    FooManager twice;
+    twice.ProcessCSV("\xEF\xBB\xBF\xEF\xBB\xBFID\tCost\n4\t1\n");
+    EXPECT_EQ(Keys(twice), (std::vector<int32_t>{0}));
     FooManager empty;
     empty.ProcessCSV("");
     EXPECT_TRUE(empty.dataIdMap().empty());
@@ -181,12 +189,35 @@ struct CellCase {
 
 TEST(ConfigManagerBase, CellConversions) {
     const CellCase cases[] = {
-        {"IsNew", "1", false},        {"IsNew", "0", false}, {"IsNew", "2", false},
-        {"IsNew", "true", true},      {"Cost", "3.5", true}, {"Cost", "12a", true},
-        {"Cost", " 7 ", false},       {"Cost", "+7", false}, {"Cost", "NULL", true},
-        {"Cost", "2147483648", true}, {"Cost", "-", true},   {"Weight", "-1.5e2", false},
-        {"Weight", "1,5", true},      {"Tint", "7", false},  {"Derived", "1|2", true},
+        {"IsNew", "1", false},
+        {"IsNew", "0", false},
+        {"IsNew", "2", false},
+        {"IsNew", "true", true},
+        {"Cost", "3.5", true},
+        {"Cost", "12a", true},
+        {"Cost", " 7 ", false},
+        {"Cost", "+7", false},
+        {"Cost", "NULL", true},
+        {"Cost", "2147483648", true},
+        {"Cost", "-", true},
+        {"Weight", "-1.5e2", false},
+        {"Weight", "1,5", true},
+        {"Tint", "7", false},
+        {"Derived", "1|2", true},
         {"Name", "NULL", false},
+        // A float cell is a decimal number only: no infinities, no not-a-number, no hex.
+        {"Weight", " +.5E-3 ", false},
+        {"Weight", "7.", false},
+        {"Weight", "1e60", false},
+        {"Weight", "nan", true},
+        {"Weight", "NaN", true},
+        {"Weight", "-nan(7)", true},
+        {"Weight", "inf", true},
+        {"Weight", "-Infinity", true},
+        {"Weight", "+INF", true},
+        {"Weight", "0x1p3", true},
+        {"Weight", "1e", true},
+        {"Weight", ".", true},
     };
     for (const CellCase& c : cases) {
         SCOPED_TRACE(std::string(c.column) + " = " + c.cell);

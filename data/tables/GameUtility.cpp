@@ -66,37 +66,7 @@ std::string GameUtility::FormatLanguage(std::string_view key, std::span<const st
 }
 
 bool GameUtility::FitsArguments(std::string_view f, size_t argc) {
-    for (size_t i = 0; i < f.size(); ++i) {
-        char c = f[i];
-        if (c == '}') {
-            if (i + 1 < f.size() && f[i + 1] == '}') {
-                ++i;
-                continue;
-            }
-            return false;
-        }
-        if (c != '{') continue;
-        if (i + 1 < f.size() && f[i + 1] == '{') {
-            ++i;
-            continue;
-        }
-        size_t close = f.find('}', i + 1);
-        if (close == std::string_view::npos) return false;
-        size_t j = i + 1;
-        size_t index = 0;
-        bool digits = false;
-        while (j < close && f[j] >= '0' && f[j] <= '9') {
-            index = index * 10 + static_cast<size_t>(f[j] - '0');
-            if (index > 1000000) return false;
-            digits = true;
-            ++j;
-        }
-        while (j < close && f[j] == ' ') ++j;
-        if (!digits || index >= argc) return false;
-        if (j < close && f[j] != ',' && f[j] != ':') return false;
-        i = close;
-    }
-    return true;
+    return Platform::FitsComposite(f, argc);
 }
 
 std::string GameUtility::FormatText(const std::string& text, std::span<const std::string> args) {

@@ -40,9 +40,11 @@ class GameUtility {
         return FormatLanguage(key, texts);
     }
 
-    static std::string FormatText(const std::string& text, std::span<const std::string> args);
-    // True when every placeholder of `format` names one of `argc` arguments and every brace pairs.
-    static bool FitsArguments(std::string_view format, size_t argc);
+    [[nodiscard]] static std::string FormatText(const std::string& text,
+                                                std::span<const std::string> args);
+    // True when every placeholder of `format` names one of `argc` arguments and every brace pairs
+    // (Platform::FitsComposite: the formatter's own reading of a placeholder).
+    [[nodiscard]] static bool FitsArguments(std::string_view format, size_t argc);
 
   private:
     // GetLanguageByKey(key) formatted with `args`, without copying a text that has no line break.

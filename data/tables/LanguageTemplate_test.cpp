@@ -96,6 +96,26 @@ TEST_F(LanguageFixture, FormattedLookup) {
     EXPECT_EQ(GameUtility::FormatText("{{0}} {0:D3}", std::vector<std::string>{"7"}), "{0} 007");
 }
 
+// A text is filled whole or given back as it stands, never half: the check and the formatter
+// read a placeholder alike.
+TEST_F(LanguageFixture, TextsAreFilledWholeOrNotAtAll) {
+    const std::vector<std::string> args{"5", "6"};
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"{0 }+{1}", "5+6"},        {"{0  ,3}+{1 :D2}", "5+06"},    {"{ 0}+{1}", "{ 0}+{1}"},
+        {"{0 x}+{1}", "{0 x}+{1}"}, {"{0}+{1}+{2}", "{0}+{1}+{2}"}, {"{0}+{1", "{0}+{1"},
+        {"{0}}+{1}", "{0}}+{1}"},   {"{0:D2x}+{1}", "05+6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string filled = GameUtility::FormatText(c.text, args);
+        EXPECT_EQ(filled, c.expected);
+        EXPECT_EQ(GameUtility::FitsArguments(c.text, args.size()), filled != c.text);
+    }
+}
+
 TEST_F(LanguageFixture, TaskDescriptions) {
     LogCapture log;
     TaskItemTemplateManager tasks;

@@ -1,12 +1,14 @@
 // Feeds arbitrary bytes to the readers of downloaded content. The first byte picks the reader:
-// 0 catalogue JSON, 1 bundle archive, 2 PNG image, 3 WAVE clip (the rest is the input). Whatever
-// a reader accepts must hold its promises, or the run aborts:
+// 0 catalogue JSON, 1 bundle archive, 2 PNG texture, 3 WAVE clip, 4 material JSON (the rest is the
+// input). Whatever a reader accepts must hold its promises, or the run aborts:
 //  - a catalogue: written back and read again it gives the same text; every locator key resolves;
 //    every bundle's dependency walk ends with the bundle, without repeats;
 //  - a bundle: every entry name is a valid address and its bytes lie inside the input; written
 //    back and read again it has the same entries;
-//  - an image: width x height x 4 bytes of pixels, within the side limit;
-//  - a clip: samples x channels values, each in [-1, 1].
+//  - a texture: width x height x 4 bytes of pixels, each side from 1 to 16384;
+//  - a clip: a finite length of at least 0 seconds;
+//  - a material: the shader it names.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "platform/content/BundleArchive.h"
 #include "platform/content/Catalogue.h"
 #include "platform/content/ContentAddress.h"
+#include "platform/log/Log.h"
 
 using namespace Platform::Content;
 
@@ -71,30 +74,48 @@ void CheckBundle(std::string_view input) {
     for (const auto& e : entries) Require(again->Find(e.name) == std::string_view(e.bytes));
 }
 
-void CheckImage(std::string_view bytes) {
-    DecodedImage image;
+void CheckTexture(std::string_view bytes) {
     std::string error;
-    if (!DecodePng(bytes, image, error)) return;
-    Require(image.width > 0 && image.height > 0 && image.width <= DecodedImage::kMaxImageSide &&
-            image.height <= DecodedImage::kMaxImageSide);
-    Require(image.pixels.size() == size_t(image.width) * size_t(image.height) * 4);
+    auto texture = AssetDecoder<Platform::Texture2D>::Decode(bytes, "fuzz.png", error);
+    if (!texture) {
+        Require(!error.empty());
+        return;
+    }
+    Require(texture->width() >= 1 && texture->height() >= 1 && texture->width() <= 16384 &&
+            texture->height() <= 16384);
+    Require(texture->rgba().size() == size_t(texture->width()) * size_t(texture->height()) * 4);
 }
 
 void CheckClip(std::string_view bytes) {
-    AudioClipData clip;
     std::string error;
-    if (!DecodeWav(bytes, clip, error)) return;
-    Require(clip.channels >= 1 && clip.channels <= 8 && clip.frequency > 0);
-    Require(clip.data.size() == clip.samples * size_t(clip.channels));
-    for (float v : clip.data) Require(v >= -1.0f && v <= 1.0f);
+    auto clip = AssetDecoder<Platform::AudioClip>::Decode(bytes, "fuzz.wav", error);
+    if (!clip) {
+        Require(!error.empty());
+        return;
+    }
+    Require(std::isfinite(clip->length()) && clip->length() >= 0.0);
+}
+
+void CheckMaterial(std::string_view text) {
+    std::string error;
+    auto material = DecodeMaterial(text, "fuzz.mat", error);
+    if (!material) {
+        Require(!error.empty());
+        return;
+    }
+    const auto root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    Require(material->shaderName() == root["shader"].get<std::string>());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
+    // The decoders log what they refuse; the lines are dropped, not printed or kept.
+    static Platform::LogCapture quiet;
+    quiet.Clear();
     const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 4) {
+    switch (data[0] % 5) {
         case 0:
             CheckCatalogue(input);
             break;
@@ -102,10 +123,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             CheckBundle(input);
             break;
         case 2:
-            CheckImage(input);
+            CheckTexture(input);
+            break;
+        case 3:
+            CheckClip(input);
             break;
         default:
-            CheckClip(input);
+            CheckMaterial(input);
             break;
     }
     return 0;

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the packet reader of the receive path, cut into arbitrary chunks, and
 // checks that the chunking never changes what comes out: the same packets, with the same
 // identifiers, bodies and decode results, and the same verdict on a malformed stream; and that a
-// body decodes, unknown fields dropped, exactly as the library parses and discards them.
+// body decodes, unknown fields dropped, exactly as the library parses and discards them; and
+// that the fast head decoder agrees with the library's parse on every head.
 //
 // Input: byte 0 picks the codec path (bit 0: cipher on; a head's Compress flag always inflates),
 // byte 1 seeds the chunk sizes, the rest is the stream.
@@ -67,18 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         options.key.assign(16, 0x42);
     }
     Net::PacketCodec::Configure(options);
-    // The hand-written head decoder agrees with the generated parser whenever it accepts.
+    // The fast head decoder and the library's parse agree on every head: both accept or both
+    // refuse, and what they accept reads the same.
     {
         const size_t n = std::min<size_t>(size - 2, 40);
-        msg::CSHead mine, reference;
-        if (Net::DecodeHead(data + 2, n, mine)) {
-            if (!reference.ParseFromArray(data + 2, static_cast<int>(n))) std::abort();
-            if (mine.msgid() != reference.msgid() || mine.bodylen() != reference.bodylen() ||
-                mine.compress() != reference.compress() ||
-                mine.serverid() != reference.serverid()) {
-                std::abort();
-            }
-        }
+        msg::CSHead fast, plain;
+        const bool accepted = Net::DecodeHead(data + 2, n, fast);
+        if (accepted != Net::DecodeHeadPlain(data + 2, n, plain)) std::abort();
+        if (accepted && fast.SerializeAsString() != plain.SerializeAsString()) std::abort();
     }
     // The body decoder's unknown-field scan never lets one through: the bytes decode, replaced or
     // merged into a new body, to what the library's own parse and reflective discard give.

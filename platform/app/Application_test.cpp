@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/TempFolder.h"
 #include "platform/log/Log.h"
+#include "testing/TempFolder.h"
 
 namespace Platform {
 namespace {

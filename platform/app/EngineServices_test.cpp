@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "platform/app/Application.h"
-#include "platform/app/TempFolder.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/routine/Routine.h"
 #include "platform/time/Time.h"
+#include "testing/TempFolder.h"
 
 namespace Platform {
 namespace {

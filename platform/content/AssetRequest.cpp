@@ -9,8 +9,8 @@ namespace Platform::Content {
 namespace {
 
 // Decoded assets by (type, address), shared while some request holds them.
-std::map<std::pair<std::type_index, std::string>, std::weak_ptr<const void>>& Shared() {
-    static std::map<std::pair<std::type_index, std::string>, std::weak_ptr<const void>> shared;
+std::map<std::pair<std::type_index, std::string>, std::weak_ptr<void>>& Shared() {
+    static std::map<std::pair<std::type_index, std::string>, std::weak_ptr<void>> shared;
     return shared;
 }
 
@@ -40,9 +40,10 @@ void AssetLoads::Start(const std::shared_ptr<IContentProvider>& provider,
         } else {
             const auto key = std::make_pair(self->type_, self->address_);
             auto& slot = Shared()[key];
-            std::shared_ptr<const void> asset = slot.lock();
+            std::shared_ptr<void> asset = slot.lock();
             std::string error;
-            if (!asset && !decode(source.text(), self->address_, asset, error)) {
+            if (!asset) asset = decode(source.text(), self->address_, error);
+            if (!asset) {
                 self->status_ = LoadStatus::Failed;
                 self->error_ = "cannot decode \"" + self->address_ + "\": " + error;
                 Debug::LogError("Content: " + self->error_);

@@ -3,7 +3,7 @@
 // TextAssetRequest, and are decoded into the asset type (Assets.h) when they arrive, inside the
 // provider's Pump, so the request completes on a later frame like every load.
 //
-//   auto clip = ContentSystem::LoadAssetAsync<AudioClipData>("Sound/BGM/home.wav");
+//   auto clip = ContentSystem::LoadAssetAsync<AudioClip>("Sound/BGM/home.wav");
 //   co_await clip;                      // in a routine
 //   if (clip->succeeded()) Play(clip->asset());
 //   ContentSystem::Release(clip);
@@ -31,9 +31,9 @@ class AssetRequestBase : public AsyncOperation {
     bool isReleased() const { return released_; }
 
     template <class T>
-    std::shared_ptr<const T> GetAsset() const {
+    std::shared_ptr<T> GetAsset() const {
         if (type_ != std::type_index(typeid(T))) return nullptr;
-        return std::static_pointer_cast<const T>(asset_);
+        return std::static_pointer_cast<T>(asset_);
     }
 
   protected:
@@ -47,7 +47,7 @@ class AssetRequestBase : public AsyncOperation {
     LoadStatus status_ = LoadStatus::None;
     std::string error_;
     bool released_ = false;
-    std::shared_ptr<const void> asset_;
+    std::shared_ptr<void> asset_;
     std::weak_ptr<IContentProvider> provider_;
     TextAssetRequestPtr source_;
 };
@@ -58,7 +58,7 @@ class AssetRequest : public AssetRequestBase {
     explicit AssetRequest(std::string address)
         : AssetRequestBase(std::move(address), std::type_index(typeid(T))) {}
     // The decoded asset once succeeded; null before, after failure and after release.
-    std::shared_ptr<const T> asset() const { return GetAsset<T>(); }
+    std::shared_ptr<T> asset() const { return GetAsset<T>(); }
 };
 
 using AssetRequestPtr = std::shared_ptr<AssetRequestBase>;
@@ -66,8 +66,8 @@ using AssetRequestPtr = std::shared_ptr<AssetRequestBase>;
 // The machinery behind ContentSystem::LoadAssetAsync, over any provider.
 class AssetLoads {
   public:
-    using DecodeFn = bool (*)(std::string_view bytes, const std::string& name,
-                              std::shared_ptr<const void>& out, std::string& error);
+    using DecodeFn = std::shared_ptr<void> (*)(std::string_view bytes, const std::string& name,
+                                               std::string& error);
 
     template <class T>
     static std::shared_ptr<AssetRequest<T>> Load(const std::shared_ptr<IContentProvider>& provider,
@@ -86,14 +86,8 @@ std::shared_ptr<AssetRequest<T>> AssetLoads::Load(const std::shared_ptr<IContent
                                                   std::string_view address) {
     auto request = std::make_shared<AssetRequest<T>>(std::string(address));
     Start(provider, request,
-          [](std::string_view bytes, const std::string& name, std::shared_ptr<const void>& out,
-             std::string& error) {
-              auto asset = std::make_shared<T>();
-              asset->name = name;
-              if (!AssetDecoder<T>::Decode(bytes, *asset, error)) return false;
-              out = std::move(asset);
-              return true;
-          });
+          [](std::string_view bytes, const std::string& name, std::string& error)
+              -> std::shared_ptr<void> { return AssetDecoder<T>::Decode(bytes, name, error); });
     return request;
 }
 

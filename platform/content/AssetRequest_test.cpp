@@ -7,18 +7,13 @@
 
 #include <fstream>
 
-// The tests' temporary folder, wherever the test support keeps it.
-#if __has_include("testing/TempFolder.h")
-#include "testing/TempFolder.h"
-#else
-#include "platform/app/TempFolder.h"
-#endif
 #include "platform/content/ContentSystem.h"
 #include "platform/content/Resources.h"
 #include "platform/content/SceneContent.h"
 #include "platform/content/ScriptedContentProvider.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "testing/TempFolder.h"
 
 namespace Platform::Content {
 namespace {
@@ -76,7 +71,7 @@ class AssetLoadTest : public ::testing::Test {
     void TearDown() override { ContentSystem::SetProvider(nullptr); }
 };
 
-TEST_F(AssetLoadTest, DecodesImagesSpritesClipsAndJsonAssets) {
+TEST_F(AssetLoadTest, DecodesImagesSpritesClipsMaterialsAndJsonAssets) {
     const std::vector<uint8_t> pixels{255, 0, 0, 255, 0, 0, 255, 128};
     content_->Set("UI/icon.png", Png(2, 1, pixels));
     std::string samples;
@@ -84,81 +79,83 @@ TEST_F(AssetLoadTest, DecodesImagesSpritesClipsAndJsonAssets) {
     content_->Set("Sound/click.wav", Wav(1, 2, 8000, 16, samples));
     content_->Set("UI/Main.prefab", R"({"name": "Main", "children": [{"name": "Button"}]})");
     content_->Set("UI/Gray.mat", R"({"shader": "UI/Default_Gray", "keywords": ["UI_GRAY"],
-        "floats": {"_Darkness": 0.5}, "colors": {"_Color": [1, 0.5, 0, 1]}, "texture": "UI/icon.png"})");
+        "floats": {"_Darkness": 0.5}, "colors": {"_Color": [1, 0.5, 0, 1]},
+        "vectors": {"_Rect": [1, 2, 3, 4]}, "renderQueue": 2000})");
 
-    auto image = ContentSystem::LoadAssetAsync<DecodedImage>("UI/icon.png");
+    auto texture = ContentSystem::LoadAssetAsync<Texture2D>("UI/icon.png");
     auto sprite = ContentSystem::LoadAssetAsync<Sprite>("UI/icon.png");
-    auto clip = ContentSystem::LoadAssetAsync<AudioClipData>("Sound/click.wav");
+    auto clip = ContentSystem::LoadAssetAsync<AudioClip>("Sound/click.wav");
     auto prefab = ContentSystem::LoadAssetAsync<ObjectTemplateAsset>("UI/Main.prefab");
-    auto material = ContentSystem::LoadAssetAsync<MaterialData>("UI/Gray.mat");
-    EXPECT_FALSE(image->isDone());
+    auto material = ContentSystem::LoadAssetAsync<Material>("UI/Gray.mat");
+    EXPECT_FALSE(texture->isDone());
     ContentSystem::Pump();
     for (const AssetRequestPtr& r :
-         std::vector<AssetRequestPtr>{image, sprite, clip, prefab, material})
+         std::vector<AssetRequestPtr>{texture, sprite, clip, prefab, material})
         EXPECT_TRUE(r->succeeded()) << r->address() << ": " << r->error();
 
-    EXPECT_EQ(image->asset()->width, 2);
-    EXPECT_EQ(image->asset()->height, 1);
-    EXPECT_EQ(image->asset()->pixels, pixels);
-    EXPECT_EQ(sprite->asset()->rect, (Rect{0, 0, 2, 1}));
-    EXPECT_EQ(sprite->asset()->texture->pixels, pixels);
-    EXPECT_EQ(clip->asset()->channels, 2);
-    EXPECT_EQ(clip->asset()->samples, 2u);
-    EXPECT_FLOAT_EQ(clip->asset()->length(), 2.0f / 8000);
-    EXPECT_EQ(clip->asset()->data, (std::vector<float>{0.0f, 0.5f, -1.0f, 32767 / 32768.0f}));
+    EXPECT_EQ(texture->asset()->width(), 2);
+    EXPECT_EQ(texture->asset()->height(), 1);
+    EXPECT_EQ(texture->asset()->rgba(), pixels);
+    EXPECT_EQ(texture->asset()->name(), "UI/icon.png");
+    EXPECT_EQ(sprite->asset()->rect(), (Rect{0, 0, 2, 1}));
+    EXPECT_EQ(sprite->asset()->texture()->rgba(), pixels);
+    EXPECT_EQ(sprite->asset()->name(), "UI/icon.png");
+    EXPECT_EQ(clip->asset()->channels(), 2);
+    EXPECT_EQ(clip->asset()->frequency(), 8000);
+    EXPECT_DOUBLE_EQ(clip->asset()->length(), 2.0 / 8000);
     EXPECT_EQ(prefab->asset()->root["children"][0]["name"], "Button");
     EXPECT_EQ(prefab->asset()->name, "UI/Main.prefab");
-    EXPECT_EQ(material->asset()->shader, "UI/Default_Gray");
-    EXPECT_EQ(material->asset()->keywords, std::vector<std::string>{"UI_GRAY"});
-    EXPECT_EQ(material->asset()->floats.at("_Darkness"), 0.5f);
-    EXPECT_EQ(material->asset()->colors.at("_Color")[1], 0.5f);
-    EXPECT_EQ(material->asset()->texture, "UI/icon.png");
-    EXPECT_EQ(image->GetAsset<Sprite>(), nullptr) << "typed read of another type";
+    const Material& m = *material->asset();
+    EXPECT_EQ(m.shaderName(), "UI/Default_Gray");
+    EXPECT_TRUE(m.IsKeywordEnabled("UI_GRAY"));
+    EXPECT_EQ(m.GetFloat("_Darkness"), 0.5f);
+    EXPECT_EQ(m.GetColor("_Color"), (Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(m.GetVector("_Rect"), (glm::vec4{1, 2, 3, 4}));
+    EXPECT_EQ(m.renderQueue(), 2000);
+    EXPECT_EQ(m.name(), "UI/Gray.mat");
+    EXPECT_EQ(texture->GetAsset<Sprite>(), nullptr) << "typed read of another type";
 }
 
 TEST_F(AssetLoadTest, BadBytesFailWithAReasonAndLeaveNothingShared) {
-    std::string oneFrame;
-    Put16(oneFrame, 1);
     struct Case {
         const char* address;
         std::string bytes;
         const char* reason;
-        bool clip;
     } cases[] = {
-        {"a.png", "\x89PNG broken", "not a PNG image", false},
-        {"b.png", Png(1, 1, {1, 2, 3, 4}).substr(0, 40), "PNG image", false},
-        {"a.wav", "RIFX....WAVE", "not a WAVE file", true},
-        {"b.wav", Wav(1, 1, 8000, 12, oneFrame), "unsupported WAVE format", true},
-        {"c.wav", Wav(3, 1, 8000, 16, oneFrame), "unsupported WAVE encoding 3", true},
-        {"d.wav", Wav(1, 0, 8000, 16, oneFrame), "unsupported WAVE format", true},
-        {"e.wav", Wav(1, 1, 8000, 16, oneFrame, false), "no data chunk", true},
-        {"f.wav", Wav(1, 1, 8000, 16, oneFrame).substr(0, 30), "broken fmt chunk", true},
+        {"a.png", "\x89PNG broken", "not a valid PNG image"},
+        {"b.png", Png(1, 1, {1, 2, 3, 4}).substr(0, 40), "not a valid PNG image"},
+        {"a.wav", "RIFX....WAVE", "not a RIFF/WAVE file"},
+        {"bad.prefab", "{\"name\": ", "malformed JSON"},
+        {"a.mat", "[1]", "a material is a JSON object"},
+        {"b.mat", R"({"floats": {}})", "a material names its \"shader\""},
     };
     LogCapture capture;
     std::vector<AssetRequestPtr> requests;
     for (const Case& c : cases) {
         content_->Set(c.address, c.bytes);
-        if (c.clip) {
-            requests.push_back(ContentSystem::LoadAssetAsync<AudioClipData>(c.address));
+        const std::string_view a = c.address;
+        if (a.ends_with(".png")) {
+            requests.push_back(ContentSystem::LoadAssetAsync<Texture2D>(a));
+        } else if (a.ends_with(".wav")) {
+            requests.push_back(ContentSystem::LoadAssetAsync<AudioClip>(a));
+        } else if (a.ends_with(".mat")) {
+            requests.push_back(ContentSystem::LoadAssetAsync<Material>(a));
         } else {
-            requests.push_back(ContentSystem::LoadAssetAsync<DecodedImage>(c.address));
+            requests.push_back(ContentSystem::LoadAssetAsync<ObjectTemplateAsset>(a));
         }
     }
-    content_->Set("bad.prefab", "{\"name\": ");
-    requests.push_back(ContentSystem::LoadAssetAsync<ObjectTemplateAsset>("bad.prefab"));
-    requests.push_back(ContentSystem::LoadAssetAsync<MaterialData>("bad.prefab"));
-    requests.push_back(ContentSystem::LoadAssetAsync<TextAsset>("Missing/asset"));
+    auto missing = ContentSystem::LoadAssetAsync<TextAsset>("Missing/asset");
     ContentSystem::Pump();
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(requests[i]->status(), LoadStatus::Failed) << cases[i].address;
         EXPECT_NE(requests[i]->error().find(cases[i].reason), std::string::npos)
             << cases[i].address << ": " << requests[i]->error();
+        EXPECT_TRUE(capture.Contains("cannot decode \"" + std::string(cases[i].address) + "\""));
     }
-    EXPECT_NE(requests[std::size(cases)]->error().find("malformed JSON"), std::string::npos);
-    EXPECT_NE(requests.back()->error().find("no such asset"), std::string::npos);
+    EXPECT_NE(missing->error().find("no such asset"), std::string::npos);
     EXPECT_EQ(AssetLoads::sharedCount(), 0u);
-    EXPECT_TRUE(capture.Contains("cannot decode \"a.png\""));
     for (auto& r : requests) ContentSystem::Release(r);
+    ContentSystem::Release(missing);
 }
 
 TEST_F(AssetLoadTest, ScriptedLatencyPerAddressIncludingNever) {
@@ -248,14 +245,14 @@ TEST(BuiltInResourcesTest, DecodeTypedAssetsSynchronously) {
     std::ofstream(tmp / "click.wav", std::ios::binary) << Wav(1, 1, 100, 16, samples);
     std::ofstream(tmp / "broken.wav", std::ios::binary) << "RIFF";
     Resources::SetRoot(tmp.path());
-    auto clip = Resources::Load<AudioClipData>("click.wav");
+    auto clip = Resources::Load<AudioClip>("click.wav");
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->name, "click.wav");
-    EXPECT_FLOAT_EQ(clip->length(), 0.01f);
+    EXPECT_EQ(clip->name(), "click.wav");
+    EXPECT_DOUBLE_EQ(clip->length(), 0.01);
     LogCapture capture;
-    EXPECT_EQ(Resources::Load<AudioClipData>("broken.wav"), nullptr);
-    EXPECT_TRUE(capture.Contains("cannot decode \"broken.wav\": not a WAVE file"));
-    EXPECT_EQ(Resources::Load<DecodedImage>("../x.png"), nullptr);
+    EXPECT_EQ(Resources::Load<AudioClip>("broken.wav"), nullptr);
+    EXPECT_TRUE(capture.Contains("cannot decode \"broken.wav\": not a RIFF/WAVE file"));
+    EXPECT_EQ(Resources::Load<Texture2D>("../x.png"), nullptr);
     Resources::SetRoot({});
 }
 

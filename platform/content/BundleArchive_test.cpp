@@ -5,15 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-// The tests' temporary folder, wherever the test support keeps it.
-#if __has_include("testing/TempFolder.h")
-#include "testing/TempFolder.h"
-#else
-#include "platform/app/TempFolder.h"
-#endif
 #include "platform/content/Catalogue.h"
 #include "platform/content/ContentBuilder.h"
 #include "platform/content/Sha256.h"
+#include "testing/TempFolder.h"
 
 namespace Platform::Content {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/TempFolder.h"
 #include "platform/content/ContentAddress.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/content/Resources.h"
 #include "platform/log/Log.h"
+#include "testing/TempFolder.h"
 
 namespace Platform::Content {
 namespace {

@@ -4,7 +4,7 @@
 // ("server_default_gate" is the file <root>/server_default_gate.txt or .json). The root is the
 // folder set with SetRoot, by default the "Resources" folder of the default content root. Typed
 // built-in assets (clips, images, templates) are decoded as the content system decodes its entries
-// (platform/content/Assets.h): Resources::Load<AudioClipData>("Sound/click.wav").
+// (platform/content/Assets.h): Resources::Load<AudioClip>("Sound/click.wav").
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,13 +22,12 @@ class Resources {
     // The decoded asset, or null (with a log line) for a refused name, a missing file or bytes
     // that do not decode.
     template <class T>
-    static std::shared_ptr<const T> Load(std::string_view name) {
+    static std::shared_ptr<T> Load(std::string_view name) {
         auto bytes = LoadText(name);
         if (!bytes) return nullptr;
-        auto asset = std::make_shared<T>();
-        asset->name = std::string(name);
         std::string error;
-        if (Content::AssetDecoder<T>::Decode(*bytes, *asset, error)) return asset;
+        if (auto asset = Content::AssetDecoder<T>::Decode(*bytes, std::string(name), error))
+            return asset;
         LogDecodeFailure(name, error);
         return nullptr;
     }

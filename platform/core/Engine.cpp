@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -36,6 +37,8 @@ void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    static std::atomic<std::uint64_t> s_serials{0};
+    serial_ = ++s_serials;
     clock_ = options_.clock;
     if (!clock_) {
         auto own = std::make_shared<ManualClock>();
@@ -153,6 +156,9 @@ void Engine::TickImpl(double dt, bool advanceOwnClock) {
     phase_ = FramePhase::LateUpdate;
     RunComponentHook(&Component::LateUpdate, &Component::skipLateUpdate_);
     RunHooks(FramePhase::LateUpdate);
+
+    phase_ = FramePhase::Render;
+    RunHooks(FramePhase::Render);
 
     phase_ = FramePhase::EndOfFrame;
     routines_->RunEndOfFrame();
@@ -611,6 +617,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     if (parent && parent->gameObject_ && !parent->gameObject_->destroying_) {
         rt->parent_ = parent;
         parent->children_.push_back(rt);
+        rt->MarkChanged();
         if (worldPositionStays) {
             rt->SetPosition(original->transform_->position());
             rt->SetRotation(original->transform_->rotation());

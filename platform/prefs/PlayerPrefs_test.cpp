@@ -13,9 +13,9 @@
 #include <string>
 
 #include "platform/app/Application.h"
-#include "platform/app/TempFolder.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "testing/TempFolder.h"
 
 namespace Platform {
 namespace {

@@ -1,10 +1,13 @@
 #pragma once
 // Composite formatting with indexed placeholders: "{0} of {1}". Tolerant by design, because the
 // format texts come from data tables: it never throws. "{{" and "}}" are literal braces; a
-// placeholder whose index has no argument, or that does not parse, is kept as written. A format
-// suffix ("{0:D2}", "{1,5}") is accepted and ignored, except D<n> which zero-pads integers.
+// placeholder whose index has no argument, or that does not parse, is kept as written. A
+// placeholder is "{", decimal digits, any spaces, then "}" or a suffix starting with "," or ":"
+// ("{0:D2}", "{1,5}") that is accepted and ignored, except D<n> which zero-pads integers.
 #include <charconv>
 #include <concepts>
+#include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +17,20 @@
 namespace Platform {
 
 std::string FormatComposite(std::string_view format, std::span<const std::string> args);
+
+// The placeholder that opens at format[open] (a "{" that is not part of "{{").
+struct Placeholder {
+    size_t index = 0;    // the argument it names
+    size_t zeroPad = 0;  // digits of a D<n> suffix, 0 without one
+    size_t end = 0;      // one past its "}"
+};
+// Nothing when the text at `open` is no placeholder (no digits, another character after them, no
+// closing brace); the formatter keeps such a text as written.
+[[nodiscard]] std::optional<Placeholder> ParsePlaceholder(std::string_view format, size_t open);
+
+// True when the formatter fills every placeholder of `format` from `argc` arguments: each one
+// parses and names an argument, and every other brace is doubled.
+[[nodiscard]] bool FitsComposite(std::string_view format, size_t argc);
 
 // Locale-independent text of a value, as the composite formatter and the log show it.
 inline std::string ToText(std::string_view s) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace Platform {
 namespace {
 
@@ -24,6 +27,33 @@ TEST(CompositeFormat, ReplacesIndexedPlaceholdersAndKeepsTheRest) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatComposite(c.format, c.args), c.expected) << c.format;
+    }
+}
+
+// The check says a text fits exactly when the formatter fills every placeholder of it: for each
+// text, either the check refuses it or the filled text keeps no placeholder of its own.
+TEST(CompositeFormat, CheckAndFormatterAgreeOnPlaceholders) {
+    const std::vector<std::string> args{"<a>", "<b>"};
+    const struct {
+        const char* format;
+        bool fits;
+        const char* filled;
+    } cases[] = {
+        {"{0 }+{1}", true, "<a>+<b>"},
+        {"{1  :D3}", true, "<b>"},
+        {"{0,-4}{{}}", true, "<a>{}"},
+        {"{ 0}", false, "{ 0}"},
+        {"{0 1}", false, "{0 1}"},
+        {"{2}{0}", false, "{2}<a>"},
+        {"{0", false, "{0"},
+        {"}{0}", false, "}<a>"},
+        {"{99999999999999999999}", false, "{99999999999999999999}"},
+        {"", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(FitsComposite(c.format, args.size()), c.fits);
+        EXPECT_EQ(FormatComposite(c.format, args), c.filled);
     }
 }
 

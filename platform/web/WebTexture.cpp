@@ -1,5 +1,6 @@
 #include "platform/web/WebTexture.h"
 
+#include "platform/content/Assets.h"
 #include "platform/log/Log.h"
 
 namespace Platform::Web {
@@ -12,11 +13,11 @@ std::shared_ptr<WebTextureRequest> WebTextureLoader::Load(std::string url, Optio
     o.stallTimeout = options.stallTimeout;
     o.maxBytes = options.maxBytes;
     fetcher_.Start(std::move(url), o, [request](const FetchResult& r) {
-        auto image = std::make_shared<Content::DecodedImage>();
         std::string error = r.error;
-        if (r.ok && Content::DecodePng(r.body, *image, error)) {
-            image->name = request->url_;
-            request->texture_ = std::move(image);
+        std::shared_ptr<Texture2D> texture;
+        if (r.ok) texture = Content::AssetDecoder<Texture2D>::Decode(r.body, request->url_, error);
+        if (texture) {
+            request->texture_ = std::move(texture);
             request->status_ = Content::LoadStatus::Succeeded;
         } else {
             request->status_ = Content::LoadStatus::Failed;

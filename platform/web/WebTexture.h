@@ -1,13 +1,13 @@
 #pragma once
 // Images from the web (avatars, banners): a PNG fetched over HTTP(S) by full address and decoded
-// into a DecodedImage, with a time-out and a size cap. The request completes on a later frame,
+// into a Texture2D, with a time-out and a size cap. The request completes on a later frame,
 // inside Pump (ContentSystem::Pump pumps the process-wide loader).
 #include <chrono>
 #include <memory>
 #include <string>
 
-#include "platform/content/Assets.h"
 #include "platform/content/TextAssetRequest.h"
+#include "platform/render/Texture.h"
 #include "platform/web/HttpFetcher.h"
 
 namespace Platform::Web {
@@ -19,14 +19,14 @@ class WebTextureRequest : public AsyncOperation {
     Content::LoadStatus status() const { return status_; }
     bool succeeded() const { return status_ == Content::LoadStatus::Succeeded; }
     const std::string& error() const { return error_; }
-    std::shared_ptr<const Content::DecodedImage> texture() const { return texture_; }
+    std::shared_ptr<Texture2D> texture() const { return texture_; }
 
   private:
     friend class WebTextureLoader;
     std::string url_;
     Content::LoadStatus status_ = Content::LoadStatus::None;
     std::string error_;
-    std::shared_ptr<const Content::DecodedImage> texture_;
+    std::shared_ptr<Texture2D> texture_;
 };
 
 class WebTextureLoader {

@@ -2,18 +2,24 @@
 // The class registry: the client's stand-in for run-time reflection. Every class that is found,
 // created, read or called by name registers itself next to its definition:
 //
-//   class ShopModel : public ViewModel {
-//       CLIENT_CLASS_FRIEND(ShopModel);  // the registry reaches non-public constructors and
-//       members ShopModel() = default;
-//   public:
-//       int tab() const; void setTab(int);
-//       void OnBuy(const EventArg&);
+//   struct SavedMark {};  // any copyable struct serves as a mark
+//
+//   class ShopView : public FrameworkObject {
+//       CLIENT_CLASS_FRIEND(ShopView);  // the block below reaches non-public members
+//       ShopView() = default;
+//
+//     public:
+//       int tab() const;
+//       void setTab(int);
+//       void OnCoins(const EventArg&);
 //   };
-//   CLIENT_CLASS(ShopModel, "Home.ShopModel", ViewModel) {
-//       c.Mark(ViewModelInitializeAttribute{});
-//       c.Property("Tab", &ShopModel::tab, &ShopModel::setTab).Mark(DataBindingAttribute{});
-//       c.Method("OnBuy", &ShopModel::OnBuy).Mark(EventAttribute{20009});
+//   CLIENT_CLASS(ShopView, "Home.UI.ShopView", FrameworkObject) {
+//       c.Mark(TSIgnoreAttribute{});
+//       c.Property("Tab", &ShopView::tab, &ShopView::setTab).Mark(SavedMark{});
+//       c.Method("OnCoins", &ShopView::OnCoins).Mark(EventAttribute{20009});
 //   }
+//
+// (FrameworkObject.h, EventManager.h and TypeSearch.h declare the base, EventArg and the marks.)
 //
 // A registration holds the class's full name ("Namespace.Name", a nested class "Outer+Inner"),
 // its one registered base, its marks (any copyable struct; see MarkSet), a factory for each
@@ -31,6 +37,9 @@
 // Linking. CLIENT_CLASS defines an inline variable, so it may sit in a header or in the class's
 // .cpp. Put it where the class's code is linked: a .cpp that nothing references may be dropped
 // from a static library together with its registration.
+//
+// Sections: Marks; Members; Class; Registry; Registration (CLIENT_CLASS and its helpers); Adapters
+// for the subsystems that find members by their marks.
 #include <algorithm>
 #include <cstddef>
 #include <deque>
@@ -156,6 +165,11 @@ struct PropertyInfo {
     const ClassInfo* owner = nullptr;  // the declaring class; `self` below points to it
     std::function<Value(void* self)> getter;
     std::function<void(void* self, const Value&)> setter;  // InvalidCastError for a wrong type
+    // The typed forms, for callers that resolve a property once and then read or write it often
+    // without boxing: std::function<T(void* self)> and std::function<void(void* self, T)>, T being
+    // the property's type; empty when the property cannot be read (written).
+    std::any typedGetter;
+    std::any typedSetter;
     MarkSet marks;
 
     bool canRead() const { return static_cast<bool>(getter); }
@@ -640,6 +654,10 @@ class ClassBuilder {
         p.setter = [member](void* self, const Value& v) {
             static_cast<C*>(self)->*member = ValueAs<T>(v);
         };
+        p.typedGetter = std::function<T(void*)>(
+            [member](void* self) -> T { return static_cast<C*>(self)->*member; });
+        p.typedSetter = std::function<void(void*, T)>(
+            [member](void* self, T v) { static_cast<C*>(self)->*member = std::move(v); });
         return Push(std::move(p));
     }
     // Read-only: a const member function or a callable taking the object.
@@ -651,6 +669,8 @@ class ClassBuilder {
         p.getter = [getter](void* self) -> Value {
             return Value(T(std::invoke(getter, *static_cast<C*>(self))));
         };
+        p.typedGetter = std::function<T(void*)>(
+            [getter](void* self) -> T { return T(std::invoke(getter, *static_cast<C*>(self))); });
         return Push(std::move(p));
     }
     // Read and written through a getter and a setter (member functions or callables taking the
@@ -667,6 +687,11 @@ class ClassBuilder {
         p.setter = [setter](void* self, const Value& v) {
             std::invoke(setter, *static_cast<C*>(self), ValueAs<T>(v));
         };
+        p.typedGetter = std::function<T(void*)>(
+            [getter](void* self) -> T { return T(std::invoke(getter, *static_cast<C*>(self))); });
+        p.typedSetter = std::function<void(void*, T)>([setter](void* self, T v) {
+            std::invoke(setter, *static_cast<C*>(self), std::move(v));
+        });
         return Push(std::move(p));
     }
 

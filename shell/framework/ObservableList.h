@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
+#include <typeindex>
 #include <vector>
 
 #include "shell/framework/Value.h"
@@ -58,17 +60,45 @@ class IUntypedList {
     virtual void Clear() = 0;
     // Writes the elements into `array` from `index` on (growing it as needed).
     virtual void CopyToValues(std::vector<Value>& array, int index) const = 0;
+    // For a list of shared pointers: the element at `index` as an untyped shared pointer and the
+    // pointee's static type, so that list bindings reach item objects whatever the element type.
+    // Other lists give null and void.
+    virtual std::shared_ptr<void> SharedElement(int index) const { return nullptr; }
+    virtual std::type_index SharedElementType() const { return typeid(void); }
     bool IsReadOnly() const { return false; }
     bool IsFixedSize() const { return true; }
     bool IsSynchronized() const { return false; }
     const void* SyncRoot() const { return this; }
 };
 
+// A list as the list bindings see it, whatever its element type.
+struct BindableList {
+    IObservableEvent* events = nullptr;
+    IUntypedList* list = nullptr;
+    explicit operator bool() const { return list != nullptr; }
+};
+// The observable list a value holds: a std::shared_ptr<ObservableList<T>> or an
+// ObservableList<T>*; empty for anything else. Every ObservableList<T> the program constructs
+// makes its two value forms known here.
+[[nodiscard]] BindableList BindableListOf(const Value& value);
+
+namespace detail {
+using BindableListReader = BindableList (*)(const Value&);
+bool RegisterBindableList(std::type_index held, BindableListReader reader);
+template <typename T>
+struct IsSharedPtr : std::false_type {};
+template <typename T>
+struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
+    using Pointee = T;
+};
+}  // namespace detail
+
 template <typename T>
 class ObservableList final : public IObservableEvent, public IUntypedList {
   public:
-    ObservableList() = default;
+    ObservableList() { (void)kKnown; }
     explicit ObservableList(int capacity) {
+        (void)kKnown;
         inner_.reserve(capacity > 0 ? static_cast<size_t>(capacity) : 0);
     }
     template <typename Range>
@@ -204,7 +234,36 @@ class ObservableList final : public IObservableEvent, public IUntypedList {
             array[static_cast<size_t>(index) + i] = Value(inner_[i]);
     }
 
+    std::shared_ptr<void> SharedElement(int index) const override {
+        if constexpr (detail::IsSharedPtr<T>::value) {
+            return std::static_pointer_cast<void>(inner_.at(CheckedIndex(index)));
+        } else {
+            return nullptr;
+        }
+    }
+    std::type_index SharedElementType() const override {
+        if constexpr (detail::IsSharedPtr<T>::value) {
+            return typeid(typename detail::IsSharedPtr<T>::Pointee);
+        } else {
+            return typeid(void);
+        }
+    }
+
   private:
+    static BindableList FromShared(const Value& v) {
+        auto* p = std::any_cast<std::shared_ptr<ObservableList>>(&v);
+        if (!p || !*p) return {};
+        return {p->get(), p->get()};
+    }
+    static BindableList FromRaw(const Value& v) {
+        auto* p = std::any_cast<ObservableList*>(&v);
+        if (!p || !*p) return {};
+        return {*p, *p};
+    }
+    static inline const bool kKnown =
+        detail::RegisterBindableList(typeid(std::shared_ptr<ObservableList>), &FromShared) &&
+        detail::RegisterBindableList(typeid(ObservableList*), &FromRaw);
+
     static size_t Index(int index) {
         return index < 0 ? static_cast<size_t>(-1) : static_cast<size_t>(index);
     }

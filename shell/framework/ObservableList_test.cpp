@@ -72,3 +72,31 @@ TEST(ObservableList, UntypedInterface) {
 }
 
 }  // namespace
+
+namespace Framework::Core {
+namespace {
+
+struct Item {
+    int id = 0;
+};
+
+TEST(ObservableList, BindingsReachAListAndItsSharedElementsWithoutKnowingTheirType) {
+    auto list = std::make_shared<ObservableList<std::shared_ptr<Item>>>();
+    list->Add(std::make_shared<Item>(Item{7}));
+    for (const Value& held : {Value(list), Value(list.get())}) {
+        BindableList bound = BindableListOf(held);
+        ASSERT_TRUE(bound);
+        EXPECT_EQ(bound.list->Count(), 1);
+        EXPECT_EQ(bound.list->SharedElementType(), std::type_index(typeid(Item)));
+        EXPECT_EQ(static_cast<Item*>(bound.list->SharedElement(0).get())->id, 7);
+        EXPECT_EQ(bound.events, static_cast<IObservableEvent*>(list.get()));
+    }
+    EXPECT_FALSE(BindableListOf(Value(3)));
+    EXPECT_FALSE(BindableListOf(Value(std::shared_ptr<ObservableList<int>>())));
+    ObservableList<int> plain{1, 2};
+    EXPECT_EQ(plain.SharedElement(0), nullptr);
+    EXPECT_EQ(plain.SharedElementType(), std::type_index(typeid(void)));
+}
+
+}  // namespace
+}  // namespace Framework::Core

@@ -212,15 +212,21 @@ TEST(ScriptedServer, AnswersFromItsScriptAtGivenTimesAndAfterDelays) {
     connector.UnRegisterMsgDispathcer(&a);
 }
 
-TEST_F(Loopback, ABodyThatFailsToDecodeIsDroppedAndTheConnectionGoesOn) {
+TEST_F(Loopback, ABodyThatFailsToDecodeIsHandedOnEmptyAndTheConnectionGoesOn) {
     LogCapture capture;
+    std::vector<size_t> bodySizes;
+    a.onPacket = [&](const MsgNode& node) {
+        bodySizes.push_back(node.ReadMessageBody().ByteSizeLong());
+    };
     msg::CSHead head;
     head.set_msgid(msg::RSP_LOGIN);
-    head.set_bodylen(3);
-    server.SendRaw(ScriptedGameServer::RawPacket(head, {0x1A, 0x09, 0x0A}));
+    head.set_bodylen(5);
+    // A result code, then a login answer cut off: nothing of it reaches the handlers.
+    server.SendRaw(ScriptedGameServer::RawPacket(head, {0x08, 0x05, 0x1A, 0x09, 0x0A}));
     server.Push(ServerReply::Of(msg::RSP_MATCH));
-    ASSERT_TRUE(Pump(connector, [&] { return log.size() >= 2; }));
-    EXPECT_EQ(log, (Log{"A:5007", "B:5007"}));
+    ASSERT_TRUE(Pump(connector, [&] { return log.size() >= 4; }));
+    EXPECT_EQ(log, (Log{"A:5002", "B:5002", "A:5007", "B:5007"}));
+    EXPECT_EQ(bodySizes, (std::vector<size_t>{0, 0}));
     EXPECT_TRUE(capture.Has(LogLevel::Error, "packet 5002 body fails to decode, dropped"));
     EXPECT_EQ(connector.currentState(), ProtoBufConnector::State::CONNECTED);
 }
@@ -559,6 +565,73 @@ TEST_F(Dispatch, EventsAfterADisconnectionInTheSameDrainAreDropped) {
     EXPECT_EQ(log, (Log{"A:5007", "B:5007"}));
     EXPECT_EQ(connector.hooks, (Log{"ok", "dis"}));
     EXPECT_TRUE(connector.IsMsgQueueEmpty());
+}
+
+TEST_F(Dispatch, AHandlerThatClosesOrReconnectsStopsTheRestOfItsBatch) {
+    struct Case {
+        const char* name;
+        std::function<void(TestConnector&, const ScriptedGameServer&)> act;
+    } cases[] = {
+        {"close", [](TestConnector& c, const ScriptedGameServer&) { c.CloseConnector(); }},
+        {"reconnect",
+         [](TestConnector& c, const ScriptedGameServer& s) { c.StartConnect(s.ip(), s.port()); }},
+    };
+    for (const auto& c : cases) {
+        if (connector.currentState() != ProtoBufConnector::State::CONNECTED)
+            ASSERT_TRUE(ConnectTo(connector, server)) << c.name;
+        log.clear();
+        a.onPacket = [&](const MsgNode& n) {
+            if (n.msgId() == msg::RSP_MATCH) c.act(connector, server);
+        };
+        connector.Inject(msg::RSP_MATCH);
+        connector.Inject(msg::RSP_LOGIN, LoginBody("late"));
+        connector.OnUpdate(0.0f);
+        // The packet's own handlers all run; the batch ends there, and nothing of it is kept.
+        EXPECT_EQ(log, (Log{"A:5007", "B:5007"})) << c.name;
+        a.onPacket = nullptr;
+        connector.OnUpdate(0.0f);
+        EXPECT_EQ(log.size(), 2u) << c.name;
+    }
+}
+
+TEST_F(Dispatch, TheIOThreadsAppendWhileAHandlerRuns) {
+    // The handler of the first answer waits for the second to be received: the I/O thread must
+    // be able to append while the drain is handling events.
+    bool appendedMeanwhile = false;
+    a.onPacket = [&](const MsgNode& n) {
+        if (n.ReadMessageBody().loginresp().userid() != "1") return;
+        EXPECT_TRUE(connector.IsMsgQueueEmpty());  // the batch in hand is out of the list
+        server.Push(ServerReply::Of(msg::RSP_LOGIN, LoginBody("2")));
+        appendedMeanwhile =
+            ScriptedGameServer::WaitUntil([&] { return !connector.IsMsgQueueEmpty(); });
+    };
+    server.Push(ServerReply::Of(msg::RSP_LOGIN, LoginBody("1")));
+    ASSERT_TRUE(Pump(connector, [&] { return log.size() >= 4; }));
+    EXPECT_TRUE(appendedMeanwhile);
+    EXPECT_EQ(log, (Log{"A:5002:1", "B:5002:1", "A:5002:2", "B:5002:2"}));
+    a.onPacket = nullptr;
+}
+
+TEST_F(Dispatch, EveryPacketOfABurstArrivesOnceInOrderWhileHandlersSend) {
+    // Answers stream in while the main thread drains and its handlers send: the I/O threads and
+    // the drain meet on the event list, the send buffers and the send arguments.
+    constexpr int kPackets = 300;
+    std::vector<std::string> got;
+    a.onPacket = [&](const MsgNode& n) {
+        got.push_back(n.ReadMessageBody().loginresp().userid());
+        EXPECT_TRUE(connector.Send(MsgNode::CreateFromReq(msg::REQ_GET_DECKS)));
+    };
+    std::vector<ServerReply> burst;
+    for (int i = 0; i < kPackets; ++i)
+        burst.push_back(ServerReply::Of(msg::RSP_LOGIN, LoginBody(std::to_string(i))));
+    for (int i = 0; i < kPackets; i += 50)
+        server.PushMerged(std::vector<ServerReply>(burst.begin() + i, burst.begin() + i + 50));
+    ASSERT_TRUE(Pump(connector, [&] { return got.size() >= kPackets; }));
+    std::vector<std::string> want;
+    for (int i = 0; i < kPackets; ++i) want.push_back(std::to_string(i));
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(server.WaitForRequests(msg::REQ_GET_DECKS, kPackets));
+    a.onPacket = nullptr;
 }
 
 TEST_F(Dispatch, TheQueueSurvivesADisconnection) {

@@ -3,73 +3,8 @@
 #include <cstdint>
 
 #include "shell/net/PooledAllocator.h"
-#include "shell/net/Varint.h"
 
 namespace Net {
-
-namespace {
-// Sets the head's varint field `number`; any other number is unknown and skipped.
-inline void SetHeadField(msg::CSHead& head, uint64_t number, uint64_t value) {
-    switch (number) {
-        case 1:
-            head.set_msgid(static_cast<msg::CSMsgID>(static_cast<int32_t>(value)));
-            break;
-        case 2:
-            head.set_bodylen(static_cast<int32_t>(value));
-            break;
-        case 3:
-            head.set_compress(value != 0);
-            break;
-        case 4:
-            head.set_serverid(static_cast<int32_t>(value));
-            break;
-        default:
-            break;
-    }
-}
-}  // namespace
-
-bool DecodeHead(const uint8_t* bytes, size_t size, msg::CSHead& head) {
-    const uint8_t* p = bytes;
-    const uint8_t* end = bytes + size;
-    while (p < end) {
-        uint64_t tag = 0, value = 0;
-        // The four fields as varints with one-byte tags, as encoders write them: no tag decoding.
-        if (const uint8_t t = *p; (t & 7) == 0 && t >= (1 << 3) && t <= (4 << 3)) {
-            if (!(p = ReadVarint(p + 1, end, value))) return false;
-            SetHeadField(head, t >> 3, value);
-            continue;
-        }
-        const uint8_t* tagStart = p;
-        // A tag is at most five bytes on the wire: the generated parser refuses longer (overlong)
-        // encodings even when their value fits, and so does this decoder.
-        if (!(p = ReadVarint(p, end, tag)) || p - tagStart > 5 || (tag >> 3) == 0 ||
-            tag > 0xFFFFFFFFu)
-            return false;
-        switch (tag & 7) {
-            case 0:
-                if (!(p = ReadVarint(p, end, value))) return false;
-                SetHeadField(head, tag >> 3, value);
-                break;
-            case 1:
-                if (end - p < 8) return false;
-                p += 8;
-                break;
-            case 5:
-                if (end - p < 4) return false;
-                p += 4;
-                break;
-            case 2:
-                if (!(p = ReadVarint(p, end, value)) || value > static_cast<uint64_t>(end - p))
-                    return false;
-                p += value;
-                break;
-            default:
-                return false;  // groups have no place in a head
-        }
-    }
-    return true;
-}
 
 MsgNode MsgNode::CreateFromReq(msg::CSMsgID msgId) {
     MsgNode node;
@@ -166,6 +101,8 @@ BodyReadResult MsgNode::ReadBody(const uint8_t* bytes, size_t& offset, size_t si
     BodyReadResult result =
         PacketCodec::DecodeBody(*head_, bytes + offset, size, MutableReadMessageBody(),
                                 PacketCodec::options(), kDescriptor, BodyDecode::Merge);
+    // A body that fails part way is never handed on half filled.
+    if (result != BodyReadResult::Ok) rsp_->Clear();
     offset += size;
     return result;
 }

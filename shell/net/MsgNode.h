@@ -68,10 +68,6 @@ class MsgNode {
     std::shared_ptr<msg::CSRspBody> rsp_;
 };
 
-// Decodes the Protocol Buffers encoding of a head into `head` (fields absent keep their values;
-// unknown fields are skipped, not kept). False when the bytes are not a valid encoding.
-bool DecodeHead(const uint8_t* bytes, size_t size, msg::CSHead& head);
-
 // Makes the empty packet that each incoming packet starts from.
 struct MsgNodeFactory {
     MsgNode CreatePacket() const { return MsgNode(); }

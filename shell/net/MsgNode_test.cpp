@@ -40,22 +40,58 @@ msg::CSRspBody BodyOfSize(size_t n, char fill = 'a') {
     return body;
 }
 
-// The hand-written head decoder accepts exactly what the generated parser accepts.
-TEST(MsgNode, HeadDecoderAgreesWithTheGeneratedParser) {
+// The fast head decoder accepts exactly what the library's parse accepts, with the same fields.
+TEST(HeadCodec, FastDecoderAgreesWithTheLibrarysParse) {
     const std::vector<std::vector<uint8_t>> heads = {
-        {0x08, 0x68},                                // msgid 104
-        {0x08, 0x68, 0x10, 0x05},                    // and a body length
+        {},                        // empty: every field zero
+        {0x08, 0x68},              // msgid 104
+        {0x08, 0x68, 0x10, 0x05},  // and a body length
+        {0x08, 0xE8, 0x07, 0x10, 0x80, 0x80, 0x80, 0x01, 0x18, 0x01, 0x20, 0x09},  // all four
+        {0x08, 0x01, 0x08, 0x02},              // a field twice: the last one holds
+        {0x10, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F},  // a five-byte value: -1 as 32 bits
+        {0x10, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01},  // -1 in ten bytes
+        {0x18, 0x80, 0x80, 0x80, 0x80, 0x10},  // a bool whose low 32 bits are zero
+        {0x08, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x7F},  // ten-byte top byte
         {0x88, 0x80, 0x80, 0x80, 0x00, 0x68},        // tag 1 in five bytes (still a tag)
         {0x88, 0x80, 0x80, 0x80, 0x80, 0x00, 0x68},  // tag 1 in six bytes: overlong
         {0xb0, 0xa5, 0xff, 0xa5, 0x8f, 0x00, 0x3d},  // a six-byte tag whose value fits 32 bits
         {0x00, 0x01},                                // field number 0
+        {0x28, 0x07, 0x08, 0x05},                    // an unknown field, then msgid
+        {0x0B, 0x0C, 0x08, 0x05},                    // an empty group as an unknown field
+        {0x0C},                                      // a group end with no start
+        {0x0E, 0x01},                                // wire type 6
+        {0x08},                                      // a tag without its value
+        {0x08, 0x80},                                // a value cut off
+        // Seen by the receive fuzzer: msgid as a fixed64 (a foreign wire type, so an unknown
+        // field), then a field whose length is a six-byte varint.
+        {0x09, 0x00, 0x00, 0x83, 0x7e, 0x1a, 0x09, 0x6f, 0x40, 0x52, 0x80, 0x80, 0x80,
+         0x80, 0x80, 0x00, 0x52, 0x00, 0x52, 0x00, 0x40, 0xff, 0x01, 0x40, 0x4a},
+        {0x52, 0x80, 0x80, 0x80, 0x80, 0x00},  // a five-byte length
+        {0x52, 0x02, 0x08, 0x05, 0x10, 0x03},  // a length-delimited unknown field
     };
     for (const auto& bytes : heads) {
-        msg::CSHead mine, reference;
-        const bool accepted = DecodeHead(bytes.data(), bytes.size(), mine);
-        EXPECT_EQ(accepted, reference.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
-            << testing::PrintToString(bytes);
-        if (accepted) EXPECT_EQ(mine.msgid(), reference.msgid());
+        for (bool fromSet : {false, true}) {  // decoding merges into what the head holds
+            msg::CSHead fast, plain;
+            if (fromSet) {
+                for (msg::CSHead* h : {&fast, &plain}) {
+                    h->set_msgid(msg::RSP_LOGIN);
+                    h->set_serverid(3);
+                }
+            }
+            const bool accepted = DecodeHead(bytes.data(), bytes.size(), fast);
+            ASSERT_EQ(accepted, DecodeHeadPlain(bytes.data(), bytes.size(), plain))
+                << testing::PrintToString(bytes);
+            msg::CSHead reference;
+            EXPECT_EQ(accepted,
+                      reference.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
+                << testing::PrintToString(bytes);
+            if (!accepted) continue;
+            EXPECT_EQ(fast.msgid(), plain.msgid()) << testing::PrintToString(bytes);
+            EXPECT_EQ(fast.bodylen(), plain.bodylen()) << testing::PrintToString(bytes);
+            EXPECT_EQ(fast.compress(), plain.compress()) << testing::PrintToString(bytes);
+            EXPECT_EQ(fast.serverid(), plain.serverid()) << testing::PrintToString(bytes);
+            EXPECT_EQ(fast.SerializeAsString(), plain.SerializeAsString());  // no unknown kept
+        }
     }
 }
 
@@ -286,6 +322,12 @@ TEST(PacketCodec, HeadsEncodeAsTheLibraryEncodesThem) {
             EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 1 + bytes[0]), expected)
                 << c.msgId;
             EXPECT_EQ(bytes.size(), 1 + expected.size() + body.ByteSizeLong());
+            // And the fast head encoder against the plain one.
+            head.set_bodylen(static_cast<int32_t>(bodySize));
+            uint8_t fast[64], plain[64];
+            const size_t n = WriteHead(head, 0, fast, sizeof fast);
+            ASSERT_EQ(n, WriteHeadPlain(head, 0, plain, sizeof plain)) << c.msgId;
+            EXPECT_EQ(std::string(fast, fast + n), std::string(plain, plain + n)) << c.msgId;
         }
     }
     msg::CSHead head;

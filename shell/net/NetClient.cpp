@@ -11,9 +11,10 @@ namespace Net {
 // The event list, shared with the receivers of the connections so that a late completion never
 // touches a destroyed client. `generation` names the connection whose events are accepted.
 // Log lines of the I/O threads wait here too and are written by the main thread: the I/O threads
-// only decode and append.
+// only decode and append. The lock is held only around the container operations, never while a
+// line is written or an event handled.
 struct NetClient::EventList {
-    mutable std::recursive_mutex mutex;
+    mutable std::mutex mutex;
     std::vector<MsgDataNode> nodes;
     std::vector<std::string> errors;
     uint64_t generation = 0;
@@ -28,14 +29,23 @@ struct NetClient::EventList {
         if (gen != generation) return;
         errors.push_back(std::move(text));
     }
-    // Main thread, lock held.
-    void FlushLogs() {
-        if (errors.empty()) return;
-        auto lines = std::move(errors);
+    // Main thread: starts a new generation (the events and lines of the old one are dropped
+    // unhandled, its late completions ignored) and returns it with the lines still to be
+    // written.
+    uint64_t NextGeneration(std::vector<std::string>& lines) {
+        std::lock_guard lock(mutex);
+        lines = std::move(errors);
         errors.clear();
-        for (const auto& line : lines) Qk::GLog::LogError(line);
+        nodes.clear();
+        return ++generation;
     }
 };
+
+namespace {
+void WriteLines(const std::vector<std::string>& lines) {
+    for (const auto& line : lines) Qk::GLog::LogError(line);
+}
+}  // namespace
 
 // Completion side of one connection: frames and decodes on the I/O thread.
 class NetClient::Receiver : public INetSocketHandler {
@@ -68,10 +78,11 @@ class NetClient::Receiver : public INetSocketHandler {
         bool ok = reader_.Feed(
             bytes + offset, length,
             [this](MsgNode&& packet, BodyReadResult result) {
+                // A body that fails to decode reads as empty; the packet still goes on, so that
+                // its handlers run (an answer whose body is damaged still moves the login on).
                 if (result != BodyReadResult::Ok) {
                     LogError(Platform::Format("packet {0} body fails to decode, dropped",
                                               static_cast<int>(packet.msgId())));
-                    return;
                 }
                 events_->Push(generation_,
                               {NetEventType::DATA_RECEIVE, std::move(packet), ErrorType::NONE});
@@ -128,13 +139,9 @@ bool NetClient::Connect(const std::string& ip, int port) {
             "socket connect refused: \"{0}\" port {1} is not a numeric IPv4 address", ip, port));
         return false;
     }
-    uint64_t generation;
-    {
-        std::lock_guard lock(msgNodes_->mutex);
-        msgNodes_->FlushLogs();
-        generation = ++msgNodes_->generation;
-        msgNodes_->nodes.clear();
-    }
+    std::vector<std::string> lines;
+    const uint64_t generation = msgNodes_->NextGeneration(lines);
+    WriteLines(lines);
     return netPeer_.Connect(ip, port, std::make_shared<Receiver>(msgNodes_, generation),
                             connectTimeout_);
 }
@@ -158,14 +165,22 @@ bool NetClient::Send(const MsgNode& data) {
 }
 
 void NetClient::Run() {
-    std::lock_guard lock(msgNodes_->mutex);
-    msgNodes_->FlushLogs();
-    auto& nodes = msgNodes_->nodes;
-    // The length is read at every step: a handler that closes or reconnects empties the list.
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        // Taken out of the list (each event is handed out once); held here, it outlives a
-        // handler that empties the list.
-        MsgDataNode node = std::move(nodes[i]);
+    // The batch is taken out under the lock and handled outside it, so the I/O threads append
+    // while the handlers run; what they append waits for the next drain.
+    std::vector<MsgDataNode> batch;
+    std::vector<std::string> lines;
+    uint64_t generation;
+    {
+        std::lock_guard lock(msgNodes_->mutex);
+        batch.swap(msgNodes_->nodes);
+        lines.swap(msgNodes_->errors);
+        generation = msgNodes_->generation;
+    }
+    WriteLines(lines);
+    for (MsgDataNode& node : batch) {
+        // A handler that closed or reconnected started a new generation: the rest of the batch
+        // belongs to the old connection and is dropped.
+        if (CurrentGeneration() != generation) break;
         try {
             OnProcessNetEvent(node);
         } catch (const std::exception& e) {
@@ -173,15 +188,18 @@ void NetClient::Run() {
             Qk::GLog::LogException(e);
         }
     }
-    nodes.clear();
+}
+
+uint64_t NetClient::CurrentGeneration() const {
+    std::lock_guard lock(msgNodes_->mutex);
+    return msgNodes_->generation;
 }
 
 void NetClient::Close() {
     netPeer_.Stop();
-    std::lock_guard lock(msgNodes_->mutex);
-    msgNodes_->FlushLogs();
-    ++msgNodes_->generation;
-    msgNodes_->nodes.clear();
+    std::vector<std::string> lines;
+    msgNodes_->NextGeneration(lines);
+    WriteLines(lines);
 }
 
 void NetClient::PushMsgNode(MsgDataNode msgNode) {

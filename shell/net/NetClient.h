@@ -3,9 +3,10 @@
 // received bytes, decode them and append events (connect result, packet, disconnection) to a
 // locked list; the main thread drains that list once per frame through `Run`.
 //
-// The list lock is re-entrant: the drain holds it while the events are processed, and a
-// handler may close or reconnect from inside. Events of a connection that was closed or
-// replaced never reach the list.
+// The drain takes the list out under its lock and handles the events outside it, so the I/O
+// threads never wait on a handler. A handler may close or reconnect from inside the drain: that
+// starts a new generation, and the rest of the batch, which belongs to the old connection, is
+// dropped. Events of a connection that was closed or replaced never reach the list.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +46,8 @@ class NetClient {
     // Encodes the packet into a send buffer and queues its bytes. False when there is no socket
     // or the packet does not fit; the failure is logged.
     virtual bool Send(const MsgNode& data);
-    // Drains the event list, handing each event to OnProcessNetEvent in arrival order.
+    // Drains the event list, handing each event to OnProcessNetEvent in arrival order. Events
+    // appended meanwhile (by the I/O threads or a handler) wait for the next drain.
     void Run();
     // Stops the socket and drops the undrained events.
     void Close();
@@ -64,6 +66,7 @@ class NetClient {
     struct EventList;
     class Receiver;
 
+    uint64_t CurrentGeneration() const;
     std::unique_ptr<uint8_t[]> AllocateSendBuffer();
     void FreeSendBuffer(std::unique_ptr<uint8_t[]> bytes);
 

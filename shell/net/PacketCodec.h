@@ -13,7 +13,9 @@
 
 #include "protocol/Messages.h"
 #include "shell/net/CsMsgCryptor.h"
+#include "shell/net/HeadCodec.h"
 #include "shell/net/PacketReader.h"
+#include "shell/net/UnknownFieldScan.h"
 
 namespace Net {
 
@@ -49,19 +51,13 @@ class CodecContext {
     std::atomic<size_t> made_{0};
 };
 
-// Drops the unknown fields of a message parsed from `encoded`, at every depth. The bytes are
-// scanned first; the library's reflective walk (slow, allocating) runs only when they hold a
-// field the schema does not know.
-void DiscardUnknownFields(google::protobuf::Message& message, const uint8_t* encoded, size_t size,
-                          const google::protobuf::Descriptor* descriptor = nullptr);
-
 // What decoding a body does with what the message already holds.
 enum class BodyDecode { Replace, Merge };
 
 class PacketCodec {
   public:
     static constexpr size_t BODY_COMPRESS_THRESH_SIZE = 100;
-    static constexpr size_t HEADER_PAKCET_SIZE = 1;
+    static constexpr size_t HEADER_PAKCET_SIZE = Net::HEADER_PAKCET_SIZE;
     static constexpr size_t PACK_BUFFER_LENGTH = 16384;
     static constexpr size_t UNPACK_BUFFER_LENGTH = 3145728;
 

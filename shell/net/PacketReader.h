@@ -20,8 +20,8 @@ namespace Net {
 inline constexpr int32_t kMaxBodyLength = 4 * 1024 * 1024;
 
 enum class BodyReadResult {
-    Ok,        // decoded
-    Invalid,   // the body does not decode; the packet is dropped, the stream goes on
+    Ok,       // decoded
+    Invalid,  // the body does not decode; the packet goes on with an empty body, so does the stream
     TooLarge,  // the inflated body exceeds the cap; the stream is abandoned
 };
 

@@ -102,20 +102,33 @@ TEST(PacketReader, UnknownHeadFieldsAndIdentifiersStillFrame) {
     EXPECT_EQ(got.packets[1].msgId(), msg::RSP_MATCH);
 }
 
-TEST(PacketReader, ABodyThatFailsToDecodeIsFlaggedAndTheStreamGoesOn) {
-    msg::CSHead head;
-    head.set_msgid(msg::RSP_LOGIN);
-    head.set_bodylen(3);
-    auto stream = Raw(head, {0x0A, 0x05, 0x01});  // a length that runs past the body
-    auto next = Packet(msg::RSP_MATCH);
-    stream.insert(stream.end(), next.begin(), next.end());
-    MsgNodeReader reader;
-    Collected got;
-    ASSERT_TRUE(FeedAll(reader, stream, 2, got));
-    ASSERT_EQ(got.results.size(), 2u);
-    EXPECT_EQ(got.results[0], BodyReadResult::Invalid);
-    EXPECT_EQ(got.results[1], BodyReadResult::Ok);
-    EXPECT_EQ(got.packets[1].msgId(), msg::RSP_MATCH);
+TEST(PacketReader, ABodyThatFailsToDecodeIsHandedOnEmptyAndTheStreamGoesOn) {
+    // Each body fails part way, after some of its fields would have been merged.
+    const std::vector<std::vector<uint8_t>> bodies = {
+        {0x0A, 0x05, 0x01},                    // a length that runs past the body
+        {0x08, 0x05, 0x1A, 0x09, 0x0A},        // a result code, then a cut-off message
+        {0x08, 0x07, 0x1A, 0x02, 0x0A, 0x05},  // a result code, then a message cut inside
+    };
+    for (const auto& body : bodies) {
+        msg::CSHead head;
+        head.set_msgid(msg::RSP_RE_CONNECT_STATE);
+        head.set_bodylen(static_cast<int32_t>(body.size()));
+        auto stream = Raw(head, body);
+        auto next = Packet(msg::RSP_MATCH);
+        stream.insert(stream.end(), next.begin(), next.end());
+        for (size_t chunk : {size_t{1}, stream.size()}) {
+            MsgNodeReader reader;
+            Collected got;
+            ASSERT_TRUE(FeedAll(reader, stream, chunk, got));
+            ASSERT_EQ(got.results.size(), 2u);
+            EXPECT_EQ(got.results[0], BodyReadResult::Invalid);
+            EXPECT_EQ(got.packets[0].msgId(), msg::RSP_RE_CONNECT_STATE);
+            EXPECT_EQ(got.packets[0].ReadMessageBody().ByteSizeLong(), 0u)
+                << testing::PrintToString(body);
+            EXPECT_EQ(got.results[1], BodyReadResult::Ok);
+            EXPECT_EQ(got.packets[1].msgId(), msg::RSP_MATCH);
+        }
+    }
 }
 
 TEST(PacketReader, MalformedHeadsStopTheStream) {

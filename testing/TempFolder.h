@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with everything in it when the
-// object goes away. Used by tests that need real files.
+// object goes away. Used by tests that need real files; header-only, so that tests of any layer
+// include it without linking the test support library.
 #include <stdlib.h>
 
 #include <filesystem>

@@ -1,0 +1,56 @@
+#include "app/CompositionRoot.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/StandInStates.h"
+#include "platform/content/ContentSystem.h"
+#include "platform/content/FolderContentProvider.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "shell/GameRoot.h"
+#include "shell/states/EmptyState.h"
+
+namespace App {
+
+namespace {
+
+void InstallContent() {
+    // The content folder of the build unless the environment names another.
+    const char* env = std::getenv("CLIENT_CONTENT_DIR");
+    if (env && *env) return;  // the content system's default reads it
+    Platform::Content::ContentSystem::SetProvider(
+        std::make_shared<Platform::Content::FolderContentProvider>(CLIENT_CONTENT_DIR));
+}
+
+void FillStateTable() {
+    using Game::GameRoot;
+    using Game::StateType;
+    GameRoot::SetStateFactory(StateType::LOGIN,
+                              [] { return std::make_unique<StandInLoginState>(); });
+    GameRoot::SetStateFactory(StateType::HOME,
+                              [] { return std::make_unique<StandInSceneState>("HomeScene"); });
+    GameRoot::SetStateFactory(StateType::BATTLE,
+                              [] { return std::make_unique<StandInSceneState>("BattleScene"); });
+    GameRoot::SetStateFactory(StateType::EMPTY,
+                              [] { return std::make_unique<Game::EmptyState>(); });
+}
+
+void RegisterScenes() {
+    auto& scenes = Platform::Engine::Current().sceneManager();
+    for (const char* name : {"LoginScene", "HomeScene", "BattleScene", "EmptyScene"})
+        if (!scenes.HasScene(name)) scenes.RegisterScene(name, [](Platform::Scene&) {});
+}
+
+}  // namespace
+
+Game::GameRoot* BuildClient() {
+    InstallContent();
+    FillStateTable();
+    RegisterScenes();
+    Platform::GameObject* object = Platform::GameObject::Create("GameRoot");
+    Platform::DontDestroyOnLoad(object);
+    return object->AddComponent<Game::GameRoot>();
+}
+
+}  // namespace App

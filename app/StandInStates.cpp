@@ -1,0 +1,23 @@
+#include "app/StandInStates.h"
+
+#include "containers/GLog.h"
+#include "data/tables/ConfigLoader.h"
+
+namespace App {
+
+Platform::Routine StandInLoginState::OnEnter(std::any paramter) {
+    ++entries_;
+    const auto* parameter = std::any_cast<Game::LoginStateParameter>(&paramter);
+    lastType_ = parameter ? parameter->type : Game::LoginStateParameter::Type::NONE;
+    if (lastType_ == Game::LoginStateParameter::Type::INIT && !tablesLoaded_) {
+        co_await Config::ConfigLoader::LoadAllConfigs();
+        tablesLoaded_ = true;
+    }
+    Qk::GLog::LogFormat("client: login state entered (type {0})", static_cast<int>(lastType_));
+}
+
+Platform::Routine StandInLoginState::OnExit() {
+    co_await Platform::NextFrame();
+}
+
+}  // namespace App

@@ -1,0 +1,303 @@
+#include "shell/ui/viewmodel/ListBinding.h"
+
+#include "containers/GLog.h"
+#include "shell/ui/scroll/ScrollFillers.h"
+#include "shell/ui/viewmodel/ViewController.h"
+
+namespace Framework::Core {
+
+using Qk::GLog;
+
+// ---------------------------------------------------------------------------------------------
+// Data sources
+
+void ViewModelDataSourceTemplate::Watch(const ViewModelPtr& vm, std::function<void()> action) {
+    Unwatch();
+    if (!vm || !ViewModelProp) return;
+    watched_ = vm;
+    token_ = vm->AddPropertyWatcher(ViewModelProp->PropertyName, std::move(action));
+}
+
+void ViewModelDataSourceTemplate::Unwatch() {
+    if (auto vm = watched_.lock()) vm->RemoveHandler(token_);
+    watched_.reset();
+    token_ = 0;
+}
+
+BindableList ListSourceBase::CurrentList() const {
+    if (!ViewModelProp || !ViewModelProp->PropertyOwner) return {};
+    return BindableListOf(ViewModelProp->GetValue());
+}
+
+void ListSourceBase::Attach(const BindableList& list, std::function<void()> onChanged) {
+    Detach();
+    if (!list) return;
+    // The list has one change handler: ours runs after whatever was chained into it before.
+    attached_ = list.events;
+    onChanged_ = std::make_shared<std::function<void()>>(std::move(onChanged));
+    std::weak_ptr<std::function<void()>> ours = onChanged_;
+    std::function<void()> previous = attached_->ChangedHandler();
+    attached_->SetChangedHandler([previous, ours] {
+        if (previous) previous();
+        if (auto f = ours.lock()) (*f)();
+    });
+}
+
+void ListSourceBase::Detach() {
+    // The chained wrapper stays in the list but calls nothing once our callback is released.
+    onChanged_.reset();
+    attached_ = nullptr;
+}
+
+void ListSourceBase::OnDestroy() {
+    Detach();
+    ViewModelDataSourceTemplate::OnDestroy();
+}
+
+namespace {
+template <typename I>
+I* FindOnObject(const Platform::GameObject* go) {
+    for (const auto& c : go->components())
+        if (auto* view = dynamic_cast<I*>(c.get())) return view;
+    return nullptr;
+}
+}  // namespace
+
+ViewModelDataSourceList::~ViewModelDataSourceList() = default;
+
+IBindableListView* ViewModelDataSourceList::ListView() const {
+    if (auto* own = FindOnObject<IBindableListView>(gameObject())) return own;
+    if (!adapter_)
+        if (auto* view = gameObject()->GetComponent<Platform::RecyclingListView>())
+            adapter_ = std::make_unique<UI::RecyclingListBindingAdapter>(view);
+    return adapter_.get();
+}
+
+IBindableNoLoopList* ViewModelDataSourceListNoLoop::ListView() const {
+    return FindOnObject<IBindableNoLoopList>(gameObject());
+}
+
+void ViewModelDataSourceList::OnListChanged() {
+    BindableList list = CurrentList();
+    IBindableListView* view = ListView();
+    if (!list || !view) return;
+    const int count = list.list->Count();
+    const auto type = list.events->RefreshType();
+    if (count != view->totalCount()) {
+        view->SetTotalCount(count);
+        switch (type) {
+            case ObservableRefreshType::RefreshToBegin:
+                view->RefillCells(0);
+                break;
+            case ObservableRefreshType::Refresh:
+                view->RefreshShownCells();
+                break;
+            case ObservableRefreshType::RefreshToEnd:
+                view->RefillCellsFromEnd();
+                break;
+            case ObservableRefreshType::RefreshStartIndex:
+                view->RefillCells(list.events->StartIndex());
+                break;
+        }
+    } else if (type == ObservableRefreshType::RefreshStartIndex) {
+        view->RefillCells(list.events->StartIndex());
+    } else if (!mIsListViewFilled) {
+        mIsListViewFilled = true;
+        view->RefillCells(0);
+    } else {
+        view->RefreshShownCells();
+    }
+    OnListChangedEvent.Invoke();
+}
+
+void ViewModelDataSourceListNoLoop::OnListChanged() {
+    BindableList list = CurrentList();
+    IBindableNoLoopList* view = ListView();
+    if (!list || !view) return;
+    view->SetTotalCount(list.list->Count());
+    view->NewItem();
+    OnListChangedEvent.Invoke();
+}
+
+ViewModelPtr ItemViewModel(const BindableList& list, int index) {
+    if (!list || index < 0 || index >= list.list->Count()) return nullptr;
+    std::shared_ptr<void> held = list.list->SharedElement(index);
+    if (!held) return nullptr;
+    const ClassInfo* cls = ClassRegistry::Global().Find(list.list->SharedElementType());
+    ViewModel* vm = cls ? cls->Cast<ViewModel>(held.get()) : nullptr;
+    return vm ? ViewModelPtr(held, vm) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The screen's lists
+
+template <typename Source>
+bool ViewController::ResolveListSource(Source& source, const ViewModelPtr& item) {
+    source.ViewModelProp =
+        DataBindingTypeResolve::MakeViewModelDataBindingProperty(source.ViewModelPath);
+    if (!source.ViewModelProp) {
+        GLog::LogErrorFormat("View Model Path: {0} error..", source.ViewModelPath);
+        return false;
+    }
+    ViewModelPtr owner;
+    auto ref = InstanceRef::Of(item.get());
+    if (ref && ref.classInfo()->fullName() == source.ViewModelProp->PropertyOwnerKey)
+        owner = item;
+    else
+        owner = GetViewModel(source.ViewModelProp->PropertyOwnerKey);
+    if (!owner) {
+        GLog::LogErrorFormat("View Model: {0} error..", source.ViewModelPath);
+        return false;
+    }
+    source.ViewModelProp->PropertyOwner = BindingOwner::OfViewModel(owner);
+    // Assigning a new list object to the property binds the widget to it.
+    if constexpr (std::is_same_v<Source, ViewModelDataSourceList>)
+        source.Watch(owner, [this, &source] { BindingList(source); });
+    else
+        source.Watch(owner, [this, &source] { BindingNoLoopList(source); });
+    return true;
+}
+
+void ViewController::BindingListViewAndViewModels(const ViewControllerContainer& container) {
+    for (auto* source : CollectOwnBelow<ViewModelDataSourceList>(container)) {
+        if (source->IsListTemplate || !ResolveListSource(*source, nullptr)) continue;
+        BindingList(*source);
+    }
+}
+
+void ViewController::BindingNoLoopListViewAndViewModels(const ViewControllerContainer& container) {
+    for (auto* source : CollectOwnBelow<ViewModelDataSourceListNoLoop>(container)) {
+        if (source->IsListTemplate || !ResolveListSource(*source, nullptr)) continue;
+        BindingNoLoopList(*source);
+    }
+}
+
+namespace {
+// "ViewModel <object>, <path> getValue is null.." when the property holds no list.
+bool HasList(const ListSourceBase& source, const BindableList& list) {
+    if (list) return true;
+    GLog::Log("ViewModel " + source.name() + ", " + source.ViewModelPath + " getValue is null..");
+    return false;
+}
+}  // namespace
+
+void ViewController::BindingList(ViewModelDataSourceList& source) {
+    BindableList list = source.CurrentList();
+    if (!HasList(source, list)) return;
+    source.Attach(list, [&source] { source.OnListChanged(); });
+    if (IBindableListView* view = source.ListView()) {
+        view->SetFillCell([this, &source, view](Platform::GameObject* cell, int index) {
+            BindableList now = source.CurrentList();
+            if (now) {
+                if (now.events->RefreshType() != ObservableRefreshType::RefreshStartIndex)
+                    now.events->SetStartIndex(view->firstShownIndex());
+                now.events->SetEndIndex(view->lastShownIndex());
+            }
+            OnListViewFillCellFunc(cell, index, now);
+        });
+    }
+    source.OnListChanged();
+}
+
+void ViewController::BindingNoLoopList(ViewModelDataSourceListNoLoop& source) {
+    BindableList list = source.CurrentList();
+    if (!HasList(source, list)) return;
+    source.Attach(list, [&source] { source.OnListChanged(); });
+    if (IBindableNoLoopList* view = source.ListView()) {
+        view->SetCreateItem([this, &source](Platform::GameObject* item, int index) {
+            OnListViewFillCellFunc(item, index, source.CurrentList());
+        });
+    }
+    source.OnListChanged();
+}
+
+// ---------------------------------------------------------------------------------------------
+// One cell
+
+bool MakeListViewModelDataBindingEvent(ViewController& controller, EventBinding& binding, int index,
+                                       const ViewModelPtr& item) {
+    auto path = ParseMethodPath(binding.ViewModelMethod);
+    if (!path) return false;
+    auto self = InstanceRef::Of(&controller);
+    const MethodInfo* method = nullptr;
+    if (self && item)
+        for (auto& m : self.classInfo()->Methods())
+            if (!m.isStatic && m.name == path->member) {
+                method = &m;
+                break;
+            }
+    if (!method) {
+        GLog::LogErrorFormat("Can not find Method: {0} in ViewController.",
+                             binding.ViewModelMethod);
+        return false;
+    }
+    void* target = self.classInfo()->Upcast(self.get(), *method->owner);
+    binding.TargetMethod = method;
+    WeakViewModel weakItem = item;
+    auto action = [method, target, index, weakItem](const EventArg& arg) {
+        ViewModelPtr it = weakItem.lock();
+        if (!it) return;  // the item is gone: the event reaches nothing
+        if (it->IsHaveNestList) {
+            Value args[] = {Value(index), Value(it), Value(arg)};
+            method->invoke(target, args);
+        } else {
+            Value args[] = {Value(index), Value(arg)};
+            method->invoke(target, args);
+        }
+    };
+    if (binding.IsEventValid())
+        binding.SetEventAction(action);
+    else
+        binding.InitEventWatcher(action);
+    return true;
+}
+
+void ViewController::OnListViewFillCellFunc(Platform::GameObject* cell, int index,
+                                            const BindableList& list) {
+    ViewModelPtr item = ItemViewModel(list, index);
+    if (!cell || !item) return;  // the cell keeps what it showed
+    item->Initialize();
+
+    for (auto* binding : cell->GetComponentsInChildren<EventBinding>(true)) {
+        if (!binding->IsListTemplate) continue;
+        if (!MakeListViewModelDataBindingEvent(*this, *binding, index, item))
+            GLog::LogErrorFormat("Make view model binding event {0} failed..",
+                                 binding->ViewModelMethod);
+    }
+
+    auto members = cell->GetComponentsInChildren<MemberBindingAbstract>(true);
+    for (auto* b : members)
+        if (b->IsListTemplate) b->Unwatch();  // detached from the item the cell showed before
+    for (auto* b : members) {
+        const bool ok = b->IsListTemplate ? ConnectItemMember(*b, item) : ConnectMember(*b);
+        if (!ok) break;  // an unresolvable template binding stops this cell
+    }
+
+    for (auto* nested : cell->GetComponentsInChildren<ViewModelDataSourceList>(true)) {
+        if (!nested->IsListTemplate) continue;
+        nested->Unwatch();
+        if (ResolveListSource(*nested, item)) BindingList(*nested);
+    }
+    for (auto* nested : cell->GetComponentsInChildren<ViewModelDataSourceListNoLoop>(true)) {
+        if (!nested->IsListTemplate) continue;
+        nested->Unwatch();
+        if (ResolveListSource(*nested, item)) BindingNoLoopList(*nested);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registrations
+
+CLIENT_CLASS(ViewModelDataSourceTemplate, "Framework.Core.ViewModelDataSourceTemplate", void) {
+    c.Property("ViewModelPath", &ViewModelDataSourceTemplate::ViewModelPath);
+    c.Property("TemplatePath", &ViewModelDataSourceTemplate::TemplatePath);
+}
+CLIENT_CLASS(ListSourceBase, "Framework.Core.ListSourceBase", ViewModelDataSourceTemplate) {
+    c.Property("IsListTemplate", &ListSourceBase::IsListTemplate);
+    c.Mark(WidgetEventAttribute::Of("OnListChangedEvent", &ListSourceBase::OnListChangedEvent));
+}
+CLIENT_CLASS(ViewModelDataSourceList, "Framework.Core.ViewModelDataSourceList", ListSourceBase) {}
+CLIENT_CLASS(ViewModelDataSourceListNoLoop, "Framework.Core.ViewModelDataSourceListNoLoop",
+             ListSourceBase) {}
+
+}  // namespace Framework::Core

@@ -1,0 +1,225 @@
+// Lists bound to list-valued view-model properties: cells filled per item, re-targeted on reuse.
+#include "shell/ui/viewmodel/ListBinding.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/log/Log.h"
+#include "shell/ui/viewmodel/ViewController.h"
+
+namespace Framework::Core {
+namespace {
+
+class ItemModel : public ViewModel {
+  public:
+    std::string name() const { return name_; }
+    void setName(std::string v) {
+        name_ = std::move(v);
+        PropChanged("Name");
+    }
+
+  private:
+    std::string name_;
+};
+CLIENT_CLASS(ItemModel, "ListTest.ItemModel", ViewModel) {
+    c.Property("Name", &ItemModel::name, &ItemModel::setName);
+}
+
+using Items = ObservableList<std::shared_ptr<ItemModel>>;
+
+class BagModel : public ViewModel {
+  public:
+    std::shared_ptr<Items> items = std::make_shared<Items>();
+    std::shared_ptr<Items> getItems() const { return items; }
+    void Replace(std::shared_ptr<Items> list) {
+        items = std::move(list);
+        PropChanged("Items");
+    }
+};
+CLIENT_CLASS(BagModel, "ListTest.BagModel", ViewModel) {
+    c.Property("Items", &BagModel::getItems);
+}
+
+class Cell : public Platform::Component {
+  public:
+    std::string text = "empty";
+    Platform::Event<> onTap;
+};
+CLIENT_CLASS(Cell, "ListTest.Cell", void) {
+    c.Property("text", &Cell::text);
+    c.Mark(WidgetEventAttribute::Of("onTap", &Cell::onTap));
+}
+
+class BagView : public ViewController {
+  public:
+    std::vector<std::string> taps;
+    void OnTap(int index, const EventArg&) { taps.push_back("tap" + std::to_string(index)); }
+    void OnNestTap(int index, ViewModelPtr item, const EventArg&) {
+        taps.push_back("nest" + std::to_string(index) + ":" +
+                       std::static_pointer_cast<ItemModel>(item)->name());
+    }
+};
+CLIENT_CLASS(BagView, "ListTest.BagView", ViewController) {
+    c.Method("OnTap", &BagView::OnTap);
+    c.Method("OnNestTap", &BagView::OnNestTap);
+}
+
+// A list widget that shows `visible` cells from `first` on, reusing its cell objects.
+class FakeListView : public Platform::Component, public IBindableListView {
+  public:
+    int visible = 5;
+    int first = 0;
+    int total = 0;
+    int fills = 0;
+    std::vector<Platform::GameObject*> cells;
+    FillCell fill;
+
+    int totalCount() const override { return total; }
+    void SetTotalCount(int count) override { total = count; }
+    void RefillCells(int index) override {
+        first = index;
+        Show();
+    }
+    void RefillCellsFromEnd() override { RefillCells(std::max(0, total - visible)); }
+    void RefreshShownCells() override { Show(); }
+    int firstShownIndex() const override { return first; }
+    int lastShownIndex() const override { return std::min(total, first + visible) - 1; }
+    void SetFillCell(FillCell f) override { fill = std::move(f); }
+
+    void Show() {
+        const int shown = std::max(0, std::min(visible, total - first));
+        while (static_cast<int>(cells.size()) < shown) cells.push_back(MakeCell());
+        for (int i = 0; i < shown; ++i) {
+            ++fills;
+            if (fill) fill(cells[static_cast<size_t>(i)], first + i);
+        }
+    }
+    std::string Text(int i) const {
+        return cells.at(static_cast<size_t>(i))->GetComponent<Cell>()->text;
+    }
+
+  private:
+    Platform::GameObject* MakeCell() {
+        auto* go = Platform::GameObject::Create("cell");
+        go->transform()->SetParent(transform());
+        go->AddComponent<Cell>();
+        auto* b = go->AddComponent<MemberBindingOneWay>();
+        b->IsListTemplate = true;
+        b->ViewPath = "ListTest.Cell/text : String";
+        b->ViewModelPath = "ListTemplate@ListTest.ItemModel/Name : String";
+        auto* e = go->AddComponent<EventBinding>();
+        e->IsListTemplate = true;
+        e->ViewEvent = "ListTest.Cell/onTap";
+        e->ViewModelMethod = "ListTest.BagView/OnTap";
+        return go;
+    }
+};
+
+struct BoundList : ::testing::Test {
+    Platform::Engine engine;
+    Platform::LogCapture log;
+    Platform::GameObject* root = nullptr;
+    ViewControllerContainer* container = nullptr;
+    FakeListView* view = nullptr;
+    std::shared_ptr<BagModel> bag;
+    BagView controller;
+
+    void SetUp() override {
+        ViewModelManager::Instance().Initialize();
+        bag = ViewModelManager::Instance().GetViewModel<BagModel>();
+        for (int i = 0; i < 100; ++i) bag->items->Add(Item("item" + std::to_string(i)));
+        root = Platform::GameObject::Create("BagPanel");
+        container = root->AddComponent<ViewControllerContainer>();
+        auto* listGo = Platform::GameObject::Create("List");
+        listGo->transform()->SetParent(root->transform());
+        view = listGo->AddComponent<FakeListView>();
+        auto* source = listGo->AddComponent<ViewModelDataSourceList>();
+        source->ViewModelPath = "ListTest.BagModel/Items : Object";
+    }
+    static std::shared_ptr<ItemModel> Item(std::string name) {
+        auto item = std::make_shared<ItemModel>();
+        item->setName(std::move(name));
+        return item;
+    }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < std::min(view->visible, view->total - view->first); ++i)
+            out.push_back(view->Text(i));
+        return out;
+    }
+};
+
+TEST_F(BoundList, OnlyTheShownCellsAreMadeAndScrollingReTargetsTheirBindings) {
+    controller.DataBindingConnect(container);
+    EXPECT_EQ(view->cells.size(), 5u);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"item0", "item1", "item2", "item3", "item4"}));
+
+    view->RefillCells(10);  // scrolled: cell 0 now shows item 10
+    EXPECT_EQ(view->Text(0), "item10");
+    EXPECT_EQ(bag->items->StartIndex(), 10);
+    EXPECT_EQ(bag->items->EndIndex(), 14);
+    (*bag->items)[0]->setName("old");  // the old item no longer reaches its former cell
+    EXPECT_EQ(view->Text(0), "item10");
+    (*bag->items)[10]->setName("ten");
+    EXPECT_EQ(view->Text(0), "ten");
+    EXPECT_EQ((*bag->items)[0]->handlerCount(), 0u);
+}
+
+TEST_F(BoundList, OneRefreshAfterListEditsRedrawsTheCellsInOrderOnce) {
+    controller.DataBindingConnect(container);
+    view->fills = 0;
+    bag->items->Insert(0, Item("new"));
+    bag->items->RemoveAt(3);
+    EXPECT_EQ(view->Text(0), "item0");  // the list notifies nothing by itself
+    EXPECT_EQ(view->fills, 0);
+    bag->items->Refresh();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"new", "item0", "item1", "item3", "item4"}));
+    EXPECT_EQ(view->fills, 5);  // one redraw of the five shown cells
+
+    bag->items->Clear();
+    for (int i = 0; i < 3; ++i) bag->items->Add(Item("r" + std::to_string(i)));
+    bag->items->Refresh();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"r0", "r1", "r2"}));
+}
+
+TEST_F(BoundList, AnEmptyListFillsNothingAndItsFirstNotificationRefillsOnce) {
+    bag->Replace(std::make_shared<Items>());
+    controller.DataBindingConnect(container);
+    EXPECT_TRUE(view->cells.empty());
+    bag->items->Add(Item("late"));
+    bag->items->Refresh();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"late"}));
+
+    auto other = std::make_shared<Items>();
+    other->Add(Item("swapped"));
+    bag->Replace(other);  // a new list object rebinds the widget
+    EXPECT_EQ(view->Text(0), "swapped");
+}
+
+TEST_F(BoundList, ItemEventsReachTheControllerWithTheIndexAndNestedItemsWithTheItem) {
+    controller.DataBindingConnect(container);
+    view->cells[1]->GetComponent<Cell>()->onTap.Invoke();
+    (*bag->items)[2]->IsHaveNestList = true;
+    for (auto* e : view->cells[2]->GetComponents<EventBinding>())
+        e->ViewModelMethod = "ListTest.BagView/OnNestTap";
+    view->RefreshShownCells();
+    view->cells[2]->GetComponent<Cell>()->onTap.Invoke();
+    EXPECT_EQ(controller.taps, (std::vector<std::string>{"tap1", "nest2:item2"}));
+}
+
+TEST_F(BoundList, DisconnectingDetachesTheListTheWidgetAndTheItems) {
+    controller.DataBindingConnect(container);
+    controller.DataBindingDisconnect(container);
+    EXPECT_FALSE(view->fill);
+    view->fills = 0;
+    bag->items->Refresh();
+    EXPECT_EQ(view->fills, 0);
+    (*bag->items)[0]->setName("after");
+    EXPECT_EQ(view->Text(0), "item0");
+    EXPECT_EQ(bag->handlerCount(), 0u);
+}
+
+}  // namespace
+}  // namespace Framework::Core
