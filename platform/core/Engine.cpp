@@ -154,6 +154,9 @@ void Engine::TickImpl(double dt, bool advanceOwnClock) {
     RunComponentHook(&Component::LateUpdate, &Component::skipLateUpdate_);
     RunHooks(FramePhase::LateUpdate);
 
+    phase_ = FramePhase::Render;
+    RunHooks(FramePhase::Render);
+
     phase_ = FramePhase::EndOfFrame;
     routines_->RunEndOfFrame();
     RunHooks(FramePhase::EndOfFrame);
@@ -611,6 +614,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     if (parent && parent->gameObject_ && !parent->gameObject_->destroying_) {
         rt->parent_ = parent;
         parent->children_.push_back(rt);
+        rt->MarkChanged();
         if (worldPositionStays) {
             rt->SetPosition(original->transform_->position());
             rt->SetRotation(original->transform_->rotation());

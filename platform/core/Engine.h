@@ -14,6 +14,7 @@
 //   5. routines: due delayed calls (Component::Invoke), then routines whose wait is over resume
 //      (see platform/routine/Routine.h);
 //   6. late update: LateUpdate of components, then the LateUpdate hooks;
+//   6b. render: the Render hooks (the user-interface rebuild: layouts, then the frame's draw list);
 //   7. end of frame: routines waiting for the end of the frame, then the EndOfFrame hooks;
 //   8. deferred destruction: objects and components given to Destroy() whose time has come are
 //      destroyed (OnDisable, OnDestroy), then released.
@@ -43,6 +44,7 @@ enum class FramePhase {
     Update,
     Routines,
     LateUpdate,
+    Render,
     EndOfFrame,
     Destruction
 };
@@ -92,8 +94,8 @@ class Engine {
     // the next frame. Returns a token for RemoveFrameHook (0 for an empty function).
     HookToken AddFrameHook(std::function<void()> hook);
     void RemoveFrameHook(HookToken token);
-    // Work in a given phase (Input, FixedStep, Update, LateUpdate, EndOfFrame): runs after that
-    // phase's components and routines. FrameStart is the same as AddFrameHook.
+    // Work in a given phase (Input, FixedStep, Update, LateUpdate, Render, EndOfFrame): runs after
+    // that phase's components and routines. FrameStart is the same as AddFrameHook.
     HookToken AddPhaseHook(FramePhase phase, std::function<void()> hook);
     void RemovePhaseHook(HookToken token);
 

@@ -100,6 +100,7 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value || destroying_) return;
     activeSelf_ = value;
+    transform_->MarkChanged();
     if (Engine* engine = Engine::TryCurrent()) engine->PropagateActive(this);
 }
 

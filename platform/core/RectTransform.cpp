@@ -30,17 +30,20 @@ void RectTransform::SetOffsetMin(const glm::vec2& v) {
     const glm::vec2 offset = v - offsetMin();
     sizeDelta_ -= offset;
     anchoredPosition_ += offset * (glm::vec2(1.0f) - pivot_);
+    MarkChanged();
 }
 
 void RectTransform::SetOffsetMax(const glm::vec2& v) {
     const glm::vec2 offset = v - offsetMax();
     sizeDelta_ += offset;
     anchoredPosition_ += offset * pivot_;
+    MarkChanged();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = static_cast<int>(axis);
     sizeDelta_[i] = size - parentRect().size()[i] * (anchorMax_[i] - anchorMin_[i]);
+    MarkChanged();
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
@@ -52,6 +55,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     sizeDelta_[axis] = size;
     anchoredPosition_[axis] =
         fromEnd ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
+    MarkChanged();
 }
 
 std::array<glm::vec3, 4> RectTransform::GetLocalCorners() const {

@@ -27,19 +27,35 @@ class RectTransform final : public Transform {
     RectTransform(const RectTransform&) = default;
 
     glm::vec2 anchorMin() const { return anchorMin_; }
-    void SetAnchorMin(const glm::vec2& v) { anchorMin_ = v; }
+    void SetAnchorMin(const glm::vec2& v) {
+        anchorMin_ = v;
+        MarkChanged();
+    }
     glm::vec2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMax(const glm::vec2& v) { anchorMax_ = v; }
+    void SetAnchorMax(const glm::vec2& v) {
+        anchorMax_ = v;
+        MarkChanged();
+    }
     glm::vec2 pivot() const { return pivot_; }
-    void SetPivot(const glm::vec2& v) { pivot_ = v; }
+    void SetPivot(const glm::vec2& v) {
+        pivot_ = v;
+        MarkChanged();
+    }
     glm::vec2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(const glm::vec2& v) { sizeDelta_ = v; }
+    void SetSizeDelta(const glm::vec2& v) {
+        sizeDelta_ = v;
+        MarkChanged();
+    }
     glm::vec2 anchoredPosition() const { return anchoredPosition_; }
-    void SetAnchoredPosition(const glm::vec2& v) { anchoredPosition_ = v; }
+    void SetAnchoredPosition(const glm::vec2& v) {
+        anchoredPosition_ = v;
+        MarkChanged();
+    }
     glm::vec3 anchoredPosition3D() const { return {anchoredPosition_, localPosition_.z}; }
     void SetAnchoredPosition3D(const glm::vec3& v) {
         anchoredPosition_ = {v.x, v.y};
         localPosition_.z = v.z;
+        MarkChanged();
     }
     glm::vec2 offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
     void SetOffsetMin(const glm::vec2& v);

@@ -71,6 +71,13 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = FromEuler(degrees);
+    MarkChanged();
+}
+
+void Transform::MarkChanged() {
+    ++localVersion_;
+    if (parent_) ++parent_->childrenVersion_;
+    for (Transform* p = parent_; p; p = p->parent_) ++p->descendantsVersion_;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -110,6 +117,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
     AssignLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
+    MarkChanged();
 }
 
 glm::quat Transform::rotation() const {
@@ -118,6 +126,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::SetRotation(const glm::quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    MarkChanged();
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -154,6 +163,7 @@ Transform* Transform::GetChild(int index) const {
 }
 
 void Transform::RemoveFromParentList() {
+    MarkChanged();
     if (parent_) {
         auto& list = parent_->children_;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -193,6 +203,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         go->scene_ = scene;
         scene->roots_.push_back(go);
     }
+    MarkChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -212,6 +223,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    MarkChanged();
     if (parent_) {
         MoveWithin(parent_->children_, IndexOf(parent_->children_, this), index);
         return;

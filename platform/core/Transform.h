@@ -3,6 +3,7 @@
 // itself (parent, ordered children, sibling index). World values are computed from the chain of
 // parents on demand: world = parent.localToWorld * T(localPosition) * R(localRotation) *
 // S(localScale).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,11 +21,20 @@ class Transform : public Component {
     // Position of the object's origin in its parent's space. For a RectTransform it follows from
     // the anchored position and the parent's rect.
     glm::vec3 localPosition() const { return ComputeLocalPosition(); }
-    void SetLocalPosition(const glm::vec3& p) { AssignLocalPosition(p); }
+    void SetLocalPosition(const glm::vec3& p) {
+        AssignLocalPosition(p);
+        MarkChanged();
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        MarkChanged();
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        MarkChanged();
+    }
     // Degrees, as x/y/z rotations applied z, then x, then y.
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
@@ -71,6 +81,15 @@ class Transform : public Component {
     // Makes every child a root, keeping world poses.
     void DetachChildren();
 
+    // Change counters, so that the user-interface rebuild notices edits without a callback per
+    // change. localVersion counts changes of this transform's own local values, parent, sibling
+    // place and activation; childrenVersion those of its direct children (added, removed, moved,
+    // activated); descendantsVersion those of anything below it.
+    std::uint64_t localVersion() const { return localVersion_; }
+    std::uint64_t childrenVersion() const { return childrenVersion_; }
+    std::uint64_t descendantsVersion() const { return descendantsVersion_; }
+    void MarkChanged();
+
   protected:
     Transform() = default;
     Transform(const Transform&) = default;
@@ -96,6 +115,9 @@ class Transform : public Component {
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::uint64_t localVersion_ = 0;
+    std::uint64_t childrenVersion_ = 0;
+    std::uint64_t descendantsVersion_ = 0;
 };
 
 }  // namespace Platform

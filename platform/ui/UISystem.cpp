@@ -1,0 +1,584 @@
+#include "platform/ui/UISystem.h"
+
+// Sections: finding the system; registration; canvas sizes; layout; drawing; raycast query.
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/RectTransform.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SortingLayer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/graphics/Graphic.h"
+#include "platform/ui/graphics/Mask.h"
+#include "platform/ui/layout/LayoutElement.h"
+#include "platform/ui/layout/LayoutGroup.h"
+
+namespace Platform {
+
+// ---- finding the system ----------------------------------------------------------------------
+
+namespace {
+struct Installed {
+    Engine* engine;
+    std::weak_ptr<UISystem> system;
+};
+std::vector<Installed>& InstalledSystems() {
+    static std::vector<Installed> list;
+    return list;
+}
+
+template <typename T>
+T* FirstEnabled(const GameObject* go) {
+    for (const auto& c : go->components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->isActiveAndEnabled()) return t;
+    return nullptr;
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+}  // namespace
+
+UISystem::UISystem() = default;
+UISystem::~UISystem() = default;
+
+UISystem* UISystem::TryCurrent() {
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return nullptr;
+    for (const Installed& i : InstalledSystems())
+        if (i.engine == engine)
+            if (auto s = i.system.lock()) return s.get();
+    return nullptr;
+}
+
+UISystem& UISystem::Current() {
+    if (UISystem* s = TryCurrent()) return *s;
+    Engine& engine = Engine::Current();
+    auto& list = InstalledSystems();
+    std::erase_if(list, [](const Installed& i) { return i.system.expired(); });
+    // The engine's hook owns the system: it goes with the engine.
+    auto system = std::make_shared<UISystem>();
+    list.push_back({&engine, system});
+    engine.AddPhaseHook(FramePhase::Render, [system] { system->Rebuild(); });
+    return *system;
+}
+
+// ---- registration ----------------------------------------------------------------------------
+
+void UISystem::AddCanvas(Canvas* c) {
+    if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+    drawDirty_ = true;
+}
+
+void UISystem::RemoveCanvas(Canvas* c) {
+    std::erase(canvases_, c);
+    std::erase_if(seen_, [c](const CanvasSeen& s) { return s.canvas == c; });
+    for (DrawnGraphic& d : drawn_)
+        if (d.rootCanvas == c || d.sortingCanvas == c) {
+            if (d.graphic) d.graphic->depth_ = -1;
+            d.graphic = nullptr;
+        }
+    drawDirty_ = true;
+}
+
+void UISystem::AddLayoutGroup(LayoutGroup* g) {
+    if (std::find(groups_.begin(), groups_.end(), g) == groups_.end()) groups_.push_back(g);
+}
+void UISystem::RemoveLayoutGroup(LayoutGroup* g) {
+    std::erase(groups_, g);
+}
+void UISystem::AddFitter(ContentSizeFitter* f) {
+    if (std::find(fitters_.begin(), fitters_.end(), f) == fitters_.end()) fitters_.push_back(f);
+}
+void UISystem::RemoveFitter(ContentSizeFitter* f) {
+    std::erase(fitters_, f);
+}
+
+void UISystem::ForgetGraphic(Graphic* g) {
+    if (g->depth_ >= 0 && static_cast<size_t>(g->depth_) < drawn_.size() &&
+        drawn_[g->depth_].graphic == g)
+        drawn_[g->depth_].graphic = nullptr;
+    g->depth_ = -1;
+    drawDirty_ = true;
+}
+
+void UISystem::Rebuild() {
+    ApplyCanvasSizes();
+    PollLayoutControllers();
+    RunLayout();
+    if (DrawNeeded()) BuildDrawList();
+}
+
+// ---- canvas sizes ----------------------------------------------------------------------------
+
+namespace {
+// Camera a root canvas is drawn through (null: screen space).
+Camera* DrawCamera(const Canvas& c) {
+    return c.renderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : c.eventCamera();
+}
+}  // namespace
+
+void UISystem::ApplyCanvasSizes() {
+    for (Canvas* c : canvases_) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        if (auto* scaler = FirstEnabled<CanvasScaler>(c->gameObject())) scaler->Apply();
+        if (c->renderMode() == RenderMode::WorldSpace) continue;
+        RectTransform* rt = c->gameObject()->rectTransform();
+        if (!rt) continue;
+        const Rect pixels = c->pixelRect();
+        const float scale = c->scaleFactor();
+        const glm::vec2 size = pixels.size() / scale;
+        if (rt->anchorMin() != glm::vec2(0.5f) || rt->anchorMax() != glm::vec2(0.5f)) {
+            rt->SetAnchorMin(glm::vec2(0.5f));
+            rt->SetAnchorMax(glm::vec2(0.5f));
+        }
+        if (rt->pivot() != glm::vec2(0.5f)) rt->SetPivot(glm::vec2(0.5f));
+        if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
+        Camera* cam = DrawCamera(*c);
+        glm::vec3 position, scale3;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        if (!cam) {
+            position = glm::vec3(pixels.center(), 0.0f);
+            scale3 = glm::vec3(scale);
+        } else {
+            const Transform* ct = cam->transform();
+            const float d = c->planeDistance();
+            const float viewHeight =
+                cam->orthographic() ? 2.0f * cam->orthographicSize()
+                                    : 2.0f * d * std::tan(glm::radians(cam->fieldOfView()) * 0.5f);
+            const float s = size.y > 0.0f ? viewHeight / size.y : 1.0f;
+            position = ct->position() + ct->forward() * d;
+            rotation = ct->rotation();
+            scale3 = glm::vec3(s, s, s);
+        }
+        if (rt->position() != position) rt->SetPosition(position);
+        if (rt->rotation() != rotation) rt->SetRotation(rotation);
+        if (rt->localScale() != scale3) rt->SetLocalScale(scale3);
+    }
+}
+
+// ---- layout ----------------------------------------------------------------------------------
+
+void UISystem::PollLayoutControllers() {
+    for (LayoutGroup* g : groups_) {
+        if (!g->isActiveAndEnabled()) continue;
+        RectTransform* rt = g->rectTransform();
+        if (!rt) continue;
+        if (rt->childrenVersion() != g->seenChildrenVersion_ || rt->rect().size() != g->seenSize_)
+            MarkLayoutForRebuild(rt);
+    }
+}
+
+namespace {
+bool HasActiveLayoutGroup(const GameObject* go) {
+    for (const auto& c : go->components())
+        if (auto* g = dynamic_cast<ILayoutGroup*>(c.get()))
+            if (static_cast<Component*>(c.get())->isActiveAndEnabled()) return true;
+    return false;
+}
+bool HasController(const GameObject* go) {
+    for (const auto& c : go->components())
+        if (dynamic_cast<ILayoutController*>(c.get()) && c->isActiveAndEnabled()) return true;
+    return false;
+}
+bool HasElement(const GameObject* go) {
+    for (const auto& c : go->components())
+        if (dynamic_cast<ILayoutElement*>(c.get()) && c->isActiveAndEnabled()) return true;
+    return false;
+}
+
+// Sizes bottom-up: children of groups first, then the object's own elements.
+void CalculateInputs(RectTransform* rect, int axis) {
+    GameObject* go = rect->gameObject();
+    if (!go->activeInHierarchy() || !HasElement(go)) return;
+    if (HasActiveLayoutGroup(go))
+        for (Transform* child : rect->children())
+            if (auto* crt = child->gameObject()->rectTransform()) CalculateInputs(crt, axis);
+    for (const auto& c : go->components()) {
+        auto* e = dynamic_cast<ILayoutElement*>(c.get());
+        if (!e || !c->isActiveAndEnabled()) continue;
+        if (axis == 0)
+            e->CalculateLayoutInputHorizontal();
+        else
+            e->CalculateLayoutInputVertical();
+    }
+}
+
+// Rects top-down: the object's own fitters, then its groups, then the children.
+void SetLayouts(RectTransform* rect, int axis) {
+    GameObject* go = rect->gameObject();
+    if (!go->activeInHierarchy() || !HasController(go)) return;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : go->components()) {
+            auto* ctl = dynamic_cast<ILayoutController*>(c.get());
+            if (!ctl || !c->isActiveAndEnabled()) continue;
+            const bool self = dynamic_cast<ILayoutSelfController*>(ctl) != nullptr;
+            if (self != (pass == 0)) continue;
+            if (axis == 0)
+                ctl->SetLayoutHorizontal();
+            else
+                ctl->SetLayoutVertical();
+        }
+    }
+    for (Transform* child : rect->children())
+        if (auto* crt = child->gameObject()->rectTransform()) SetLayouts(crt, axis);
+}
+
+int Depth(const Transform* t) {
+    int d = 0;
+    for (; t; t = t->parent()) ++d;
+    return d;
+}
+}  // namespace
+
+void UISystem::MarkLayoutForRebuild(RectTransform* rect) {
+    if (!rect || inLayout_) return;
+    RectTransform* root = rect;
+    for (Transform* p = rect->parent(); p; p = p->parent()) {
+        auto* prt = p->gameObject()->rectTransform();
+        if (!prt || !HasActiveLayoutGroup(p->gameObject())) break;
+        root = prt;
+    }
+    if (!HasController(root->gameObject())) return;
+    for (const Ref<RectTransform>& r : dirtyLayouts_)
+        if (r.get() == root) return;
+    dirtyLayouts_.emplace_back(root);
+}
+
+void UISystem::LayoutSubtree(RectTransform* root) {
+    inLayout_ = true;
+    CalculateInputs(root, 0);
+    SetLayouts(root, 0);
+    CalculateInputs(root, 1);
+    SetLayouts(root, 1);
+    inLayout_ = false;
+    // Record what this layout saw, so that only later changes mark it again.
+    struct Recorder {
+        static void Visit(Transform* t) {
+            for (const auto& c : t->gameObject()->components())
+                if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) {
+                    if (auto* rt = g->rectTransform()) {
+                        g->seenChildrenVersion_ = rt->childrenVersion();
+                        g->seenSize_ = rt->rect().size();
+                    }
+                }
+            for (Transform* child : t->children()) Visit(child);
+        }
+    };
+    Recorder::Visit(root);
+    ++layoutRebuilds_;
+    drawDirty_ = true;
+}
+
+void UISystem::RunLayout() {
+    if (dirtyLayouts_.empty()) return;
+    layoutRoots_.clear();
+    for (const Ref<RectTransform>& r : dirtyLayouts_)
+        if (RectTransform* rt = r.get(); rt && rt->gameObject()->activeInHierarchy())
+            layoutRoots_.push_back(rt);
+    dirtyLayouts_.clear();
+    // Outer roots first; a root inside another one is laid out with it.
+    std::sort(layoutRoots_.begin(), layoutRoots_.end(),
+              [](const Transform* a, const Transform* b) { return Depth(a) < Depth(b); });
+    for (size_t i = 0; i < layoutRoots_.size(); ++i) {
+        bool inside = false;
+        for (size_t j = 0; j < i && !inside; ++j)
+            inside = layoutRoots_[j] && layoutRoots_[i]->IsChildOf(layoutRoots_[j]);
+        if (inside)
+            layoutRoots_[i] = nullptr;
+        else
+            LayoutSubtree(layoutRoots_[i]);
+    }
+}
+
+void UISystem::ForceRebuildLayoutImmediate(RectTransform* root) {
+    if (!root || inLayout_) return;
+    LayoutSubtree(root);
+}
+
+namespace LayoutRebuilder {
+void MarkLayoutForRebuild(RectTransform* rect) {
+    if (UISystem* s = UISystem::TryCurrent()) s->MarkLayoutForRebuild(rect);
+}
+void ForceRebuildLayoutImmediate(RectTransform* root) {
+    if (Engine::TryCurrent()) UISystem::Current().ForceRebuildLayoutImmediate(root);
+}
+}  // namespace LayoutRebuilder
+
+// ---- drawing ---------------------------------------------------------------------------------
+
+bool UISystem::DrawNeeded() {
+    bool changed = drawDirty_ || Screen::version() != seenScreen_;
+    for (Canvas* c : canvases_) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        const Transform* t = c->transform();
+        auto it = std::find_if(seen_.begin(), seen_.end(),
+                               [c](const CanvasSeen& s) { return s.canvas == c; });
+        if (it == seen_.end()) {
+            seen_.push_back({c, t->localVersion(), t->descendantsVersion()});
+            changed = true;
+        } else if (it->local != t->localVersion() || it->descendants != t->descendantsVersion()) {
+            it->local = t->localVersion();
+            it->descendants = t->descendantsVersion();
+            changed = true;
+        }
+        // Canvases drawn through a camera also follow the camera.
+        if (Camera* cam = DrawCamera(*c)) {
+            (void)cam;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+struct UISystem::WalkState {
+    float alpha;
+    Rect clip;
+    bool clipped;
+    const Camera* camera;
+};
+
+void UISystem::Walk(Transform* t, const glm::mat4& parentMatrix, const Rect& parentRect,
+                    WalkState& state, size_t group) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    glm::vec3 localPos = t->localPosition();
+    Rect ownRect{};
+    if (auto* rt = go->rectTransform()) {
+        // The same as RectTransform::rect/localPosition, from the parent rect already known.
+        const glm::vec2 span = rt->anchorMax() - rt->anchorMin();
+        const glm::vec2 size = span * parentRect.size() + rt->sizeDelta();
+        const glm::vec2 ref =
+            parentRect.position() + parentRect.size() * (rt->anchorMin() + span * rt->pivot());
+        localPos = glm::vec3(ref + rt->anchoredPosition(), rt->anchoredPosition3D().z);
+        ownRect = Rect{-rt->pivot().x * size.x, -rt->pivot().y * size.y, size.x, size.y};
+    }
+    const glm::mat4 m = parentMatrix * glm::translate(glm::mat4(1.0f), localPos) *
+                        glm::mat4_cast(t->localRotation()) *
+                        glm::scale(glm::mat4(1.0f), t->localScale());
+
+    WalkState own = state;
+    size_t ownGroup = group;
+    const MaskBase* mask = nullptr;
+    bool hideOwnGraphic = false;
+    for (const auto& c : go->components()) {
+        Component* comp = c.get();
+        if (!comp->isActiveAndEnabled()) continue;
+        if (auto* canvas = dynamic_cast<Canvas*>(comp)) {
+            if (canvas != sortGroups_[group].canvas && canvas->overrideSorting()) {
+                const SortGroup& parent = sortGroups_[group];
+                sortGroups_.push_back({canvas, parent.root, parent.overlay, parent.cameraDepth,
+                                       SortingLayer::GetLayerValueFromID(canvas->sortingLayerID()),
+                                       canvas->sortingOrder(), static_cast<int>(sortGroups_.size()),
+                                       0, 0});
+                ownGroup = sortGroups_.size() - 1;
+            }
+        } else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
+            own.alpha = cg->ignoreParentGroups() ? cg->alpha() : own.alpha * cg->alpha();
+        } else if (auto* mk = dynamic_cast<MaskBase*>(comp)) {
+            mask = mk;
+            if (auto* full = dynamic_cast<Mask*>(comp)) hideOwnGraphic = !full->showMaskGraphic();
+        }
+    }
+    for (const auto& c : go->components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->isActiveAndEnabled()) continue;
+        pendingGraphics_.push_back({g, m, state.camera, own.clip, own.clipped,
+                                    hideOwnGraphic ? -1.0f : own.alpha, ownGroup, ownRect});
+    }
+    if (mask) {
+        // The clip in screen space: the padded rect's corners through the matrix (and camera).
+        const glm::vec4 pad = mask->clipPadding();
+        const Rect r{ownRect.x + pad.x, ownRect.y + pad.y, ownRect.width - pad.x - pad.z,
+                     ownRect.height - pad.y - pad.w};
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        const glm::vec2 pts[4] = {r.min(), {r.xMin(), r.yMax()}, r.max(), {r.xMax(), r.yMin()}};
+        for (const glm::vec2& p : pts) {
+            const glm::vec3 w = glm::vec3(m * glm::vec4(p, 0.0f, 1.0f));
+            const glm::vec2 s = RectTransformUtility::WorldToScreenPoint(state.camera, w);
+            lo = glm::min(lo, s);
+            hi = glm::max(hi, s);
+        }
+        const Rect screen{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        own.clip = own.clipped ? Intersect(own.clip, screen) : screen;
+        own.clipped = true;
+    }
+    for (Transform* child : t->children()) Walk(child, m, ownRect, own, ownGroup);
+}
+
+void UISystem::BuildDrawList() {
+    drawDirty_ = false;
+    seenScreen_ = Screen::version();
+    ++drawRebuilds_;
+    for (DrawnGraphic& d : drawn_)
+        if (d.graphic) d.graphic->depth_ = -1;
+    drawn_.clear();
+    drawList_.Clear();
+    sortGroups_.clear();
+    pendingGraphics_.clear();
+
+    int sequence = 0;
+    for (Canvas* c : canvases_) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        Camera* cam = DrawCamera(*c);
+        sortGroups_.push_back({c, c, cam ? 0 : 1, cam ? cam->depth() : 0.0f,
+                               SortingLayer::GetLayerValueFromID(c->sortingLayerID()),
+                               c->sortingOrder(), sequence++, 0, 0});
+        WalkState state{1.0f, Rect{}, false, cam};
+        Transform* t = c->transform();
+        const glm::mat4 parent = t->parent() ? t->parent()->localToWorldMatrix() : glm::mat4(1.0f);
+        Rect parentRect{};
+        if (auto* prt = dynamic_cast<RectTransform*>(t->parent())) parentRect = prt->rect();
+        Walk(t, parent, parentRect, state, sortGroups_.size() - 1);
+    }
+    for (size_t i = 0; i < sortGroups_.size(); ++i) sortGroups_[i].sequence = static_cast<int>(i);
+
+    // Canvases in drawing order; then each graphic by its canvas's rank (counting sort, so the
+    // tree order within a canvas stays and nothing is allocated once the buffers have grown).
+    groupOrder_.resize(sortGroups_.size());
+    for (size_t i = 0; i < groupOrder_.size(); ++i) groupOrder_[i] = i;
+    std::sort(groupOrder_.begin(), groupOrder_.end(), [this](size_t a, size_t b) {
+        const SortGroup& x = sortGroups_[a];
+        const SortGroup& y = sortGroups_[b];
+        if (x.overlay != y.overlay) return x.overlay < y.overlay;
+        if (x.cameraDepth != y.cameraDepth) return x.cameraDepth < y.cameraDepth;
+        if (x.layerValue != y.layerValue) return x.layerValue < y.layerValue;
+        if (x.order != y.order) return x.order < y.order;
+        return x.sequence < y.sequence;
+    });
+    for (size_t rank = 0; rank < groupOrder_.size(); ++rank) {
+        SortGroup& g = sortGroups_[groupOrder_[rank]];
+        g.first = rank;  // reused as the rank
+        g.count = 0;
+        g.canvas->renderOrder_ = static_cast<int>(rank);
+    }
+    for (const PendingGraphic& p : pendingGraphics_) ++sortGroups_[p.group].count;
+    slots_.assign(groupOrder_.size() + 1, 0);
+    for (size_t rank = 0; rank < groupOrder_.size(); ++rank)
+        slots_[rank + 1] = slots_[rank] + sortGroups_[groupOrder_[rank]].count;
+    ordered_.resize(pendingGraphics_.size());
+    for (size_t i = 0; i < pendingGraphics_.size(); ++i)
+        ordered_[slots_[sortGroups_[pendingGraphics_[i].group].first]++] = i;
+
+    for (size_t idx : ordered_) EmitGraphic(pendingGraphics_[idx]);
+}
+
+void UISystem::EmitGraphic(const PendingGraphic& p) {
+    Graphic* g = p.graphic;
+    const SortGroup& group = sortGroups_[p.group];
+    const auto toScreen = [&](glm::vec2 local) {
+        const glm::vec3 w = glm::vec3(p.matrix * glm::vec4(local, 0.0f, 1.0f));
+        return RectTransformUtility::WorldToScreenPoint(p.camera, w);
+    };
+    const std::vector<UIQuad>& mesh = g->MeshFor(p.rect);
+    // Cull against the clip by the mesh's bounds before touching its quads.
+    if (p.clipped) {
+        const Rect& b = g->meshBounds_;
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        const glm::vec2 pts[4] = {b.min(), {b.xMin(), b.yMax()}, b.max(), {b.xMax(), b.yMin()}};
+        for (const glm::vec2& pt : pts) {
+            const glm::vec2 s = toScreen(pt);
+            lo = glm::min(lo, s);
+            hi = glm::max(hi, s);
+        }
+        if (mesh.empty() || !Overlaps(Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, p.clip)) return;
+    }
+    const int depth = static_cast<int>(drawn_.size());
+    g->depth_ = depth;
+    drawn_.push_back({g, group.canvas, group.root, group.layerValue, group.order});
+    if (p.alpha < 0.0f) return;  // a mask that does not show its graphic
+    const Material* material = &g->materialForRendering();
+    const Texture* texture = g->mainTexture();
+    for (const UIQuad& q : mesh) {
+        DrawQuad& d = drawList_.Add();
+        glm::vec2 lo(1e30f), hi(-1e30f);
+        for (int i = 0; i < 4; ++i) {
+            d.corners[i] = toScreen(q.pos[i]);
+            lo = glm::min(lo, d.corners[i]);
+            hi = glm::max(hi, d.corners[i]);
+        }
+        d.rect = Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        if (p.clipped && !Overlaps(d.rect, p.clip)) {
+            drawList_.RemoveLast();
+            continue;
+        }
+        d.uv = q.uv;
+        d.color = Color(q.color.r, q.color.g, q.color.b, q.color.a * p.alpha);
+        d.clip = p.clip;
+        d.clipped = p.clipped;
+        d.texture = q.glyphFont ? nullptr : texture;
+        d.material = material;
+        d.glyphFont = q.glyphFont;
+        d.glyph = q.glyph;
+        d.sortingLayerValue = group.layerValue;
+        d.sortingOrder = group.order;
+        d.source = g;
+    }
+}
+
+// ---- raycast query ---------------------------------------------------------------------------
+
+void UISystem::Raycast(const Canvas* onlyRoot, glm::vec2 screenPoint,
+                       std::vector<GraphicHit>& out) const {
+    const Canvas* root = onlyRoot ? onlyRoot->rootCanvas() : nullptr;
+    for (size_t i = drawn_.size(); i-- > 0;) {
+        const DrawnGraphic& d = drawn_[i];
+        Graphic* g = d.graphic;
+        if (!g || (root && d.rootCanvas != root)) continue;
+        if (!g->raycastTarget() || !g->isActiveAndEnabled()) continue;
+        const Camera* cam = d.rootCanvas->eventCamera();
+        if (d.rootCanvas->renderMode() == RenderMode::ScreenSpaceOverlay) cam = nullptr;
+        if (!g->Raycast(screenPoint, cam)) continue;
+        if (!CanvasGroup::AllowsRaycasts(g->transform())) continue;
+        bool masked = false;
+        for (const Transform* t = g->transform(); t && !masked; t = t->parent())
+            for (const auto& c : t->gameObject()->components())
+                if (auto* m = dynamic_cast<const MaskBase*>(c.get());
+                    m && m->isActiveAndEnabled() && !m->IsRaycastLocationValid(screenPoint, cam)) {
+                    masked = true;
+                    break;
+                }
+        if (masked) continue;
+        GraphicHit hit;
+        hit.graphic = g;
+        hit.sortingCanvas = d.sortingCanvas;
+        hit.rootCanvas = d.rootCanvas;
+        hit.sortingLayerValue = d.sortingLayerValue;
+        hit.sortingOrder = d.sortingOrder;
+        hit.depth = static_cast<int>(i);
+        glm::vec3 world{screenPoint, 0.0f};
+        if (RectTransformUtility::ScreenPointToWorldPointInRectangle(*g->rectTransform(),
+                                                                     screenPoint, cam, world))
+            hit.worldPosition = world;
+        if (cam)
+            hit.distance =
+                glm::dot(world - cam->transform()->position(), cam->transform()->forward());
+        out.push_back(hit);
+    }
+}
+
+void RaycastGraphics(const Canvas& canvas, glm::vec2 screenPoint, std::vector<GraphicHit>& out) {
+    if (UISystem* s = UISystem::TryCurrent()) s->Raycast(&canvas, screenPoint, out);
+}
+
+void RaycastAllGraphics(glm::vec2 screenPoint, std::vector<GraphicHit>& out) {
+    if (UISystem* s = UISystem::TryCurrent()) s->Raycast(nullptr, screenPoint, out);
+}
+
+}  // namespace Platform
