@@ -1,0 +1,73 @@
+#pragma once
+// Texts with links. HyperlinkText shows a text whose link spans look like
+//   <ahref=1,ID><color=#RRGGBB>label</color></a>
+// with the link tags removed (the label keeps its colour) and raises onHrefClick once when a tap
+// lands inside a link's boxes: one box per line the link's label occupies, in the text's local
+// space, taken from the laid-out characters of the label. HyperlinkRichText, beside a
+// HyperlinkText, opens the identifier of the tapped link as an address in the external browser
+// (https addresses only, see ExternalBrowser).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/ui/events/EventHandlers.h"
+#include "shell/ui/kit/DefWidgets.h"
+
+namespace Framework::UI {
+
+class HyperlinkText : public DefText, public Platform::IPointerClickHandler {
+  public:
+    static constexpr int CharVerts = 4;
+
+    struct HyperlinkInfo {
+        // The label's bytes in the shown text.
+        int startIndex = 0;
+        int length = 0;
+        std::string color;
+        std::string info;  // the link's identifier
+        std::string name;  // the label
+        std::vector<Platform::Rect> boxes;
+    };
+
+    HyperlinkText() = default;
+    HyperlinkText(const HyperlinkText& other)
+        : DefText(other), source_(other.source_), m_HrefInfos(other.m_HrefInfos) {}
+
+    Platform::Event<> onHrefClick;
+
+    // The text as given, link tags included (text() is what is shown).
+    const std::string& sourceText() const { return source_; }
+    void SetText(std::string value);
+    // The links of the current text with their boxes for the current layout.
+    const std::vector<HyperlinkInfo>& hrefInfos();
+    // The link under a point of the text's local space, or null.
+    const HyperlinkInfo* LinkAt(glm::vec2 local);
+
+    void OnPointerClick(Platform::PointerEventData& eventData) override;
+    void OnHyperlinkTextInfo() {}
+
+  private:
+    void SetHrefInfos(const std::string& text);
+    void BuildBoxes();
+    std::string source_;
+    std::vector<HyperlinkInfo> m_HrefInfos;
+};
+
+class HyperlinkRichText : public Platform::Component, public Platform::IPointerClickHandler {
+  public:
+    HyperlinkRichText() = default;
+    HyperlinkRichText(const HyperlinkRichText& other) : Component(other) {}
+
+    Platform::Camera* UiCamera = nullptr;
+
+    void OnPointerClick(Platform::PointerEventData& eventData) override;
+
+  protected:
+    void Awake() override;
+
+  private:
+    Platform::Ref<HyperlinkText> label_;
+};
+
+}  // namespace Framework::UI

@@ -1,0 +1,58 @@
+#pragma once
+// Components that fit the interface to the device:
+//  - AnchorSafeArea keeps its rect inside the screen's safe area (clear of notches and cut-outs):
+//    its anchors become the safe area's corners as fractions of the screen, applied when enabled
+//    and started and again in the first frame after the safe area changes;
+//  - AutoUIRootMatch makes the canvas scaler match the height on screens relatively wider than the
+//    root canvas's design size and the width otherwise, when started and re-checked every 2 s.
+#include "platform/core/Rect.h"
+#include "platform/core/RectTransform.h"
+#include "platform/ui/CanvasScaler.h"
+
+namespace Framework::UI {
+
+class AnchorSafeArea : public Platform::Component {
+  public:
+    AnchorSafeArea() = default;
+    AnchorSafeArea(const AnchorSafeArea& other) : Component(other) {}
+
+    void ApplySafeArea();
+    const Platform::Rect& lastSafeArea() const { return mLastSafeArea; }
+
+  protected:
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+
+  private:
+    Platform::Rect mLastSafeArea;
+    Platform::Ref<Platform::RectTransform> mAnchorTransform;
+};
+
+class AutoUIRootMatch : public Platform::Component {
+  public:
+    AutoUIRootMatch() = default;
+    AutoUIRootMatch(const AutoUIRootMatch& other)
+        : Component(other), mCanvasScaler(other.mCanvasScaler) {}
+
+    static constexpr float kCheckInterval = 2.0f;
+    Platform::Ref<Platform::CanvasScaler> mCanvasScaler;
+
+    float rootAspect() const { return mRootAspect; }
+    float currentAspect() const { return mCurrAspect; }
+
+  protected:
+    void Start() override;
+    void Update() override;
+    void OnCloned(const Platform::CloneMap& map) override {
+        mCanvasScaler = map.Map(mCanvasScaler);
+    }
+
+  private:
+    void ChooseMatch();
+    float mRootAspect = 0.0f;
+    float mCurrAspect = 0.0f;
+    float rate = kCheckInterval;
+};
+
+}  // namespace Framework::UI
