@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/RectTransform.h"
 #include "platform/log/Log.h"
+#include "platform/scene/SceneObjectFormat.h"
 #include "platform/text/CompositeFormat.h"
 
 namespace Platform {
@@ -43,108 +44,9 @@ Component* ComponentTypes::Create(const std::string& typeName, GameObject& go,
 
 namespace {
 
-bool IsNumberArray(const json& v, size_t n) {
-    if (!v.is_array() || v.size() != n) return false;
-    for (const auto& e : v)
-        if (!e.is_number()) return false;
-    return true;
-}
-
-// Deepest nesting of objects a scene file may have. Checking and building recurse once per level,
-// so an unbounded depth would let a small file overflow the stack.
-constexpr int kMaxObjectDepth = 128;
-
-// Checks one object entry; `where` names it in the error, `depth` is 1 for a top-level object.
-bool ValidateObject(const json& o, const std::string& where, std::string& error, int depth = 1) {
-    if (!o.is_object()) {
-        error = where + " is not an object";
-        return false;
-    }
-    if (depth > kMaxObjectDepth) {
-        error = Format("{0}: objects nest deeper than {1} levels", where, kMaxObjectDepth);
-        return false;
-    }
-    static const std::pair<const char*, size_t> vectors[] = {
-        {"position", 3},  {"euler", 3}, {"scale", 3},     {"anchorMin", 2},
-        {"anchorMax", 2}, {"pivot", 2}, {"sizeDelta", 2}, {"anchoredPosition", 2}};
-    for (const auto& [key, n] : vectors) {
-        if (o.contains(key) && !IsNumberArray(o[key], n)) {
-            error = Format("{0}: \"{1}\" must be an array of {2} numbers", where, key, n);
-            return false;
-        }
-    }
-    if (o.contains("name") && !o["name"].is_string()) {
-        error = where + ": \"name\" must be a string";
-        return false;
-    }
-    if (o.contains("tag") && !o["tag"].is_string()) {
-        error = where + ": \"tag\" must be a string";
-        return false;
-    }
-    for (const char* key : {"active", "rect", "dontDestroyOnLoad"}) {
-        if (o.contains(key) && !o[key].is_boolean()) {
-            error = Format("{0}: \"{1}\" must be true or false", where, key);
-            return false;
-        }
-    }
-    if (o.contains("layer") && (!o["layer"].is_number_integer() || o["layer"].get<int64_t>() < 0 ||
-                                o["layer"].get<int64_t>() > 31)) {
-        error = where + ": \"layer\" must be an integer in 0..31";
-        return false;
-    }
-    if (o.contains("components")) {
-        if (!o["components"].is_array()) {
-            error = where + ": \"components\" must be an array";
-            return false;
-        }
-        for (const auto& c : o["components"]) {
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                error = where + ": every component needs a \"type\" text";
-                return false;
-            }
-        }
-    }
-    if (o.contains("children")) {
-        if (!o["children"].is_array()) {
-            error = where + ": \"children\" must be an array";
-            return false;
-        }
-        int i = 0;
-        for (const auto& child : o["children"])
-            if (!ValidateObject(child, Format("{0}/children[{1}]", where, i++), error, depth + 1))
-                return false;
-    }
-    return true;
-}
-
-glm::vec3 Vec3(const json& v) {
-    return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-glm::vec2 Vec2(const json& v) {
-    return {v[0].get<float>(), v[1].get<float>()};
-}
-
 void BuildObject(const json& o, Transform* parent, const std::string& sceneName) {
-    const bool rect = o.value("rect", false);
-    GameObject* go = GameObject::Create(o.value("name", std::string("GameObject")),
-                                        rect ? TransformKind::Rect : TransformKind::Plain);
-    // Configure while inactive so components wake with their final values.
-    const bool active = o.value("active", true);
-    go->SetActive(false);
-    if (parent) go->transform()->SetParent(parent, false);
-    go->SetLayer(o.value("layer", 0));
-    go->SetTag(o.value("tag", std::string("Untagged")));
+    GameObject* go = SceneFormat::MakeObject(o, parent);
     Transform* t = go->transform();
-    if (auto* r = go->rectTransform()) {
-        if (o.contains("anchorMin")) r->SetAnchorMin(Vec2(o["anchorMin"]));
-        if (o.contains("anchorMax")) r->SetAnchorMax(Vec2(o["anchorMax"]));
-        if (o.contains("pivot")) r->SetPivot(Vec2(o["pivot"]));
-        if (o.contains("sizeDelta")) r->SetSizeDelta(Vec2(o["sizeDelta"]));
-        if (o.contains("anchoredPosition")) r->SetAnchoredPosition(Vec2(o["anchoredPosition"]));
-    }
-    if (o.contains("position")) t->SetLocalPosition(Vec3(o["position"]));
-    if (o.contains("euler")) t->SetLocalEulerAngles(Vec3(o["euler"]));
-    if (o.contains("scale")) t->SetLocalScale(Vec3(o["scale"]));
     if (o.contains("components")) {
         for (const auto& c : o["components"]) {
             const std::string type = c["type"].get<std::string>();
@@ -165,7 +67,7 @@ void BuildObject(const json& o, Transform* parent, const std::string& sceneName)
     if (o.contains("children"))
         for (const auto& child : o["children"]) BuildObject(child, t, sceneName);
     if (!parent && o.value("dontDestroyOnLoad", false)) DontDestroyOnLoad(go);
-    go->SetActive(active);
+    go->SetActive(o.value("active", true));
 }
 
 }  // namespace
@@ -189,19 +91,9 @@ void SceneManager::RegisterScene(std::string name, Builder builder, int loadFram
 }
 
 bool SceneManager::RegisterSceneJson(std::string name, const std::string& jsonText) {
-    json doc = json::parse(jsonText, nullptr, false);
+    json doc;
     std::string error;
-    if (doc.is_discarded()) {
-        error = "not valid JSON";
-    } else if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-        error = "it needs an \"objects\" array";
-    } else if (doc.contains("loadFrames") && !doc["loadFrames"].is_number_integer()) {
-        error = "\"loadFrames\" must be an integer";
-    } else {
-        int i = 0;
-        for (const auto& o : doc["objects"])
-            if (!ValidateObject(o, Format("objects[{0}]", i++), error)) break;
-    }
+    SceneFormat::ParseScene(jsonText, doc, error);
     if (!error.empty()) {
         Debug::LogError(Format("scene \"{0}\" is refused: {1}", name, error));
         return false;

@@ -547,7 +547,8 @@ void UISystem::Raycast(const Canvas* onlyRoot, glm::vec2 screenPoint,
         if (!g->Raycast(screenPoint, cam)) continue;
         if (!CanvasGroup::AllowsRaycasts(g->transform())) continue;
         bool masked = false;
-        for (const Transform* t = g->transform(); t && !masked; t = t->parent())
+        // Masks act on what is below their object (as in drawing), not on their own graphic.
+        for (const Transform* t = g->transform()->parent(); t && !masked; t = t->parent())
             for (const auto& c : t->gameObject()->components())
                 if (auto* m = dynamic_cast<const MaskBase*>(c.get());
                     m && m->isActiveAndEnabled() && !m->IsRaycastLocationValid(screenPoint, cam)) {

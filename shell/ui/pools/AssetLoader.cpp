@@ -1,0 +1,99 @@
+#include "shell/ui/pools/AssetLoader.h"
+
+#include <unordered_map>
+
+#include "platform/content/ContentSystem.h"
+
+namespace UI {
+
+void AssetLoad::Succeed(std::any asset) {
+    if (isDone()) return;
+    if (!released_) asset_ = std::move(asset);
+    Complete();
+}
+
+void AssetLoad::Fail(std::string error) {
+    if (isDone()) return;
+    error_ = std::move(error);
+    Complete();
+}
+
+void AssetLoad::MarkReleased() {
+    released_ = true;
+    asset_.reset();
+}
+
+namespace {
+
+std::unordered_map<std::type_index, AssetLoader::Decoder>& Decoders() {
+    static std::unordered_map<std::type_index, AssetLoader::Decoder> decoders;
+    return decoders;
+}
+
+// Text assets of the content system, decoded on completion.
+class ContentAssetSource final : public IAssetSource {
+  public:
+    AssetLoadPtr Load(std::string_view address, std::type_index type) override {
+        auto load = std::make_shared<AssetLoad>(std::string(address), type);
+        auto text = Platform::Content::ContentSystem::LoadTextAsync(address);
+        load->keep = text;
+        std::weak_ptr<AssetLoad> weak = load;
+        text->OnCompleted([weak](Platform::AsyncOperation&) {
+            auto load = weak.lock();
+            if (!load || load->released() || !load->keep) return;
+            auto* request = static_cast<Platform::Content::TextAssetRequest*>(load->keep.get());
+            if (!request->succeeded()) {
+                load->Fail(request->error().empty() ? "load failed" : request->error());
+                return;
+            }
+            auto it = Decoders().find(load->type());
+            if (it == Decoders().end()) {
+                load->Fail("no decoder for the asked asset type");
+                return;
+            }
+            std::string error;
+            std::any asset = it->second(load->address(), request->text(), error);
+            if (!asset.has_value()) {
+                load->Fail(error.empty() ? "the asset cannot be decoded" : error);
+                return;
+            }
+            load->Succeed(std::move(asset));
+        });
+        return load;
+    }
+
+    void Release(const AssetLoadPtr& load) override {
+        if (!load || load->released()) return;
+        load->MarkReleased();
+        auto text = std::static_pointer_cast<Platform::Content::TextAssetRequest>(load->keep);
+        if (text) Platform::Content::ContentSystem::Release(text);
+        load->keep.reset();
+    }
+};
+
+std::shared_ptr<IAssetSource>& Installed() {
+    static std::shared_ptr<IAssetSource> source;
+    return source;
+}
+
+}  // namespace
+
+void AssetLoader::Release(const AssetLoadPtr& load) {
+    if (load) source().Release(load);
+}
+
+void AssetLoader::RegisterDecoder(std::type_index type, Decoder decoder) {
+    if (decoder) Decoders()[type] = std::move(decoder);
+}
+
+void AssetLoader::SetSource(std::shared_ptr<IAssetSource> source) {
+    Installed() = std::move(source);
+}
+
+IAssetSource& AssetLoader::source() {
+    auto& s = Installed();
+    if (!s) s = std::make_shared<ContentAssetSource>();
+    return *s;
+}
+
+}  // namespace UI

@@ -1,0 +1,78 @@
+// Class-registry entries of the interactive controls (selectables, buttons, toggles, sliders), so
+// that object templates can make them by name and set their serialized fields.
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Slider.h"
+#include "platform/ui/controls/Toggle.h"
+#include "shell/framework/ClassRegistry.h"
+#include "shell/ui/templates/FieldTypes.h"
+#include "shell/ui/templates/ObjectTemplate.h"
+
+namespace UI::Registrations {
+
+using Platform::Button;
+using Platform::ColorBlock;
+using Platform::Ref;
+using Platform::Selectable;
+using Platform::Slider;
+using Platform::Toggle;
+using Platform::ToggleGroup;
+
+CLIENT_CLASS_NAMED(ColorBlock, ColorBlock, "Platform.ColorBlock", void) {
+    c.Property("normalColor", &ColorBlock::normalColor);
+    c.Property("highlightedColor", &ColorBlock::highlightedColor);
+    c.Property("pressedColor", &ColorBlock::pressedColor);
+    c.Property("selectedColor", &ColorBlock::selectedColor);
+    c.Property("disabledColor", &ColorBlock::disabledColor);
+    c.Property("colorMultiplier", &ColorBlock::colorMultiplier);
+    c.Property("fadeDuration", &ColorBlock::fadeDuration);
+}
+CLIENT_CLASS_NAMED(Selectable, Selectable, "Platform.Selectable", void) {
+    c.Mark(ComponentClass::Of<Selectable>());
+    c.Property("interactable", &Selectable::interactable, &Selectable::SetInteractable);
+    c.Property("transition", &Selectable::transition);
+    c.Property("colors", &Selectable::colors);
+    c.Property("targetGraphic", &Selectable::targetGraphic);
+    c.Property("selectOnPress", &Selectable::selectOnPress);
+}
+CLIENT_CLASS_NAMED(Button, Button, "Platform.Button", Selectable) {
+    c.Mark(ComponentClass::Of<Button>());
+}
+CLIENT_CLASS_NAMED(Toggle, Toggle, "Platform.Toggle", Selectable) {
+    c.Mark(ComponentClass::Of<Toggle>());
+    // Set from a template without notifying: nobody listens yet.
+    c.Property("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify);
+    c.Property(
+        "group", [](Toggle& t) { return Ref<ToggleGroup>(t.group()); },
+        [](Toggle& t, Ref<ToggleGroup> g) { t.SetGroup(g.get()); });
+}
+CLIENT_CLASS_NAMED(ToggleGroup, ToggleGroup, "Platform.ToggleGroup", void) {
+    c.Mark(ComponentClass::Of<ToggleGroup>());
+    c.Property("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+}
+CLIENT_CLASS_NAMED(Slider, Slider, "Platform.Slider", Selectable) {
+    c.Mark(ComponentClass::Of<Slider>());
+    c.Property("fillRect", &Slider::fillRect);
+    c.Property("handleRect", &Slider::handleRect);
+    c.Property("direction", &Slider::direction, &Slider::SetDirection);
+    c.Property("minValue", &Slider::minValue,
+               [](Slider& s, float v) { s.SetRange(v, s.maxValue()); });
+    c.Property("maxValue", &Slider::maxValue,
+               [](Slider& s, float v) { s.SetRange(s.minValue(), v); });
+    c.Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers);
+    c.Property("value", &Slider::value, &Slider::SetValueWithoutNotify);
+}
+
+[[maybe_unused]] const bool kControlFields = [] {
+    FieldTypes::RegisterRecord<ColorBlock>();
+    FieldTypes::RegisterEnum<Selectable::Transition>();
+    FieldTypes::RegisterEnum<Slider::Direction>();
+    FieldTypes::RegisterReference<Selectable>();
+    FieldTypes::RegisterReference<ToggleGroup>();
+    return true;
+}();
+
+}  // namespace UI::Registrations
+
+namespace UI::detail {
+void LinkControlRegistrations() {}
+}  // namespace UI::detail
