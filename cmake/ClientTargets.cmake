@@ -8,10 +8,10 @@ if(CLIENT_SANITIZE)
     # TSan does not model standalone fences; Asio's use of them draws one warning per file.
     add_compile_options(-Wno-tsan)
   endif()
-  if("undefined" IN_LIST CLIENT_SANITIZE AND "fuzzer-no-link" IN_LIST CLIENT_SANITIZE
+  if("undefined" IN_LIST CLIENT_SANITIZE
      AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 15)
-    # clang 14 cannot emit the function-type check for coroutines under coverage instrumentation
-    # ("Cannot represent a difference across sections"); every other UB check stays on.
+    # clang 14 cannot emit the function-type check for some coroutines ("Cannot represent a
+    # difference across sections"); every other UB check stays on.
     add_compile_options(-fno-sanitize=function)
   endif()
 endif()
