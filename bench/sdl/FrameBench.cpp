@@ -1,7 +1,8 @@
 // A frame of a 1080 x 1920 window of about fifty widgets (panel, toggles, button, texts, two rows
 // of cards with icons and names, a mask) drawn offscreen by SDL's software renderer. Goal: a
 // frame under 8 ms.
-//   BM_DrawFrame       the draw list drawn (textures and glyphs already uploaded)
+//   BM_DrawFrame/1     the draw list drawn (textures and glyphs already uploaded)
+//   BM_DrawFrame/0     the same with every picture blended (the reference for OpaqueCopy.h)
 //   BM_ChangedFrame    a whole frame in which a text changes: input, interface rebuild, drawing
 // Run pinned to a core: taskset -c 3 build/release/bench/sdl/sdl_frame_bench
 #include <benchmark/benchmark.h>
@@ -42,15 +43,17 @@ size_t Widgets(const SampleWindow& w) {
     return 6 + 2 * 4 + w.cards.size() * 3 + 3;
 }
 
+// Argument: opaque pictures copied without blending (1, the default) or blended like the rest (0).
 void BM_DrawFrame(benchmark::State& state) {
     Scene s;
+    s.frontEnd->renderer().SetOpaqueCopies(state.range(0) != 0);
     const DrawList& list = UISystem::Current().drawList();
     for (auto _ : state) s.frontEnd->Render();
     state.counters["quads"] = double(list.size());
     state.counters["widgets"] = double(Widgets(*s.window));
     state.counters["batches"] = double(s.frontEnd->renderer().lastStats().batches);
 }
-BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFrame)->Arg(1)->Arg(0)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_ChangedFrame(benchmark::State& state) {
     Scene s;

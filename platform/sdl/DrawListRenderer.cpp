@@ -42,7 +42,7 @@ DrawListRenderer::~DrawListRenderer() {
     }
 }
 
-SDL_Texture* DrawListRenderer::TextureFor(const Texture& texture, bool grey, bool* opaque) {
+SDL_Texture* DrawListRenderer::TextureFor(const Texture& texture, bool grey, Uploaded** entry) {
     const auto* pixels = dynamic_cast<const Texture2D*>(&texture);
     if (!pixels) {
         // Render textures have no readable pixels in this renderer.
@@ -65,7 +65,8 @@ SDL_Texture* DrawListRenderer::TextureFor(const Texture& texture, bool grey, boo
         u.height = texture.height();
         u.opaque = AllOpaque(pixels->rgba());
     }
-    if (opaque) *opaque = u.opaque;
+    u.pixels = pixels;
+    if (entry) *entry = &u;
     SDL_Texture*& slot = grey ? u.grey : u.texture;
     if (slot) return slot;
     const int w = texture.width(), h = texture.height();
@@ -125,7 +126,20 @@ void DrawListRenderer::SetClip(bool clipped, const SDL_Rect& clip) {
     clip_ = clip;
 }
 
-bool DrawListRenderer::DrawAligned(const DrawQuad& q, SDL_Texture* texture, bool opaque,
+bool DrawListRenderer::Opaque(Uploaded& u, const SDL_Rect& src) {
+    if (u.opaque) return true;
+    const std::uint64_t key =
+        std::uint64_t(std::uint16_t(src.x)) | std::uint64_t(std::uint16_t(src.y)) << 16 |
+        std::uint64_t(std::uint16_t(src.w)) << 32 | std::uint64_t(std::uint16_t(src.h)) << 48;
+    auto found = u.regions.find(key);
+    if (found != u.regions.end()) return found->second;
+    const bool opaque =
+        RegionOpaque(u.pixels->rgba(), u.width, u.height, src.x, src.y, src.w, src.h);
+    u.regions.emplace(key, opaque);
+    return opaque;
+}
+
+bool DrawListRenderer::DrawAligned(const DrawQuad& q, SDL_Texture* texture, Uploaded* entry,
                                    SDL_Color c, const SDL_Rect& clip, bool flipV, float u0,
                                    float v0, float u1, float v1, float sx, float sy,
                                    float screenHeight) {
@@ -177,8 +191,8 @@ bool DrawListRenderer::DrawAligned(const DrawQuad& q, SDL_Texture* texture, bool
     const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_SetTextureBlendMode(
-        texture, opaqueCopies_ && opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const bool opaque = opaqueCopies_ && c.a == 255 && entry && Opaque(*entry, src);
+    SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (flip == SDL_FLIP_NONE)
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
     else
@@ -239,7 +253,7 @@ void DrawListRenderer::Draw(const DrawList& list, glm::vec2 screenSize, const Co
             }
         }
         SDL_Texture* texture = nullptr;
-        bool opaque = false;
+        Uploaded* entry = nullptr;
         // Texture coordinates in SDL's top-down convention.
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
         bool flipV = true;  // the list's v runs bottom-up
@@ -255,7 +269,7 @@ void DrawListRenderer::Draw(const DrawList& list, glm::vec2 screenSize, const Co
             v0 = g.v0;
             v1 = g.v1;
         } else if (q.texture) {
-            texture = TextureFor(*q.texture, effect.grey, &opaque);
+            texture = TextureFor(*q.texture, effect.grey, &entry);
             if (!texture) {
                 ++stats_.quadsSkipped;
                 continue;
@@ -264,7 +278,7 @@ void DrawListRenderer::Draw(const DrawList& list, glm::vec2 screenSize, const Co
             flipV = false;
         }
         const SDL_Color c = ToSdl(color);
-        if (DrawAligned(q, texture, opaque, c, clip, flipV, u0, v0, u1, v1, sx, sy, screenSize.y)) {
+        if (DrawAligned(q, texture, entry, c, clip, flipV, u0, v0, u1, v1, sx, sy, screenSize.y)) {
             ++stats_.quadsDrawn;
             continue;
         }

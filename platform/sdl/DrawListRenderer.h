@@ -50,17 +50,21 @@ class DrawListRenderer {
         SDL_Texture* texture = nullptr;
         SDL_Texture* grey = nullptr;
         std::uint64_t version = 0;
-        bool opaque = false;
+        bool opaque = false;  // the whole picture
+        const Texture2D* pixels = nullptr;
+        // Opacity of the regions copied so far, by their packed rectangle.
+        std::unordered_map<std::uint64_t, bool> regions;
         int width = 0, height = 0;
         long lastUsed = 0;
     };
-    SDL_Texture* TextureFor(const Texture& texture, bool grey, bool* opaque = nullptr);
+    SDL_Texture* TextureFor(const Texture& texture, bool grey, Uploaded** entry = nullptr);
+    bool Opaque(Uploaded& entry, const SDL_Rect& src);
     GlyphAtlas& AtlasFor(const FontSize& font);
     void Flush();
     void SetClip(bool clipped, const SDL_Rect& clip);
     // Axis-aligned quads (nearly all of them) are copied as rectangles, which SDL's software
     // renderer draws exactly and fast; false for a rotated or sheared quad.
-    bool DrawAligned(const DrawQuad& q, SDL_Texture* texture, bool opaque, SDL_Color c,
+    bool DrawAligned(const DrawQuad& q, SDL_Texture* texture, Uploaded* entry, SDL_Color c,
                      const SDL_Rect& clip, bool flipV, float u0, float v0, float u1, float v1,
                      float sx, float sy, float screenHeight);
     void DropUnused();

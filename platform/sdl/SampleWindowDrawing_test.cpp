@@ -204,6 +204,22 @@ TEST_F(StretchedPicture, ShowsItsOwnTexelsEverywhereOnAFullSizeScreen) {
         }
 }
 
+TEST_F(StretchedPicture, OpaqueCopiesDrawWhatBlendedCopiesDraw) {
+    // The placeholder art (opaque and transparent pictures, stretched and sliced) at full size.
+    Open(false, {}, 1080, 1920);
+    auto window = BuildSampleWindow(SampleArt::Load(std::string(CLIENT_CONTENT_DIR) + "/Art"));
+    window->toggles[0]->SetIsOn(true);
+    Frame();
+    Frame();
+    const std::vector<std::uint8_t> fast = pixels_;
+    frontEnd_->renderer().SetOpaqueCopies(false);
+    Frame();
+    ASSERT_EQ(fast.size(), pixels_.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < fast.size(); ++i) differing += std::abs(fast[i] - pixels_[i]) > 1;
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST_F(SampleWindowDrawing, ScreenshotHoldsTheFrame) {
     TempFolder dir("sdl-shot");
     const std::string path = (dir / "frame.png").string();
