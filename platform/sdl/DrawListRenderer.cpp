@@ -12,6 +12,9 @@ namespace Platform {
 
 namespace {
 
+// Longest side, in output pixels, of the triangles handed to SDL_RenderGeometry.
+constexpr float kMaxTriangleSpan = 256.0f;
+
 // Uploaded textures not drawn for this many frames are released.
 constexpr long kUnusedFrames = 600;
 
@@ -117,6 +120,31 @@ void DrawListRenderer::Flush() {
     ++stats_.batches;
     vertices_.clear();
     indices_.clear();
+}
+
+void DrawListRenderer::AddGrid(const std::array<SDL_FPoint, 4>& pos,
+                               const std::array<SDL_FPoint, 4>& tex, SDL_Color c, int cells) {
+    // Bilinear over the corners bottom-left (0), top-left (1), top-right (2), bottom-right (3):
+    // s runs left to right, t bottom to top.
+    auto lerp = [](const std::array<SDL_FPoint, 4>& p, float s, float t) {
+        const float x =
+            (1 - s) * ((1 - t) * p[0].x + t * p[1].x) + s * ((1 - t) * p[3].x + t * p[2].x);
+        const float y =
+            (1 - s) * ((1 - t) * p[0].y + t * p[1].y) + s * ((1 - t) * p[3].y + t * p[2].y);
+        return SDL_FPoint{x, y};
+    };
+    const int base = int(vertices_.size());
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i) {
+            const float s = float(i) / float(cells), t = float(j) / float(cells);
+            vertices_.push_back(SDL_Vertex{lerp(pos, s, t), c, lerp(tex, s, t)});
+        }
+    const int row = cells + 1;
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const int bl = base + j * row + i, br = bl + 1, tl = bl + row, tr = tl + 1;
+            for (int k : {bl, tl, tr, bl, tr, br}) indices_.push_back(k);
+        }
 }
 
 void DrawListRenderer::SetClip(bool clipped, const SDL_Rect& clip) {
@@ -289,18 +317,24 @@ void DrawListRenderer::Draw(const DrawList& list, glm::vec2 screenSize, const Co
             batchClipped_ = q.clipped;
             batchClip_ = clip;
         }
-        const int base = int(vertices_.size());
+        // Output corners and texture coordinates, then the quad as a grid of cells small enough
+        // for SDL's software triangle filler (it overflows on triangles of full-screen size).
+        std::array<SDL_FPoint, 4> pos;
+        std::array<SDL_FPoint, 4> tex;
         for (int i = 0; i < 4; ++i) {
-            SDL_Vertex v;
-            v.position = out(q.corners[i]);
-            v.color = c;
+            pos[i] = out(q.corners[i]);
             const glm::vec2 uv = q.uv[i];
-            v.tex_coord =
+            tex[i] =
                 SDL_FPoint{u0 + uv.x * (u1 - u0), flipV ? v0 + (1.0f - uv.y) * (v1 - v0) : uv.y};
-            vertices_.push_back(v);
         }
-        // Corners are bottom-left, top-left, top-right, bottom-right.
-        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+        float w = 0.0f, h = 0.0f;
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 4; ++j) {
+                w = std::max(w, std::abs(pos[i].x - pos[j].x));
+                h = std::max(h, std::abs(pos[i].y - pos[j].y));
+            }
+        const int cells = std::clamp(int(std::ceil(std::max(w, h) / kMaxTriangleSpan)), 1, 16);
+        AddGrid(pos, tex, c, cells);
         ++stats_.quadsDrawn;
     }
     Flush();

@@ -7,6 +7,7 @@
 //
 // The draw list is in screen pixels from the bottom-left corner; the output is scaled from the
 // Screen's size to the renderer's output size and flipped to SDL's top-left rows.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -61,6 +62,9 @@ class DrawListRenderer {
     bool Opaque(Uploaded& entry, const SDL_Rect& src);
     GlyphAtlas& AtlasFor(const FontSize& font);
     void Flush();
+    // The quad as cells x cells quads of the batch.
+    void AddGrid(const std::array<SDL_FPoint, 4>& pos, const std::array<SDL_FPoint, 4>& tex,
+                 SDL_Color c, int cells);
     void SetClip(bool clipped, const SDL_Rect& clip);
     // Axis-aligned quads (nearly all of them) are copied as rectangles, which SDL's software
     // renderer draws exactly and fast; false for a rotated or sheared quad.

@@ -204,6 +204,28 @@ TEST_F(StretchedPicture, ShowsItsOwnTexelsEverywhereOnAFullSizeScreen) {
         }
 }
 
+TEST_F(StretchedPicture, ARotatedFullScreenPictureIsDrawnWhole) {
+    // Rotated quads go out as triangles: a full-size one, turned a little, still shows its
+    // colour across the middle of the screen and its corners stay within the frame.
+    Open(false, {}, 1080, 1920);
+    GameObject* root = GameObject::CreateUI("Rotated");
+    root->AddComponent<Canvas>();
+    GameObject* pic = GameObject::CreateUI("Picture");
+    pic->transform()->SetParent(root->transform(), false);
+    pic->rectTransform()->SetSizeDelta(glm::vec2(1000.0f, 1800.0f));
+    pic->transform()->SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, 5.0f));
+    auto tex = Texture2D::Create(300, 500);
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 300; ++x) tex->SetPixel(x, y, SampleArt::kButton);
+    pic->AddComponent<Image>()->SetSprite(Sprite::Create(tex));
+    Frame();
+    Frame();
+    for (int y = 200; y < h_ - 200; y += 150)
+        for (int x = 250; x < w_ - 250; x += 150)
+            EXPECT_TRUE(Near(At(x, y), SampleArt::kButton)) << x << "," << y;
+    EXPECT_TRUE(Near(At(2, 2), Colors::black));
+}
+
 TEST_F(StretchedPicture, OpaqueCopiesDrawWhatBlendedCopiesDraw) {
     // The placeholder art (opaque and transparent pictures, stretched and sliced) at full size.
     Open(false, {}, 1080, 1920);
