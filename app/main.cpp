@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
             "usage: client [--headless | --screenshot FILE] [--frames N] [--sample-window]\n");
         return 2;
     }
+    // A screenshot is of a few frames unless told how many.
+    if (options.frontEnd.mode == App::FrontEndOptions::Mode::Screenshot && !options.frames)
+        options.frames = 10;
     Platform::EngineOptions engineOptions;
     engineOptions.clock = std::make_shared<Platform::SteadyClock>();
     Platform::Engine engine(engineOptions);
