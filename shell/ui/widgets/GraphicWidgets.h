@@ -1,0 +1,146 @@
+#pragma once
+// Image, text and graphic widgets whose plain properties bindings drive: an image showing the
+// sprite a view model names (by name or string key), graphics turning gray, a text showing a
+// language identifier, a vertical colour gradient and an invisible graphic that catches pointers.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Color.h"
+#include "platform/render/Material.h"
+#include "platform/routine/Routine.h"
+#include "platform/ui/graphics/Graphic.h"
+#include "platform/ui/graphics/Image.h"
+#include "platform/ui/graphics/Text.h"
+
+namespace Framework::UI {
+
+class ImageReplace : public Platform::Component {
+  public:
+    static constexpr std::string_view kGrayMaterialAddress =
+        "Assets/AssetBundles/Tiny/UIGrayMat.mat";
+
+    ImageReplace() = default;
+    ImageReplace(const ImageReplace& o) : Platform::Component(o), IsNativeSize(o.IsNativeSize) {}
+
+    Platform::Ref<Platform::Image> Image;
+    bool IsNativeSize = false;
+
+    [[nodiscard]] const std::string& SpriteName() const { return mSpriteName; }
+    // Loads "<name>.png" by its string key; the same name again or "" keeps the shown sprite.
+    void SetSpriteName(std::string name);
+    [[nodiscard]] int SpriteKey() const { return mSpriteKey; }
+    // A key below 1 keeps the shown sprite.
+    void SetSpriteKey(int key);
+    [[nodiscard]] bool SetGray() const { return mSetGray; }
+    void SetSetGray(bool on);
+    void UnloadSprite() {}  // the release pool owns the sprites
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    void LoadKey(int key);
+    Platform::Routine KeyLoad(int key);
+    std::string mSpriteName;
+    int mSpriteKey = -1;
+    bool mSetGray = false;
+    Platform::RoutineHandle spriteLoad_;
+    Platform::RoutineHandle materialLoad_;
+};
+
+class RawImageReplace : public Platform::Component {
+  public:
+    Platform::Ref<Platform::RawImage> RawImage;
+    [[nodiscard]] const std::string& SpriteName() const { return mSpriteName; }
+    // An empty name clears the texture; loading a texture by name is not offered.
+    void SetSpriteName(std::string name);
+
+  protected:
+    void Awake() override;
+
+  private:
+    std::string mSpriteName;
+};
+
+// Grays the graphics on its object (and the ones listed) through one shared material.
+class GrayGraphics : public Platform::Component {
+  public:
+    static constexpr std::string_view kShader = "UI/Default_Gray";
+    static constexpr std::string_view kKeyword = "UI_GRAY";
+
+    GrayGraphics() = default;
+    GrayGraphics(const GrayGraphics& o)
+        : Platform::Component(o),
+          WillGrayGraphics(o.WillGrayGraphics),
+          mIsGray(o.mIsGray),
+          mDarkNessValue(o.mDarkNessValue) {}
+
+    std::shared_ptr<Platform::Material> GrayMat;
+    std::vector<Platform::Ref<Platform::Graphic>> WillGrayGraphics;
+
+    void SetGray(bool on);
+    [[nodiscard]] bool IsGray() const { return mIsGray; }
+    void SetIsGray(bool on) { SetGray(on); }
+    [[nodiscard]] bool IsGrayDisable() const { return mIsGray; }
+    void SetIsGrayDisable(bool on) { SetGray(on); }
+    [[nodiscard]] float DarkNessValue() const { return mDarkNessValue; }
+    void SetDarkNessValue(float v);
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void OnCloned(const Platform::CloneMap& map) override;
+
+  private:
+    std::vector<Platform::Graphic*> Graphics() const;
+    void Apply();
+    bool mIsGray = true;
+    float mDarkNessValue = 1.0f;
+};
+
+// A text that can show a language identifier instead of its own text.
+class WText : public Platform::Text {
+  public:
+    WText() = default;
+    WText(const WText& o) = default;
+
+    [[nodiscard]] bool IsUseMultiLang() const { return mIsUseMultiLang; }
+    void SetIsUseMultiLang(bool on);
+    [[nodiscard]] int MultiLangID() const { return mMultiLangID; }
+    void SetMultiLangID(int id);
+
+  protected:
+    void Awake() override;
+
+  private:
+    bool mIsUseMultiLang = false;
+    int mMultiLangID = 0;
+};
+
+// Colours the graphic's vertices from BottomColor (lowest) to TopColor (highest).
+class Gradient : public Platform::MeshEffect {
+  public:
+    Gradient() = default;
+    Gradient(const Gradient& o) = default;
+    Platform::Color TopColor = Platform::Colors::white;
+    Platform::Color BottomColor = Platform::Colors::black;
+    void ModifyMesh(std::vector<Platform::UIQuad>& quads) override;
+};
+
+// Draws nothing; catches pointer input on an invisible area.
+class EmptyGraphics : public Platform::Graphic {
+  public:
+    EmptyGraphics() = default;
+    EmptyGraphics(const EmptyGraphics& o) = default;
+
+  protected:
+    void OnPopulateMesh(std::vector<Platform::UIQuad>& out, const Platform::Rect&) override {
+        out.clear();
+    }
+};
+
+}  // namespace Framework::UI
