@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "containers/GLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/time/Time.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "shell/framework/ClassRegistry.h"
+#include "shell/ui/widgets/UITool.h"
 
 namespace Framework::UI {
 
@@ -35,6 +38,60 @@ Platform::Routine Toast::Fade(float timeLength) {
     }
     if (TipGroup) TipGroup->SetAlpha(0.0f);
     gameObject()->SetActive(false);  // ends this routine at its end
+}
+
+// ---------------------------------------------------------------------------------------------
+// ClickMenu
+
+void ClickMenu::Start() {
+    mMenus = {mLeftTop, mRightTop, mRightBottom, mLeftBottom};
+    if (!mCanvas)
+        mCanvas = Platform::Ref<Platform::Canvas>(GetComponentInParent<Platform::Canvas>());
+}
+
+void ClickMenu::CreateMenu(glm::vec2 rCurMousePositon, Platform::GameObject* rNewObj, float fWidth,
+                           float fHeight) {
+    if (!rNewObj) return;
+    if (mMenus == std::array<glm::vec2, 4>{})
+        mMenus = {mLeftTop, mRightTop, mRightBottom, mLeftBottom};
+    if (!mCanvas)
+        mCanvas = Platform::Ref<Platform::Canvas>(GetComponentInParent<Platform::Canvas>());
+    Platform::Canvas* canvas = mCanvas.get();
+    if (!canvas || !canvas->gameObject()->rectTransform()) {
+        Qk::GLog::LogError("ClickMenu: no canvas to place the menu on");
+        return;
+    }
+    const bool first = kNewMenu.get() != rNewObj;
+    kNewMenu = Platform::Ref<Platform::GameObject>(rNewObj);
+    mLocalPosition = UITool::ScreenPointToLocalPointInRectangle(
+        canvas->gameObject()->rectTransform(), rCurMousePositon, canvas->worldCamera());
+    mScaleWidth = fWidth * canvas->scaleFactor();
+    mScaleHeight = fHeight * canvas->scaleFactor();
+    const Platform::Rect pixels = canvas->pixelRect();
+    const int corner = CheckMenuEdge(mLocalPosition, {mScaleWidth, mScaleHeight},
+                                     {pixels.width * 0.5f, pixels.height * 0.5f});
+    if (first) {
+        rNewObj->transform()->SetParent(canvas->transform(), false);
+        mMenuRect = Platform::Ref<Platform::RectTransform>(rNewObj->rectTransform());
+    } else {
+        rNewObj->SetActive(true);
+    }
+    if (corner < 4) SetMenu(mMenus[static_cast<size_t>(corner)], {mScaleWidth, mScaleHeight});
+}
+
+void ClickMenu::SetMenu(glm::vec2 pivot, glm::vec2 size) {
+    Platform::RectTransform* rect = mMenuRect.get();
+    if (!rect) return;
+    rect->SetSizeDelta(size);
+    rect->SetAnchorMin(glm::vec2(0.0f));
+    rect->SetAnchorMax(glm::vec2(0.0f));
+    rect->SetLocalScale(glm::vec3(1.0f));
+    rect->SetPivot(pivot);
+    rect->SetLocalPosition({mLocalPosition, 0.0f});
+}
+
+void ClickMenu::CloseMenu() {
+    if (kNewMenu) kNewMenu->SetActive(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -72,6 +129,7 @@ void UIWait::Update() {
 }
 
 CLIENT_CLASS(Toast, "Framework.UI.Toast", void) {}
+CLIENT_CLASS(ClickMenu, "Framework.UI.ClickMenu", void) {}
 CLIENT_CLASS(UIWait, "Framework.UI.UIWait", void) {
     c.Property("MinWaitTime", &UIWait::MinWaitTime);
 }

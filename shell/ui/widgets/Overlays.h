@@ -2,12 +2,16 @@
 // Overlays shown above every screen: a short message that fades out (Toast) and the wait panel
 // that appears only when something pending lasts (UIWait). Each publishes itself as the static
 // instance when created.
+#include <array>
 #include <string>
 #include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/routine/Routine.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
@@ -33,6 +37,39 @@ class Toast : public Platform::Component {
     Platform::Routine Fade(float timeLength);
     static inline Platform::Ref<Toast> instance_;
     Platform::RoutineHandle running_;
+};
+
+// A context menu placed next to the pointer on the side where it fits.
+class ClickMenu : public Platform::Component {
+  public:
+    static ClickMenu* Instance() { return instance_.get(); }
+
+    // Pivots per corner, set in the template.
+    glm::vec2 mLeftTop{0.0f, 1.0f};
+    glm::vec2 mRightTop{1.0f, 1.0f};
+    glm::vec2 mRightBottom{1.0f, 0.0f};
+    glm::vec2 mLeftBottom{0.0f, 0.0f};
+    Platform::Ref<Platform::Canvas> mCanvas;  // the scene's canvas when not set
+
+    // Shows rNewObj at the screen point, sized (fWidth, fHeight) in canvas units.
+    void CreateMenu(glm::vec2 rCurMousePositon, Platform::GameObject* rNewObj, float fWidth,
+                    float fHeight);
+    void CloseMenu();
+    [[nodiscard]] glm::vec2 localPosition() const { return mLocalPosition; }
+
+  protected:
+    void Awake() override { instance_ = Platform::Ref<ClickMenu>(this); }
+    void Start() override;
+
+  private:
+    void SetMenu(glm::vec2 pivot, glm::vec2 size);
+    static inline Platform::Ref<ClickMenu> instance_;
+    Platform::Ref<Platform::GameObject> kNewMenu;
+    Platform::Ref<Platform::RectTransform> mMenuRect;
+    std::array<glm::vec2, 4> mMenus{};
+    float mScaleWidth = 0.0f;
+    float mScaleHeight = 0.0f;
+    glm::vec2 mLocalPosition{0.0f};
 };
 
 class UIWait : public Platform::Component {
