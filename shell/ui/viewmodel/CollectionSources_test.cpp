@@ -148,6 +148,7 @@ TEST_F(ArrayCollections, TemplateItemsAreReboundWhileTheCountHoldsAndRemadeOther
     (*chest->rewards)[0]->setName("x2");
     EXPECT_EQ(first->GetComponent<RewardLabel>()->text, "x2");
 
+    engine.Tick(0.1);  // the items have started
     Platform::DestroyImmediate(source->ItemTransList[1]->gameObject());
     chest->Replace(same);  // one item destroyed: all are made again
     EXPECT_NE(source->ItemTransList[0]->gameObject(), first);

@@ -119,6 +119,7 @@ TEST(UIToolTest, AddChildAndDeleteChildren) {
     EXPECT_EQ(UITool::AddChild(nullptr, prefab, "UI"), nullptr);
 
     b->SetActive(false);
+    engine.Tick(0.1);  // the copies have started
     UITool::DeleteChildren(parent->transform(), true);
     ASSERT_EQ(parent->transform()->childCount(), 1);
     EXPECT_EQ(parent->transform()->GetChild(0)->gameObject(), b);
