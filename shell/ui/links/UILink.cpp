@@ -10,10 +10,13 @@
 #include "platform/ui/controls/InputField.h"
 #include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/controls/Toggle.h"
+#include "platform/ui/events/EventSystem.h"
 #include "shell/framework/ClassRegistry.h"
 #include "shell/ui/kit/DefWidgets.h"
 #include "shell/ui/kit/TextFitting.h"
 #include "shell/ui/scroll/ScrollFillers.h"
+#include "shell/ui/templates/FieldTypes.h"
+#include "shell/ui/templates/ObjectTemplate.h"
 
 namespace Framework::UI {
 
@@ -217,6 +220,13 @@ void UILinkNode::RegisterRadioGroup(std::vector<std::uint8_t> ids) {
     radioOpen_ = true;
 }
 
+void UILinkNode::OnButtonClick() {
+    Platform::EventSystem* events = Platform::EventSystem::current();
+    Platform::GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+    if (DefButton* b = selected ? selected->GetComponent<DefButton>() : nullptr)
+        TriggerClickHandle(b->key);
+}
+
 void UILinkNode::TriggerClickHandle(std::uint8_t key) {
     const std::uint8_t previous = lastRadioId_;
     const bool changed = radioOpen_ && key != previous;
@@ -239,9 +249,24 @@ void UILinkNode::OnDestroy() {
     registered_.clear();
 }
 
-CLIENT_CLASS(UILink, "Framework.UI.UILink", void) {}
+CLIENT_CLASS(Link, "Framework.UI.Link", void) {
+    c.Property("gamobject", &Link::gamobject);
+}
+CLIENT_CLASS(UILink, "Framework.UI.UILink", void) {
+    c.Mark(::UI::ComponentClass::Of<UILink>());
+    c.Property("links", &UILink::links);
+}
 CLIENT_CLASS(UILinkNode, "Framework.UI.UILinkNode", void) {
+    c.Mark(::UI::ComponentClass::Of<UILinkNode>());
+    c.Property("link", &UILinkNode::link);
     c.Property("Activity", &UILinkNode::Activity, &UILinkNode::SetActivity);
 }
+
+[[maybe_unused]] const bool kLinkFields = [] {
+    ::UI::FieldTypes::RegisterRecord<Link>();
+    ::UI::FieldTypes::RegisterArray<Link>();
+    ::UI::FieldTypes::RegisterReference<UILink>();
+    return true;
+}();
 
 }  // namespace Framework::UI

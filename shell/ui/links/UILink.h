@@ -138,6 +138,9 @@ class UILinkNode : public Platform::Component {
     void RegisterButtonsClick(const std::vector<std::uint8_t>& ids);
     void RegisterRadioGroup(std::vector<std::uint8_t> ids);
 
+    // A click of the event system's selected object, when that carries a DefButton (the buttons
+    // registered here report their own key without going through the selection).
+    void OnButtonClick();
     // Clicks the receivers see: the previous radio selection off, the click, the new one on.
     void TriggerClickHandle(std::uint8_t key);
     [[nodiscard]] bool IsInRadioGroup(std::uint8_t id) const;

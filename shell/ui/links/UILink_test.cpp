@@ -6,6 +6,8 @@
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 #include "shell/ui/kit/DefWidgets.h"
+#include "shell/ui/templates/ObjectTemplate.h"
+#include "shell/ui/widgets/InteractionWidgets.h"
 
 namespace Framework::UI {
 namespace {
@@ -141,6 +143,38 @@ TEST_F(LinkTable, LinkedButtonsReportTheirIndexAndMissingOnesThrow) {
     r.seen.clear();
     button->onClick.Invoke();
     EXPECT_TRUE(r.seen.empty());
+}
+
+}  // namespace
+}  // namespace Framework::UI
+
+namespace Framework::UI {
+namespace {
+
+TEST(LinkTemplate, ATemplateStoresItsTableAndEachCopyLinksItsOwnChildren) {
+    Platform::Engine engine;
+    const char* text = R"({
+      "name": "Shop", "rect": true,
+      "components": [{"type": "Framework.UI.UILink", "links": [{"gamobject": {"ref": 10}}, {}]},
+                     {"type": "Framework.UI.UILinkNode"}],
+      "children": [{"name": "Buy", "id": 10, "rect": true,
+                    "components": [{"type": "Framework.UI.ButtonAssist", "IsInValid": true}]}]
+    })";
+    std::string error;
+    auto tmpl = ::UI::ObjectTemplate::Parse("UI/Shop.prefab", text, error);
+    ASSERT_TRUE(tmpl) << error;
+    Platform::LogCapture log;
+    Platform::GameObject* a = tmpl->Instantiate();
+    Platform::GameObject* b = tmpl->Instantiate();
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
+    auto* table = a->GetComponent<UILink>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->links.size(), 2u);
+    EXPECT_EQ(table->Get(0), a->transform()->Find("Buy")->gameObject());
+    EXPECT_EQ(b->GetComponent<UILink>()->Get(0), b->transform()->Find("Buy")->gameObject());
+    EXPECT_EQ(table->Get(1), nullptr);
+    EXPECT_EQ(a->GetComponent<UILinkNode>()->link.get(), table);
+    EXPECT_TRUE(table->Get<ButtonAssist>(0, false)->IsInValid);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "shell/ui/viewmodel/CollectionSources.h"
 
 #include "containers/GLog.h"
+#include "shell/ui/templates/FieldTypes.h"
+#include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/viewmodel/ViewController.h"
 #include "shell/ui/widgets/InteractionWidgets.h"
 
@@ -162,9 +164,16 @@ void ViewController::FillArrayItems(ViewModelDataSourceArray& source) {
 }
 
 CLIENT_CLASS(ViewModelDataSourceTab, "Framework.Core.ViewModelDataSourceTab",
-             ViewModelDataSourceTemplate) {}
+             ViewModelDataSourceTemplate) {
+    c.Mark(::UI::ComponentClass::Of<ViewModelDataSourceTab>());
+    c.Property("TabView", &ViewModelDataSourceTab::TabView);
+}
 CLIENT_CLASS(ViewModelDataSourceArray, "Framework.Core.ViewModelDataSourceArray",
              ViewModelDataSourceTemplate) {
+    c.Mark(::UI::ComponentClass::Of<ViewModelDataSourceArray>());
+    c.Property("ItemTemplateGo", &ViewModelDataSourceArray::ItemTemplateGo);
+    c.Property("ArrayPool", &ViewModelDataSourceArray::ArrayPool);
+    c.Property("ItemTransList", &ViewModelDataSourceArray::ItemTransList);
     c.Property("HasInitData", &ViewModelDataSourceArray::HasInitData);
     c.Property("DontModifyItemNameIfHasInitData",
                &ViewModelDataSourceArray::DontModifyItemNameIfHasInitData);

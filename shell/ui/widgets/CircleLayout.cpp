@@ -10,6 +10,8 @@
 #include "platform/time/Time.h"
 #include "platform/ui/events/PointerEventData.h"
 #include "shell/framework/ClassRegistry.h"
+#include "shell/ui/templates/FieldTypes.h"
+#include "shell/ui/templates/ObjectTemplate.h"
 
 namespace Framework::UI {
 
@@ -183,11 +185,30 @@ void CircleScroller::Update() {
 }
 
 CLIENT_CLASS(CircleLayoutGroup, "Framework.UI.CircleLayoutGroup", void) {
+    c.Mark(::UI::ComponentClass::Of<CircleLayoutGroup>());
+    c.Property("mode", &CircleLayoutGroup::mode);
     c.Property("radius", &CircleLayoutGroup::radius);
     c.Property("initAngle", &CircleLayoutGroup::initAngle);
+    c.Property("keepRadLen", &CircleLayoutGroup::keepRadLen);
+    c.Property("keepRadLenVal", &CircleLayoutGroup::keepRadLenVal);
+    c.Property("sectorAngle", &CircleLayoutGroup::sectorAngle);
+    c.Property("sectorAlignCenter", &CircleLayoutGroup::sectorAlignCenter);
+    c.Property("sectorAnticlockwise", &CircleLayoutGroup::sectorAnticlockwise);
+    c.Property("childLookCenter", &CircleLayoutGroup::childLookCenter);
 }
 CLIENT_CLASS(CircleScroller, "Framework.UI.CircleScroller", void) {
+    c.Mark(::UI::ComponentClass::Of<CircleScroller>());
     c.Property("TargetIndex", &CircleScroller::TargetIndex, &CircleScroller::SetTargetIndex);
+    c.Property("draggable", &CircleScroller::draggable);
+    c.Property("rotationSpeed", &CircleScroller::rotationSpeed);
+    c.Property("Content", &CircleScroller::Content);
+    c.Property("contentLayout", &CircleScroller::contentLayout);
 }
+
+[[maybe_unused]] const bool kCircleFields = [] {
+    ::UI::FieldTypes::RegisterEnum<CircleLayoutGroup::LayoutMode>();
+    ::UI::FieldTypes::RegisterReference<CircleLayoutGroup>();
+    return true;
+}();
 
 }  // namespace Framework::UI

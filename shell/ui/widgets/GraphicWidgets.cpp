@@ -9,6 +9,8 @@
 #include "platform/render/Texture.h"
 #include "shell/framework/ClassRegistry.h"
 #include "shell/ui/pools/SplitResAutoReleasePool.h"
+#include "shell/ui/templates/FieldTypes.h"
+#include "shell/ui/templates/ObjectTemplate.h"
 
 namespace Framework::UI {
 
@@ -180,26 +182,44 @@ void Gradient::ModifyMesh(std::vector<Platform::UIQuad>& quads) {
 // Registrations
 
 CLIENT_CLASS(ImageReplace, "Framework.UI.ImageReplace", void) {
+    c.Mark(::UI::ComponentClass::Of<ImageReplace>());
+    c.Property("IsNativeSize", &ImageReplace::IsNativeSize);
     c.Property("SpriteName", &ImageReplace::SpriteName, &ImageReplace::SetSpriteName);
     c.Property("SpriteKey", &ImageReplace::SpriteKey, &ImageReplace::SetSpriteKey);
     c.Property("SetGray", &ImageReplace::SetGray, &ImageReplace::SetSetGray);
 }
 CLIENT_CLASS(RawImageReplace, "Framework.UI.RawImageReplace", void) {
+    c.Mark(::UI::ComponentClass::Of<RawImageReplace>());
     c.Property("SpriteName", &RawImageReplace::SpriteName, &RawImageReplace::SetSpriteName);
 }
 CLIENT_CLASS(GrayGraphics, "Framework.UI.GrayGraphics", void) {
+    c.Mark(::UI::ComponentClass::Of<GrayGraphics>());
+    c.Property("WillGrayGraphics", &GrayGraphics::WillGrayGraphics);
     c.Property("IsGray", &GrayGraphics::IsGray, &GrayGraphics::SetIsGray);
     c.Property("IsGrayDisable", &GrayGraphics::IsGrayDisable, &GrayGraphics::SetIsGrayDisable);
     c.Property("DarkNessValue", &GrayGraphics::DarkNessValue, &GrayGraphics::SetDarkNessValue);
 }
 CLIENT_CLASS(WText, "Framework.UI.WText", void) {
+    c.Mark(::UI::ComponentClass::Of<WText>());
     c.Property(
         "text", [](WText& t) { return t.text(); },
         [](WText& t, std::string v) { t.SetText(std::move(v)); });
     c.Property("MultiLangID", &WText::MultiLangID, &WText::SetMultiLangID);
     c.Property("IsUseMultiLang", &WText::IsUseMultiLang, &WText::SetIsUseMultiLang);
 }
-CLIENT_CLASS(Gradient, "Framework.UI.Gradient", void) {}
-CLIENT_CLASS(EmptyGraphics, "Framework.UI.EmptyGraphics", void) {}
+CLIENT_CLASS(Gradient, "Framework.UI.Gradient", void) {
+    c.Mark(::UI::ComponentClass::Of<Gradient>());
+    c.Property("TopColor", &Gradient::TopColor);
+    c.Property("BottomColor", &Gradient::BottomColor);
+}
+CLIENT_CLASS(EmptyGraphics, "Framework.UI.EmptyGraphics", void) {
+    c.Mark(::UI::ComponentClass::Of<EmptyGraphics>());
+}
+
+[[maybe_unused]] const bool kGraphicFields = [] {
+    ::UI::FieldTypes::RegisterReference<Platform::Graphic>();
+    ::UI::FieldTypes::RegisterArray<Platform::Ref<Platform::Graphic>>();
+    return true;
+}();
 
 }  // namespace Framework::UI

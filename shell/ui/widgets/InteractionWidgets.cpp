@@ -8,6 +8,8 @@
 #include "platform/time/Time.h"
 #include "shell/framework/ClassRegistry.h"
 #include "shell/framework/SoundPlayer.h"
+#include "shell/ui/templates/FieldTypes.h"
+#include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/viewmodel/WidgetEvent.h"
 
 namespace Framework::UI {
@@ -247,42 +249,85 @@ void UIScreenAdaptor::Start() {
 // Registrations
 
 CLIENT_CLASS(ButtonAssist, "Framework.UI.ButtonAssist", void) {
+    c.Mark(::UI::ComponentClass::Of<ButtonAssist>());
+    c.Property("Button", &ButtonAssist::Button);
+    c.Property("UIAudioClips", &ButtonAssist::UIAudioClips);
     c.Property("IsInValid", &ButtonAssist::IsInValid);
     c.Property("AudioClipName", &ButtonAssist::AudioClipName);
     c.Property("AudioDisableClipName", &ButtonAssist::AudioDisableClipName);
     c.Mark(WidgetEventAttribute::Of("onClick", &ButtonAssist::onClick));
 }
 CLIENT_CLASS(InputFieldAssist, "Framework.UI.InputFieldAssist", void) {
+    c.Mark(::UI::ComponentClass::Of<InputFieldAssist>());
     c.Property("Content", &InputFieldAssist::Content, &InputFieldAssist::SetContent);
     c.Mark(WidgetEventAttribute::Of("OnChangedFunc", &InputFieldAssist::OnChangedFunc));
 }
 CLIENT_CLASS(DelayClickEvent, "Framework.UI.DelayClickEvent", void) {
+    c.Mark(::UI::ComponentClass::Of<DelayClickEvent>());
     c.Property("mLongClickLimitTime", &DelayClickEvent::mLongClickLimitTime);
     c.Mark(WidgetEventAttribute::Of("OnLongClick", &DelayClickEvent::OnLongClick));
 }
 CLIENT_CLASS(DragPanel, "Framework.UI.DragPanel", void) {
+    c.Mark(::UI::ComponentClass::Of<DragPanel>());
     c.Mark(WidgetEventAttribute::Of("OnDropHandler", &DragPanel::OnDropHandler));
 }
-CLIENT_CLASS(ScrollRectOnDrag, "Framework.UI.ScrollRectOnDrag", void) {}
-CLIENT_CLASS(ScrollDragManager, "Framework.UI.ScrollDragManager", void) {}
+CLIENT_CLASS(ScrollRectOnDrag, "Framework.UI.ScrollRectOnDrag", void) {
+    c.Mark(::UI::ComponentClass::Of<ScrollRectOnDrag>());
+    c.Property("ScrollRect", &ScrollRectOnDrag::ScrollRect);
+}
+CLIENT_CLASS(ScrollDragManager, "Framework.UI.ScrollDragManager", void) {
+    c.Mark(::UI::ComponentClass::Of<ScrollDragManager>());
+}
 CLIENT_CLASS(TabView, "Framework.UI.TabView", void) {
+    c.Mark(::UI::ComponentClass::Of<TabView>());
+    c.Property("TabTemplateGo", &TabView::TabTemplateGo);
+    c.Property("allowSwitchOff", &TabView::allowSwitchOff);
     c.Property("CurTabIndex", &TabView::CurTabIndex, &TabView::SetCurTabIndex);
     c.Mark(WidgetEventAttribute::Of("OnTabChangedFunc", &TabView::OnTabChangedFunc));
 }
 CLIENT_CLASS(TabButton, "Framework.UI.TabButton", void) {
+    c.Mark(::UI::ComponentClass::Of<TabButton>());
+    c.Property("TabContents", &TabButton::TabContents);
+    c.Property("DeactiveTabContents", &TabButton::DeactiveTabContents);
     c.Property("TabIndex", &TabButton::TabIndex);
     c.Property("isOn", &TabButton::isOn, &TabButton::SetIsOn);
 }
-CLIENT_CLASS(UIArrayPool, "Framework.UI.UIArrayPool", void) {}
+CLIENT_CLASS(UIArrayPool, "Framework.UI.UIArrayPool", void) {
+    c.Mark(::UI::ComponentClass::Of<UIArrayPool>());
+    c.Property("RootPoolObj", &UIArrayPool::RootPoolObj);
+    c.Property("PrefabObj", &UIArrayPool::PrefabObj);
+}
 CLIENT_CLASS(SceneObjectActive, "Framework.UI.SceneObjectActive", void) {
+    c.Mark(::UI::ComponentClass::Of<SceneObjectActive>());
     c.Property("IsActive", &SceneObjectActive::IsActive, &SceneObjectActive::SetIsActive);
     c.Property("IsDeActive", &SceneObjectActive::IsDeActive, &SceneObjectActive::SetIsDeActive);
 }
 CLIENT_CLASS(SceneObjectActiveOrDel, "Framework.UI.SceneObjectActiveOrDel", void) {
+    c.Mark(::UI::ComponentClass::Of<SceneObjectActiveOrDel>());
+    c.Property("mSceneObjectHandle", &SceneObjectActiveOrDel::mSceneObjectHandle);
     c.Property("SceneObjectName", &SceneObjectActiveOrDel::SceneObjectName,
                &SceneObjectActiveOrDel::SetSceneObjectName);
 }
-CLIENT_CLASS(RectTransformSizeFollow, "Framework.UI.RectTransformSizeFollow", void) {}
-CLIENT_CLASS(UIScreenAdaptor, "Framework.UI.UIScreenAdaptor", void) {}
+CLIENT_CLASS(RectTransformSizeFollow, "Framework.UI.RectTransformSizeFollow", void) {
+    c.Mark(::UI::ComponentClass::Of<RectTransformSizeFollow>());
+    c.Property("FollowTarget", &RectTransformSizeFollow::FollowTarget);
+    c.Property("LimitMaxWidth", &RectTransformSizeFollow::LimitMaxWidth);
+    c.Property("MaxWidth", &RectTransformSizeFollow::MaxWidth);
+    c.Property("LimitMaxHeight", &RectTransformSizeFollow::LimitMaxHeight);
+    c.Property("MaxHeight", &RectTransformSizeFollow::MaxHeight);
+}
+CLIENT_CLASS(UIScreenAdaptor, "Framework.UI.UIScreenAdaptor", void) {
+    c.Mark(::UI::ComponentClass::Of<UIScreenAdaptor>());
+}
+
+[[maybe_unused]] const bool kInteractionFields = [] {
+    ::UI::FieldTypes::RegisterReference<Platform::Button>();
+    ::UI::FieldTypes::RegisterReference<Platform::ScrollRect>();
+    ::UI::FieldTypes::RegisterReference<TabView>();
+    ::UI::FieldTypes::RegisterReference<UIArrayPool>();
+    ::UI::FieldTypes::RegisterArray<Platform::Ref<Platform::RectTransform>>();
+    ::UI::FieldTypes::RegisterEnum<SceneObjectActiveOrDel::SceneObjectHandle>();
+    return true;
+}();
 
 }  // namespace Framework::UI

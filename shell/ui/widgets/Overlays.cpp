@@ -7,6 +7,8 @@
 #include "platform/time/Time.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "shell/framework/ClassRegistry.h"
+#include "shell/ui/templates/FieldTypes.h"
+#include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/widgets/UITool.h"
 
 namespace Framework::UI {
@@ -128,10 +130,33 @@ void UIWait::Update() {
     if (CurWaitTime >= MinWaitTime) ShowPanel(true);
 }
 
-CLIENT_CLASS(Toast, "Framework.UI.Toast", void) {}
-CLIENT_CLASS(ClickMenu, "Framework.UI.ClickMenu", void) {}
+CLIENT_CLASS(Toast, "Framework.UI.Toast", void) {
+    c.Mark(::UI::ComponentClass::Of<Toast>());
+    c.Property("TipBG", &Toast::TipBG);
+    c.Property("TipText", &Toast::TipText);
+    c.Property("TipGroup", &Toast::TipGroup);
+}
+CLIENT_CLASS(ClickMenu, "Framework.UI.ClickMenu", void) {
+    c.Mark(::UI::ComponentClass::Of<ClickMenu>());
+    c.Property("mLeftTop", &ClickMenu::mLeftTop);
+    c.Property("mRightTop", &ClickMenu::mRightTop);
+    c.Property("mRightBottom", &ClickMenu::mRightBottom);
+    c.Property("mLeftBottom", &ClickMenu::mLeftBottom);
+    c.Property("mCanvas", &ClickMenu::mCanvas);
+}
 CLIENT_CLASS(UIWait, "Framework.UI.UIWait", void) {
+    c.Mark(::UI::ComponentClass::Of<UIWait>());
+    c.Property("WaitPanelGO", &UIWait::WaitPanelGO);
+    c.Property("TxtWaitTips", &UIWait::TxtWaitTips);
     c.Property("MinWaitTime", &UIWait::MinWaitTime);
 }
+
+[[maybe_unused]] const bool kOverlayFields = [] {
+    ::UI::FieldTypes::RegisterReference<Platform::Image>();
+    ::UI::FieldTypes::RegisterReference<Platform::Text>();
+    ::UI::FieldTypes::RegisterReference<Platform::CanvasGroup>();
+    ::UI::FieldTypes::RegisterReference<Platform::Canvas>();
+    return true;
+}();
 
 }  // namespace Framework::UI
