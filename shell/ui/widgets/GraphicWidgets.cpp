@@ -179,6 +179,120 @@ void Gradient::ModifyMesh(std::vector<Platform::UIQuad>& quads) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// ImageAssist, ConnectLineDraw
+
+void ImageAssist::Awake() {
+    Image = GetComponent<Platform::Image>();
+    AdjustMat = std::make_shared<Platform::Material>(std::string(kShader));
+    if (Image) Image->SetMaterial(AdjustMat);
+    UpdateParams();
+}
+
+void ImageAssist::UpdateParams() {
+    if (!AdjustMat) return;
+    AdjustMat->SetFloat("_Alpha", AdjustValue);
+    AdjustMat->SetFloat("_SrcBlend", static_cast<float>(BlendSrc));
+    AdjustMat->SetFloat("_DesBlend", static_cast<float>(BlendDst));
+    if (Image) Image->SetMaterialDirty();
+}
+
+void ImageAssist::OnDestroy() {
+    if (Image) Image->SetMaterial(nullptr);
+    AdjustMat.reset();
+}
+
+glm::vec3 ConnectLineDraw::Relative(const glm::vec3& p) const {
+    glm::vec3 r = p - transform()->localPosition();
+    r.x -= 100.0f;
+    return r;
+}
+
+void ConnectLineDraw::SetStartPos(const glm::vec3& p) {
+    mStartPos = Relative(p);
+    SetVerticesDirty();
+}
+
+void ConnectLineDraw::SetEndPos(const glm::vec3& p) {
+    mEndPos = Relative(p);
+    SetVerticesDirty();
+}
+
+void ConnectLineDraw::OnPopulateMesh(std::vector<Platform::UIQuad>& out, const Platform::Rect&) {
+    out.clear();
+    const glm::vec2 a(mStartPos), b(mEndPos);
+    const glm::vec2 along = b - a;
+    const float length = glm::length(along);
+    if (length <= 0.0f) return;  // no line between one point and itself
+    const glm::vec2 side = glm::vec2(-along.y, along.x) / length * (m_Linewidth * 0.5f);
+    Platform::UIQuad q;
+    q.pos = {a - side, b - side, b + side, a + side};
+    q.color = m_LineColor;
+    out.push_back(q);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text styles
+
+const TextStyle* TextStyleManager::Find(int id) const {
+    for (const auto& s : TextStyles)
+        if (s.ID == id) return &s;
+    return nullptr;
+}
+
+void TextStyleSelector::Awake() {
+    if (!Text) Text = GetComponent<Platform::Text>();
+}
+
+namespace {
+// Gets or adds the effect of exactly this kind (an outline is not taken for a shadow).
+template <typename E>
+E* ExactEffect(Platform::GameObject* go) {
+    for (auto* e : go->GetComponents<E>())
+        if (typeid(*e) == typeid(E)) return e;
+    return nullptr;
+}
+template <typename E>
+void RemoveEffect(Platform::GameObject* go) {
+    if (E* e = ExactEffect<E>(go)) Platform::DestroyImmediate(e);
+}
+}  // namespace
+
+void TextStyleSelector::ApplyStyle(const TextStyle& style) {
+    Platform::Text* text = Text.get();
+    if (!text) return;
+    Platform::GameObject* go = text->gameObject();
+    if (style.Font) text->SetFont(style.Font);
+    text->SetColor(style.Color);
+    text->SetFontSize(style.FontSize);
+    if (style.UseGradient) {
+        Gradient* g = go->GetComponent<Gradient>();
+        if (!g) g = go->AddComponent<Gradient>();
+        g->TopColor = style.TopColor;
+        g->BottomColor = style.BottomColor;
+    } else {
+        RemoveEffect<Gradient>(go);
+    }
+    if (style.UseOutline) {
+        auto* o = ExactEffect<Platform::Outline>(go);
+        if (!o) o = go->AddComponent<Platform::Outline>();
+        o->SetEffectColor(style.OutlineColor);
+        o->SetEffectDistance(style.OutlineDistance);
+        o->SetUseGraphicAlpha(style.OutlineGraphicAlpha);
+    } else {
+        RemoveEffect<Platform::Outline>(go);
+    }
+    if (style.UseShadow) {
+        auto* s = ExactEffect<Platform::Shadow>(go);
+        if (!s) s = go->AddComponent<Platform::Shadow>();
+        s->SetEffectColor(style.ShadowColor);
+        s->SetEffectDistance(style.ShadowDistance);
+        s->SetUseGraphicAlpha(style.ShadowGraphicAlpha);
+    } else {
+        RemoveEffect<Platform::Shadow>(go);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Registrations
 
 CLIENT_CLASS(ImageReplace, "Framework.UI.ImageReplace", void) {
@@ -214,6 +328,33 @@ CLIENT_CLASS(Gradient, "Framework.UI.Gradient", void) {
 }
 CLIENT_CLASS(EmptyGraphics, "Framework.UI.EmptyGraphics", void) {
     c.Mark(::UI::ComponentClass::Of<EmptyGraphics>());
+}
+
+CLIENT_CLASS(ImageAssist, "Framework.UI.ImageAssist", void) {
+    c.Mark(::UI::ComponentClass::Of<ImageAssist>());
+    c.Property("AdjustValue", &ImageAssist::AdjustValue);
+    c.Property("BlendSrc", &ImageAssist::BlendSrc);
+    c.Property("BlendDst", &ImageAssist::BlendDst);
+}
+CLIENT_CLASS(ConnectLineDraw, "Framework.UI.ConnectLineDraw", void) {
+    c.Mark(::UI::ComponentClass::Of<ConnectLineDraw>());
+    c.Property("m_LineColor", &ConnectLineDraw::m_LineColor);
+    c.Property("m_Linewidth", &ConnectLineDraw::m_Linewidth);
+    c.Property("StartPos", &ConnectLineDraw::StartPos, &ConnectLineDraw::SetStartPos);
+    c.Property("EndPos", &ConnectLineDraw::EndPos, &ConnectLineDraw::SetEndPos);
+}
+CLIENT_CLASS(TextStyleManager, "Framework.UI.TextStyleManager", void) {
+    c.Mark(::UI::ComponentClass::Of<TextStyleManager>());
+}
+CLIENT_CLASS(TextStyleSelector, "Framework.UI.TextStyleSelector", void) {
+    c.Mark(::UI::ComponentClass::Of<TextStyleSelector>());
+    c.Property("Text", &TextStyleSelector::Text);
+    c.Property("StyleID", &TextStyleSelector::StyleID);
+}
+CLIENT_CLASS(TextStyleCamera, "Framework.UI.TextStyleCamera", void) {
+    c.Mark(::UI::ComponentClass::Of<TextStyleCamera>());
+    c.Property("TextCamera", &TextStyleCamera::TextCamera);
+    c.Property("TextTarget", &TextStyleCamera::TextTarget);
 }
 
 [[maybe_unused]] const bool kGraphicFields = [] {

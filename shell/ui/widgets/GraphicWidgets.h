@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/font/Font.h"
 #include "platform/render/Color.h"
 #include "platform/render/Material.h"
 #include "platform/routine/Routine.h"
@@ -141,6 +142,104 @@ class EmptyGraphics : public Platform::Graphic {
     void OnPopulateMesh(std::vector<Platform::UIQuad>& out, const Platform::Rect&) override {
         out.clear();
     }
+};
+
+// Draws the image through an alpha-adjusting material of its own.
+class ImageAssist : public Platform::Component {
+  public:
+    static constexpr std::string_view kShader = "DusklineRP/UI/UIAlphaAdjust";
+    ImageAssist() = default;
+    ImageAssist(const ImageAssist& o)
+        : Platform::Component(o),
+          AdjustValue(o.AdjustValue),
+          BlendSrc(o.BlendSrc),
+          BlendDst(o.BlendDst) {}
+
+    float AdjustValue = 0.2f;
+    int BlendSrc = 5;
+    int BlendDst = 10;
+    std::shared_ptr<Platform::Material> AdjustMat;
+    Platform::Ref<Platform::Image> Image;
+
+    void UpdateParams();
+
+  protected:
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+// A straight line of m_Linewidth from StartPos to EndPos.
+class ConnectLineDraw : public Platform::Graphic {
+  public:
+    ConnectLineDraw() = default;
+    ConnectLineDraw(const ConnectLineDraw& o) = default;
+
+    Platform::Color m_LineColor = Platform::Colors::black;
+    float m_Linewidth = 20.0f;
+
+    // The point is stored relative to the line's own local position, 100 to the left.
+    void SetStartPos(const glm::vec3& p);
+    void SetEndPos(const glm::vec3& p);
+    [[nodiscard]] glm::vec3 StartPos() const { return mStartPos; }
+    [[nodiscard]] glm::vec3 EndPos() const { return mEndPos; }
+
+  protected:
+    void OnPopulateMesh(std::vector<Platform::UIQuad>& out, const Platform::Rect& r) override;
+
+  private:
+    glm::vec3 Relative(const glm::vec3& p) const;
+    glm::vec3 mStartPos{0.0f};
+    glm::vec3 mEndPos{0.0f};
+};
+
+// One authored look of a text: font, colour, size and optional gradient, outline and shadow.
+struct TextStyle {
+    bool IsEditorOpen = false;
+    std::string Description;
+    int ID = 0;
+    std::shared_ptr<Platform::Font> Font;
+    Platform::Color Color = Platform::Colors::white;
+    int FontSize = 14;
+    bool UseGradient = false;
+    Platform::Color TopColor = Platform::Colors::white;
+    Platform::Color BottomColor = Platform::Colors::black;
+    bool UseOutline = false;
+    Platform::Color OutlineColor = Platform::Colors::black;
+    glm::vec2 OutlineDistance{1.0f, -1.0f};
+    bool OutlineGraphicAlpha = true;
+    bool UseShadow = false;
+    Platform::Color ShadowColor = Platform::Colors::black;
+    glm::vec2 ShadowDistance{1.0f, -1.0f};
+    bool ShadowGraphicAlpha = true;
+};
+
+class TextStyleManager : public Platform::Component {
+  public:
+    static TextStyleManager* Instance() { return instance_.get(); }
+    std::vector<TextStyle> TextStyles;
+    [[nodiscard]] const TextStyle* Find(int id) const;
+
+  protected:
+    void Awake() override { instance_ = Platform::Ref<TextStyleManager>(this); }
+
+  private:
+    static inline Platform::Ref<TextStyleManager> instance_;
+};
+
+class TextStyleSelector : public Platform::Component {
+  public:
+    Platform::Ref<Platform::Text> Text;
+    int StyleID = 0;
+    void ApplyStyle(const TextStyle& style);
+
+  protected:
+    void Awake() override;
+};
+
+class TextStyleCamera : public Platform::Component {
+  public:
+    Platform::Ref<Platform::GameObject> TextCamera;
+    Platform::Ref<Platform::GameObject> TextTarget;
 };
 
 }  // namespace Framework::UI

@@ -76,3 +76,75 @@ TEST_F(Graphics, GradientBlendsFromBottomToTop) {
 
 }  // namespace
 }  // namespace Framework::UI
+
+namespace Framework::UI {
+namespace {
+
+TEST_F(Graphics, ImageAssistDrawsThroughItsOwnAdjustingMaterial) {
+    auto* go = Platform::GameObject::CreateUI("Glow");
+    auto* image = go->AddComponent<Platform::Image>();
+    auto* assist = go->AddComponent<ImageAssist>();
+    ASSERT_EQ(image->material(), assist->AdjustMat);
+    EXPECT_EQ(image->material()->shaderName(), "DusklineRP/UI/UIAlphaAdjust");
+    EXPECT_FLOAT_EQ(image->material()->GetFloat("_Alpha"), 0.2f);
+    EXPECT_FLOAT_EQ(image->material()->GetFloat("_SrcBlend"), 5.0f);
+    EXPECT_FLOAT_EQ(image->material()->GetFloat("_DesBlend"), 10.0f);
+    Platform::DestroyImmediate(assist);
+    EXPECT_FALSE(image->material());
+}
+
+struct LineProbe : ConnectLineDraw {
+    std::vector<Platform::UIQuad> Mesh() {
+        std::vector<Platform::UIQuad> out;
+        OnPopulateMesh(out, {});
+        return out;
+    }
+};
+
+TEST_F(Graphics, ConnectLineDrawsOneQuadBetweenItsRelativeEnds) {
+    auto* go = Platform::GameObject::CreateUI("Line");
+    go->transform()->SetLocalPosition({10.0f, 0.0f, 0.0f});
+    auto* line = go->AddComponent<LineProbe>();
+    EXPECT_TRUE(line->Mesh().empty());  // both ends at one point
+    line->SetStartPos({110.0f, 0.0f, 0.0f});
+    line->SetEndPos({110.0f, 50.0f, 0.0f});
+    EXPECT_EQ(line->StartPos(), glm::vec3(0.0f));
+    EXPECT_EQ(line->EndPos(), glm::vec3(0.0f, 50.0f, 0.0f));
+    const auto mesh = line->Mesh();
+    ASSERT_EQ(mesh.size(), 1u);
+    EXPECT_NEAR(mesh[0].pos[0].x, 10.0f, 1e-4f);  // 20 wide across the line
+    EXPECT_NEAR(mesh[0].pos[3].x, -10.0f, 1e-4f);
+    EXPECT_NEAR(mesh[0].pos[2].y, 50.0f, 1e-4f);
+    EXPECT_EQ(mesh[0].color, Platform::Colors::black);
+}
+
+TEST_F(Graphics, TextStylesAddAndRemoveTheirEffectsOfExactlyTheirKind) {
+    auto* go = Platform::GameObject::CreateUI("Title");
+    auto* text = go->AddComponent<Platform::Text>();
+    auto* selector = go->AddComponent<TextStyleSelector>();
+    TextStyle style;
+    style.FontSize = 30;
+    style.Color = {1, 0, 0, 1};
+    style.UseGradient = true;
+    style.UseShadow = true;
+    style.ShadowDistance = {2, -2};
+    selector->ApplyStyle(style);
+    EXPECT_EQ(text->fontSize(), 30);
+    EXPECT_EQ(text->color(), Platform::Color(1, 0, 0, 1));
+    ASSERT_NE(go->GetComponent<Gradient>(), nullptr);
+    ASSERT_EQ(go->GetComponents<Platform::Shadow>().size(), 1u);
+    EXPECT_EQ(go->GetComponent<Platform::Shadow>()->effectDistance(), glm::vec2(2, -2));
+
+    style.UseGradient = false;
+    style.UseOutline = true;
+    selector->ApplyStyle(style);  // an outline joins; the shadow stays itself
+    EXPECT_EQ(go->GetComponent<Gradient>(), nullptr);
+    EXPECT_EQ(go->GetComponents<Platform::Shadow>().size(), 2u);
+    style.UseShadow = false;
+    selector->ApplyStyle(style);
+    ASSERT_EQ(go->GetComponents<Platform::Shadow>().size(), 1u);
+    EXPECT_NE(go->GetComponent<Platform::Outline>(), nullptr);
+}
+
+}  // namespace
+}  // namespace Framework::UI

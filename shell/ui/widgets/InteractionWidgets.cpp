@@ -1,6 +1,7 @@
 #include "shell/ui/widgets/InteractionWidgets.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "containers/GLog.h"
 #include "platform/render/Camera.h"
@@ -66,8 +67,9 @@ void DelayClickEvent::OnPointerDown(Platform::PointerEventData& eventData) {
 void DelayClickEvent::OnPointerUp(Platform::PointerEventData& eventData) {
     Platform::Button::OnPointerUp(eventData);
     if (pressTime_ < 0.0) return;
-    // The whole press counts, in milliseconds (a press of a minute or more is still long).
-    const double heldMs = (Platform::Time::realtimeSinceStartupAsDouble() - pressTime_) * 1000.0;
+    // The whole press counts, in whole milliseconds (a press of a minute or more is still long).
+    const double heldMs = static_cast<double>(
+        std::llround((Platform::Time::realtimeSinceStartupAsDouble() - pressTime_) * 1000.0));
     pressTime_ = -1.0;
     OnLongClick.Invoke(static_cast<double>(mLongClickLimitTime) * 1000.0 <= heldMs);
 }

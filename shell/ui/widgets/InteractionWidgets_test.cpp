@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/events/PointerEventData.h"
 #include "shell/framework/SoundPlayer.h"
 
 namespace Framework::UI {
@@ -155,6 +156,32 @@ TEST_F(Widgets, ArrayPoolKeepsTheUsedAndTakesBackTheRest) {
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, kept[0]);
     EXPECT_NE(again, kept[1]);
+}
+
+}  // namespace
+}  // namespace Framework::UI
+
+namespace Framework::UI {
+namespace {
+
+TEST_F(Widgets, DelayClickTellsLongPressesFromShortOnes) {
+    auto* button = Platform::GameObject::CreateUI("Hold")->AddComponent<DelayClickEvent>();
+    button->mLongClickLimitTime = 0.5f;
+    std::vector<bool> seen;
+    button->OnLongClick.Add([&](bool isLong) { seen.push_back(isLong); });
+    Platform::PointerEventData e;
+    struct Case {
+        int frames;  // of 0.1 s held
+        bool exit;   // the pointer left before the release
+    };
+    for (const Case c : {Case{2, false}, Case{5, false}, Case{700, false}, Case{6, true}}) {
+        button->OnPointerDown(e);
+        for (int i = 0; i < c.frames; ++i) engine.Tick(0.1);
+        if (c.exit) button->OnPointerExit(e);
+        button->OnPointerUp(e);
+    }
+    // A press of 70 s is long too; one that left the button reports nothing.
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, true}));
 }
 
 }  // namespace
