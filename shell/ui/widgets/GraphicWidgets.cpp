@@ -42,8 +42,9 @@ void ImageReplace::SetSpriteKey(int key) {
 
 void ImageReplace::LoadKey(int key) {
     if (spriteLoad_) StopRoutine(spriteLoad_);
-    if (!isActiveAndEnabled()) return;  // an inactive widget cannot run the load
-    spriteLoad_ = StartRoutine(KeyLoad(key));
+    // An inactive widget cannot run the load: it runs when the widget is shown.
+    waitingKey_ = isActiveAndEnabled() ? 0 : key;
+    if (waitingKey_ == 0) spriteLoad_ = StartRoutine(KeyLoad(key));
 }
 
 Platform::Routine ImageReplace::KeyLoad(int key) {
@@ -72,6 +73,10 @@ void ImageReplace::SetSetGray(bool on) {
     if (!pool || !isActiveAndEnabled()) return;
     materialLoad_ = StartRoutine(pool->YieldLoadMaterail<Platform::Material, Platform::Image>(
         Qk::StringMap::instance().GetKey(kGrayMaterialAddress), Image.get()));
+}
+
+void ImageReplace::OnEnable() {
+    if (waitingKey_ > 0) LoadKey(waitingKey_);
 }
 
 void ImageReplace::OnDestroy() {

@@ -41,10 +41,12 @@ class ImageReplace : public Platform::Component {
 
   protected:
     void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
 
   private:
     void LoadKey(int key);
+    int waitingKey_ = 0;
     Platform::Routine KeyLoad(int key);
     std::string mSpriteName;
     int mSpriteKey = -1;

@@ -6,6 +6,8 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
+#include "shell/ui/UiTestSupport.h"
+#include "shell/ui/pools/SplitResAutoReleasePool.h"
 
 namespace Framework::UI {
 namespace {
@@ -144,6 +146,59 @@ TEST_F(Graphics, TextStylesAddAndRemoveTheirEffectsOfExactlyTheirKind) {
     selector->ApplyStyle(style);
     ASSERT_EQ(go->GetComponents<Platform::Shadow>().size(), 1u);
     EXPECT_NE(go->GetComponent<Platform::Outline>(), nullptr);
+}
+
+}  // namespace
+}  // namespace Framework::UI
+
+namespace Framework::UI {
+namespace {
+
+class SpriteLoads : public ::UI::Testing::ContentFixture {
+  protected:
+    SpriteLoads() {
+        ::UI::AssetLoader::RegisterDecoder(
+            typeid(Platform::Sprite),
+            [](const std::string& address, const std::string&, std::string&) {
+                auto sprite = Platform::Sprite::Create(Platform::Texture2D::Create(8, 4));
+                sprite->SetName(address);
+                return std::any(sprite);
+            });
+        content->Add("Hero.png", "pixels");
+        content->Add("Boss.png", "pixels");
+        Platform::GameObject::Create("Pool")->AddComponent<::UI::SplitResAutoReleasePool>();
+        auto* go = Platform::GameObject::CreateUI("Portrait");
+        image = go->AddComponent<Platform::Image>();
+        replace = go->AddComponent<ImageReplace>();
+    }
+    Platform::Image* image = nullptr;
+    ImageReplace* replace = nullptr;
+};
+
+TEST_F(SpriteLoads, ANameLoadsItsSpriteOnceAndAKeyLoadsByKey) {
+    replace->SetSpriteName("Hero");
+    replace->SetSpriteName("Hero");
+    Frames(3);
+    ASSERT_TRUE(image->sprite());
+    EXPECT_EQ(image->sprite()->name(), "Hero.png");
+    EXPECT_EQ(content->loads("Hero.png"), 1);
+    replace->SetSpriteName("");  // keeps what it shows
+    Frames(1);
+    EXPECT_EQ(image->sprite()->name(), "Hero.png");
+
+    replace->IsNativeSize = true;
+    replace->SetSpriteKey(Qk::StringMap::instance().GetKey("Boss.png"));
+    Frames(3);
+    EXPECT_EQ(image->sprite()->name(), "Boss.png");
+    EXPECT_EQ(image->rectTransform()->sizeDelta(), glm::vec2(8.0f, 4.0f));
+
+    replace->gameObject()->SetActive(false);  // hidden: the load waits until it is shown
+    replace->SetSpriteName("Hero");
+    Frames(3);
+    EXPECT_EQ(image->sprite()->name(), "Boss.png");
+    replace->gameObject()->SetActive(true);
+    Frames(3);
+    EXPECT_EQ(image->sprite()->name(), "Hero.png");
 }
 
 }  // namespace
