@@ -44,11 +44,11 @@ class ClickMenu : public Platform::Component {
   public:
     static ClickMenu* Instance() { return instance_.get(); }
 
-    // Pivots per corner, set in the template.
-    glm::vec2 mLeftTop{0.0f, 1.0f};
-    glm::vec2 mRightTop{1.0f, 1.0f};
-    glm::vec2 mRightBottom{1.0f, 0.0f};
-    glm::vec2 mLeftBottom{0.0f, 0.0f};
+    // The menu's pivot when it opens to each side of the point (the template may change them).
+    glm::vec2 mLeftTop{1.0f, 0.0f};
+    glm::vec2 mRightTop{0.0f, 0.0f};
+    glm::vec2 mRightBottom{0.0f, 1.0f};
+    glm::vec2 mLeftBottom{1.0f, 1.0f};
     Platform::Ref<Platform::Canvas> mCanvas;  // the scene's canvas when not set
 
     // Shows rNewObj at the screen point, sized (fWidth, fHeight) in canvas units.

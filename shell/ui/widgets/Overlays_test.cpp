@@ -103,3 +103,37 @@ TEST_F(ToastFade, ShowingAgainRestartsTheFadeWithTheNewText) {
 
 }  // namespace
 }  // namespace Framework::UI
+
+namespace Framework::UI {
+namespace {
+
+TEST(ClickMenuTest, OpensOnTheSideWhereItFitsAndReopensTheSameObject) {
+    Platform::Engine engine;
+    auto* canvasGo = Platform::GameObject::CreateUI("Canvas");
+    canvasGo->AddComponent<Platform::Canvas>();
+    auto* menuHost = Platform::GameObject::CreateUI("Menus");
+    menuHost->transform()->SetParent(canvasGo->transform(), false);
+    auto* menu = menuHost->AddComponent<ClickMenu>();
+    engine.Tick(0.1);
+    EXPECT_EQ(ClickMenu::Instance(), menu);
+
+    auto* popup = Platform::GameObject::CreateUI("Popup");
+    const Platform::Rect pixels = canvasGo->GetComponent<Platform::Canvas>()->pixelRect();
+    const glm::vec2 centre(pixels.width * 0.5f, pixels.height * 0.5f);
+    menu->CreateMenu(centre, popup, 100.0f, 50.0f);
+    EXPECT_EQ(popup->transform()->parent(), canvasGo->transform());
+    auto* rect = popup->rectTransform();
+    EXPECT_EQ(rect->pivot(), menu->mRightBottom);  // room to the right and below
+    EXPECT_EQ(rect->sizeDelta(), glm::vec2(100.0f, 50.0f));
+    EXPECT_EQ(rect->anchorMin(), glm::vec2(0.0f));
+
+    menu->CloseMenu();
+    EXPECT_FALSE(popup->activeSelf());
+    // Near the right edge of the canvas: it opens to the left.
+    menu->CreateMenu({pixels.width - 10.0f, centre.y}, popup, 100.0f, 50.0f);
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_EQ(rect->pivot(), menu->mLeftBottom);
+}
+
+}  // namespace
+}  // namespace Framework::UI
