@@ -2,6 +2,7 @@
 
 #include "containers/GLog.h"
 #include "shell/ui/scroll/ScrollFillers.h"
+#include "shell/ui/viewmodel/CollectionSources.h"
 #include "shell/ui/viewmodel/ViewController.h"
 
 namespace Framework::Core {
@@ -69,7 +70,7 @@ IBindableListView* ViewModelDataSourceList::ListView() const {
     if (auto* own = FindOnObject<IBindableListView>(gameObject())) return own;
     if (!adapter_)
         if (auto* view = gameObject()->GetComponent<Platform::RecyclingListView>())
-            adapter_ = std::make_unique<UI::RecyclingListBindingAdapter>(view);
+            adapter_ = std::make_unique<::UI::RecyclingListBindingAdapter>(view);
     return adapter_.get();
 }
 
@@ -131,8 +132,8 @@ ViewModelPtr ItemViewModel(const BindableList& list, int index) {
 // ---------------------------------------------------------------------------------------------
 // The screen's lists
 
-template <typename Source>
-bool ViewController::ResolveListSource(Source& source, const ViewModelPtr& item) {
+bool ViewController::ResolveSource(ViewModelDataSourceTemplate& source, const ViewModelPtr& item,
+                                   std::function<void()> rebind) {
     source.ViewModelProp =
         DataBindingTypeResolve::MakeViewModelDataBindingProperty(source.ViewModelPath);
     if (!source.ViewModelProp) {
@@ -151,11 +152,16 @@ bool ViewController::ResolveListSource(Source& source, const ViewModelPtr& item)
     }
     source.ViewModelProp->PropertyOwner = BindingOwner::OfViewModel(owner);
     // Assigning a new list object to the property binds the widget to it.
-    if constexpr (std::is_same_v<Source, ViewModelDataSourceList>)
-        source.Watch(owner, [this, &source] { BindingList(source); });
-    else
-        source.Watch(owner, [this, &source] { BindingNoLoopList(source); });
+    source.Watch(owner, std::move(rebind));
     return true;
+}
+
+template <typename Source>
+bool ViewController::ResolveListSource(Source& source, const ViewModelPtr& item) {
+    if constexpr (std::is_same_v<Source, ViewModelDataSourceList>)
+        return ResolveSource(source, item, [this, &source] { BindingList(source); });
+    else
+        return ResolveSource(source, item, [this, &source] { BindingNoLoopList(source); });
 }
 
 void ViewController::BindingListViewAndViewModels(const ViewControllerContainer& container) {
@@ -258,14 +264,14 @@ void ViewController::OnListViewFillCellFunc(Platform::GameObject* cell, int inde
     if (!cell || !item) return;  // the cell keeps what it showed
     item->Initialize();
 
-    for (auto* binding : cell->GetComponentsInChildren<EventBinding>(true)) {
+    for (auto* binding : RetriveOf<EventBindingRetrive>(cell).RetriveAll(false)) {
         if (!binding->IsListTemplate) continue;
         if (!MakeListViewModelDataBindingEvent(*this, *binding, index, item))
             GLog::LogErrorFormat("Make view model binding event {0} failed..",
                                  binding->ViewModelMethod);
     }
 
-    auto members = cell->GetComponentsInChildren<MemberBindingAbstract>(true);
+    auto members = RetriveOf<MemberBindingAbstractRetrive>(cell).RetriveAll(false);
     for (auto* b : members)
         if (b->IsListTemplate) b->Unwatch();  // detached from the item the cell showed before
     for (auto* b : members) {
@@ -273,12 +279,12 @@ void ViewController::OnListViewFillCellFunc(Platform::GameObject* cell, int inde
         if (!ok) break;  // an unresolvable template binding stops this cell
     }
 
-    for (auto* nested : cell->GetComponentsInChildren<ViewModelDataSourceList>(true)) {
+    for (auto* nested : RetriveOf<ViewModelDataSourceListRetrive>(cell).RetriveAll(false)) {
         if (!nested->IsListTemplate) continue;
         nested->Unwatch();
         if (ResolveListSource(*nested, item)) BindingList(*nested);
     }
-    for (auto* nested : cell->GetComponentsInChildren<ViewModelDataSourceListNoLoop>(true)) {
+    for (auto* nested : RetriveOf<ViewModelDataSourceListNoLoopRetrive>(cell).RetriveAll(false)) {
         if (!nested->IsListTemplate) continue;
         nested->Unwatch();
         if (ResolveListSource(*nested, item)) BindingNoLoopList(*nested);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "containers/GLog.h"
+#include "shell/ui/viewmodel/CollectionSources.h"
 
 namespace Framework::Core {
 
@@ -79,7 +80,7 @@ bool MakeViewModelDataBindingEvent(ViewController& controller, EventBinding& bin
 
 void ViewController::DataBindingConnect(const ViewControllerContainer* container) {
     if (!container) return;
-    // Order: event bindings, member bindings, recycling lists, non-recycling lists.
+    // Order: event bindings, member bindings, recycling lists, tabs, arrays, non-recycling lists.
     for (const auto& ref : container->EventBindings) {
         EventBinding* binding = ref.get();
         if (!binding || binding->IsListTemplate) continue;
@@ -89,6 +90,8 @@ void ViewController::DataBindingConnect(const ViewControllerContainer* container
     }
     ConnectMembers(*container);
     BindingListViewAndViewModels(*container);
+    BindingTabViewAndViewModels(*container);
+    BindingArrayViewAndViewModels(*container);
     BindingNoLoopListViewAndViewModels(*container);
 }
 
@@ -196,6 +199,8 @@ void ViewController::DataBindingDisconnect(const ViewControllerContainer* contai
         source->Detach();
         if (auto* view = source->ListView()) view->SetCreateItem(nullptr);
     }
+    for (auto* source : CollectAllBelow<ViewModelDataSourceTab>(*container)) source->Unwatch();
+    for (auto* source : CollectAllBelow<ViewModelDataSourceArray>(*container)) source->Unwatch();
     for (auto* e : CollectAllBelow<EventBinding>(*container)) e->OnBindingDestroy();
 }
 

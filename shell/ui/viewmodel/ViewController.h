@@ -2,6 +2,7 @@
 // View controllers: the "View" of a screen. A panel creates its controller by the class name its
 // container names, fetches the screen's view models into it, and connects the bindings below the
 // container; destroying the panel disconnects them.
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -13,6 +14,9 @@
 #include "shell/ui/viewmodel/ViewModel.h"
 
 namespace Framework::Core {
+
+class ViewModelDataSourceTab;
+class ViewModelDataSourceArray;
 
 class ViewController : public FrameworkObject {
   public:
@@ -42,6 +46,11 @@ class ViewController : public FrameworkObject {
     void BindingList(ViewModelDataSourceList& source);
     void BindingNoLoopListViewAndViewModels(const ViewControllerContainer& container);
     void BindingNoLoopList(ViewModelDataSourceListNoLoop& source);
+    // Tab strips and fixed arrays bound to list-valued properties: one tab or item per element.
+    void BindingTabViewAndViewModels(const ViewControllerContainer& container);
+    void FillTabItems(ViewModelDataSourceTab& source);
+    void BindingArrayViewAndViewModels(const ViewControllerContainer& container);
+    void FillArrayItems(ViewModelDataSourceArray& source);
     // Binds one cell to the list's item at `index` (nothing when that is not a view model).
     void OnListViewFillCellFunc(Platform::GameObject* cell, int index, const BindableList& list);
 
@@ -62,6 +71,10 @@ class ViewController : public FrameworkObject {
     bool ConnectItemMember(MemberBindingAbstract& binding, const ViewModelPtr& item);
     template <typename Source>
     bool ResolveListSource(Source& source, const ViewModelPtr& item);
+    // Resolves the source's property and owner (the item when the property is the item's) and
+    // watches it with `rebind`; false (logged) when either is missing.
+    bool ResolveSource(ViewModelDataSourceTemplate& source, const ViewModelPtr& item,
+                       std::function<void()> rebind);
 };
 
 // Connects one event binding to the controller method it names; false (and a log line) when the
