@@ -362,6 +362,12 @@ void Engine::UnregisterComponent(Component* c) {
         componentsDirty_ = true;
     }
     c->listIndex_ = -1;
+    // A component destroyed before its first Start must not stay queued: the queue holds plain
+    // pointers, and the next frame would read the freed component.
+    if (c->startQueued_) {
+        std::erase(pendingStart_, c);
+        c->startQueued_ = false;
+    }
 }
 
 void Engine::CompactComponents() {
@@ -387,7 +393,7 @@ void Engine::RunPendingStarts() {
     if (pendingStart_.empty()) return;
     auto pending = std::move(pendingStart_);
     pendingStart_.clear();
-    std::vector<Ref<Component>> refs(pending.begin(), pending.end());
+    std::vector<Ref<Component>> refs(pending.begin(), pending.end());  // every one still alive
     for (auto& ref : refs) {
         Component* c = ref.get();
         if (!c) continue;

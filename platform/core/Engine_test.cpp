@@ -412,3 +412,26 @@ TEST_F(EngineTest, DelayedCallsKeepRoutineTimingRunWhileInactiveAndEndWithTheCom
 
 }  // namespace
 }  // namespace Platform
+
+namespace Platform {
+namespace {
+
+struct Starter : Component {
+    static inline int starts = 0;
+    void Start() override { ++starts; }
+};
+
+TEST(EngineStart, AComponentDestroyedBeforeItsFirstStartIsNeverStartedNorRead) {
+    Engine engine;
+    Starter::starts = 0;
+    GameObject* kept = GameObject::Create("kept");
+    kept->AddComponent<Starter>();
+    GameObject* gone = GameObject::Create("gone");
+    gone->AddComponent<Starter>();
+    DestroyImmediate(gone);  // queued for Start in this frame, freed before it runs
+    engine.Tick(0.016);
+    EXPECT_EQ(Starter::starts, 1);
+}
+
+}  // namespace
+}  // namespace Platform
