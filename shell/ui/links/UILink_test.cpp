@@ -155,9 +155,9 @@ TEST(LinkTemplate, ATemplateStoresItsTableAndEachCopyLinksItsOwnChildren) {
     Platform::Engine engine;
     const char* text = R"({
       "name": "Shop", "rect": true,
-      "components": [{"type": "Framework.UI.UILink", "links": [{"gamobject": {"ref": 10}}, {}]},
+      "components": [{"type": "Framework.UI.UILink", "links": [{"gamobject": {"$ref": 10}}, {}]},
                      {"type": "Framework.UI.UILinkNode"}],
-      "children": [{"name": "Buy", "id": 10, "rect": true,
+      "children": [{"name": "Buy", "$id": 10, "rect": true,
                     "components": [{"type": "Framework.UI.ButtonAssist", "IsInValid": true}]}]
     })";
     std::string error;
