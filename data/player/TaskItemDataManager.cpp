@@ -291,7 +291,7 @@ void TaskItemDataManager::Update(float deltaTime) {
 
 TaskItemDataManager::MsgProxy::MsgProxy(TaskItemDataManager& owner,
                                         Net::ProtoBufConnector& connector)
-    : owner_(owner), connector_(&connector) {
+    : owner_(owner), connector_(&connector), connectorLife_(connector.lifeToken()) {
     connector_->RegisterMsgDispatcher(this);
 }
 
@@ -301,7 +301,7 @@ TaskItemDataManager::MsgProxy::~MsgProxy() {
 
 void TaskItemDataManager::MsgProxy::Dispose() {
     if (!connector_) return;
-    connector_->UnRegisterMsgDispathcer(this);
+    if (!connectorLife_.expired()) connector_->UnRegisterMsgDispathcer(this);
     connector_ = nullptr;
 }
 
@@ -315,18 +315,19 @@ Net::MsgHandlerTable TaskItemDataManager::MsgProxy::BuildMsgHandlers() {
 }
 
 void TaskItemDataManager::MsgProxy::ReqInitTaskList() {
-    if (connector_) (void)connector_->Send(Net::MsgNode::CreateFromReq(msg::REQ_TASK_LIST));
+    if (connector_ && !connectorLife_.expired())
+        (void)connector_->Send(Net::MsgNode::CreateFromReq(msg::REQ_TASK_LIST));
 }
 
 void TaskItemDataManager::MsgProxy::ReqTaskAward(const Config::TaskItemConfig& config) {
-    if (!connector_) return;
+    if (!connector_ || connectorLife_.expired()) return;
     Net::MsgNode node = Net::MsgNode::CreateFromReq(msg::REQ_TASK_REWARD);
     node.WriteMessageBody().mutable_reqtaskreward()->set_taskid(config.ID);
     (void)connector_->Send(node);
 }
 
 void TaskItemDataManager::MsgProxy::ReqRefreshTask(const Config::TaskItemConfig& config) {
-    if (!connector_) return;
+    if (!connector_ || connectorLife_.expired()) return;
     Net::MsgNode node = Net::MsgNode::CreateFromReq(msg::REQ_TASK_REFRESH);
     node.WriteMessageBody().mutable_reqtaskrefresh()->set_taskid(config.ID);
     (void)connector_->Send(node);

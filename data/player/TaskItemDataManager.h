@@ -154,6 +154,7 @@ class TaskItemDataManager::MsgProxy final : public Net::MsgHandler<MsgProxy> {
   private:
     TaskItemDataManager& owner_;
     Net::ProtoBufConnector* connector_;
+    std::weak_ptr<const void> connectorLife_;  // the connector may go first at shutdown
 };
 
 }  // namespace LogicData

@@ -311,5 +311,14 @@ TEST_F(TaskList, AHandleFromBeforeANewListNeverReachesAnotherTask) {
     EXPECT_EQ(server.requestCount(msg::REQ_TASK_REFRESH), 0u);
 }
 
+TEST(TaskListShutdown, AConnectorDestroyedFirstIsNeverTouchedAgain) {
+    Platform::Engine engine;
+    TaskItemDataManager tasks;
+    auto connector = std::make_unique<Net::GameConnector>(Net::GameConnector::LogicFactory{});
+    tasks.Init(*connector);  // registers on the connector (nothing is connected: no send)
+    connector.reset();       // the connector goes first, as at the end of the process
+    tasks.Clear();           // unregistering must not reach the freed connector
+}
+
 }  // namespace
 }  // namespace LogicData

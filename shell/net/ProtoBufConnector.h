@@ -5,6 +5,7 @@
 // runs on the main thread, ticked once per frame with the unscaled frame time.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -31,6 +32,9 @@ class ProtoBufConnector : public NetClient {
 
     ProtoBufConnector(int reconnectNum, float reconnectTime, bool isUsedHeartBeat);
     ~ProtoBufConnector() override;
+    // Expires when the connector is destroyed: an object that registered on it and may outlive it
+    // checks this before unregistering.
+    [[nodiscard]] std::weak_ptr<const void> lifeToken() const { return life_; }
 
     State currentState() const { return currentState_; }
     static std::string_view StateName(State state);
@@ -101,6 +105,7 @@ class ProtoBufConnector : public NetClient {
     const MsgHandlerTable& TableOf(const IMsgHandler& handler);
 
     State currentState_ = State::INVALID;
+    std::shared_ptr<const void> life_ = std::make_shared<char>();
     float lastSendHeartbeatTime_ = 0;
     float lastRecvHeartBeatTime_ = 0;
     bool heartbeatSendEnable_ = true;
