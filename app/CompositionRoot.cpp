@@ -2,16 +2,15 @@
 
 #include <cstdlib>
 #include <memory>
-#include <string>
 
+#include "app/LoginRoad.h"
 #include "app/StandInStates.h"
-#include "platform/app/Settings.h"
+#include "battle/logic/BattleStateFactory.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "shell/GameRoot.h"
-#include "shell/net/NetUtility.h"
 #include "shell/states/EmptyState.h"
 
 namespace App {
@@ -26,13 +25,6 @@ void InstallContent() {
         std::make_shared<Platform::Content::FolderContentProvider>(CLIENT_CONTENT_DIR));
 }
 
-// Setting "cdn.baseUrl" (CLIENT_CDN_BASEURL): another download server for the small downloads
-// (the shutdown notice), such as the local demo server's "http://127.0.0.1:<port>/zemb/".
-void InstallDownloadServer() {
-    const std::string base = Platform::Settings::Get("cdn.baseUrl");
-    if (!base.empty()) Net::NetUtility::Instance().SetBaseUrl(base);
-}
-
 void FillStateTable() {
     using Game::GameRoot;
     using Game::StateType;
@@ -40,9 +32,7 @@ void FillStateTable() {
                               [] { return std::make_unique<StandInLoginState>(); });
     GameRoot::SetStateFactory(
         StateType::HOME, [] { return std::make_unique<StandInSceneState>("HomeScene", "home"); });
-    GameRoot::SetStateFactory(StateType::BATTLE, [] {
-        return std::make_unique<StandInSceneState>("BattleScene", "battle");
-    });
+    GameRoot::SetStateFactory(StateType::BATTLE, Battle::CreateBattleState);
     GameRoot::SetStateFactory(StateType::EMPTY,
                               [] { return std::make_unique<Game::EmptyState>(); });
 }
@@ -57,8 +47,8 @@ void RegisterScenes() {
 
 Game::GameRoot* BuildClient() {
     InstallContent();
-    InstallDownloadServer();
     FillStateTable();
+    InstallLoginRoad();
     RegisterScenes();
     Platform::GameObject* object = Platform::GameObject::Create("GameRoot");
     Platform::DontDestroyOnLoad(object);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/CompositionRoot.h"
+#include "app/FrontEnd.h"
 #include "platform/app/EngineServices.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
@@ -24,7 +25,7 @@ extern "C" void OnStopSignal(int) {
 
 struct Options {
     std::optional<long> frames;  // none: until quit
-    bool headless = true;
+    App::FrontEndOptions frontEnd;
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
@@ -36,7 +37,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (end == argv[i] || *end != '\0' || n < 0) return false;
             o.frames = n;
         } else if (a == "--headless") {
-            o.headless = true;
+            o.frontEnd.mode = App::FrontEndOptions::Mode::Headless;
+        } else if (a == "--screenshot" && i + 1 < argc) {
+            o.frontEnd.mode = App::FrontEndOptions::Mode::Screenshot;
+            o.frontEnd.screenshotPath = argv[++i];
+        } else if (a == "--sample-window") {
+            o.frontEnd.sampleWindow = true;
         } else {
             return false;
         }
@@ -49,9 +55,14 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: client [--headless] [--frames N]\n");
+        std::fprintf(
+            stderr,
+            "usage: client [--headless | --screenshot FILE] [--frames N] [--sample-window]\n");
         return 2;
     }
+    // A screenshot is of a few frames unless told how many.
+    if (options.frontEnd.mode == App::FrontEndOptions::Mode::Screenshot && !options.frames)
+        options.frames = 10;
     Platform::EngineOptions engineOptions;
     engineOptions.clock = std::make_shared<Platform::SteadyClock>();
     Platform::Engine engine(engineOptions);
@@ -65,7 +76,8 @@ int main(int argc, char** argv) {
         }
     });
     App::BuildClient();
+    std::unique_ptr<App::FrontEnd> frontEnd = App::StartFrontEnd(engine, options.frontEnd);
     const long frames = engine.Run(options.frames);
     Platform::Debug::Log(Platform::Format("client: stopped after {0} frames", frames));
-    return 0;
+    return frontEnd && !frontEnd->Finish() ? 1 : 0;
 }

@@ -81,12 +81,12 @@ class ArrayHash {
     const T& operator[](uint64_t handle) const { return Get(handle); }
 
     // As Get, but a removed value is refused too.
-    T& GetLive(uint64_t handle) {
+    [[nodiscard]] T& GetLive(uint64_t handle) {
         uint32_t index = CheckedVersion(handle);
         if (removed_[index] != 0) ArrayHashDetail::ThrowRemovedError(index, HandleVersion(handle));
         return items_[index];
     }
-    const T& GetLive(uint64_t handle) const {
+    [[nodiscard]] const T& GetLive(uint64_t handle) const {
         return const_cast<ArrayHash*>(this)->GetLive(handle);
     }
 

@@ -39,7 +39,7 @@ TEST(ArrayHash, RemovedValueStaysReadableUntilItsSlotIsReused) {
     ASSERT_TRUE(table.RemoveItem(h));
     EXPECT_FALSE(table.Exists(h));
     EXPECT_EQ(table.Get(h), 7);
-    EXPECT_EQ(ErrorText([&] { table.GetLive(h); }),
+    EXPECT_EQ(ErrorText([&] { (void)table.GetLive(h); }),
               "Arrayhash removed item error index: 0 version: 1");
 
     EXPECT_FALSE(table.RemoveItem(h));

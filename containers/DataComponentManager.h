@@ -80,7 +80,7 @@ class DataComponentManager {
     }
 
     template <typename T>
-    T GetData(uint64_t handle) {
+    [[nodiscard]] T GetData(uint64_t handle) {
         T out;
         std::memcpy(&out, Block<T>(handle), sizeof(T));
         return out;

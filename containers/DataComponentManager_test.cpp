@@ -62,27 +62,27 @@ TEST_F(DataComponentManagerTest, RemovedHandleIsRefused) {
     uint64_t a = store_.AddData(PushHeader{1, 0});
     store_.RemoveData(a);
     EXPECT_FALSE(store_.Exists(a));
-    EXPECT_THROW(store_.GetData<PushHeader>(a), std::runtime_error);
+    EXPECT_THROW((void)store_.GetData<PushHeader>(a), std::runtime_error);
     EXPECT_THROW(store_.SetData(a, PushHeader{}), std::runtime_error);
     EXPECT_THROW(store_.RemoveData(a), std::runtime_error);
     EXPECT_EQ(store_.pool().PooledCount(), 1u);  // the repeated removal pooled nothing twice
 
     uint64_t b = store_.AddData(PushHeader{2, 0});  // reuses the slot with a raised version
     try {
-        store_.GetData<PushHeader>(a);
+        (void)store_.GetData<PushHeader>(a);
         FAIL();
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()),
                   "Arrayhash check error index: 0 version: 1 destVersion: 2");
     }
     EXPECT_EQ(store_.GetData<PushHeader>(b).skillId, 2);
-    EXPECT_THROW(store_.GetData<PushHeader>(0), std::runtime_error);
+    EXPECT_THROW((void)store_.GetData<PushHeader>(0), std::runtime_error);
 }
 
 TEST_F(DataComponentManagerTest, WrongRecordTypeIsRefused) {
     uint64_t a = store_.AddData(PushHeader{1, 0});
     try {
-        store_.GetData<DestroyHeader>(a);
+        (void)store_.GetData<DestroyHeader>(a);
         FAIL();
     } catch (const std::logic_error& e) {
         EXPECT_EQ(std::string(e.what()),

@@ -79,9 +79,9 @@ class DataEntityManagerStore {
     }
 
     // The registry entry of a type hash; size 0 for one that is not registered.
-    TypeData GetTypeData(int32_t typeId) const;
+    [[nodiscard]] TypeData GetTypeData(int32_t typeId) const;
     template <typename M>
-    TypeData GetTypeData() const {
+    [[nodiscard]] TypeData GetTypeData() const {
         return GetTypeData(Qk::TypeHash::Of<M>());
     }
 
@@ -95,11 +95,11 @@ class DataEntityManagerStore {
     }
 
     // Position of the type in the entity's node list, -1 when absent.
-    static int32_t FindIndex(int32_t typeId, const DataEntity& dataEntity);
+    [[nodiscard]] static int32_t FindIndex(int32_t typeId, const DataEntity& dataEntity);
 
     bool Exists(uint64_t handle) const { return entityPool_.Exists(handle); }
     // The entity of a live handle; InvalidOperationException for a dead one.
-    const DataEntity& GetEntity(uint64_t handle) const;
+    [[nodiscard]] const DataEntity& GetEntity(uint64_t handle) const;
 
     // Frees a live entity's node array, buffer and slot; a dead or stale handle does nothing and
     // gives false (so nothing is freed twice).
@@ -108,14 +108,14 @@ class DataEntityManagerStore {
     // Typed access to one component, by copy. False (Try/Set) or InvalidOperationException (Get)
     // when the entity is dead or has no room for M.
     template <typename M>
-    bool TryGetComponentData(uint64_t handle, M& out) const {
+    [[nodiscard]] bool TryGetComponentData(uint64_t handle, M& out) const {
         const void* at = ComponentAt(handle, Qk::TypeHash::Of<M>(), sizeof(M));
         if (!at) return false;
         std::memcpy(&out, at, sizeof(M));
         return true;
     }
     template <typename M>
-    M GetComponentData(uint64_t handle) const {
+    [[nodiscard]] M GetComponentData(uint64_t handle) const {
         M out{};
         if (!TryGetComponentData(handle, out))
             throw Qk::InvalidOperationException("The entity has no component of this type.");

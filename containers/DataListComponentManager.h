@@ -74,7 +74,7 @@ class DataListComponentManager {
 
     // A wrapper over the stored list itself; the store owns it (never Dispose it).
     template <typename T>
-    UnsafeListEx<T> GetDataListByHandle(uint64_t handle) {
+    [[nodiscard]] UnsafeListEx<T> GetDataListByHandle(uint64_t handle) {
         const Node& node = targetCommandDataHash_.GetLive(handle);
         if (node.typeHash != TypeHash::Of<T>())
             DataStoreDetail::ThrowTypeMismatch("DataListComponentManager", node.typeHash,

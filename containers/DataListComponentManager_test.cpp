@@ -86,7 +86,7 @@ TEST_F(DataListComponentManagerTest, FreedListComesBackEmptyWithItsCapacity) {
     UnsafeList* header = list.GetInnerValue();
     store_.FreeDataList(h);
     EXPECT_FALSE(store_.Exists(h));
-    EXPECT_THROW(store_.GetDataListByHandle<TargetRow>(h), std::runtime_error);
+    EXPECT_THROW((void)store_.GetDataListByHandle<TargetRow>(h), std::runtime_error);
     EXPECT_THROW(store_.FreeDataList(h), std::runtime_error);
 
     uint64_t other = store_.AllocateDataList<ZoneRow>();  // another item type: a new list
@@ -102,7 +102,7 @@ TEST_F(DataListComponentManagerTest, FreedListComesBackEmptyWithItsCapacity) {
 
 TEST_F(DataListComponentManagerTest, WrongItemTypeIsRefused) {
     uint64_t h = store_.AllocateDataList<ZoneRow>();
-    EXPECT_THROW(store_.GetDataListByHandle<TargetRow>(h), std::logic_error);
+    EXPECT_THROW((void)store_.GetDataListByHandle<TargetRow>(h), std::logic_error);
 }
 
 TEST_F(DataListComponentManagerTest, DisposeDestroysPooledAndHeldLists) {

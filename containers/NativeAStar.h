@@ -74,11 +74,11 @@ class NativeAStar {
 
     // Searches from start to end, taking at most `tryCount` cells off the open list. On success
     // appends the path to `pathNodes` from the end cell back to the start cell, both included.
-    bool FindPath(int32_t startMapIndex, int32_t endMapIndex, std::queue<int32_t>& pathNodes,
-                  int32_t tryCount);
+    [[nodiscard]] bool FindPath(int32_t startMapIndex, int32_t endMapIndex,
+                                std::queue<int32_t>& pathNodes, int32_t tryCount);
 
     // The check state a cell was left in by the last search (UN_CHECKED outside the grid).
-    CheckType GetCheckType(int32_t mapIndex) const;
+    [[nodiscard]] CheckType GetCheckType(int32_t mapIndex) const;
 
     // Frees every block; safe to call twice.
     void Dispose();

@@ -112,7 +112,7 @@ TEST(NativeAStar, DisposeLeavesNothing) {
     {
         NativeAStar finder(8, 8);
         std::queue<int32_t> path;
-        finder.FindPath(0, 63, path, 1000);
+        EXPECT_TRUE(finder.FindPath(0, 63, path, 1000));
         finder.Dispose();
         finder.Dispose();
         EXPECT_FALSE(finder.isCreated());

@@ -150,7 +150,7 @@ TEST_F(StoreFixture, ComponentsPackedInOrder) {
     EXPECT_EQ(store.GetComponentData<CompC>(h).c[2], 3);
     EXPECT_EQ(store.GetComponentData<CompA>(h).a, -5);
     EXPECT_FALSE(store.SetComponentData(h, Declared{}));
-    EXPECT_THROW(store.GetComponentData<Declared>(h), Qk::InvalidOperationException);
+    EXPECT_THROW((void)store.GetComponentData<Declared>(h), Qk::InvalidOperationException);
 }
 
 TEST_F(StoreFixture, UnregisteredAndEmptyEntities) {
@@ -183,7 +183,7 @@ TEST_F(StoreFixture, DestroyingADeadEntityFreesNothingTwice) {
     EXPECT_EQ(c, a + 1);                   // the slot again, version 2
     EXPECT_FALSE(store.DestroyEntity(a));  // stale: the new entity stays
     EXPECT_TRUE(store.Exists(c));
-    EXPECT_THROW(store.GetEntity(a), Qk::InvalidOperationException);
+    EXPECT_THROW((void)store.GetEntity(a), Qk::InvalidOperationException);
     EXPECT_TRUE(store.Exists(b));
     // Destroy frees the live ones (b, c) only; the fixture checks nothing leaks.
     store.Destroy();

@@ -12,6 +12,8 @@
 //
 // T is trivially copyable and orders itself: either a member `int CompareTo(const T&) const`
 // (negative, zero, positive) or operator<=>.
+//
+// Sections: nodes and their pool; ordering; tree algorithms; shared pools; the tree.
 #include <atomic>
 #include <compare>
 #include <cstdint>
@@ -26,6 +28,8 @@
 #include "containers/NativeExceptions.h"
 
 namespace Qk {
+
+// ---- nodes and their pool ----
 
 struct NativeRBTreeNode {
     bool isRed = false;
@@ -75,6 +79,8 @@ class NativeRBTreeNodePool {
     size_t valueAlign_;
 };
 
+// ---- ordering ----
+
 namespace RBTreeDetail {
 
 template <typename T>
@@ -98,6 +104,8 @@ const T& ValueOf(const NativeRBTreeNode* n) {
 }
 
 }  // namespace RBTreeDetail
+
+// ---- tree algorithms ----
 
 // The tree algorithms over nodes: insertion with its repair, search, and removal by relinking (no
 // value is ever copied between nodes, so every other node keeps its address and its handles).
@@ -139,7 +147,7 @@ struct NativeRBTreeInfo {
     }
 
     // The last equal node met on the way down (tends to the more recently added ones).
-    NativeRBTreeNode* Get(const T& value) const {
+    [[nodiscard]] NativeRBTreeNode* Get(const T& value) const {
         NativeRBTreeNode* found = nullptr;
         NativeRBTreeNode* cur = root_;
         while (cur) {
@@ -351,6 +359,8 @@ struct NativeRBTreeData {
     NativeRBTreeNode* tail;
 };
 
+// ---- shared pools ----
+
 namespace NativeRBTreeNodePools {
 
 // A new shared pool, emptied of its free nodes when the program exits. The pool object itself is
@@ -365,6 +375,8 @@ NativeRBTreeNodePool* Of() {
 }
 
 }  // namespace NativeRBTreeNodePools
+
+// ---- the tree ----
 
 template <typename T>
 class NativeRBTree {
@@ -402,7 +414,8 @@ class NativeRBTree {
         int32_t capacity_ = 0;
     };
 
-    // A light handle of a node: valid (isVail) until the node next goes back to the pool.
+    // A light handle of a node: valid (isVail, "is valid", as its callers name it) until the node
+    // next goes back to the pool.
     class Node {
       public:
         Node() = default;
@@ -533,7 +546,7 @@ class NativeRBTree {
         return Node(node);
     }
 
-    Node Get(const T& value) const {
+    [[nodiscard]] Node Get(const T& value) const {
         NativeRBTreeInfo<T> info{Root()};
         return Node(info.Get(value));
     }

@@ -17,15 +17,15 @@ struct QkMath {
         return (b.y - a.y) * (a.x - c.x) - (b.x - a.x) * (a.y - c.y);
     }
     // Position (from 1) of the highest set bit; 0 for 0.
-    static int32_t GetHighBit(uint32_t value) {
+    [[nodiscard]] static int32_t GetHighBit(uint32_t value) {
         return static_cast<int32_t>(std::bit_width(value));
     }
     // Position (from 1) of the lowest set bit; 32 for 0.
     static int32_t GetLowBit(uint32_t value) { return GetHighBit(value ^ (value - 1u)); }
     // Sum over `octaves` layers of amplitude * simplex(xy * frequency), frequency scaled by
     // `lacunarity` and amplitude by `persistence` after each layer; 0 for no octaves.
-    static float GetNoiseValue(glm::vec2 xy, int32_t octaves, float lacunarity, float persistence,
-                               float amplitude, float frequency);
+    [[nodiscard]] static float GetNoiseValue(glm::vec2 xy, int32_t octaves, float lacunarity,
+                                             float persistence, float amplitude, float frequency);
 };
 
 }  // namespace Qk

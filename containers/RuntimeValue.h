@@ -28,13 +28,13 @@ struct RuntimeValue {
     // Splits `content` at every "|" (empty elements stay) and parses each element as `type`.
     // Throws FormatException for an element that is not a number of that type; for a type outside
     // the enumeration no array is made.
-    static RuntimeValue CreateFromString(std::string_view content, Type type);
+    [[nodiscard]] static RuntimeValue CreateFromString(std::string_view content, Type type);
 
     // Decimal parsing as the tables need it: surrounding white space allowed, an optional sign,
     // digits only for integers. Throws FormatException, or std::out_of_range for an integer that
     // does not fit 32 bits.
-    static int32_t ParseInt(std::string_view text);
-    static float ParseFloat(std::string_view text);
+    [[nodiscard]] static int32_t ParseInt(std::string_view text);
+    [[nodiscard]] static float ParseFloat(std::string_view text);
 };
 
 }  // namespace Qk

@@ -80,12 +80,13 @@ TEST(RuntimeValue, FloatsBeyondRangeReadAsInfinityOrZeroBySize) {
 TEST(RuntimeValue, MalformedElementsThrowFormatFailure) {
     const char* cases[] = {"1|", "", "|", "1.5", "abc", "1 2", "0x10", "--1", "+"};
     for (const char* text : cases)
-        EXPECT_THROW(RuntimeValue::CreateFromString(text, Type::INT), Qk::FormatException) << text;
+        EXPECT_THROW((void)RuntimeValue::CreateFromString(text, Type::INT), Qk::FormatException)
+            << text;
     const char* floatCases[] = {"", "1|", "1,5", "x", "1.5f"};
     for (const char* text : floatCases)
-        EXPECT_THROW(RuntimeValue::CreateFromString(text, Type::FLOAT), Qk::FormatException)
+        EXPECT_THROW((void)RuntimeValue::CreateFromString(text, Type::FLOAT), Qk::FormatException)
             << text;
-    EXPECT_THROW(RuntimeValue::ParseInt("2147483648"), std::out_of_range);
+    EXPECT_THROW((void)RuntimeValue::ParseInt("2147483648"), std::out_of_range);
     EXPECT_EQ(RuntimeValue::ParseInt("-2147483648"), INT32_MIN);
 }
 

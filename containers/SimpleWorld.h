@@ -161,14 +161,14 @@ class SimpleWorld {
 
     // The first system that is a U; null when there is none or the world is destroyed.
     template <typename U>
-    U* GetSystem() const {
+    [[nodiscard]] U* GetSystem() const {
         for (const auto& system : systemList_)
             if (auto* u = dynamic_cast<U*>(system.get())) return u;
         return nullptr;
     }
 
     template <typename U>
-    static U* GetSys() {
+    [[nodiscard]] static U* GetSys() {
         return s_instance ? s_instance->template GetSystem<U>() : nullptr;
     }
 

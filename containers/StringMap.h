@@ -19,6 +19,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "containers/InternedText.h"
+#include "containers/StringGroupedIndex.h"
+
 namespace Qk {
 
 class StringMap {
@@ -38,16 +41,19 @@ class StringMap {
     }
     // "" for a key of 0 or less; the interned string for a known key. A key above the number of
     // interned strings throws std::out_of_range.
-    const std::string& GetValue(int32_t key) const;
+    [[nodiscard]] const std::string& GetValue(int32_t key) const;
     // The interned bytes themselves, without making a string object: "" for a key of 0 or less;
     // a key above the number of interned strings throws std::out_of_range. The bytes never move
     // nor go away, so the view stays valid for the life of the process.
-    std::string_view GetView(int32_t key) const {
+    [[nodiscard]] std::string_view GetView(int32_t key) const {
         if (key <= 0) return {};
         const auto position = static_cast<size_t>(key) - 1;
         if (position >= count_) ThrowUnknownKey();
         return TextAt(position).view();
     }
+
+    // The hash the index files a string under (also what the index benchmark hashes with).
+    [[nodiscard]] static uint32_t Hash(std::string_view value);
 
     // Number of interned strings (the largest key in use).
     int32_t count() const { return static_cast<int32_t>(count_); }
@@ -57,31 +63,13 @@ class StringMap {
     StringMap& operator=(const StringMap&) = delete;
 
   private:
-    // What is kept of an interned string: where its bytes are and its hash.
-    struct Text {
-        const char* data = nullptr;
-        uint32_t size = 0;
-        uint32_t hash = 0;
-        std::string_view view() const { return {data, size}; }
-    };
+    using Text = InternedText;
     [[noreturn]] static void ThrowUnknownKey();
-    static uint32_t Hash(std::string_view value);
     std::string_view Store(std::string_view value);
-    void Grow();
-    // The slot where a string of hash `hash`, not in the index, is to go.
-    size_t FreeSlot(uint32_t hash) const;
 
-    // The index: open addressing over groups of 16 slots, at most 7/8 full, never a removal. Each
-    // slot has one control byte (kFree, or 7 bits of the hash of its string) and a key. A lookup
-    // compares the 16 control bytes of a group at once; only a slot whose byte matches is looked
-    // at further, and a group with a free slot ends the search (with no removals, a string is
-    // never past the first group that had room when it came). The control bytes are small enough
-    // to stay in the cache, so telling a new string from the known ones seldom waits for memory.
-    static constexpr size_t kGroupSize = 16;
-    static constexpr uint8_t kFree = 0x80;
-    std::unique_ptr<uint8_t[]> control_;
-    std::unique_ptr<uint32_t[]> slotKeys_;
-    size_t capacity_ = 0;  // slots, a power of two, at least one group
+    // The keys by string (StringGroupedIndex.h, the fast path; StringPlainIndex.h is the plain
+    // one it is tested against).
+    StringGroupedIndex index_;
     // The string of key k at position k - 1, in chunks of a fixed size that are never moved
     // (growing copies nothing).
     static constexpr size_t kTextChunkBits = 12;
@@ -110,7 +98,7 @@ class IntToStringMap {
     static IntToStringMap& instance();
 
     // The plain decimal text of `key` ("-" for negatives, no grouping), the same object every time.
-    const std::string& GetCacheString(int32_t key);
+    [[nodiscard]] const std::string& GetCacheString(int32_t key);
 
     size_t count() const { return intCache_.size(); }
 
@@ -122,6 +110,7 @@ class IntToStringMap {
     std::unordered_map<int32_t, std::string> intCache_;  // nodes never move: references stay valid
 };
 
+// "Sting" (for "String") is the name the views call it by; kept as it is.
 struct StingHelperEx {
     static const std::string& ToCacheString(int32_t refValue) {
         return IntToStringMap::instance().GetCacheString(refValue);

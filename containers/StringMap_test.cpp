@@ -35,7 +35,7 @@ TEST(StringMap, NullAndEmptyInternNothing) {
 TEST(StringMap, UnknownKeyThrowsAndChangesNothing) {
     Qk::StringMap map;
     map.GetKey("only");
-    EXPECT_THROW(map.GetValue(2), std::out_of_range);
+    EXPECT_THROW((void)map.GetValue(2), std::out_of_range);
     EXPECT_EQ(map.count(), 1);
 }
 
@@ -91,10 +91,10 @@ TEST(StringMap, ValuesAreTheStringsAsGivenAndKeepTheirAddress) {
     const std::string& late = map.GetValue(b);  // asked for before the other one
     EXPECT_EQ(map.GetValue(a), "abc\tde");
     EXPECT_EQ(&late, &map.GetValue(b));
-    for (int i = 0; i < 3000; ++i) map.GetValue(map.GetKey("v" + std::to_string(i)));
+    for (int i = 0; i < 3000; ++i) (void)map.GetValue(map.GetKey("v" + std::to_string(i)));
     EXPECT_EQ(&late, &map.GetValue(b));
     EXPECT_EQ(late, "abc");
-    EXPECT_THROW(map.GetValue(map.count() + 1), std::out_of_range);
+    EXPECT_THROW((void)map.GetValue(map.count() + 1), std::out_of_range);
 }
 
 // Strings of every short length that differ in a single byte, anywhere, are different strings.
@@ -124,7 +124,7 @@ TEST(StringMap, ViewsAreTheInternedBytesForGood) {
     EXPECT_EQ(view, "Atalas/Icon/box.png");
     EXPECT_EQ(map.GetView(0), "");
     EXPECT_EQ(map.GetView(-3), "");
-    EXPECT_THROW(map.GetView(map.count() + 1), std::out_of_range);
+    EXPECT_THROW((void)map.GetView(map.count() + 1), std::out_of_range);
 }
 
 TEST(StringMap, SingleInstance) {

@@ -1,3 +1,4 @@
+// Sections: string form; UnsafeAppendBuffer; UnsafeBlock; UnsafeBuffer; owning handles.
 #include "containers/UnsafeBuffer.h"
 
 #include <algorithm>
@@ -241,7 +242,7 @@ const uint8_t* UnsafeBlock::Reader::Read(int32_t length) {
 
 UnsafeBlock UnsafeBlock::Reader::ReadBlock(int32_t length) {
     const int32_t at = position();
-    Read(length);
+    (void)Read(length);
     return UnsafeBlock(block_.buffer_, at, at + length);
 }
 
@@ -311,7 +312,7 @@ const uint8_t* UnsafeBuffer::Reader::Read(int32_t length) {
 UnsafeBlock UnsafeBuffer::Reader::ReadBlock(int32_t length) {
     UnsafeBuffer& b = Buffer();
     const int32_t at = b.position();
-    Read(length);
+    (void)Read(length);
     return UnsafeBlock(&b.value_, at, at + length);
 }
 

@@ -18,6 +18,10 @@
 //
 // Readers check what remains: a read past the content throws EndOfStreamException and leaves the
 // cursor where it was, so bytes that came from outside cannot make a reader run off its buffer.
+// Their `isVail` ("is valid": something is left to read) is the name the callers use.
+//
+// Sections: append buffer; blocks; buffer, its reader, writer and parallel writer; owning handles;
+// shared faces.
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +47,8 @@ T& Deref(T* p) {
 }
 }  // namespace BufferDetail
 
+// ---- append buffer ----
+
 struct UnsafeAppendBuffer {
     uint8_t* Ptr = nullptr;
     int32_t Length = 0;
@@ -67,14 +73,16 @@ struct UnsafeAppendBuffer {
     void Dispose();
 };
 
+// ---- blocks ----
+
 class UnsafeBlock {
   public:
     class Reader;
     class Writer;
 
     UnsafeBlock() = default;
-    UnsafeBlock(UnsafeAppendBuffer* buffer, int32_t posiiton, int32_t length)
-        : buffer_(buffer), position_(posiiton), length_(length) {}
+    UnsafeBlock(UnsafeAppendBuffer* buffer, int32_t position, int32_t length)
+        : buffer_(buffer), position_(position), length_(length) {}
     static const UnsafeBlock Empty;
 
     bool isCreated() const { return buffer_ != nullptr; }
@@ -85,7 +93,7 @@ class UnsafeBlock {
     Reader reader() const;
     Writer writer() const;
     // Address of the first byte (moves when the buffer grows: take it again after a write).
-    uint8_t* GetRangePtr(int32_t& size) const;
+    [[nodiscard]] uint8_t* GetRangePtr(int32_t& size) const;
     // Copies `size()` bytes from `src` into the block.
     void CopyFrom(const void* src) const;
     void Clear() const;
@@ -109,11 +117,11 @@ class UnsafeBlock::Reader {
     bool isCreated() const { return block_.isCreated(); }
     bool isVail() const { return block_.position_ + offset_ < block_.length_; }
     int32_t position() const { return block_.position_ + offset_; }
-    const uint8_t* Read(int32_t length);
-    UnsafeBlock ReadBlock(int32_t length);
-    std::optional<std::string> ReadString();
+    [[nodiscard]] const uint8_t* Read(int32_t length);
+    [[nodiscard]] UnsafeBlock ReadBlock(int32_t length);
+    [[nodiscard]] std::optional<std::string> ReadString();
     template <typename T>
-    T Read() {
+    [[nodiscard]] T Read() {
         static_assert(std::is_trivially_copyable_v<T>);
         T v;
         std::memcpy(&v, Read(static_cast<int32_t>(sizeof(T))), sizeof(T));
@@ -140,6 +148,8 @@ class UnsafeBlock::Writer {
     int32_t offset_ = 0;
     UnsafeBlock block_;
 };
+
+// ---- buffer, its reader, writer and parallel writer ----
 
 class UnsafeBuffer {
   public:
@@ -172,7 +182,7 @@ class UnsafeBuffer {
         length_ = 0;
         value_.Dispose();
     }
-    uint8_t* GetRangePtr(int32_t& size) const {
+    [[nodiscard]] uint8_t* GetRangePtr(int32_t& size) const {
         size = length_;
         return value_.Ptr;
     }
@@ -205,18 +215,18 @@ class UnsafeBuffer::Reader {
     bool isVail() const { return Buffer().position() < Buffer().length(); }
     int32_t position() const { return Buffer().position(); }
     // Address of the next `length` bytes; the cursor moves past them.
-    const uint8_t* Read(int32_t length);
-    UnsafeBlock ReadBlock(int32_t length);
-    std::optional<std::string> ReadString();
+    [[nodiscard]] const uint8_t* Read(int32_t length);
+    [[nodiscard]] UnsafeBlock ReadBlock(int32_t length);
+    [[nodiscard]] std::optional<std::string> ReadString();
     template <typename T>
-    T Read() {
+    [[nodiscard]] T Read() {
         static_assert(std::is_trivially_copyable_v<T>);
         T v;
         std::memcpy(&v, Read(static_cast<int32_t>(sizeof(T))), sizeof(T));
         return v;
     }
     template <typename T>
-    std::vector<T> ReadArray(int32_t length) {
+    [[nodiscard]] std::vector<T> ReadArray(int32_t length) {
         static_assert(std::is_trivially_copyable_v<T>);
         if (length < 0) throw EndOfStreamException();
         const int64_t bytes = int64_t(length) * int64_t(sizeof(T));
@@ -272,6 +282,8 @@ class UnsafeBuffer::ParallelWriter {
     int32_t Reserve(int32_t length);  // start of the reserved range
     UnsafeBuffer* buffer_ = nullptr;
 };
+
+// ---- owning handles ----
 
 // The common face of the owning buffer handles: an UnsafeBuffer allocated in unmanaged memory.
 class OwnedUnsafeBuffer {
@@ -350,9 +362,9 @@ class UnsafeAppendBufferEx::ReaderEx {
     explicit ReaderEx(const UnsafeAppendBufferEx& owner) : owner(owner) {}
     bool EndOfBuffer() const { return offset == owner.Length(); }
     // Address of the next `size` bytes; EndOfStreamException past the end.
-    const uint8_t* ReadNext(int32_t size);
+    [[nodiscard]] const uint8_t* ReadNext(int32_t size);
     template <typename T>
-    T ReadNext() {
+    [[nodiscard]] T ReadNext() {
         static_assert(std::is_trivially_copyable_v<T>);
         T v;
         std::memcpy(&v, ReadNext(static_cast<int32_t>(sizeof(T))), sizeof(T));
@@ -366,6 +378,8 @@ class UnsafeAppendBufferEx::ReaderEx {
 inline UnsafeAppendBufferEx::ReaderEx UnsafeAppendBufferEx::AsReader() const {
     return ReaderEx(*this);
 }
+
+// ---- shared faces ----
 
 // The faces the buffers share, for code that takes any of them.
 template <typename B>

@@ -35,7 +35,7 @@ TEST_F(BufferFixture, SharedCursorReadsBackWhatWasWritten) {
     EXPECT_EQ(second, halves[1]);
     EXPECT_FALSE(r.isVail());
     // Nothing remains: a further read is refused and the cursor stays.
-    EXPECT_THROW(r.Read(1), Qk::EndOfStreamException);
+    EXPECT_THROW((void)r.Read(1), Qk::EndOfStreamException);
     EXPECT_EQ(r.position(), 8);
 }
 
@@ -121,7 +121,7 @@ TEST_F(BufferFixture, MalformedStringCountsAreRefused) {
         w.Write(uint16_t{'a'});
         buffer.Reset();
         auto r = buffer.reader();
-        EXPECT_THROW(r.ReadString(), Qk::EndOfStreamException) << count;
+        EXPECT_THROW((void)r.ReadString(), Qk::EndOfStreamException) << count;
         EXPECT_EQ(r.position(), 0);
     }
 }
@@ -164,7 +164,7 @@ TEST_F(BufferFixture, BlocksFollowTheDataWhenItMoves) {
     auto br = block.reader();
     EXPECT_EQ(br.Read<uint32_t>(), 0x04030201u);
     EXPECT_FALSE(br.isVail());
-    EXPECT_THROW(br.Read(1), Qk::EndOfStreamException);
+    EXPECT_THROW((void)br.Read(1), Qk::EndOfStreamException);
 
     // A block writer stays inside its block.
     auto bw = block.writer();
@@ -261,7 +261,7 @@ TEST(UnsafeAppendBufferEx, AppendCopyAndReadForward) {
     EXPECT_EQ(r.ReadNext<int64_t>(), -1);
     for (int i = 0; i < 40; ++i) ASSERT_EQ(r.ReadNext<int>(), i);
     EXPECT_TRUE(r.EndOfBuffer());
-    EXPECT_THROW(r.ReadNext(1), Qk::EndOfStreamException);
+    EXPECT_THROW((void)r.ReadNext(1), Qk::EndOfStreamException);
     a.Reset();
     EXPECT_TRUE(a.IsEmpty());
     a.Dispose();

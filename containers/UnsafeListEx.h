@@ -45,7 +45,7 @@ class UnsafeListEx {
     Allocator allocator() const { return List().allocator; }
 
     T& operator[](int32_t index) const { return GetRef(index); }
-    T& GetRef(int32_t index) const {
+    [[nodiscard]] T& GetRef(int32_t index) const {
         UnsafeList& list = List();
         CheckIndex(list, index);
         return static_cast<T*>(list.Ptr)[index];

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace Bench {
@@ -23,6 +24,14 @@ class TakingTurns {
         times_[path].push_back(spent.count() / items);
     }
 
+    // One round: `turn(path)` for every path, each round starting one path later than the one
+    // before, so that no path always runs first.
+    template <typename Turn>
+    void Round(Turn&& turn) {
+        for (size_t k = 0; k < times_.size(); ++k) turn((first_ + k) % times_.size());
+        first_ = (first_ + 1) % times_.size();
+    }
+
     // The median nanoseconds per item of path `path` over its turns (0 before any).
     double Median(size_t path) {
         std::vector<double>& t = times_[path];
@@ -31,8 +40,19 @@ class TakingTurns {
         return t[t.size() / 2];
     }
 
+    // The counters of two paths compared: "<what> <a> ns", "<what> <b> ns" and "<what> <a>/<b>".
+    template <typename State>
+    void ReportTwo(State& state, const std::string& what, const std::string& a,
+                   const std::string& b) {
+        const double first = Median(0), second = Median(1);
+        state.counters[what + " " + a + " ns"] = first;
+        state.counters[what + " " + b + " ns"] = second;
+        state.counters[what + " " + a + "/" + b] = first / second;
+    }
+
   private:
     std::vector<std::vector<double>> times_;
+    size_t first_ = 0;
 };
 
 }  // namespace Bench

@@ -1,6 +1,8 @@
 // Measures the handle containers against the standard ones in one run and prints the ratios the
 // containers are held to: handle lookup within 1.5x of a plain vector indexed by slot and at least
 // 3x faster than std::unordered_map; dense iteration within 1.2x of std::vector.
+//
+// Sections: add; lookups; remove and add back; dense iteration; events; ratios (main).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -322,6 +324,7 @@ BENCHMARK(BM_Iterate_ArrayPoolList)->Repetitions(kRepetitions);
 BENCHMARK(BM_Iterate_Vector)->Repetitions(kRepetitions);
 BENCHMARK(BM_EventDispatcher_EnqueueAndDeliver)->Repetitions(kRepetitions);
 
+// ---- ratios ----------------------------------------------------------------------------------
 // Keeps the best time per item of each benchmark over its repetitions (the least disturbed by
 // other work on the machine) so that the ratios can be printed at the end; the console shows the
 // aggregates.

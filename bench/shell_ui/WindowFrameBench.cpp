@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 #include "shell/ui/audio/AudioPlaySystem.h"
 #include "shell/ui/pools/PoolResProcessor.h"
 #include "shell/ui/pools/SplitResAutoReleasePool.h"
@@ -100,6 +101,7 @@ void Populate(bool withSystems) {
     }
     auto* camera = GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
+    camera->AddComponent<Camera>();
     camera->AddComponent<AudioSource>();
     camera->AddComponent<AudioListener>();
     UI::UIRoot::Create();

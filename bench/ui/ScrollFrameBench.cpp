@@ -1,15 +1,13 @@
 // One frame of a scroll view over 1,000 list items: the wheel moves the content every frame, the
 // scroll rect reports the move, the recycling list moves its cells (only the ones in view
 // exist), and the canvas rebuild makes the frame's draw list. Goal: under 100 us per frame and no
-// heap allocation per frame once every cell has been made (counted by a replaced operator new;
+// heap allocation per frame once every cell has been made (counted by the counting operator new;
 // printed as allocs/frame).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
+#include "bench/common/CountingNew.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputDevice.h"
 #include "platform/ui/Canvas.h"
@@ -21,22 +19,6 @@
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Mask.h"
 #include "platform/ui/scroll/RecyclingListView.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -112,7 +94,7 @@ struct ScrollScene {
 
 void BM_ScrollFrame(benchmark::State& state) {
     ScrollScene scene;
-    const long long before = g_allocations.load();
+    const size_t before = Bench::Allocations();
     long long frames = 0;
     size_t maxQuads = 0;
     for (auto _ : state) {
@@ -121,7 +103,7 @@ void BM_ScrollFrame(benchmark::State& state) {
         maxQuads = std::max(maxQuads, UISystem::Current().drawList().size());
     }
     const double allocsPerFrame =
-        frames ? double(g_allocations.load() - before) / double(frames) : 0.0;
+        frames ? double(Bench::Allocations() - before) / double(frames) : 0.0;
     state.counters["items"] = kItems;
     state.counters["cells"] = scene.list->createdCellCount();
     state.counters["quads_max"] = double(maxQuads);

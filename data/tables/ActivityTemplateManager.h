@@ -47,7 +47,7 @@ class ActivityTemplateManager final
     static constexpr std::string_view kClassName = "ActivityTemplateManager";
 
     // The activity's row, or nullptr for an identifier of 0 or below or without a row.
-    const ActivityConfig* Find(int32_t activityId) const {
+    [[nodiscard]] const ActivityConfig* Find(int32_t activityId) const {
         return activityId > 0 ? dataIdMap().Find(activityId) : nullptr;
     }
     // Content kind and sort position; 0 for an activity without a row.
@@ -61,7 +61,7 @@ class ActivityTemplateManager final
     }
     // The price of the VIP card of activity 3001 (global parameters 211001/211002) or 3002
     // (211003/211004); nothing for another activity or when a parameter is missing.
-    static std::optional<ItemCount> GetVipCardPrice(int32_t activityId);
+    [[nodiscard]] static std::optional<ItemCount> GetVipCardPrice(int32_t activityId);
 };
 
 struct DailyBoxConfig {
@@ -96,7 +96,7 @@ class ActivityDailyBoxManager final
     static constexpr std::string_view kClassName = "ActivityDailyBoxManager";
 
     // The whole chain in ascending ID.
-    std::vector<const DailyBoxConfig*> GetChain() const;
+    [[nodiscard]] std::vector<const DailyBoxConfig*> GetChain() const;
 
   protected:
     void OnPostProcess(DailyBoxConfig& data) override;
@@ -131,7 +131,7 @@ class ActivityCheckInManager final
     static constexpr std::string_view kClassName = "ActivityCheckInManager";
 
     // The day rewards of a plan: its rows in table order are days 1, 2, 3...
-    std::vector<ItemCount> GetPlanDays(int32_t planId) const;
+    [[nodiscard]] std::vector<ItemCount> GetPlanDays(int32_t planId) const;
 };
 
 struct VipCardConfig {
@@ -196,7 +196,7 @@ class CollectionManager final : public ConfigManagerBase<CollectionConfig, Colle
     static constexpr std::string_view kClassName = "CollectionManager";
 
     // The steps of a plan, in table order.
-    std::vector<const CollectionConfig*> GetPlanSteps(int32_t planId) const;
+    [[nodiscard]] std::vector<const CollectionConfig*> GetPlanSteps(int32_t planId) const;
 };
 
 }  // namespace Config

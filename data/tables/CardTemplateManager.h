@@ -73,7 +73,7 @@ class CardTemplateManager final : public ConfigManagerBase<CardConfig, CardTempl
     };
 
     // ID of the card of series `seriesId` at `level` (the first in table order), or -1.
-    int32_t FindCardId(int32_t seriesId, int32_t level) const;
+    [[nodiscard]] int32_t FindCardId(int32_t seriesId, int32_t level) const;
     // The series index; nullptr before the table has completed.
     const std::unordered_map<int32_t, SeriesNode>* seriesDataMap() const {
         return seriesDataMap_.get();

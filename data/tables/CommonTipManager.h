@@ -67,7 +67,7 @@ class PublicGlobalParaManager final
 
     // The parameter as a decimal integer (sign and surrounding white space allowed; an empty text
     // reads as 0). Nothing when the row is absent or its text is not a decimal integer.
-    std::optional<int32_t> GetInt(int32_t id) const;
+    [[nodiscard]] std::optional<int32_t> GetInt(int32_t id) const;
     // GetInt, or `fallback` when that gives nothing (the task parameters read 0, the rename
     // parameters -1).
     int32_t GetIntOr(int32_t id, int32_t fallback) const { return GetInt(id).value_or(fallback); }

@@ -26,6 +26,9 @@
 // Parse failures never leave ProcessCSV: bad cells, duplicate keys, failing post-processing and
 // anything else are logged through GLog with fixed texts that name the manager class, and the
 // parse goes on as far as the text allows.
+//
+// Sections: what the loader sees; columns; text store; row map; log texts and cell conversions;
+// the manager base.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -38,9 +41,12 @@
 #include <utility>
 #include <vector>
 
+#include "data/tables/AscendingRowIndex.h"
 #include "data/tables/TableText.h"
 
 namespace Config {
+
+// ---- what the loader sees ----
 
 // What the loader sees of a table manager.
 class IConfigTable {
@@ -53,6 +59,8 @@ class IConfigTable {
     // The manager's class name without namespace, as the log lines name it.
     virtual std::string_view className() const = 0;
 };
+
+// ---- columns ----
 
 enum class ColumnKind : uint8_t { Bool, Enum, Int, Float, Text, TextView, Address, Unsupported };
 
@@ -124,7 +132,7 @@ class ColumnTable {
     }
 
     // The column of exactly this name (case-sensitive, spaces kept), or nullptr.
-    const Column<Row>* Find(std::string_view name) const {
+    [[nodiscard]] const Column<Row>* Find(std::string_view name) const {
         for (const auto& c : columns_)
             if (c.name == name) return &c;
         return nullptr;
@@ -143,6 +151,8 @@ class ColumnTable {
 
 template <typename DataType, typename DerType>
 class ConfigManagerBase;
+
+// ---- text store ----
 
 // The bytes of the text cells a manager's rows view: blocks that are never moved while the rows
 // live, each filled front to back; Clear frees them all.
@@ -171,8 +181,10 @@ class TextStore {
 // call instead of a page fault at the first write to each page; does nothing where it cannot.
 void MapForWriting(void* block, size_t bytes);
 
-// Rows by key, iterated in the order they were stored (table order). Looking a key up reads one
-// array slot while the keys ascend (see ordered_ below), otherwise a short probe of a hash index.
+// ---- row map ----
+
+// Rows by key, iterated in the order they were stored (table order), indexed by
+// AscendingRowIndex (one array slot per lookup while the keys ascend, a hash index otherwise).
 template <typename Row>
 class RowMap {
   public:
@@ -181,18 +193,18 @@ class RowMap {
         Row row;
     };
 
-    const Row* Find(int32_t key) const {
-        const uint32_t at = Lookup(key);
+    [[nodiscard]] const Row* Find(int32_t key) const {
+        const uint32_t at = index_.Lookup(key);
         return at == 0 ? nullptr : &entries_[at - 1].row;
     }
-    bool Contains(int32_t key) const { return Lookup(key) != 0; }
-    bool TryGetValue(int32_t key, const Row*& out) const {
+    [[nodiscard]] bool Contains(int32_t key) const { return index_.Lookup(key) != 0; }
+    [[nodiscard]] bool TryGetValue(int32_t key, const Row*& out) const {
         out = Find(key);
         return out != nullptr;
     }
     // Every row for which `pred(row)` holds, in table order.
     template <typename Pred>
-    std::vector<const Row*> Where(Pred&& pred) const {
+    [[nodiscard]] std::vector<const Row*> Where(Pred&& pred) const {
         std::vector<const Row*> out;
         for (const Entry& e : entries_)
             if (pred(e.row)) out.push_back(&e.row);
@@ -209,113 +221,35 @@ class RowMap {
 
     void Clear() {
         entries_.clear();
-        positions_.clear();
-        slots_.clear();
-        mask_ = 0;
-        ordered_ = true;
+        index_.Clear();
     }
     void Reserve(size_t rows) {
         entries_.reserve(rows);
         MapForWriting(entries_.data(), entries_.capacity() * sizeof(Entry));
-        positions_.reserve(rows);
-        orderedLimit_ = std::max<size_t>(16, rows * 2);
+        index_.Reserve(rows);
     }
     // Indexes the last entry under `key`; false when the key is taken.
     bool IndexLast(int32_t key) {
-        const auto position = static_cast<uint32_t>(entries_.size());
-        if (ordered_) {
-            if (positions_.empty()) {
-                first_ = key;
-                positions_.push_back(position);
-                return true;
-            }
-            const int64_t offset = int64_t{key} - first_;
-            const auto next = static_cast<int64_t>(positions_.size());
-            if (offset >= next && offset < static_cast<int64_t>(orderedLimit_)) {
-                if (offset > next) positions_.resize(static_cast<size_t>(offset), 0);  // a gap
-                positions_.push_back(position);
-                return true;
-            }
-            // Out of order, a repeated key or too far ahead: every key so far goes into the hash
-            // index, which tells a repeated key from a new one.
-            ordered_ = false;
-            Rehash(entries_.size());
-            for (uint32_t i = 0; i + 1 < position; ++i) Insert(entries_[i].key, i + 1);
-            positions_ = {};
-        }
-        if (entries_.size() * 3 > slots_.size() * 2) Rehash(entries_.size());
-        return Insert(key, position);
-    }
-
-    // While the keys come in ascending order without large gaps (as most tables number their
-    // rows), the index is a plain array: the position of key k at k - first_, 0 for a gap. A key
-    // out of that order moves every key into the hash index below for good (until Clear).
-    bool ordered_ = true;
-    int32_t first_ = 0;
-    size_t orderedLimit_ = 16;  // largest key offset kept in the array: twice the reserved rows
-    std::vector<uint32_t> positions_;
-
-    // Open addressing with linear probing, at most two thirds full; position is the entry index +
-    // 1, 0 for an empty slot.
-    struct Slot {
-        int32_t key = 0;
-        uint32_t position = 0;
-    };
-    static size_t Hash(int32_t key) { return (static_cast<uint32_t>(key) * 2654435769u) >> 7; }
-    bool Insert(int32_t key, uint32_t position) {
-        for (size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
-            Slot& s = slots_[i];
-            if (s.position == 0) {
-                s = Slot{key, position};
-                return true;
-            }
-            if (s.key == key) return false;
-        }
-    }
-    uint32_t Lookup(int32_t key) const {
-        if (ordered_) {
-            const int64_t offset = int64_t{key} - first_;
-            return offset >= 0 && offset < static_cast<int64_t>(positions_.size())
-                       ? positions_[static_cast<size_t>(offset)]
-                       : 0;
-        }
-        for (size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
-            const Slot& s = slots_[i];
-            if (s.position == 0) return 0;
-            if (s.key == key) return s.position;
-        }
-    }
-    void Rehash(size_t rows) {
-        size_t capacity = 16;
-        while (capacity * 2 < rows * 3) capacity *= 2;
-        if (capacity <= slots_.size()) return;
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(capacity, Slot{});
-        mask_ = capacity - 1;
-        for (const Slot& s : old) {
-            if (s.position == 0) continue;
-            size_t i = Hash(s.key) & mask_;
-            while (slots_[i].position != 0) i = (i + 1) & mask_;
-            slots_[i] = s;
-        }
+        return index_.Insert(key, static_cast<uint32_t>(entries_.size()));
     }
 
     std::vector<Entry> entries_;
-    std::vector<Slot> slots_;
-    size_t mask_ = 0;
+    AscendingRowIndex index_;
 };
+
+// ---- log texts and cell conversions ----
 
 namespace TableLog {
 // "<kind>: <message>" of a caught failure.
-std::string Describe(const std::exception& e);
+[[nodiscard]] std::string Describe(const std::exception& e);
 void CellFailure(std::string_view className, std::string_view column, std::string_view cell,
                  std::string_view failure);
 void RowStoreFailure(std::string_view className, int32_t id);
 void PostProcessFailure(std::string_view className, int32_t key, std::string_view failure);
 void TableFailure(std::string_view className, std::string_view failure);
 // Converts one cell; false and `failure` set when it cannot. Plain digits take a fast path.
-bool ParseIntSlow(std::string_view cell, int32_t& out, std::string& failure);
-inline bool ParseInt(std::string_view cell, int32_t& out, std::string& failure) {
+[[nodiscard]] bool ParseIntSlow(std::string_view cell, int32_t& out, std::string& failure);
+[[nodiscard]] inline bool ParseInt(std::string_view cell, int32_t& out, std::string& failure) {
     const size_t n = cell.size();
     if (n > 0 && n <= 9) {  // up to nine digits, optionally after '-': always within 32 bits
         size_t i = cell[0] == '-' ? 1 : 0;
@@ -334,8 +268,10 @@ inline bool ParseInt(std::string_view cell, int32_t& out, std::string& failure) 
     }
     return ParseIntSlow(cell, out, failure);
 }
-bool ParseFloat(std::string_view cell, float& out, std::string& failure);
+[[nodiscard]] bool ParseFloat(std::string_view cell, float& out, std::string& failure);
 }  // namespace TableLog
+
+// ---- the manager base ----
 
 template <typename DataType, typename DerType>
 class ConfigManagerBase : public IConfigTable {

@@ -21,13 +21,13 @@ class GameUtility {
     static void SetCurrentLanguageIndex(LanguageIndex index) { s_language = index; }
 
     // By key number (the interned key that tables store); key 0 names no text.
-    static std::string GetLanguageByKey(int32_t key);
+    [[nodiscard]] static std::string GetLanguageByKey(int32_t key);
     // By key text, interned first.
-    static std::string GetLanguageByKey(std::string_view key);
-    static std::string GetLanguageByKey(const char* key) {
+    [[nodiscard]] static std::string GetLanguageByKey(std::string_view key);
+    [[nodiscard]] static std::string GetLanguageByKey(const char* key) {
         return GetLanguageByKey(std::string_view(key ? key : ""));
     }
-    static std::string GetLanguageByKey(const std::string& key) {
+    [[nodiscard]] static std::string GetLanguageByKey(const std::string& key) {
         return GetLanguageByKey(std::string_view(key));
     }
 

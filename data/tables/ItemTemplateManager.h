@@ -56,8 +56,8 @@ class ItemTemplateManager final : public ConfigManagerBase<ItemConfig, ItemTempl
     static constexpr std::string_view kClassName = "ItemTemplateManager";
 
     // Every row of that Type1 (or Type2), in table order; empty when none.
-    std::vector<const ItemConfig*> GetItemConfigsByType1(int32_t nType1) const;
-    std::vector<const ItemConfig*> GetItemConfigsByType2(int32_t nType2) const;
+    [[nodiscard]] std::vector<const ItemConfig*> GetItemConfigsByType1(int32_t nType1) const;
+    [[nodiscard]] std::vector<const ItemConfig*> GetItemConfigsByType2(int32_t nType2) const;
 
   protected:
     void OnPostProcess(ItemConfig& data) override;
@@ -84,7 +84,7 @@ class RoleLevelTemplateManager final
     static constexpr std::string_view kClassName = "RoleLevelTemplateManager";
 
     // LevelExp of the first row in table order whose Level is `level`; nothing when none.
-    std::optional<int32_t> FindLevelExp(int32_t level) const;
+    [[nodiscard]] std::optional<int32_t> FindLevelExp(int32_t level) const;
 };
 
 }  // namespace Config

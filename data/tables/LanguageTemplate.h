@@ -30,7 +30,7 @@ class LanguageTemplate : public ConfigManagerBase<LanguageConfig, T> {
   public:
     // The text of the row whose key is `key` (interned the same way), or nullptr when no row has
     // it.
-    const std::string* GetTextByKey(std::string_view key) const {
+    [[nodiscard]] const std::string* GetTextByKey(std::string_view key) const {
         const LanguageConfig* row = this->dataIdMap().Find(InternKey(key));
         return row ? &row->Text : nullptr;
     }

@@ -68,7 +68,7 @@ class MailTemplateManager final
 
     // The content of template `templateId`; nothing for a number of 0 or below (no template) or
     // one without a row (the mail keeps the server's own texts).
-    std::optional<MailContent> BuildMail(int32_t templateId) const;
+    [[nodiscard]] std::optional<MailContent> BuildMail(int32_t templateId) const;
 };
 
 }  // namespace Config

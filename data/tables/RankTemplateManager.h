@@ -44,7 +44,7 @@ class RankTemplateManager final : public ConfigManagerBase<RankConfig, RankTempl
     static constexpr std::string_view kClassName = "RankTemplateManager";
 
     // The first rank in table order with MinScore <= score < MaxScore, or nullptr.
-    const RankConfig* GetRankConfigByScore(int32_t rScore) const;
+    [[nodiscard]] const RankConfig* GetRankConfigByScore(int32_t rScore) const;
 
   protected:
     void OnPostProcess(RankConfig& data) override;
@@ -76,7 +76,7 @@ class RankRewardManager final : public ConfigManagerBase<RankRewardConfig, RankR
     static constexpr std::string_view kClassName = "RankRewardManager";
 
     // The steps of one season, in table order.
-    std::vector<const RankRewardConfig*> GetSeasonRewards(int32_t seasonId) const;
+    [[nodiscard]] std::vector<const RankRewardConfig*> GetSeasonRewards(int32_t seasonId) const;
 };
 
 struct FunctionUnlockConfig {
@@ -126,7 +126,8 @@ class FunctionUnlockManager final
 
     // Among the function's rows whose condition is met, the one with the highest LockType decides
     // (the first in table order on a tie); with none met the function is hidden.
-    Unlock GetFunctionState(int32_t functionId, int32_t level, int32_t rankScore) const;
+    [[nodiscard]] Unlock GetFunctionState(int32_t functionId, int32_t level,
+                                          int32_t rankScore) const;
 };
 
 }  // namespace Config

@@ -1,6 +1,8 @@
 #pragma once
 // Interned keys of texts and asset addresses. An address is a catalogue key of the content system
-// (folder, name and extension joined as text); it is never turned into a file path here.
+// (folder, name and extension joined as text); it is never turned into a file path here. The
+// folders are named as the content stores them: "Atalas/..." (for "Atlas") is such a stored name,
+// kept as it is by every table that makes an address in it.
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>

@@ -104,7 +104,7 @@ class GoodsTemplateManager final : public ConfigManagerBase<GoodsConfig, GoodsTe
     static constexpr std::string_view kClassName = "GoodsTemplateManager";
 
     // The first goods row in table order that the shop sells (the gift page's offer), or nullptr.
-    const GoodsConfig* FirstGoodsOfShop(int32_t shopId) const;
+    [[nodiscard]] const GoodsConfig* FirstGoodsOfShop(int32_t shopId) const;
 };
 
 struct ChargeTemplateConfig {
@@ -155,7 +155,8 @@ class ChargeTemplateManager final
 
     // The charge row of a goods row on the running channel: the last row in table order whose
     // ChannelType is `channel` and whose ChargeGoodsID is the goods' ObjectID; nullptr when none.
-    const ChargeTemplateConfig* FindChargeForGoods(const GoodsConfig& goods, int32_t channel) const;
+    [[nodiscard]] const ChargeTemplateConfig* FindChargeForGoods(const GoodsConfig& goods,
+                                                                 int32_t channel) const;
     // Currency code of a charge unit: 0 is "CNY", anything else "USD".
     static std::string_view GetCurrencyCode(int32_t unit) { return unit == 0 ? "CNY" : "USD"; }
 

@@ -95,7 +95,7 @@ class SkillTemplateManager final : public ConfigManagerBase<SkillConfig, SkillTe
     static constexpr std::string_view kClassName = "SkillTemplateManager";
 
     // -1 for an empty name, else the key of "TimeLine/<resUrl>.prefab".
-    static int32_t GetIndex(std::string_view resUrl);
+    [[nodiscard]] static int32_t GetIndex(std::string_view resUrl);
 
   protected:
     void OnPostProcess(SkillConfig& data) override;
@@ -105,7 +105,7 @@ class BuffTemplateManager final : public ConfigManagerBase<BuffConfig, BuffTempl
   public:
     static constexpr std::string_view kClassName = "BuffTemplateManager";
 
-    static int32_t GetIndex(std::string_view resUrl) {
+    [[nodiscard]] static int32_t GetIndex(std::string_view resUrl) {
         return SkillTemplateManager::GetIndex(resUrl);
     }
 

@@ -186,7 +186,7 @@ class BattlePassLvRewardManager final
     static constexpr std::string_view kClassName = "BattlePassLvRewardManager";
 
     // The rewards of one plan, in table order.
-    std::vector<const BattlePassLvRewardConfig*> GetPlanRewards(int32_t planId) const;
+    [[nodiscard]] std::vector<const BattlePassLvRewardConfig*> GetPlanRewards(int32_t planId) const;
 };
 
 }  // namespace Config

@@ -97,7 +97,7 @@ class TutorialTriggerTemplateManager final
         return seriesIdMap_;
     }
     // The triggers of one series, or nullptr.
-    const std::vector<int32_t>* FindSeries(int32_t seriesId) const {
+    [[nodiscard]] const std::vector<int32_t>* FindSeries(int32_t seriesId) const {
         auto it = seriesIdMap_.find(seriesId);
         return it == seriesIdMap_.end() ? nullptr : &it->second;
     }

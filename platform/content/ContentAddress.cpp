@@ -12,6 +12,7 @@ std::string AddressProblem(std::string_view address) {
     if (address.front() == '/') return "absolute path";
     for (unsigned char c : address) {
         if (c == '\\') return "backslash";
+        if (c == ':') return "drive or stream separator ':'";
         if (c == '\0') return "NUL character";
         if (c < 0x20 || c == 0x7f) return "control character";
     }
@@ -39,16 +40,23 @@ bool HasExtension(std::string_view address) {
 
 }  // namespace
 
+std::vector<std::string> CandidateNames(std::string_view address) {
+    std::vector<std::string> out;
+    if (!IsValidAddress(address)) return out;
+    if (HasExtension(address)) {
+        out.emplace_back(address);
+    } else {
+        out.push_back(std::string(address) + ".txt");
+        out.push_back(std::string(address) + ".json");
+    }
+    return out;
+}
+
 std::vector<fs::path> CandidateFiles(const fs::path& root, std::string_view address) {
     std::vector<fs::path> out;
-    if (!IsValidAddress(address)) return out;
-    // u8 path construction keeps non-ASCII names byte for byte.
-    const std::u8string name(address.begin(), address.end());
-    if (HasExtension(address)) {
-        out.push_back(root / fs::path(name));
-    } else {
-        out.push_back(root / fs::path(name + u8".txt"));
-        out.push_back(root / fs::path(name + u8".json"));
+    for (const std::string& name : CandidateNames(address)) {
+        // u8 path construction keeps non-ASCII names byte for byte.
+        out.push_back(root / fs::path(std::u8string(name.begin(), name.end())));
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/content/BundleContentProvider.h"
 #include "platform/content/FolderContentProvider.h"
 
 namespace Platform::Content {
@@ -11,6 +12,11 @@ namespace {
 std::shared_ptr<IContentProvider>& Installed() {
     static std::shared_ptr<IContentProvider> provider;
     return provider;
+}
+
+std::unique_ptr<Web::WebTextureLoader>& WebLoader() {
+    static std::unique_ptr<Web::WebTextureLoader> loader;
+    return loader;
 }
 
 }  // namespace
@@ -30,6 +36,10 @@ std::shared_ptr<IContentProvider> ContentSystem::provider() {
     return p;
 }
 
+std::shared_ptr<BundleContentProvider> ContentSystem::bundles() {
+    return std::dynamic_pointer_cast<BundleContentProvider>(Installed());
+}
+
 TextAssetRequestPtr ContentSystem::LoadTextAsync(std::string_view address) {
     return provider()->LoadTextAsync(address);
 }
@@ -38,9 +48,21 @@ void ContentSystem::Release(const TextAssetRequestPtr& request) {
     provider()->Release(request);
 }
 
+Web::WebTextureLoader& ContentSystem::webTextures() {
+    auto& loader = WebLoader();
+    if (!loader) loader = std::make_unique<Web::WebTextureLoader>();  // starts its worker thread
+    return *loader;
+}
+
+std::shared_ptr<Web::WebTextureRequest> ContentSystem::DownloadTextureAsync(
+    std::string url, Web::WebTextureLoader::Options options) {
+    return webTextures().Load(std::move(url), options);
+}
+
 void ContentSystem::Pump() {
     // Held for the call, so a completion callback that swaps providers cannot free it mid-pump.
     if (auto p = Installed()) p->Pump();
+    if (auto& loader = WebLoader()) loader->Pump();
 }
 
 }  // namespace Platform::Content

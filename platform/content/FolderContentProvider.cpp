@@ -26,9 +26,7 @@ void FolderContentProvider::Release(const TextAssetRequestPtr& request) {
     if (!request) return;
     auto it = issued_.find(request.get());
     if (it == issued_.end()) {
-        Debug::LogWarning(std::string("Content: ignoring release of \"") + request->address() +
-                          (request->isReleased() ? "\": already released"
-                                                 : "\": not a request of this provider"));
+        LogIgnoredRelease(*request);
         return;
     }
     const Issued issued = std::move(it->second);

@@ -31,9 +31,10 @@ TEST(ContentAddressTest, AcceptsCatalogueKeysAndRefusesPaths) {
                                   "server_default_gate", "a.b/c-d_e f", "BGM/home.ogg"})
         EXPECT_TRUE(IsValidAddress(ok)) << ok;
     const std::string withNul("Config/a\0b", 10);
-    for (std::string bad : std::vector<std::string>{"", "/etc/passwd", "..", "../secret",
-                                                    "Config/../../secret", "./a", "a/./b", "a//b",
-                                                    "Config/", "Config\\Card", "a\nb", withNul})
+    for (std::string bad :
+         std::vector<std::string>{"", "/etc/passwd", "..", "../secret", "Config/../../secret",
+                                  "./a", "a/./b", "a//b", "Config/", "Config\\Card", "a\nb",
+                                  withNul, "C:/Windows/win.ini", "C:secret", "a/b:stream"})
         EXPECT_FALSE(IsValidAddress(bad)) << bad;
 }
 

@@ -40,4 +40,8 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
     return std::nullopt;
 }
 
+void Resources::LogDecodeFailure(std::string_view name, const std::string& error) {
+    Debug::LogError("Resources: cannot decode \"" + std::string(name) + "\": " + error);
+}
+
 }  // namespace Platform

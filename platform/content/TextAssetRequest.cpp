@@ -1,5 +1,7 @@
 #include "platform/content/TextAssetRequest.h"
 
+#include "platform/log/Log.h"
+
 namespace Platform::Content {
 
 const std::string& TextAssetRequest::text() const {
@@ -19,6 +21,12 @@ void TextAssetRequest::Fail(std::string error) {
     status_ = LoadStatus::Failed;
     error_ = std::move(error);
     Complete();
+}
+
+void LogIgnoredRelease(const TextAssetRequest& request) {
+    Debug::LogWarning(
+        std::string("Content: ignoring release of \"") + request.address() +
+        (request.isReleased() ? "\": already released" : "\": not a request of this provider"));
 }
 
 }  // namespace Platform::Content

@@ -55,4 +55,7 @@ class TextAssetRequest : public AsyncOperation {
 
 using TextAssetRequestPtr = std::shared_ptr<TextAssetRequest>;
 
+// The warning of a provider asked to release a request it does not hold.
+void LogIgnoredRelease(const TextAssetRequest& request);
+
 }  // namespace Platform::Content

@@ -85,6 +85,29 @@ TEST_F(InputDeviceTest, ATapWithinOneFrameIsSeenBeganThenEnded) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(InputDeviceTest, TheFirstTouchStandsForThePrimaryButtonAndThePointer) {
+    device.MoveMouse({1, 1});
+    device.BeginTouch(4, {300, 400});
+    engine.Tick(0.016);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(300, 400));
+    device.MoveTouch(4, {310, 420});
+    engine.Tick(0.016);
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(310, 420));
+    device.EndTouch(4);
+    engine.Tick(0.016);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    engine.Tick(0.016);
+    EXPECT_EQ(Input::mousePosition(), glm::vec2(1, 1));
+    Input::simulateMouseWithTouches = false;
+    device.BeginTouch(5, {9, 9});
+    engine.Tick(0.016);
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    Input::simulateMouseWithTouches = true;
+}
+
 TEST_F(InputDeviceTest, WheelAndTypedTextLastOneFrame) {
     device.ScrollWheel({0, 1});
     device.ScrollWheel({0, 2});

@@ -5,7 +5,8 @@
 //
 // Positions are screen pixels from the bottom-left corner. A quad either samples `texture` at its
 // UVs (null texture: plain colour) or, when `glyph` is set, draws that glyph's bitmap from the
-// renderer's glyph atlas (UVs then run 0..1 over the glyph's bitmap). The colour multiplies the
+// renderer's glyph atlas (UVs then run 0..1 over the glyph's bitmap, v = 1 at its top row, which
+// is the first row of GlyphBitmap::pixels). The colour multiplies the
 // texture. A quad is clipped to `clip` when `clipped` is set.
 #include <array>
 #include <cstdint>

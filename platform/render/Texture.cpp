@@ -40,8 +40,13 @@ std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::vector<std::uint8_t>& b
         return nullptr;
     }
     image.format = PNG_FORMAT_RGBA;
-    // A header claiming a huge picture is refused before anything is allocated.
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+    // A header claiming a huge picture is refused before anything is allocated: at most 8192 on
+    // a side and 16 million pixels (64 MiB of RGBA).
+    constexpr unsigned kMaxSide = 8192;
+    constexpr unsigned long long kMaxPixels = 16ull << 20;
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
+        image.height > kMaxSide ||
+        static_cast<unsigned long long>(image.width) * image.height > kMaxPixels) {
         png_image_free(&image);
         Debug::LogError("texture \"" + name + "\" has an unsupported size");
         return nullptr;

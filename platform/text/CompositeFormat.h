@@ -16,7 +16,8 @@
 
 namespace Platform {
 
-std::string FormatComposite(std::string_view format, std::span<const std::string> args);
+[[nodiscard]] std::string FormatComposite(std::string_view format,
+                                          std::span<const std::string> args);
 
 // The placeholder that opens at format[open] (a "{" that is not part of "{{").
 struct Placeholder {
@@ -64,7 +65,7 @@ requires std::is_enum_v<T> std::string ToText(T v) {
 }
 
 template <typename... Args>
-std::string Format(std::string_view format, const Args&... args) {
+[[nodiscard]] std::string Format(std::string_view format, const Args&... args) {
     const std::string texts[sizeof...(Args) + 1] = {ToText(args)..., std::string()};
     return FormatComposite(format, std::span<const std::string>(texts, sizeof...(Args)));
 }

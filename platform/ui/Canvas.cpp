@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/ui/UICast.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/render/Screen.h"
@@ -15,8 +17,7 @@ void DrawDirty() {
 Canvas* ParentCanvas(const Canvas* c) {
     for (Transform* t = c->transform()->parent(); t; t = t->parent())
         for (const auto& comp : t->gameObject()->components())
-            if (auto* pc = dynamic_cast<Canvas*>(comp.get()); pc && pc->isActiveAndEnabled())
-                return pc;
+            if (auto* pc = UICast<Canvas>(comp.get()); pc && pc->isActiveAndEnabled()) return pc;
     return nullptr;
 }
 }  // namespace

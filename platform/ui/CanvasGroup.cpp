@@ -1,5 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
+#include "platform/ui/UICast.h"
+
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
@@ -19,7 +21,7 @@ void ForGroups(const Transform* t, Visit visit) {
     for (; t; t = t->parent()) {
         bool stop = false;
         for (const auto& c : t->gameObject()->components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            auto* g = UICast<CanvasGroup>(c.get());
             if (!g || !g->isActiveAndEnabled()) continue;
             if (!visit(*g)) return;
             stop = stop || g->ignoreParentGroups();

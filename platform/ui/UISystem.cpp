@@ -1,5 +1,7 @@
 #include "platform/ui/UISystem.h"
 
+#include "platform/ui/UICast.h"
+
 // Sections: finding the system; registration; canvas sizes; layout; drawing; raycast query.
 
 #include <algorithm>
@@ -72,10 +74,14 @@ UISystem& UISystem::Current() {
     Engine& engine = Engine::Current();
     auto& list = InstalledSystems();
     std::erase_if(list, [](const Installed& i) { return i.system.expired(); });
-    // The engine's hook owns the system: it goes with the engine.
+    // The engine's hooks own the system, so it goes with the engine. Ownership sits in a hook of
+    // the Idle phase, which never runs; the Render hook holds a plain pointer, which the engine
+    // can copy each frame without allocating.
     auto system = std::make_shared<UISystem>();
     list.push_back({&engine, system});
-    engine.AddPhaseHook(FramePhase::Render, [system] { system->Rebuild(); });
+    engine.AddPhaseHook(FramePhase::Idle, [system] {});
+    UISystem* raw = system.get();
+    engine.AddPhaseHook(FramePhase::Render, [raw] { raw->Rebuild(); });
     return *system;
 }
 
@@ -188,57 +194,74 @@ void UISystem::PollLayoutControllers() {
 namespace {
 bool HasActiveLayoutGroup(const GameObject* go) {
     for (const auto& c : go->components())
-        if (auto* g = dynamic_cast<ILayoutGroup*>(c.get()))
+        if (auto* g = UICast<ILayoutGroup>(c.get()))
             if (static_cast<Component*>(c.get())->isActiveAndEnabled()) return true;
     return false;
 }
 bool HasController(const GameObject* go) {
     for (const auto& c : go->components())
-        if (dynamic_cast<ILayoutController*>(c.get()) && c->isActiveAndEnabled()) return true;
-    return false;
-}
-bool HasElement(const GameObject* go) {
-    for (const auto& c : go->components())
-        if (dynamic_cast<ILayoutElement*>(c.get()) && c->isActiveAndEnabled()) return true;
+        if (UICast<ILayoutController>(c.get()) && c->isActiveAndEnabled()) return true;
     return false;
 }
 
-// Sizes bottom-up: children of groups first, then the object's own elements.
-void CalculateInputs(RectTransform* rect, int axis) {
+}  // namespace
+
+// One sweep over the subtree collects what the four passes need, so each component is examined
+// once per rebuild rather than once per pass.
+void UISystem::CollectLayoutNodes(RectTransform* rect, bool calcReach, bool setReach) {
     GameObject* go = rect->gameObject();
-    if (!go->activeInHierarchy() || !HasElement(go)) return;
-    if (HasActiveLayoutGroup(go))
-        for (Transform* child : rect->children())
-            if (auto* crt = child->gameObject()->rectTransform()) CalculateInputs(crt, axis);
+    if (!go->activeInHierarchy()) return;
+    LayoutNode node{rect, calcReach, setReach, false, false, false, layoutParts_.size(), 0};
     for (const auto& c : go->components()) {
-        auto* e = dynamic_cast<ILayoutElement*>(c.get());
-        if (!e || !c->isActiveAndEnabled()) continue;
-        if (axis == 0)
-            e->CalculateLayoutInputHorizontal();
-        else
-            e->CalculateLayoutInputVertical();
+        if (!c->isActiveAndEnabled()) continue;
+        auto* e = UICast<ILayoutElement>(c.get());
+        auto* ctl = UICast<ILayoutController>(c.get());
+        if (!e && !ctl) continue;
+        const bool self = ctl && UICast<ILayoutSelfController>(c.get());
+        node.hasElement |= e != nullptr;
+        node.hasController |= ctl != nullptr;
+        node.hasGroup |= ctl && UICast<ILayoutGroup>(c.get());
+        layoutParts_.push_back({e, ctl, self, UICast<LayoutGroup>(c.get())});
+    }
+    node.partCount = layoutParts_.size() - node.firstPart;
+    // Sizes are read below groups; rects are set below any controller.
+    const bool childCalc = node.calcReach && node.hasElement && node.hasGroup;
+    const bool childSet = node.setReach && node.hasController;
+    layoutNodes_.push_back(node);
+    if (!childCalc && !childSet) return;
+    for (Transform* child : rect->children())
+        if (auto* crt = AsRect(child)) CollectLayoutNodes(crt, childCalc, childSet);
+}
+
+void UISystem::LayoutAxis(int axis) {
+    // Sizes bottom-up: the nodes in reverse collection order see children before parents.
+    for (size_t i = layoutNodes_.size(); i-- > 0;) {
+        const LayoutNode& n = layoutNodes_[i];
+        if (!n.calcReach || !n.hasElement) continue;
+        for (size_t k = n.firstPart; k < n.firstPart + n.partCount; ++k)
+            if (ILayoutElement* e = layoutParts_[k].element) {
+                if (axis == 0)
+                    e->CalculateLayoutInputHorizontal();
+                else
+                    e->CalculateLayoutInputVertical();
+            }
+    }
+    // Rects top-down: a node's own fitters, then its groups.
+    for (const LayoutNode& n : layoutNodes_) {
+        if (!n.setReach || !n.hasController) continue;
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t k = n.firstPart; k < n.firstPart + n.partCount; ++k) {
+                const LayoutPart& p = layoutParts_[k];
+                if (!p.controller || p.self != (pass == 0)) continue;
+                if (axis == 0)
+                    p.controller->SetLayoutHorizontal();
+                else
+                    p.controller->SetLayoutVertical();
+            }
     }
 }
 
-// Rects top-down: the object's own fitters, then its groups, then the children.
-void SetLayouts(RectTransform* rect, int axis) {
-    GameObject* go = rect->gameObject();
-    if (!go->activeInHierarchy() || !HasController(go)) return;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& c : go->components()) {
-            auto* ctl = dynamic_cast<ILayoutController*>(c.get());
-            if (!ctl || !c->isActiveAndEnabled()) continue;
-            const bool self = dynamic_cast<ILayoutSelfController*>(ctl) != nullptr;
-            if (self != (pass == 0)) continue;
-            if (axis == 0)
-                ctl->SetLayoutHorizontal();
-            else
-                ctl->SetLayoutVertical();
-        }
-    }
-    for (Transform* child : rect->children())
-        if (auto* crt = child->gameObject()->rectTransform()) SetLayouts(crt, axis);
-}
+namespace {
 
 int Depth(const Transform* t) {
     int d = 0;
@@ -251,7 +274,7 @@ void UISystem::MarkLayoutForRebuild(RectTransform* rect) {
     if (!rect || inLayout_) return;
     RectTransform* root = rect;
     for (Transform* p = rect->parent(); p; p = p->parent()) {
-        auto* prt = p->gameObject()->rectTransform();
+        auto* prt = AsRect(p);
         if (!prt || !HasActiveLayoutGroup(p->gameObject())) break;
         root = prt;
     }
@@ -263,25 +286,19 @@ void UISystem::MarkLayoutForRebuild(RectTransform* rect) {
 
 void UISystem::LayoutSubtree(RectTransform* root) {
     inLayout_ = true;
-    CalculateInputs(root, 0);
-    SetLayouts(root, 0);
-    CalculateInputs(root, 1);
-    SetLayouts(root, 1);
+    layoutNodes_.clear();
+    layoutParts_.clear();
+    CollectLayoutNodes(root, true, true);
+    LayoutAxis(0);
+    LayoutAxis(1);
     inLayout_ = false;
     // Record what this layout saw, so that only later changes mark it again.
-    struct Recorder {
-        static void Visit(Transform* t) {
-            for (const auto& c : t->gameObject()->components())
-                if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) {
-                    if (auto* rt = g->rectTransform()) {
-                        g->seenChildrenVersion_ = rt->childrenVersion();
-                        g->seenSize_ = rt->rect().size();
-                    }
-                }
-            for (Transform* child : t->children()) Visit(child);
-        }
-    };
-    Recorder::Visit(root);
+    for (const LayoutPart& p : layoutParts_)
+        if (p.group)
+            if (RectTransform* rt = p.group->rectTransform()) {
+                p.group->seenChildrenVersion_ = rt->childrenVersion();
+                p.group->seenSize_ = rt->rect().size();
+            }
     ++layoutRebuilds_;
     drawDirty_ = true;
 }
@@ -331,17 +348,23 @@ bool UISystem::DrawNeeded() {
         auto it = std::find_if(seen_.begin(), seen_.end(),
                                [c](const CanvasSeen& s) { return s.canvas == c; });
         if (it == seen_.end()) {
-            seen_.push_back({c, t->localVersion(), t->descendantsVersion()});
-            changed = true;
-        } else if (it->local != t->localVersion() || it->descendants != t->descendantsVersion()) {
+            seen_.push_back({c, ~0ull, ~0ull, glm::mat4(0.0f), Rect{}});
+            it = seen_.end() - 1;
+        }
+        if (it->local != t->localVersion() || it->descendants != t->descendantsVersion()) {
             it->local = t->localVersion();
             it->descendants = t->descendantsVersion();
             changed = true;
         }
-        // Canvases drawn through a camera also follow the camera.
-        if (Camera* cam = DrawCamera(*c)) {
-            (void)cam;
-            changed = true;
+        // Canvases drawn through a camera also follow the camera's pose and projection.
+        if (const Camera* cam = DrawCamera(*c)) {
+            const glm::mat4 view = cam->projectionMatrix() * cam->worldToCameraMatrix();
+            const Rect pixels = cam->pixelRect();
+            if (view != it->cameraView || !(pixels == it->cameraPixels)) {
+                it->cameraView = view;
+                it->cameraPixels = pixels;
+                changed = true;
+            }
         }
     }
     return changed;
@@ -358,9 +381,9 @@ void UISystem::Walk(Transform* t, const glm::mat4& parentMatrix, const Rect& par
                     WalkState& state, size_t group) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
-    glm::vec3 localPos = t->localPosition();
+    glm::vec3 localPos;
     Rect ownRect{};
-    if (auto* rt = go->rectTransform()) {
+    if (auto* rt = AsRect(t)) {
         // The same as RectTransform::rect/localPosition, from the parent rect already known.
         const glm::vec2 span = rt->anchorMax() - rt->anchorMin();
         const glm::vec2 size = span * parentRect.size() + rt->sizeDelta();
@@ -368,19 +391,42 @@ void UISystem::Walk(Transform* t, const glm::mat4& parentMatrix, const Rect& par
             parentRect.position() + parentRect.size() * (rt->anchorMin() + span * rt->pivot());
         localPos = glm::vec3(ref + rt->anchoredPosition(), rt->anchoredPosition3D().z);
         ownRect = Rect{-rt->pivot().x * size.x, -rt->pivot().y * size.y, size.x, size.y};
+    } else {
+        localPos = t->localPosition();
     }
-    const glm::mat4 m = parentMatrix * glm::translate(glm::mat4(1.0f), localPos) *
-                        glm::mat4_cast(t->localRotation()) *
-                        glm::scale(glm::mat4(1.0f), t->localScale());
+    // Most interface objects are neither rotated nor scaled: then only the translation moves.
+    glm::mat4 m = parentMatrix;
+    const glm::quat rot = t->localRotation();
+    const glm::vec3 scale = t->localScale();
+    if (rot == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && scale == glm::vec3(1.0f))
+        m[3] = parentMatrix * glm::vec4(localPos, 1.0f);
+    else
+        m = parentMatrix * glm::translate(glm::mat4(1.0f), localPos) * glm::mat4_cast(rot) *
+            glm::scale(glm::mat4(1.0f), scale);
 
     WalkState own = state;
     size_t ownGroup = group;
     const MaskBase* mask = nullptr;
     bool hideOwnGraphic = false;
+    // One table lookup per component gives every base it has (see UICast.h).
+    Graphic* graphics[4];
+    size_t graphicCount = 0;
     for (const auto& c : go->components()) {
         Component* comp = c.get();
+        const std::ptrdiff_t* offs = ui_cast::OffsetsOf(comp);
+        const auto as = [&](int index) -> void* {
+            return offs[index] == ui_cast::kAbsent ? nullptr
+                                                   : reinterpret_cast<char*>(comp) + offs[index];
+        };
+        if (offs[ui_cast::kIndex<Graphic>] == ui_cast::kAbsent &&
+            offs[ui_cast::kIndex<Canvas>] == ui_cast::kAbsent &&
+            offs[ui_cast::kIndex<CanvasGroup>] == ui_cast::kAbsent &&
+            offs[ui_cast::kIndex<MaskBase>] == ui_cast::kAbsent)
+            continue;
         if (!comp->isActiveAndEnabled()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(comp)) {
+        if (auto* g = static_cast<Graphic*>(as(ui_cast::kIndex<Graphic>))) {
+            if (graphicCount < std::size(graphics)) graphics[graphicCount++] = g;
+        } else if (auto* canvas = static_cast<Canvas*>(as(ui_cast::kIndex<Canvas>))) {
             if (canvas != sortGroups_[group].canvas && canvas->overrideSorting()) {
                 const SortGroup& parent = sortGroups_[group];
                 sortGroups_.push_back({canvas, parent.root, parent.overlay, parent.cameraDepth,
@@ -389,19 +435,17 @@ void UISystem::Walk(Transform* t, const glm::mat4& parentMatrix, const Rect& par
                                        0, 0});
                 ownGroup = sortGroups_.size() - 1;
             }
-        } else if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
+        } else if (auto* cg = static_cast<CanvasGroup*>(as(ui_cast::kIndex<CanvasGroup>))) {
             own.alpha = cg->ignoreParentGroups() ? cg->alpha() : own.alpha * cg->alpha();
-        } else if (auto* mk = dynamic_cast<MaskBase*>(comp)) {
+        } else if (auto* mk = static_cast<MaskBase*>(as(ui_cast::kIndex<MaskBase>))) {
             mask = mk;
-            if (auto* full = dynamic_cast<Mask*>(comp)) hideOwnGraphic = !full->showMaskGraphic();
+            if (auto* full = static_cast<Mask*>(as(ui_cast::kIndex<Mask>)))
+                hideOwnGraphic = !full->showMaskGraphic();
         }
     }
-    for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->isActiveAndEnabled()) continue;
-        pendingGraphics_.push_back({g, m, state.camera, own.clip, own.clipped,
+    for (size_t i = 0; i < graphicCount; ++i)
+        pendingGraphics_.push_back({graphics[i], m, state.camera, own.clip, own.clipped,
                                     hideOwnGraphic ? -1.0f : own.alpha, ownGroup, ownRect});
-    }
     if (mask) {
         // The clip in screen space: the padded rect's corners through the matrix (and camera).
         const glm::vec4 pad = mask->clipPadding();
@@ -468,6 +512,10 @@ void UISystem::BuildDrawList() {
         g.count = 0;
         g.canvas->renderOrder_ = static_cast<int>(rank);
     }
+    // Nested canvases without their own sorting draw at their sorting canvas's place.
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && !c->overrideSorting() && !c->isRootCanvas())
+            c->renderOrder_ = c->sortingCanvas()->renderOrder_;
     for (const PendingGraphic& p : pendingGraphics_) ++sortGroups_[p.group].count;
     slots_.assign(groupOrder_.size() + 1, 0);
     for (size_t rank = 0; rank < groupOrder_.size(); ++rank)
@@ -482,14 +530,19 @@ void UISystem::BuildDrawList() {
 void UISystem::EmitGraphic(const PendingGraphic& p) {
     Graphic* g = p.graphic;
     const SortGroup& group = sortGroups_[p.group];
+    const glm::mat4& m = p.matrix;
     const auto toScreen = [&](glm::vec2 local) {
-        const glm::vec3 w = glm::vec3(p.matrix * glm::vec4(local, 0.0f, 1.0f));
+        if (!p.camera)  // overlay: world units are screen pixels
+            return glm::vec2(m[0][0] * local.x + m[1][0] * local.y + m[3][0],
+                             m[0][1] * local.x + m[1][1] * local.y + m[3][1]);
+        const glm::vec3 w = glm::vec3(m * glm::vec4(local, 0.0f, 1.0f));
         return RectTransformUtility::WorldToScreenPoint(p.camera, w);
     };
     const std::vector<UIQuad>& mesh = g->MeshFor(p.rect);
     // Cull against the clip by the mesh's bounds before touching its quads.
     if (p.clipped) {
-        const Rect& b = g->meshBounds_;
+        // A graphic that draws nothing (an empty text used as a hit area) is culled by its rect.
+        const Rect& b = mesh.empty() ? p.rect : g->meshBounds_;
         glm::vec2 lo(1e30f), hi(-1e30f);
         const glm::vec2 pts[4] = {b.min(), {b.xMin(), b.yMax()}, b.max(), {b.xMax(), b.yMin()}};
         for (const glm::vec2& pt : pts) {
@@ -497,7 +550,7 @@ void UISystem::EmitGraphic(const PendingGraphic& p) {
             lo = glm::min(lo, s);
             hi = glm::max(hi, s);
         }
-        if (mesh.empty() || !Overlaps(Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, p.clip)) return;
+        if (!Overlaps(Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, p.clip)) return;
     }
     const int depth = static_cast<int>(drawn_.size());
     g->depth_ = depth;
@@ -547,9 +600,10 @@ void UISystem::Raycast(const Canvas* onlyRoot, glm::vec2 screenPoint,
         if (!g->Raycast(screenPoint, cam)) continue;
         if (!CanvasGroup::AllowsRaycasts(g->transform())) continue;
         bool masked = false;
-        for (const Transform* t = g->transform(); t && !masked; t = t->parent())
+        // Masks act on what is below their object (as in drawing), not on their own graphic.
+        for (const Transform* t = g->transform()->parent(); t && !masked; t = t->parent())
             for (const auto& c : t->gameObject()->components())
-                if (auto* m = dynamic_cast<const MaskBase*>(c.get());
+                if (auto* m = UICast<MaskBase>(c.get());
                     m && m->isActiveAndEnabled() && !m->IsRaycastLocationValid(screenPoint, cam)) {
                     masked = true;
                     break;

@@ -27,6 +27,8 @@ class CanvasScaler;
 class Graphic;
 class LayoutGroup;
 class ContentSizeFitter;
+class ILayoutElement;
+class ILayoutController;
 class RectTransform;
 class Transform;
 class Engine;
@@ -101,11 +103,29 @@ class UISystem {
         Rect rect;  // the graphic's rect, local
     };
     struct WalkState;
+    struct LayoutNode {
+        RectTransform* rect;
+        bool calcReach;  // its sizes are computed (reached through groups)
+        bool setReach;   // its controllers run (reached through controllers)
+        bool hasElement;
+        bool hasController;
+        bool hasGroup;
+        size_t firstPart;
+        size_t partCount;
+    };
+    struct LayoutPart {
+        ILayoutElement* element;
+        ILayoutController* controller;
+        bool self;
+        LayoutGroup* group;
+    };
 
     void ApplyCanvasSizes();
     void PollLayoutControllers();
     void RunLayout();
     void LayoutSubtree(RectTransform* root);
+    void CollectLayoutNodes(RectTransform* rect, bool calcReach, bool setReach);
+    void LayoutAxis(int axis);
     bool DrawNeeded();
     void BuildDrawList();
     void Walk(Transform* t, const glm::mat4& parentMatrix, const Rect& parentRect, WalkState& state,
@@ -118,8 +138,10 @@ class UISystem {
     std::vector<ContentSizeFitter*> fitters_;
     std::vector<Ref<RectTransform>> dirtyLayouts_;
     std::vector<RectTransform*> layoutRoots_;  // scratch
-    std::vector<DrawnGraphic> drawn_;          // by depth
-    std::vector<SortGroup> sortGroups_;        // scratch
+    std::vector<LayoutNode> layoutNodes_;      // scratch of one layout
+    std::vector<LayoutPart> layoutParts_;
+    std::vector<DrawnGraphic> drawn_;    // by depth
+    std::vector<SortGroup> sortGroups_;  // scratch
     std::vector<PendingGraphic> pendingGraphics_;
     std::vector<size_t> groupOrder_;
     std::vector<size_t> slots_;
@@ -128,6 +150,8 @@ class UISystem {
         Canvas* canvas;
         std::uint64_t local;
         std::uint64_t descendants;
+        glm::mat4 cameraView;  // projection times view of the camera it is drawn through
+        Rect cameraPixels;
     };
     std::vector<CanvasSeen> seen_;
     unsigned seenScreen_ = ~0u;

@@ -17,7 +17,13 @@ std::string NoticeServer::NoticeJson(const Notice& notice) {
     return nlohmann::json{{"title", notice.title}, {"content", notice.content}}.dump();
 }
 
-NoticeServer::NoticeServer(Notice notice, int port) : impl_(std::make_unique<Impl>()) {
+NoticeServer::NoticeServer(Notice notice, int port, RequestLog log)
+    : impl_(std::make_unique<Impl>()) {
+    if (log)
+        impl_->http.set_logger([log](const httplib::Request& req, const httplib::Response& res) {
+            log("demo notice server: " + req.method + " " + req.path + " " +
+                std::to_string(res.status));
+        });
     impl_->http.Get(R"((/[^?]*)?/notice/gameout\.json)",
                     [body = NoticeJson(notice)](const httplib::Request&, httplib::Response& res) {
                         res.set_content(body, "application/json; charset=utf-8");

@@ -3,6 +3,7 @@
 // "notice/gameout.json" ({"title", "content"}) under any base path (the client joins it to its
 // content-server address, "http://127.0.0.1:<port>/zemb/" for instance). Everything else is 404.
 // Runs on a thread of its own; stops in the destructor.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,10 @@ struct Notice {
 
 class NoticeServer {
   public:
+    using RequestLog = std::function<void(const std::string& line)>;
     // Listens on 127.0.0.1 at `port` (0: a free port); throws std::runtime_error when it cannot.
-    explicit NoticeServer(Notice notice, int port = 0);
+    // `log` receives one line per request served (on the server's threads).
+    explicit NoticeServer(Notice notice, int port = 0, RequestLog log = {});
     ~NoticeServer();
     NoticeServer(const NoticeServer&) = delete;
     NoticeServer& operator=(const NoticeServer&) = delete;

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     try {
         Testing::ScriptedGameServer game(options.port);
         Testing::Demo::InstallDemoSession(game, {}, Print);
-        Testing::Demo::NoticeServer notice(Testing::Demo::Notice{}, options.httpPort);
+        Testing::Demo::NoticeServer notice(Testing::Demo::Notice{}, options.httpPort, Print);
         Print("demo server listening on 127.0.0.1:" + std::to_string(game.port()));
         Print("demo notice server listening on http://127.0.0.1:" + std::to_string(notice.port()) +
               "/ (notice/gameout.json)");

@@ -128,6 +128,36 @@ TEST_F(ControlsTest, ASliderTakesItsValueFromThePointer) {
     EXPECT_THAT(values, ::testing::ElementsAre(7.0f, 2.0f, 6.0f, 9.0f));
 }
 
+TEST_F(ControlsTest, TheSliderDirectionDecidesWhereFillAndHandleGo) {
+    struct Case {
+        Slider::Direction direction;
+        glm::vec2 fillMin, fillMax, handle;
+    };
+    const Case cases[] = {
+        {Slider::Direction::LeftToRight, {0, 0}, {0.25f, 1}, {0.25f, 0}},
+        {Slider::Direction::RightToLeft, {0.75f, 0}, {1, 1}, {0.75f, 0}},
+        {Slider::Direction::BottomToTop, {0, 0}, {1, 0.25f}, {0, 0.25f}},
+        {Slider::Direction::TopToBottom, {0, 0.75f}, {1, 1}, {0, 0.75f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.direction));
+        GameObject* go = Box("slider", root, {0, 0}, {100, 100});
+        auto* slider = go->AddComponent<Slider>();
+        GameObject* fill = GameObject::CreateUI("fill");
+        fill->transform()->SetParent(go->transform(), false);
+        GameObject* handle = GameObject::CreateUI("handle");
+        handle->transform()->SetParent(go->transform(), false);
+        slider->fillRect = fill->rectTransform();
+        slider->handleRect = handle->rectTransform();
+        slider->SetDirection(c.direction);
+        slider->SetValue(0.25f);
+        EXPECT_EQ(fill->rectTransform()->anchorMin(), c.fillMin);
+        EXPECT_EQ(fill->rectTransform()->anchorMax(), c.fillMax);
+        EXPECT_EQ(handle->rectTransform()->anchorMin(), c.handle);
+        DestroyImmediate(go);
+    }
+}
+
 class ScrollRectTest : public ControlsTest {
   protected:
     ScrollRectTest() {

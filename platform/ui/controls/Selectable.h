@@ -92,8 +92,8 @@ class ITintTarget {
 
 // Whether the controls can tint this component.
 [[nodiscard]] bool IsTintable(const Component* c);
-// Tints a graphic; does nothing for other components. `duration` 0
-// sets the colour at once.
+// Tints a graphic (through a GraphicTint on its object, or its own ITintTarget); does nothing
+// for other components. `duration` 0 sets the colour at once.
 void TintGraphic(Component* graphic, const glm::vec4& color, float duration);
 // Sets a graphic's alpha (the toggle's check mark).
 void SetGraphicAlpha(Component* graphic, float alpha);

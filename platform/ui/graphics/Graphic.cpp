@@ -1,5 +1,7 @@
 #include "platform/ui/graphics/Graphic.h"
 
+#include "platform/ui/UICast.h"
+
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
@@ -41,8 +43,7 @@ RectTransform* Graphic::rectTransform() const {
 Canvas* Graphic::canvas() const {
     for (const Transform* t = transform(); t; t = t->parent())
         for (const auto& c : t->gameObject()->components())
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get());
-                canvas && canvas->isActiveAndEnabled())
+            if (auto* canvas = UICast<Canvas>(c.get()); canvas && canvas->isActiveAndEnabled())
                 return canvas;
     return nullptr;
 }
@@ -81,8 +82,7 @@ const std::vector<UIQuad>& Graphic::MeshFor(const Rect& r) {
     OnPopulateMesh(mesh_, r);
     if (gameObject())
         for (const auto& c : gameObject()->components())
-            if (auto* effect = dynamic_cast<MeshEffect*>(c.get());
-                effect && effect->isActiveAndEnabled())
+            if (auto* effect = UICast<MeshEffect>(c.get()); effect && effect->isActiveAndEnabled())
                 effect->ModifyMesh(mesh_);
     glm::vec2 lo(1e30f), hi(-1e30f);
     for (const UIQuad& q : mesh_)
@@ -126,7 +126,7 @@ void Graphic::OnDisable() {
 void MeshEffect::SetGraphicDirty() {
     if (!gameObject()) return;
     for (const auto& c : gameObject()->components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) g->SetVerticesDirty();
+        if (auto* g = UICast<Graphic>(c.get())) g->SetVerticesDirty();
 }
 
 void Shadow::SetEffectColor(const Color& c) {

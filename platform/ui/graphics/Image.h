@@ -55,7 +55,8 @@ class Image : public Graphic, public ILayoutElement {
     // Values below 0.01 are raised to it.
     void SetPixelsPerUnitMultiplier(float v);
 
-    // Pixels of the sprite per canvas unit: sprite ppu / canvas reference ppu * multiplier.
+    // Pixels of the sprite per canvas unit: sprite ppu / canvas reference ppu (native size; sliced
+    // borders also divide by pixelsPerUnitMultiplier).
     [[nodiscard]] float pixelsPerUnit() const;
     // Sizes the rect to the sprite's native size (no sprite: unchanged).
     void SetNativeSize();

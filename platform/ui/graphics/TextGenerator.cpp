@@ -165,6 +165,23 @@ bool IsCjk(char32_t c) {
            (c >= 0x20000 && c <= 0x2FFFF);
 }
 
+// Closing punctuation never starts a line and opening punctuation never ends one: a break there
+// moves the neighbouring character along with it.
+bool NoLineStart(char32_t c) {
+    static constexpr char32_t kChars[] = {U'，', U'。', U'、', U'：', U'；', U'！', U'？', U'）',
+                                          U'」', U'』', U'】', U'》', U'〉', U'…',  U'·',  U'～',
+                                          U',',  U'.',  U':',  U';',  U'!',  U'?',  U')',  U']'};
+    for (char32_t k : kChars)
+        if (k == c) return true;
+    return false;
+}
+bool NoLineEnd(char32_t c) {
+    static constexpr char32_t kChars[] = {U'（', U'「', U'『', U'【', U'《', U'〈', U'(', U'['};
+    for (char32_t k : kChars)
+        if (k == c) return true;
+    return false;
+}
+
 struct Measured {
     const FontSize* face;
     float advance;
@@ -223,9 +240,17 @@ Lines BreakLines(const Parsed& p, const TextSettings& s, int size, bool wrap, fl
         out.lines.push_back(line);
     };
 
+    // A line may break before item k (k inside the line): after a space, or next to a CJK
+    // character, unless punctuation forbids it there.
+    const auto breakBefore = [&](size_t k, size_t begin) {
+        if (k <= begin || IsSpace(p.items[k].code)) return false;
+        const char32_t c = p.items[k].code, prev = p.items[k - 1].code;
+        if (NoLineStart(c) || NoLineEnd(prev)) return false;
+        return IsSpace(prev) || IsCjk(c) || IsCjk(prev);
+    };
     size_t lineStart = 0, i = 0;
     float x = 0.0f;
-    size_t lastBreak = 0;  // a line may start here (0: none inside this line)
+    size_t lastBreak = 0;  // the latest break opportunity inside this line (0: none)
     while (i < n) {
         const char32_t c = p.items[i].code;
         if (c == '\n') {
@@ -236,24 +261,22 @@ Lines BreakLines(const Parsed& p, const TextSettings& s, int size, bool wrap, fl
             continue;
         }
         const float adv = out.measured[i].advance;
-        const bool space = IsSpace(c);
-        if (wrap && !space && i > lineStart && x + adv > maxWidth + 0.001f) {
-            const size_t at = lastBreak > lineStart ? lastBreak : i;
+        if (wrap && !IsSpace(c) && i > lineStart && x + adv > maxWidth + 0.001f) {
+            // Break as late as possible: before this character, else at the last opportunity,
+            // else between characters here (a word wider than the line).
+            const size_t at =
+                breakBefore(i, lineStart) ? i : (lastBreak > lineStart ? lastBreak : i);
             finish(lineStart, at);
             lineStart = at;
             x = 0.0f;
             lastBreak = 0;
             for (size_t k = lineStart; k < i; ++k) {
                 x += out.measured[k].advance;
-                if (k > lineStart && (IsSpace(p.items[k - 1].code) || IsCjk(p.items[k].code) ||
-                                      IsCjk(p.items[k - 1].code)))
-                    lastBreak = k;
+                if (breakBefore(k, lineStart)) lastBreak = k;
             }
             continue;
         }
-        if (i > lineStart && !space &&
-            (IsSpace(p.items[i - 1].code) || IsCjk(c) || IsCjk(p.items[i - 1].code)))
-            lastBreak = i;
+        if (breakBefore(i, lineStart)) lastBreak = i;
         x += adv;
         ++i;
     }

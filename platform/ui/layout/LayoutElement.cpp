@@ -1,5 +1,7 @@
 #include "platform/ui/layout/LayoutElement.h"
 
+#include "platform/ui/UICast.h"
+
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
@@ -11,53 +13,42 @@ namespace Platform {
 // ---- layout values ---------------------------------------------------------------------------
 
 namespace LayoutUtility {
-namespace {
-// The winning value of `read` among the object's enabled elements (highest priority; within it
-// the largest), `fallback` when none sets one.
-template <typename Read>
-float Property(const RectTransform& rect, Read read, float fallback) {
-    float value = fallback;
-    int best = INT32_MIN;
+
+// Per value: among the enabled elements the highest priority that sets it (>= 0) wins, the
+// largest within that priority; unset values read 0.
+LayoutSizes GetLayoutSizes(const RectTransform& rect, int axis) {
+    float value[3] = {0.0f, 0.0f, 0.0f};
+    int best[3] = {INT32_MIN, INT32_MIN, INT32_MIN};
     for (const auto& c : rect.gameObject()->components()) {
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        auto* e = UICast<ILayoutElement>(c.get());
         if (!e || !c->isActiveAndEnabled()) continue;
         const int priority = e->layoutPriority();
-        if (priority < best) continue;
-        const float v = read(*e);
-        if (v < 0.0f) continue;
-        if (priority > best) {
-            value = v;
-            best = priority;
-        } else if (v > value) {
-            value = v;
+        const float v[3] = {axis == 0 ? e->minWidth() : e->minHeight(),
+                            axis == 0 ? e->preferredWidth() : e->preferredHeight(),
+                            axis == 0 ? e->flexibleWidth() : e->flexibleHeight()};
+        for (int k = 0; k < 3; ++k) {
+            if (priority < best[k] || v[k] < 0.0f) continue;
+            if (priority > best[k]) {
+                value[k] = v[k];
+                best[k] = priority;
+            } else if (v[k] > value[k]) {
+                value[k] = v[k];
+            }
         }
     }
-    return value;
+    return {value[0], std::max(value[0], value[1]), value[2]};
 }
-}  // namespace
 
 float GetMinSize(const RectTransform& rect, int axis) {
-    return axis == 0 ? Property(
-                           rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0.0f)
-                     : Property(
-                           rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0.0f);
+    return GetLayoutSizes(rect, axis).min;
 }
-
 float GetPreferredSize(const RectTransform& rect, int axis) {
-    const float preferred =
-        axis == 0 ? Property(
-                        rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0.0f)
-                  : Property(
-                        rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0.0f);
-    return std::max(GetMinSize(rect, axis), preferred);
+    return GetLayoutSizes(rect, axis).preferred;
+}
+float GetFlexibleSize(const RectTransform& rect, int axis) {
+    return GetLayoutSizes(rect, axis).flexible;
 }
 
-float GetFlexibleSize(const RectTransform& rect, int axis) {
-    return axis == 0 ? Property(
-                           rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0.0f)
-                     : Property(
-                           rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0.0f);
-}
 }  // namespace LayoutUtility
 
 // ---- layout element --------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "platform/ui/layout/LayoutGroup.h"
 
+#include "platform/ui/UICast.h"
+
 // Sections: base group; horizontal and vertical groups; grid.
 
 #include <algorithm>
@@ -59,7 +61,7 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
         if (!crt || !go->activeInHierarchy()) continue;
         bool ignored = false;
         for (const auto& c : go->components())
-            if (auto* ig = dynamic_cast<ILayoutIgnorer*>(c.get());
+            if (auto* ig = UICast<ILayoutIgnorer>(c.get());
                 ig && c->isActiveAndEnabled() && ig->ignoreLayout())
                 ignored = true;
         if (!ignored) rectChildren_.push_back(crt);
@@ -162,9 +164,7 @@ void HorizontalOrVerticalLayoutGroup::SetReverseArrangement(bool v) {
 }
 
 namespace {
-struct ChildSizes {
-    float min, preferred, flexible;
-};
+using ChildSizes = LayoutUtility::LayoutSizes;
 ChildSizes GetChildSizes(const RectTransform& child, int axis, bool control, bool forceExpand) {
     ChildSizes s;
     if (!control) {
@@ -172,9 +172,7 @@ ChildSizes GetChildSizes(const RectTransform& child, int axis, bool control, boo
         s.preferred = s.min;
         s.flexible = 0.0f;
     } else {
-        s.min = LayoutUtility::GetMinSize(child, axis);
-        s.preferred = LayoutUtility::GetPreferredSize(child, axis);
-        s.flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        s = LayoutUtility::GetLayoutSizes(child, axis);
     }
     if (forceExpand) s.flexible = std::max(s.flexible, 1.0f);
     return s;
@@ -185,8 +183,12 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     const float combinedPadding = axis == 0 ? padding().horizontal() : padding().vertical();
     float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0.0f;
     const bool alongOtherAxis = isVertical != (axis == 1);
+    // Kept for SetChildrenAlongAxis, which follows on the same axis with nothing changed between.
+    auto& cache = childSizes_[axis];
+    cache.clear();
     for (RectTransform* child : rectChildren_) {
         ChildSizes s = GetChildSizes(*child, axis, control_[axis], forceExpand_[axis]);
+        cache.push_back(s);
         if (useScale_[axis]) {
             const float scale = child->localScale()[axis];
             s.min *= scale;
@@ -219,13 +221,19 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const float alignment = GetAlignmentOnAxis(axis);
     const bool alongOtherAxis = isVertical != (axis == 1);
     const size_t n = rectChildren_.size();
-    const auto childAt = [&](size_t i) { return rectChildren_[reverse_ ? n - 1 - i : i]; };
+    const auto index = [&](size_t i) { return reverse_ ? n - 1 - i : i; };
+    const auto childAt = [&](size_t i) { return rectChildren_[index(i)]; };
+    const auto& cache = childSizes_[axis];
+    const auto sizesAt = [&](size_t i) {
+        return cache.size() == n ? cache[index(i)]
+                                 : GetChildSizes(*childAt(i), axis, control, expand);
+    };
 
     if (alongOtherAxis) {
         const float inner = size - (axis == 0 ? padding().horizontal() : padding().vertical());
         for (size_t i = 0; i < n; ++i) {
             RectTransform* child = childAt(i);
-            const ChildSizes s = GetChildSizes(*child, axis, control, expand);
+            const ChildSizes s = sizesAt(i);
             const float scale = scaleOn ? child->localScale()[axis] : 1.0f;
             const float required =
                 std::clamp(inner, s.min, s.flexible > 0.0f ? size : std::max(s.min, s.preferred));
@@ -258,7 +266,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
             0.0f, 1.0f);
     for (size_t i = 0; i < n; ++i) {
         RectTransform* child = childAt(i);
-        const ChildSizes s = GetChildSizes(*child, axis, control, expand);
+        const ChildSizes s = sizesAt(i);
         const float scale = scaleOn ? child->localScale()[axis] : 1.0f;
         float childSize = s.min + (s.preferred - s.min) * minMaxLerp;
         childSize += s.flexible * flexibleMultiplier;

@@ -17,6 +17,7 @@
 #include "platform/core/RectTransform.h"
 #include "platform/ui/graphics/TextTypes.h"
 #include "platform/ui/layout/LayoutInterfaces.h"
+#include "platform/ui/layout/LayoutRebuilder.h"
 
 namespace Platform {
 
@@ -117,6 +118,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
     void SetChildrenAlongAxis(int axis, bool isVertical);
 
   private:
+    std::vector<LayoutUtility::LayoutSizes> childSizes_[2];
     float spacing_ = 0.0f;
     bool forceExpand_[2] = {true, true};
     bool control_[2] = {true, true};

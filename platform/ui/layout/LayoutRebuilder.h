@@ -20,6 +20,13 @@ void ForceRebuildLayoutImmediate(RectTransform* root);
 // sets a value (>= 0) wins; preferred is at least min; unset values read 0.
 namespace LayoutUtility {
 
+struct LayoutSizes {
+    float min = 0.0f;
+    float preferred = 0.0f;  // at least min
+    float flexible = 0.0f;
+};
+// The three values along `axis` (0 horizontal, 1 vertical) in one pass over the components.
+[[nodiscard]] LayoutSizes GetLayoutSizes(const RectTransform& rect, int axis);
 [[nodiscard]] float GetMinSize(const RectTransform& rect, int axis);
 [[nodiscard]] float GetPreferredSize(const RectTransform& rect, int axis);
 [[nodiscard]] float GetFlexibleSize(const RectTransform& rect, int axis);

@@ -16,7 +16,7 @@ RecyclingListView::RecyclingListView(const RecyclingListView& other)
       fillCell(other.fillCell),
       templateForIndex(other.templateForIndex) {
     for (const auto& t : other.templates_)
-        templates_.push_back(Template{t.name, t.object, t.extent, {}});
+        templates_.push_back(Template{t.name, t.object, t.extent, {}, {}});
 }
 
 void RecyclingListView::OnCloned(const CloneMap& map) {
@@ -107,7 +107,7 @@ void RecyclingListView::AddCellTemplate(std::string name, GameObject* templateOb
             return;
         }
     }
-    templates_.push_back(Template{std::move(name), templateObject, extent, {}});
+    templates_.push_back(Template{std::move(name), templateObject, extent, {}, {}});
 }
 
 void RecyclingListView::RebuildOffsets() {
@@ -186,6 +186,12 @@ RecyclingListView::Cell RecyclingListView::MakeCell(int index) {
     cell.index = index;
     cell.templateIndex = itemTemplate_[static_cast<size_t>(index)];
     Template& t = templates_[static_cast<size_t>(cell.templateIndex)];
+    bool active = false;
+    while (!t.released.empty() && !cell.object) {
+        cell.object = t.released.back();
+        t.released.pop_back();
+        active = true;
+    }
     while (!t.pool.empty() && !cell.object) {
         cell.object = t.pool.back();
         t.pool.pop_back();
@@ -200,7 +206,7 @@ RecyclingListView::Cell RecyclingListView::MakeCell(int index) {
     }
     if (!cell.object) return cell;
     PlaceCell(cell);
-    cell.object->SetActive(true);
+    if (!active) cell.object->SetActive(true);
     if (fillCell) fillCell(cell.object.get(), index);
     return cell;
 }
@@ -213,9 +219,31 @@ void RecyclingListView::Recycle(Cell& cell) {
     cell.object.reset();
 }
 
+void RecyclingListView::Release(Cell& cell) {
+    if (cell.object)
+        templates_[static_cast<size_t>(cell.templateIndex)].released.push_back(cell.object);
+    cell.object.reset();
+}
+
+void RecyclingListView::DeactivateReleased(size_t keepSpare) {
+    const glm::vec2 parked = verticalAxis() ? glm::vec2(0.0f, 1e6f) : glm::vec2(-1e6f, 0.0f);
+    for (auto& t : templates_) {
+        std::erase_if(t.released, [](const Ref<GameObject>& r) { return !r; });
+        while (t.released.size() > keepSpare) {
+            t.released.back()->SetActive(false);
+            t.pool.push_back(t.released.back());
+            t.released.pop_back();
+        }
+        for (auto& go : t.released)
+            if (RectTransform* rt = go->rectTransform(); rt && rt->anchoredPosition() != parked)
+                rt->SetAnchoredPosition(parked);
+    }
+}
+
 void RecyclingListView::RecycleAll() {
     for (auto& cell : active_) Recycle(cell);
     active_.clear();
+    DeactivateReleased(0);
 }
 
 void RecyclingListView::UpdateCells() {
@@ -229,8 +257,8 @@ void RecyclingListView::UpdateCells() {
     }
     // Cells out of view go back to their pools; the rest stay contiguous.
     size_t keepFrom = 0, keepTo = active_.size();
-    while (keepFrom < keepTo && active_[keepFrom].index < first) Recycle(active_[keepFrom++]);
-    while (keepTo > keepFrom && active_[keepTo - 1].index > last) Recycle(active_[--keepTo]);
+    while (keepFrom < keepTo && active_[keepFrom].index < first) Release(active_[keepFrom++]);
+    while (keepTo > keepFrom && active_[keepTo - 1].index > last) Release(active_[--keepTo]);
     scratch_.clear();
     if (keepFrom == keepTo) {
         for (int i = first; i <= last; ++i) scratch_.push_back(MakeCell(i));
@@ -241,6 +269,7 @@ void RecyclingListView::UpdateCells() {
     }
     active_.swap(scratch_);
     scratch_.clear();
+    DeactivateReleased(kSpareCells);
 }
 
 void RecyclingListView::SetTotalCount(int count) {

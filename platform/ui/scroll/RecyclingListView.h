@@ -80,11 +80,17 @@ class RecyclingListView : public Component {
     void OnCloned(const CloneMap& map) override;
 
   private:
+    static constexpr size_t kSpareCells = 2;
     struct Template {
         std::string name;
         Ref<GameObject> object;
         float extent = 0.0f;
         std::vector<Ref<GameObject>> pool;
+        // Cells out of view that are still active, reused first: those that left during the
+        // current update, and up to kSpareCells parked far outside the content afterwards, so
+        // that a steady scroll (where the count in view changes by one now and then) moves cells
+        // without switching them off and on (each switch costs the engine allocations).
+        std::vector<Ref<GameObject>> released;
     };
     struct Cell {
         int index = 0;
@@ -101,6 +107,8 @@ class RecyclingListView : public Component {
     void RebuildOffsets();
     void VisibleRange(int& first, int& last) const;
     void Recycle(Cell& cell);
+    void Release(Cell& cell);
+    void DeactivateReleased(size_t keepSpare);
     Cell MakeCell(int index);
     void PlaceCell(const Cell& cell);
     void RecycleAll();

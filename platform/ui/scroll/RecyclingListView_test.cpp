@@ -170,3 +170,36 @@ TEST(TemplateSourceTest, HandsOutTakesBackAndNamesInstances) {
 
 }  // namespace
 }  // namespace Platform
+
+namespace Platform {
+namespace {
+
+TEST(RecyclingListHorizontalTest, AHorizontalListRunsLeftToRight) {
+    Engine engine;
+    GameObject* view = GameObject::CreateUI("view");
+    view->rectTransform()->SetSizeDelta({500, 200});
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->vertical = false;
+    GameObject* content = GameObject::CreateUI("content");
+    content->transform()->SetParent(view->transform(), false);
+    scroll->content = content->rectTransform();
+    auto* list = view->AddComponent<RecyclingListView>();
+    list->paddingStart = 20;
+    GameObject* cell = GameObject::CreateUI("card");
+    cell->rectTransform()->SetSizeDelta({120, 200});
+    list->AddCellTemplate("card", cell);
+    std::vector<int> fills;
+    list->fillCell = [&](GameObject*, int i) { fills.push_back(i); };
+    list->SetTotalCount(50);
+    // Cards at 20, 140, 260, 380, 500: four start inside the 500 px view.
+    EXPECT_EQ(list->lastShownIndex(), 3);
+    EXPECT_FLOAT_EQ(list->CellAt(2)->rectTransform()->anchoredPosition().x, 260.0f);
+    EXPECT_FLOAT_EQ(content->rectTransform()->sizeDelta().x, 20 + 50 * 120.0f);
+    list->JumpToIndex(10);
+    EXPECT_FLOAT_EQ(content->rectTransform()->anchoredPosition().x, -(20 + 10 * 120.0f));
+    EXPECT_EQ(list->firstShownIndex(), 10);
+    EXPECT_EQ(fills.back(), list->lastShownIndex());
+}
+
+}  // namespace
+}  // namespace Platform

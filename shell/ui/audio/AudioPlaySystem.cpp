@@ -6,6 +6,7 @@
 #include "containers/StringMap.h"
 #include "platform/content/Resources.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "platform/text/CompositeFormat.h"
 #include "platform/time/Time.h"
 
@@ -163,13 +164,8 @@ void AudioPlaySystem::FreeAdudioSource(Platform::AudioSource* audioSource) {
 
 Platform::GameObject* AudioPlaySystem::MainCamera() {
     if (mainCameraLocator) return mainCameraLocator();
-    // The camera found last is kept while it stays the main one, so that a frame with a camera
-    // searches (and allocates) nothing.
-    static Platform::Ref<Platform::GameObject> cached;
-    if (auto* go = cached.get(); go && go->activeInHierarchy() && go->CompareTag("MainCamera"))
-        return go;
-    cached = Platform::GameObject::FindWithTag("MainCamera");
-    return cached.get();
+    Platform::Camera* camera = Platform::Camera::main();
+    return camera ? camera->gameObject() : nullptr;
 }
 
 void AudioPlaySystem::LateUpdate() {

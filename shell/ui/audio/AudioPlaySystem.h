@@ -76,7 +76,7 @@ class AudioPlaySystem : public Platform::Component {
     ~AudioPlaySystem() override;
 
     static AudioPlaySystem* s_instance;
-    // How the main camera is found (default: the object tagged "MainCamera"); null: none.
+    // How the main camera's object is found (default: Camera::main()'s); null: none.
     static inline std::function<Platform::GameObject*()> mainCameraLocator;
 
     float fadeDurationTime = 1.0f;

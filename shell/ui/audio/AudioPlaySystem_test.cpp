@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 
 #include "containers/StringMap.h"
 #include "platform/audio/AudioRecorder.h"
+#include "platform/content/Resources.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "shell/ui/UiTestSupport.h"
+#include "testing/TempFolder.h"
 
 namespace AudioTest {
 
@@ -55,6 +59,7 @@ class AudioPlaySystemTest : public UI::Testing::ContentFixture {
         content->Add("Audio/Click.wav", Wave(1.5));
         camera = GameObject::Create("Main Camera");
         camera->SetTag("MainCamera");
+        camera->AddComponent<Camera>();
         music = camera->AddComponent<AudioSource>();
         camera->AddComponent<AudioListener>();
     }
@@ -182,6 +187,25 @@ TEST_F(AudioPlaySystemTest, NothingIsServedWithoutAMainCameraAndABrokenClipIsDro
     Frames(3, 0.25);
     EXPECT_TRUE(system->audioLoadQueue.empty());
     EXPECT_TRUE(log.Contains("Audio/Broken.wav"));
+}
+
+TEST_F(AudioPlaySystemTest, BuiltInTracksLoadAtOnceAndAMissingOneIsDropped) {
+    TempFolder folder("audio");
+    std::filesystem::create_directories(folder / "Sound");
+    std::ofstream(folder / "Sound/Login.wav", std::ios::binary) << Wave(2.0);
+    Resources::SetRoot(folder.path());
+    AudioPlaySystem* system = StartSystem();
+    LogCapture log;
+    system->PlayBGM(Key("Sound/Nothing.wav"), 1, true);
+    system->PlayBGM(Key("Sound/Login.wav"), 1, true);
+    Frames(3, 0.25);  // record made, request served, music routine starts it
+    EXPECT_TRUE(log.Contains("Sound/Nothing.wav"));
+    EXPECT_TRUE(system->audioLoadQueue.empty());
+    ASSERT_TRUE(music->clip());
+    EXPECT_EQ(music->clip()->name(), "Sound/Login.wav");
+    EXPECT_DOUBLE_EQ(music->clip()->length(), 2.0);
+    EXPECT_EQ(content->loads("Sound/Login.wav"), 0);  // not through the content system
+    Resources::SetRoot({});
 }
 
 TEST_F(AudioPlaySystemTest, AttachedSourcesFollowTheEffectVolumeUntilTheirObjectGoes) {

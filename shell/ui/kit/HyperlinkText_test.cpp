@@ -73,6 +73,12 @@ TEST_F(HyperlinkTextTest, TextsWithoutLinksIgnoreTapsAndANewTextRescans) {
     text->SetText("<ahref=1,x><color=#ff0000>go</color></a>");
     ASSERT_EQ(text->hrefInfos().size(), 1u);
     EXPECT_EQ(text->hrefInfos()[0].boxes.size(), 1u);
+
+    // A link in lines cut off by the rect's height has no box and is never hit.
+    go->rectTransform()->SetSizeDelta({260, 40});
+    text->SetText("first line of words then <ahref=1,y><color=#ff0000>hidden</color></a>");
+    ASSERT_EQ(text->hrefInfos().size(), 1u);
+    EXPECT_TRUE(text->hrefInfos()[0].boxes.empty());
 }
 
 TEST_F(HyperlinkTextTest, TheRichTextLinkOpensOnlyHttpsAddresses) {

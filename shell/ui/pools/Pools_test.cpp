@@ -5,6 +5,9 @@
 
 #include "containers/StringMap.h"
 #include "platform/log/Log.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/graphics/Image.h"
 #include "shell/ui/UiTestSupport.h"
 #include "shell/ui/pools/LogicPrefabPool.h"
 #include "shell/ui/pools/PoolResProcessor.h"
@@ -133,6 +136,21 @@ TEST_F(PoolResProcessorTest, NoTrimmingWhileSwitchedOffAndNoReleaseWhileTemplate
     PoolResProcessor::s_IsFreeRes = true;
 }
 
+TEST_F(PoolResProcessorTest, LoadNodeWaitsForTheTemplateAndHandsOverAnInstance) {
+    PoolGameNode got;
+    int calls = 0;
+    auto* host = GameObject::Create("host")->AddComponent<UI::PoolResProcessorRunner>();
+    host->StartRoutine(PoolResProcessor::LoadNode(Key(), [&](PoolGameNode node) {
+        ++calls;
+        got = node;
+    }));
+    EXPECT_EQ(calls, 0);
+    Frames(3);
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(got.valid());
+    EXPECT_EQ(got.node->name(), kCard);
+}
+
 TEST_F(PoolResProcessorTest, AFailedLoadThrowsOnceAndTheNextRequestTriesAgain) {
     content->AddFailing("UI/Test/Gone.prefab");
     const int key = Qk::StringMap::instance().GetKey("UI/Test/Gone.prefab");
@@ -212,6 +230,23 @@ TEST_F(SplitResAutoReleasePoolTest, ASpriteOfADestroyedImageIsReleasedOnTheNextP
     EXPECT_EQ(pool->assetCount(), 1u);
     pool->Clear();
     EXPECT_EQ(content->releases("Atlas/Icon.png"), 0);
+}
+
+TEST_F(SplitResAutoReleasePoolTest, TheInterfaceImageTakesItsSpriteAndHoldsItWhileItLives) {
+    UI::AssetLoader::RegisterDecoder(
+        typeid(Platform::Sprite), [](const std::string&, const std::string&, std::string&) {
+            return std::any(Platform::Sprite::Create(Platform::Texture2D::Create(4, 4)));
+        });
+    auto* image = GameObject::CreateUI("icon")->AddComponent<Image>();
+    image->StartRoutine(pool->YieldLoadSprite<Platform::Sprite>(Key("Atlas/Icon.png"), image));
+    Frames(2);
+    ASSERT_TRUE(image->sprite());
+    pool->Clear();
+    EXPECT_EQ(content->releases("Atlas/Icon.png"), 0);
+    Destroy(image->gameObject());
+    engine.Tick(0.1);
+    pool->Clear();
+    EXPECT_EQ(content->releases("Atlas/Icon.png"), 1);
 }
 
 TEST_F(SplitResAutoReleasePoolTest, ManualHoldersKeepAnAssetAndPassesRunEveryReleasePeriod) {

@@ -1,6 +1,8 @@
-// Class-registry entries of the interactive controls (selectables, buttons, toggles, sliders), so
+// Class-registry entries of the interactive controls (selectables, buttons, toggles, sliders,
+// scroll rects), so
 // that object templates can make them by name and set their serialized fields.
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/controls/Toggle.h"
 #include "shell/framework/ClassRegistry.h"
@@ -12,6 +14,7 @@ namespace UI::Registrations {
 using Platform::Button;
 using Platform::ColorBlock;
 using Platform::Ref;
+using Platform::ScrollRect;
 using Platform::Selectable;
 using Platform::Slider;
 using Platform::Toggle;
@@ -62,10 +65,24 @@ CLIENT_CLASS_NAMED(Slider, Slider, "Platform.Slider", Selectable) {
     c.Property("value", &Slider::value, &Slider::SetValueWithoutNotify);
 }
 
+CLIENT_CLASS_NAMED(ScrollRect, ScrollRect, "Platform.ScrollRect", void) {
+    c.Mark(ComponentClass::Of<ScrollRect>());
+    c.Property("content", &ScrollRect::content);
+    c.Property("viewport", &ScrollRect::viewport);
+    c.Property("horizontal", &ScrollRect::horizontal);
+    c.Property("vertical", &ScrollRect::vertical);
+    c.Property("movementType", &ScrollRect::movementType);
+    c.Property("elasticity", &ScrollRect::elasticity);
+    c.Property("inertia", &ScrollRect::inertia);
+    c.Property("decelerationRate", &ScrollRect::decelerationRate);
+    c.Property("scrollSensitivity", &ScrollRect::scrollSensitivity);
+}
+
 [[maybe_unused]] const bool kControlFields = [] {
     FieldTypes::RegisterRecord<ColorBlock>();
     FieldTypes::RegisterEnum<Selectable::Transition>();
     FieldTypes::RegisterEnum<Slider::Direction>();
+    FieldTypes::RegisterEnum<ScrollRect::MovementType>();
     FieldTypes::RegisterReference<Selectable>();
     FieldTypes::RegisterReference<ToggleGroup>();
     return true;

@@ -165,11 +165,11 @@ Platform::Object* FieldTypes::Resolve(
     std::string& problem, const std::function<Platform::Object*(Platform::Object*)>& pick) {
     isNull = in.is_null();
     if (isNull) return nullptr;
-    if (!in.is_object() || !in.contains("ref") || !in["ref"].is_number_integer()) {
-        problem = "a reference needs {\"ref\": id}";
+    if (!in.is_object() || !in.contains("$ref") || !in["$ref"].is_number_integer()) {
+        problem = "a reference needs {\"$ref\": id}";
         return nullptr;
     }
-    const long long id = in["ref"].get<long long>();
+    const long long id = in["$ref"].get<long long>();
     Platform::Object* target = nullptr;
     if (auto it = ids.components.find(id); it != ids.components.end()) target = it->second;
     if (!target)
@@ -190,7 +190,7 @@ void FieldTypes::ApplyFields(const json& fields, void* self, const Framework::Co
                              std::vector<std::string>& unresolved, const char* skipMember) {
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         if (skipMember && it.key() == skipMember) continue;
-        if (it.key() == "id" && skipMember) continue;  // a component's own id
+        if (it.key() == "$id") continue;  // a template id, not a field
         const std::string where = prefix.empty() ? it.key() : prefix + "." + it.key();
         const Framework::Core::PropertyInfo* prop = cls.FindProperty(it.key());
         if (!prop || !prop->canWrite()) {

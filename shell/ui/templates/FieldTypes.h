@@ -3,7 +3,7 @@
 // component's fields as JSON members named after the component's registered properties; the
 // property's C++ type picks the converter registered here:
 //  - numbers, bools, texts (binding paths are texts), vectors of 2-4 floats as arrays;
-//  - references to objects of the same template: {"ref": id}, where id is the "id" of an object
+//  - references to objects of the same template: {"$ref": id}, where id is the "$id" of an object
 //    or of a component in the template; they are remapped to the objects made by each
 //    instantiation (RegisterReference<T>: a component id gives that component, an object id the
 //    object's first T); null clears the reference;

@@ -17,6 +17,7 @@ namespace detail {
 // here links those registrations wherever templates are used.
 void LinkPlatformRegistrations();
 void LinkControlRegistrations();
+void LinkUiRegistrations();
 }  // namespace detail
 
 using json = nlohmann::json;
@@ -26,13 +27,13 @@ namespace {
 
 bool CheckId(const json& o, const std::string& where, std::unordered_set<long long>& ids,
              std::string& error) {
-    if (!o.contains("id")) return true;
-    if (!o["id"].is_number_integer()) {
-        error = where + ": \"id\" must be an integer";
+    if (!o.contains("$id")) return true;
+    if (!o["$id"].is_number_integer()) {
+        error = where + ": \"$id\" must be an integer";
         return false;
     }
-    if (!ids.insert(o["id"].get<long long>()).second) {
-        error = Format("{0}: id {1} is used twice", where, o["id"].get<long long>());
+    if (!ids.insert(o["$id"].get<long long>()).second) {
+        error = Format("{0}: id {1} is used twice", where, o["$id"].get<long long>());
         return false;
     }
     return true;
@@ -61,7 +62,7 @@ Platform::GameObject* MakeTree(const json& o, Platform::Transform* parent, const
     Platform::GameObject* go = Platform::SceneFormat::MakeObject(o, parent);
     Platform::Transform* t = go->transform();
     const std::string here = path.empty() ? go->name() : path + "/" + go->name();
-    if (o.contains("id")) ids.objects[o["id"].get<long long>()] = go;
+    if (o.contains("$id")) ids.objects[o["$id"].get<long long>()] = go;
     made.push_back(Made{&o, go, here, {}});
     const size_t mine = made.size() - 1;
     auto& registry = Framework::Core::ClassRegistry::Global();
@@ -86,7 +87,7 @@ Platform::GameObject* MakeTree(const json& o, Platform::Transform* parent, const
                 unresolved.push_back(here + ": component " + type + " (" + why + ")");
                 continue;
             }
-            if (c.contains("id")) ids.components[c["id"].get<long long>()] = component;
+            if (c.contains("$id")) ids.components[c["$id"].get<long long>()] = component;
             made[mine].components.emplace_back(&c, component);
         }
     }
@@ -133,16 +134,12 @@ void Report(const std::string& what, const std::vector<std::string>& unresolved)
 bool DecoderRegistered() {
     detail::LinkPlatformRegistrations();
     detail::LinkControlRegistrations();
+    detail::LinkUiRegistrations();
     ObjectTemplate::RegisterDecoder();
     return true;
 }
 
 }  // namespace
-
-bool IsObjectTemplateAddress(std::string_view address) {
-    return address.size() > kObjectTemplateSuffix.size() &&
-           address.substr(address.size() - kObjectTemplateSuffix.size()) == kObjectTemplateSuffix;
-}
 
 std::shared_ptr<const ObjectTemplate> ObjectTemplate::Parse(std::string address,
                                                             const std::string& text,

@@ -5,8 +5,8 @@
 // Format. A template file holds one object entry; a scene file holds {"loadFrames": n,
 // "objects": [entries]}. An entry has the keys that scene files use (name, active, layer, tag,
 // rect, position, euler, scale, anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition,
-// components, children) and may carry an integer "id". A component entry is {"type": full class
-// name, "id": optional integer, member: value, ...}: each further member sets the registered
+// components, children) and may carry an integer "$id". A component entry is {"type": full class
+// name, "$id": optional integer, member: value, ...}: each further member sets the registered
 // property of that name (see FieldTypes.h for the value forms, references included). Ids are
 // unique within a file; a reference names an id of the same file and is remapped to the objects
 // made by each instantiation.
@@ -78,8 +78,5 @@ class ObjectTemplate {
 };
 
 using ObjectTemplatePtr = std::shared_ptr<const ObjectTemplate>;
-
-// True when the address names an object template (ends with the template suffix).
-bool IsObjectTemplateAddress(std::string_view address);
 
 }  // namespace UI

@@ -9,8 +9,13 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/log/Log.h"
+#include "platform/tween/TweenAnimation.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/controls/Toggle.h"
+#include "platform/ui/graphics/Image.h"
+#include "platform/ui/graphics/Text.h"
+#include "platform/ui/layout/LayoutGroup.h"
 #include "shell/ui/UiTestSupport.h"
 #include "shell/ui/templates/FieldTypes.h"
 
@@ -71,16 +76,16 @@ const bool kFieldTypes = [] {
 }();
 
 const char* kPanel = R"({
-  "name": "Panel", "rect": true, "sizeDelta": [400, 300], "id": 1,
-  "components": [{"type": "Tests.Clicker", "id": 2,
-                  "target": {"ref": 11}, "icon": {"ref": 20}, "onClick": "Home.ShopModel/OnBuy",
+  "name": "Panel", "rect": true, "sizeDelta": [400, 300], "$id": 1,
+  "components": [{"type": "Tests.Clicker", "$id": 2,
+                  "target": {"$ref": 11}, "icon": {"$ref": 20}, "onClick": "Home.ShopModel/OnBuy",
                   "colors": {"pressed": 0.25, "tint": [1, 0, 0, 1]},
-                  "steps": [3, 1, 2], "extras": [{"ref": 20}, {"ref": 1}], "interactable": false}],
+                  "steps": [3, 1, 2], "extras": [{"$ref": 20}, {"$ref": 1}], "interactable": false}],
   "children": [
     {"name": "Content", "rect": true, "anchoredPosition": [0, -10],
-     "children": [{"name": "Title", "id": 10, "rect": true,
-                   "components": [{"type": "Tests.Label", "id": 11, "text": "商店", "fontSize": 32}]}]},
-    {"name": "Icon", "id": 20, "active": false}
+     "children": [{"name": "Title", "$id": 10, "rect": true,
+                   "components": [{"type": "Tests.Label", "$id": 11, "text": "商店", "fontSize": 32}]}]},
+    {"name": "Icon", "$id": 20, "active": false}
   ]
 })";
 
@@ -125,7 +130,7 @@ TEST_F(ObjectTemplateTest, LoadsByAddressOnALaterFrameAndRemapsReferencesPerInst
 
 TEST_F(ObjectTemplateTest, UnresolvedFieldsKeepTheirDefaultsWithOneLogLineNamingThem) {
     const char* text = R"({"name": "Broken", "components": [
-        {"type": "Tests.Clicker", "target": {"ref": 99}, "interactable": "yes",
+        {"type": "Tests.Clicker", "target": {"$ref": 99}, "interactable": "yes",
          "colour": 3, "steps": [1, "x"], "onClick": "Kept/Path"},
         {"type": "Tests.NoSuchWidget"},
         {"type": "Tests.Label", "fontSize": 1e12}]})";
@@ -159,8 +164,8 @@ TEST_F(ObjectTemplateTest, MalformedFilesAreRefused) {
         {"not json", "not valid JSON"},
         {"[1, 2]", "is not an object"},
         {R"({"sizeDelta": [1]})", "sizeDelta"},
-        {R"({"components": [{"id": 1}]})", "type"},
-        {R"({"id": 1, "children": [{"id": 1}]})", "twice"},
+        {R"({"components": [{"$id": 1}]})", "type"},
+        {R"({"$id": 1, "children": [{"$id": 1}]})", "twice"},
         {R"({"layer": 40})", "layer"},
         {R"({"children": {}})", "children"},
     };
@@ -207,17 +212,31 @@ TEST_F(ObjectTemplateTest, ScenesInTheSameFormatResolveReferences) {
 TEST_F(ObjectTemplateTest, EngineControlsAreMadeByNameWithTheirFields) {
     content->Add("UI/Test/Dialog.prefab", R"({
       "name": "Dialog", "rect": true,
-      "components": [{"type": "Platform.ToggleGroup", "id": 5, "allowSwitchOff": true},
-                     {"type": "Platform.AudioSource", "volume": 0.5, "loop": true}],
+      "components": [{"type": "Platform.ToggleGroup", "$id": 5, "allowSwitchOff": true},
+                     {"type": "Platform.AudioSource", "volume": 0.5, "loop": true},
+                     {"type": "Platform.TweenAnimation", "id": "enable", "animationType": 3,
+                      "duration": 0.3, "autoPlay": false, "endValueV3": [1, 1, 1],
+                      "target": {"$ref": 30}},
+                     {"type": "Platform.VerticalLayoutGroup", "spacing": 12,
+                      "padding": {"left": 4, "top": 8}, "childAlignment": 4}],
       "children": [
         {"name": "Ok", "rect": true,
-         "components": [{"type": "Platform.Button", "targetGraphic": {"ref": 11},
+         "components": [{"type": "Platform.Image", "$id": 12, "color": [1, 0.5, 0, 1]},
+                        {"type": "Platform.Button", "targetGraphic": {"$ref": 12},
                          "interactable": false, "transition": 0,
                          "colors": {"pressedColor": [0.5, 0.5, 0.5, 1], "fadeDuration": 0.2}}],
          "children": [{"name": "Label", "rect": true,
-                       "components": [{"type": "Tests.Label", "id": 11, "text": "OK"}]}]},
+                       "components": [{"type": "Platform.Text", "$id": 11, "text": "确定",
+                                       "fontSize": 30, "alignment": 4},
+                                      {"type": "Platform.Outline", "effectDistance": [2, -2]}]}]},
+        {"name": "List", "rect": true,
+         "components": [{"type": "Platform.ScrollRect", "content": {"$ref": 31},
+                         "viewport": {"$ref": 30}, "horizontal": false, "movementType": 2}],
+         "children": [{"name": "Viewport", "$id": 30, "rect": true,
+                       "components": [{"type": "Platform.RectMask2D"}],
+                       "children": [{"name": "Content", "$id": 31, "rect": true}]}]},
         {"name": "Sound", "rect": true,
-         "components": [{"type": "Platform.Toggle", "group": {"ref": 5}, "isOn": true}]}]})");
+         "components": [{"type": "Platform.Toggle", "group": {"$ref": 5}, "isOn": true}]}]})");
     auto load = UI::AssetLoader::Load<ObjectTemplate>("UI/Test/Dialog.prefab");
     engine.Tick(0.1);
     auto tmpl = load->Get<ObjectTemplate>();
@@ -231,8 +250,33 @@ TEST_F(ObjectTemplateTest, EngineControlsAreMadeByNameWithTheirFields) {
     EXPECT_EQ(ok->colors.pressedColor, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
     EXPECT_FLOAT_EQ(ok->colors.fadeDuration, 0.2f);
     EXPECT_EQ(ok->colors.normalColor, ColorBlock{}.normalColor);
-    EXPECT_EQ(ok->targetGraphic.get(),
-              dialog->transform()->Find("Ok/Label")->gameObject()->GetComponent<Label>());
+    EXPECT_EQ(ok->targetGraphic.get(), ok->GetComponent<Image>());
+    EXPECT_EQ(ok->GetComponent<Image>()->color(), glm::vec4(1.0f, 0.5f, 0.0f, 1.0f));
+    auto* label = dialog->transform()->Find("Ok/Label")->gameObject()->GetComponent<Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "确定");
+    EXPECT_EQ(label->fontSize(), 30);
+    EXPECT_EQ(label->alignment(), TextAnchor::MiddleCenter);
+    auto* column = dialog->GetComponent<VerticalLayoutGroup>();
+    ASSERT_NE(column, nullptr);
+    EXPECT_FLOAT_EQ(column->spacing(), 12.0f);
+    EXPECT_EQ(column->padding().left, 4);
+    EXPECT_EQ(column->padding().top, 8);
+    EXPECT_EQ(column->padding().right, 0);
+    EXPECT_EQ(label->GetComponent<Outline>()->effectDistance(), glm::vec2(2.0f, -2.0f));
+    auto* list = dialog->transform()->Find("List")->gameObject()->GetComponent<ScrollRect>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->content.get(), dialog->transform()->Find("List/Viewport/Content"));
+    EXPECT_EQ(list->viewport.get(), dialog->transform()->Find("List/Viewport"));
+    EXPECT_FALSE(list->horizontal);
+    EXPECT_EQ(list->movementType, ScrollRect::MovementType::Clamped);
+    auto* tween = dialog->GetComponent<TweenAnimation>();
+    ASSERT_NE(tween, nullptr);
+    EXPECT_EQ(tween->id, "enable");  // a text member named like the template's ids
+    EXPECT_EQ(tween->animationType, TweenAnimationType::Scale);
+    EXPECT_FLOAT_EQ(tween->duration, 0.3f);
+    EXPECT_FALSE(tween->autoPlay);
+    EXPECT_EQ(tween->target.get(), dialog->transform()->Find("List/Viewport")->gameObject());
     auto* sound = dialog->transform()->Find("Sound")->gameObject()->GetComponent<Toggle>();
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->group(), dialog->GetComponent<ToggleGroup>());

@@ -1,6 +1,7 @@
 // Class-registry entries of the engine's components and of this kit's own, so that object
 // templates and scene files can make them by name and set their fields.
 #include "platform/audio/AudioSource.h"
+#include "platform/tween/TweenAnimation.h"
 #include "shell/framework/ClassRegistry.h"
 #include "shell/ui/audio/AudioPlaySystem.h"
 #include "shell/ui/pools/SplitResAutoReleasePool.h"
@@ -23,6 +24,29 @@ CLIENT_CLASS_NAMED(AudioSource, AudioSource, "Platform.AudioSource", void) {
 }
 CLIENT_CLASS_NAMED(AudioListener, AudioListener, "Platform.AudioListener", void) {
     c.Mark(ComponentClass::Of<AudioListener>());
+}
+
+using Platform::TweenAnimation;
+// Show and hide tweens of panels are set up in their templates.
+CLIENT_CLASS_NAMED(TweenAnimation, TweenAnimation, "Platform.TweenAnimation", void) {
+    c.Mark(ComponentClass::Of<TweenAnimation>());
+    c.Property("id", &TweenAnimation::id);
+    c.Property("animationType", &TweenAnimation::animationType);
+    c.Property("duration", &TweenAnimation::duration);
+    c.Property("delay", &TweenAnimation::delay);
+    c.Property("ease", &TweenAnimation::ease);
+    c.Property("loops", &TweenAnimation::loops);
+    c.Property("loopType", &TweenAnimation::loopType);
+    c.Property("isRelative", &TweenAnimation::isRelative);
+    c.Property("isFrom", &TweenAnimation::isFrom);
+    c.Property("ignoreTimeScale", &TweenAnimation::ignoreTimeScale);
+    c.Property("autoGenerate", &TweenAnimation::autoGenerate);
+    c.Property("autoPlay", &TweenAnimation::autoPlay);
+    c.Property("autoKill", &TweenAnimation::autoKill);
+    c.Property("endValueV3", &TweenAnimation::endValueV3);
+    c.Property("endValueColor", &TweenAnimation::endValueColor);
+    c.Property("endValueFloat", &TweenAnimation::endValueFloat);
+    c.Property("target", &TweenAnimation::target);
 }
 
 CLIENT_CLASS_NAMED(SimpleModeUI, UI::SimpleModeUI, "UI.SimpleModeUI", void) {
@@ -54,6 +78,9 @@ CLIENT_CLASS_NAMED(AudioEffectAttach, UI::AudioEffectAttach, "UI.AudioEffectAtta
 // References to the kit's components in serialized fields.
 [[maybe_unused]] const bool kReferences = [] {
     FieldTypes::RegisterReference<AudioSource>();
+    FieldTypes::RegisterEnum<Platform::TweenAnimationType>();
+    FieldTypes::RegisterEnum<Platform::Ease>();
+    FieldTypes::RegisterEnum<Platform::LoopType>();
     FieldTypes::RegisterReference<UI::SimpleModeUI>();
     return true;
 }();

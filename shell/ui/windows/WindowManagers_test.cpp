@@ -251,6 +251,24 @@ TEST_F(WindowManagersTest, TheSingleModeManagerTakesTheShownWindowAwayFirst) {
     EXPECT_TRUE(g_events.empty());
 }
 
+TEST_F(WindowManagersTest, ClearingLeavesFixedWindowsAndFreesTheOthersAtOnce) {
+    fixed->AddCurrentShow<FixA>();
+    fixed->AddCurrentShow<FixB>();
+    single->SetCurrentShow<SingleA>();
+    Frames(10);
+    auto* singleWindow = single->currentWindow();
+    ASSERT_NE(singleWindow, nullptr);
+    g_events.clear();
+    fixed->Clear();
+    single->Clear();
+    EXPECT_EQ(single->currentWindow(), nullptr);
+    EXPECT_FALSE(singleWindow->gameObject()->activeSelf());  // back in its pool, no leave run
+    Frames(8);
+    EXPECT_THAT(g_events, ElementsAre("A leave+", "A leave-", "B leave+", "B leave-"));
+    EXPECT_EQ(fixed->GetInstance<FixA>(), nullptr);
+    EXPECT_EQ(fixed->GetInstance<FixB>(), nullptr);
+}
+
 TEST_F(WindowManagersTest, WindowsAreShownFoundAndClosedByClassName) {
     LogCapture log;
     fixed->AddCurrentShow("Tests.FixA", std::any(7));

@@ -1,0 +1,33 @@
+#pragma once
+// The client's visible front end, chosen by the command line: a window on a desktop (the default),
+// an offscreen frame written as a PNG (--screenshot FILE), or none (--headless). Without a display
+// the window falls back to headless with one log line; a build without SDL is always headless.
+#include <memory>
+#include <string>
+
+namespace Platform {
+class Engine;
+}
+
+namespace App {
+
+struct FrontEndOptions {
+    enum class Mode { Window, Screenshot, Headless };
+    Mode mode = Mode::Window;
+    std::string screenshotPath;
+    // Shows the front end's sample window (panel, toggles, button, cards) over the client's scene.
+    bool sampleWindow = false;
+};
+
+class FrontEnd {
+  public:
+    virtual ~FrontEnd() = default;
+    // After the run: writes the screenshot (when asked); false when it could not be written.
+    [[nodiscard]] virtual bool Finish() = 0;
+};
+
+// Null when running headless (asked, no display, or no SDL in the build).
+[[nodiscard]] std::unique_ptr<FrontEnd> StartFrontEnd(Platform::Engine& engine,
+                                                      const FrontEndOptions& options);
+
+}  // namespace App

@@ -1,0 +1,46 @@
+#pragma once
+// The battle's logic root: a component on its own object "BattleMainLogic", kept across scene
+// loads, that owns the world of battle systems and the data root, and updates the world once per
+// frame. Destroy frees both; nothing of the battle stays reachable through it afterwards.
+#include <memory>
+#include <string>
+
+#include "battle/logic/BattleSystem.h"
+#include "battle/logic/data/BattleDataManager.h"
+#include "platform/core/Component.h"
+#include "protocol/Messages.h"
+
+namespace Battle {
+
+class BattleMainLogic : public Platform::Component {
+  public:
+    // A new object "BattleMainLogic" kept across scene loads, with the component.
+    static BattleMainLogic* Create();
+
+    // A fresh world (its systems' creation hooks run first), then the data root.
+    void Init(const std::string& roomId, int mapId);
+    void InitBattleInfo(const msg::SCRspMatchSuccess& matchInfo);
+    // Disposes the data root, destroys the world, then the object.
+    void Destroy();
+
+    BattleWorld* battleWorld() const { return battleWorld_.get(); }
+    Data::BattleDataManager* dataManager() const { return dataManager_.get(); }
+    // The first system of class S in the world; none without a world.
+    template <typename S>
+    S* GetSystem() const {
+        return battleWorld_ ? battleWorld_->GetSystem<S>() : nullptr;
+    }
+
+    std::string TemproomId;
+    std::string EnemyName;  // shown beside the room; nothing sets it
+
+  protected:
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    std::unique_ptr<BattleWorld> battleWorld_;
+    std::unique_ptr<Data::BattleDataManager> dataManager_;
+};
+
+}  // namespace Battle

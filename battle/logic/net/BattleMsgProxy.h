@@ -1,0 +1,65 @@
+#pragma once
+// The battle state's message proxy. From its initialisation it is the connector's single
+// receiver: every message is held in arrival order and released one at a time by the playback
+// loop (DispatchMsg), except three kinds that run at once; after the player has capitulated, a
+// game over drops what is held except the first award. Card-move-state messages that arrive
+// outside the input phase are parked and replayed when it opens.
+//
+// Held messages that only other objects handle (the always-on proxy, the player records) are
+// never lost: capitulation keeps them, and disposal hands them to their handlers.
+//
+// Sections: lifetime - intake and release - requests - handlers
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "battle/logic/data/BattleDataManager.h"
+#include "shell/net/MsgHandler.h"
+#include "shell/net/MsgNode.h"
+#include "shell/states/StateMsgProxy.h"
+
+namespace Battle {
+
+class BattleMsgProxy : public Net::MsgHandler<BattleMsgProxy, Game::StateMsgProxy>,
+                       public Net::ISingleMsgCallback {
+  public:
+    static Net::MsgHandlerTable BuildMsgHandlers();
+    // The battle's own message identifiers (handled or not by this proxy).
+    static bool IsBattleMsg(int32_t msgId);
+
+    // ---- lifetime ---------------------------------------------------------------------------
+    void OnInit(Net::GameConnector* connector) override;
+    void OnDispose() override;
+    // The data root the proxy consults; none: the running battle's (BattleDataManager::Get).
+    void UseDataRoot(Data::BattleDataManager* dataRoot) { dataRoot_ = dataRoot; }
+    Data::BattleDataManager* dataRoot() const;
+
+    // ---- intake and release -----------------------------------------------------------------
+    void OnProcessMsg(const Net::MsgNode& node) override;
+    // Releases the oldest held message to its handlers, if any is held.
+    void DispatchMsg();
+    // Replays the messages parked so far, oldest first; any parked during the replay are dropped.
+    void DelayRoundStartMsgNodes();
+    void ParkRoundMsg(const Net::MsgNode& node) { dealyRoundMsgNodes_.push_back(node); }
+    std::vector<int32_t> heldIds() const;
+    size_t parkedCount() const { return dealyRoundMsgNodes_.size(); }
+
+    // ---- requests ---------------------------------------------------------------------------
+    void ReqBattleReady();
+    void ReqGetBattleGmList();
+    void ReqGetBattleAttributeInfo(int32_t instanceId);
+
+    // ---- handlers ---------------------------------------------------------------------------
+    void OnCardMoveStateChanged(const Net::MsgNode& node);
+    void OnBattleAttributeInfo(const Net::MsgNode& node);
+
+  private:
+    void Send(const Net::MsgNode& node);
+
+    std::deque<Net::MsgNode> currentMsgNodes_;
+    std::vector<Net::MsgNode> dealyRoundMsgNodes_;
+    Data::BattleDataManager* dataRoot_ = nullptr;
+    bool initialized_ = false;
+};
+
+}  // namespace Battle

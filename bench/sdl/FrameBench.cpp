@@ -1,0 +1,77 @@
+// A frame of a 1080 x 1920 window of about fifty widgets (panel, toggles, button, texts, two rows
+// of cards with icons and names, a mask) drawn offscreen by SDL's software renderer. Goal: a
+// frame under 8 ms.
+//   BM_DrawFrame/1     the draw list drawn (textures and glyphs already uploaded)
+//   BM_DrawFrame/0     the same with every picture blended (the reference for OpaqueCopy.h)
+//   BM_ChangedFrame    a whole frame in which a text changes: input, interface rebuild, drawing
+// Run pinned to a core: taskset -c 3 build/release/bench/sdl/sdl_frame_bench
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Screen.h"
+#include "platform/sdl/SampleWindow.h"
+#include "platform/sdl/SdlFrontEnd.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/graphics/Text.h"
+
+namespace {
+
+using namespace Platform;
+
+struct Scene {
+    Scene() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        FrontEndOptions o;
+        o.mode = FrontEndOptions::Mode::Offscreen;
+        o.width = 1080;
+        o.height = 1920;
+        o.audio = false;
+        frontEnd = SdlFrontEnd::Create(engine, o);
+        window = BuildSampleWindow(SampleArt::Load(std::string(CLIENT_CONTENT_DIR) + "/Art"), 1);
+        engine.Tick(1.0 / 60.0);
+        engine.Tick(1.0 / 60.0);
+    }
+    Engine engine;
+    std::unique_ptr<SdlFrontEnd> frontEnd;
+    std::unique_ptr<SampleWindow> window;
+};
+
+size_t Widgets(const SampleWindow& w) {
+    return 6 + 2 * 4 + w.cards.size() * 3 + 3;
+}
+
+// Argument: opaque pictures copied without blending (1, the default) or blended like the rest (0).
+void BM_DrawFrame(benchmark::State& state) {
+    Scene s;
+    s.frontEnd->renderer().SetOpaqueCopies(state.range(0) != 0);
+    const DrawList& list = UISystem::Current().drawList();
+    for (auto _ : state) s.frontEnd->Render();
+    state.counters["quads"] = double(list.size());
+    state.counters["widgets"] = double(Widgets(*s.window));
+    state.counters["batches"] = double(s.frontEnd->renderer().lastStats().batches);
+}
+BENCHMARK(BM_DrawFrame)->Arg(1)->Arg(0)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_ChangedFrame(benchmark::State& state) {
+    Scene s;
+    int n = 0;
+    for (auto _ : state) {
+        s.window->title->SetText(n++ % 2 ? "Duskline 暮光" : "Duskline 黎明");
+        s.engine.Tick(1.0 / 60.0);
+    }
+    state.counters["quads"] = double(UISystem::Current().drawList().size());
+}
+BENCHMARK(BM_ChangedFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::printf("goal: a frame of the 1080 x 1920 window under 8 ms\n");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,156 @@
+#include "platform/sdl/SdlFrontEnd.h"
+
+#include "platform/input/InputDevice.h"
+#include "platform/log/Log.h"
+#include "platform/render/Screen.h"
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/ui/UISystem.h"
+
+namespace Platform {
+
+std::unique_ptr<SdlFrontEnd> SdlFrontEnd::Create(Engine& engine, const FrontEndOptions& options) {
+    std::unique_ptr<SdlFrontEnd> fe(new SdlFrontEnd(engine, options));
+    if (!fe->Init()) return nullptr;
+    return fe;
+}
+
+SdlFrontEnd::SdlFrontEnd(Engine& engine, const FrontEndOptions& options)
+    : engine_(engine), options_(options) {}
+
+bool SdlFrontEnd::Init() {
+    const int w = std::max(1, options_.width), h = std::max(1, options_.height);
+    // The event queue works without a display (tests and scripts inject events into it).
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        Debug::LogError(std::string("front end: SDL events not available: ") + SDL_GetError());
+        return false;
+    }
+    eventsInit_ = true;
+    if (options_.mode == FrontEndOptions::Mode::Window) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Debug::LogWarning(std::string("front end: no display (") + SDL_GetError() + ")");
+            return false;
+        }
+        videoInit_ = true;
+        // SDL falls back to its offscreen driver when there is no display; a window nobody sees
+        // is no window unless that driver was asked for by name (as tests do).
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+            Debug::LogWarning("front end: no display (only SDL's " + driver + " video driver)");
+            return false;
+        }
+        window_ =
+            SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            Debug::LogWarning(std::string("front end: no window (") + SDL_GetError() + ")");
+            return false;
+        }
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+    }
+    if (!sdlRenderer_) {
+        Debug::LogError(std::string("front end: no renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_BLEND);
+    drawer_ = std::make_unique<DrawListRenderer>(sdlRenderer_);
+    UpdateScreenFromOutput();
+    if (options_.audio) audio_ = std::make_unique<SdlAudio>(options_.clipLoader);
+    pollHook_ = engine_.AddFrameHook([this] { PollEvents(); });
+    drawHook_ = engine_.AddPhaseHook(FramePhase::EndOfFrame, [this] {
+        if (audio_) audio_->Sync();
+        Render();
+    });
+    return true;
+}
+
+SdlFrontEnd::~SdlFrontEnd() {
+    if (pollHook_) engine_.RemoveFrameHook(pollHook_);
+    if (drawHook_) engine_.RemovePhaseHook(drawHook_);
+    audio_.reset();
+    drawer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (eventsInit_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void SdlFrontEnd::UpdateScreenFromOutput() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    if (Screen::width() != w || Screen::height() != h) Screen::SetResolution(w, h);
+}
+
+void SdlFrontEnd::PollEvents() {
+    int winW = 0, winH = 0;
+    if (window_)
+        SDL_GetWindowSize(window_, &winW, &winH);
+    else
+        SDL_GetRendererOutputSize(sdlRenderer_, &winW, &winH);
+    InputDevice& device = InputDevice::Current();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            Debug::Log("front end: window closed");
+            engine_.RequestQuit();
+            continue;
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            UpdateScreenFromOutput();
+            if (window_) SDL_GetWindowSize(window_, &winW, &winH);
+            continue;
+        }
+        FeedSdlEvent(e, device, glm::vec2(winW, winH),
+                     glm::vec2(Screen::width(), Screen::height()));
+    }
+}
+
+void SdlFrontEnd::Render() {
+    drawer_->Draw(UISystem::Current().drawList(), glm::vec2(Screen::width(), Screen::height()),
+                  options_.background);
+    if (window_) SDL_RenderPresent(sdlRenderer_);
+    ++framesDrawn_;
+}
+
+std::vector<std::uint8_t> SdlFrontEnd::ReadPixels(int& width, int& height) {
+    if (window_)
+        drawer_->Draw(UISystem::Current().drawList(), glm::vec2(Screen::width(), Screen::height()),
+                      options_.background);
+    width = height = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
+    std::vector<std::uint8_t> pixels(size_t(std::max(0, width)) * std::max(0, height) * 4);
+    if (pixels.empty()) return pixels;
+    if (surface_) {
+        // The software renderer draws straight into the surface (rows may be padded).
+        SDL_LockSurface(surface_);
+        for (int y = 0; y < height; ++y) {
+            const auto* row =
+                static_cast<const std::uint8_t*>(surface_->pixels) + size_t(y) * surface_->pitch;
+            std::copy(row, row + size_t(width) * 4, pixels.data() + size_t(y) * width * 4);
+        }
+        SDL_UnlockSurface(surface_);
+    } else if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                                    width * 4) != 0) {
+        Debug::LogError(std::string("front end: pixels not read: ") + SDL_GetError());
+        pixels.clear();
+        width = height = 0;
+    }
+    return pixels;
+}
+
+bool SdlFrontEnd::SaveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> pixels = ReadPixels(w, h);
+    const bool ok = WritePngFile(path, w, h, pixels);
+    if (ok) Debug::Log("front end: screenshot written to " + path);
+    return ok;
+}
+
+}  // namespace Platform

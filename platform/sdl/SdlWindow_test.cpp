@@ -1,0 +1,75 @@
+// The front end in a real window: SDL's dummy video driver by default (no display needed), or a
+// real one named by CLIENT_TEST_VIDEODRIVER (x11 under Xvfb). Clicks go through SDL's own event
+// queue; the window's size is the screen's, and follows a resize. With CLIENT_TEST_SHOT_DIR set
+// the frames before and after the clicks are written there.
+#include <cstdlib>
+#include <string>
+
+#include "platform/render/Screen.h"
+#include "platform/sdl/SampleWindow.h"
+#include "platform/sdl/SdlTestSupport_testutil.h"
+#include "platform/ui/controls/Toggle.h"
+#include "platform/ui/graphics/Image.h"
+
+namespace Platform::testing {
+namespace {
+
+class SdlWindowTest : public OffscreenTest {
+  protected:
+    void OpenWindow() {
+        const char* driver = std::getenv("CLIENT_TEST_VIDEODRIVER");
+        setenv("SDL_VIDEODRIVER", driver && *driver ? driver : "dummy", 1);
+        FrontEndOptions o;
+        o.mode = FrontEndOptions::Mode::Window;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.audio = false;
+        frontEnd_ = SdlFrontEnd::Create(engine_, o);
+        if (!frontEnd_) GTEST_SKIP() << "no video driver for a window";
+        ASSERT_TRUE(frontEnd_->windowed());
+    }
+    void Shot(const std::string& name) {
+        const char* dir = std::getenv("CLIENT_TEST_SHOT_DIR");
+        if (dir && *dir) EXPECT_TRUE(frontEnd_->SaveScreenshot(std::string(dir) + "/" + name));
+    }
+};
+
+TEST_F(SdlWindowTest, ClicksInTheWindowTickTogglesAndPressStart) {
+    OpenWindow();
+    if (!frontEnd_) return;
+    EXPECT_EQ(Screen::width(), kWidth);
+    EXPECT_EQ(Screen::height(), kHeight);
+    auto window = BuildSampleWindow(SampleArt::Generated());
+    Frame();
+    Frame();
+    Shot("window-before.png");
+    for (int i = 0; i < 2; ++i) {
+        const PixelBox box = BoxOf(window->toggleBoxes[i]);
+        ClickAt(box.cx(), box.cy());
+        EXPECT_TRUE(window->toggles[i]->isOn()) << i;
+    }
+    const PixelBox start = BoxOf(window->startImage);
+    ClickAt(start.cx(), start.cy());
+    EXPECT_EQ(window->startClicks, 1);
+    // The frame read back from the window shows both checks.
+    ASSERT_EQ(w_, kWidth);
+    const PixelBox check = BoxOf(window->toggleChecks[1]);
+    EXPECT_TRUE(Near(At(check.cx(), check.cy()), SampleArt::kToggleCheck));
+    Shot("window-after.png");
+}
+
+TEST_F(SdlWindowTest, AResizedWindowResizesTheScreen) {
+    OpenWindow();
+    if (!frontEnd_) return;
+    SDL_SetWindowSize(frontEnd_->window(), 600, 800);
+    Frame();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(frontEnd_->window(), &w, &h);
+    if (w != 600) GTEST_SKIP() << "the window manager kept the size";
+    EXPECT_EQ(Screen::width(), 600);
+    EXPECT_EQ(Screen::height(), 800);
+    EXPECT_EQ(Screen::safeArea().width, 600.0f);
+}
+
+}  // namespace
+}  // namespace Platform::testing

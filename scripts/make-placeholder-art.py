@@ -1,0 +1,193 @@
+#!/usr/bin/python3
+"""Draws the client's placeholder art and tones: our own shapes, gradients and names (Pillow),
+and sine tones written as 16-bit WAV. Nothing is taken from anywhere else.
+
+Run from the repository root:  scripts/make-placeholder-art.py  (uses Debian's python3-pil)
+Writes content/Art/... (PNG) and content/Audio/... (WAV). Re-running gives the same files.
+"""
+import math
+import os
+import struct
+import sys
+import wave
+
+from PIL import Image, ImageDraw, ImageFont
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ART = os.path.join(ROOT, "content", "Art")
+AUDIO = os.path.join(ROOT, "content", "Audio")
+FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+
+QUALITIES = [  # name, frame colour, gem colour
+    ("common", (150, 150, 150), (220, 220, 220)),
+    ("rare", (50, 115, 230), (150, 200, 255)),
+    ("epic", (150, 65, 215), (220, 160, 255)),
+    ("legendary", (240, 155, 25), (255, 225, 120)),
+    ("mythic", (230, 40, 75), (255, 160, 170)),
+]
+
+
+def font(size):
+    try:
+        return ImageFont.truetype(FONT, size)
+    except OSError:
+        return ImageFont.load_default()
+
+
+def save(img, *parts):
+    path = os.path.join(ART, *parts)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    # Palette images keep the files small; flat shapes survive the reduction.
+    img.quantize(colors=64, method=Image.Quantize.FASTOCTREE).save(path, optimize=True)
+    return path
+
+
+def gradient(w, h, top, bottom):
+    img = Image.new("RGBA", (w, h))
+    d = ImageDraw.Draw(img)
+    for y in range(h):
+        t = y / max(1, h - 1)
+        c = tuple(int(top[i] + (bottom[i] - top[i]) * t) for i in range(3)) + (255,)
+        d.line([(0, y), (w, y)], fill=c)
+    return img
+
+
+def rounded(w, h, radius, fill, outline=None, width=0):
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    ImageDraw.Draw(img).rounded_rectangle([0, 0, w - 1, h - 1], radius, fill=fill,
+                                          outline=outline, width=width)
+    return img
+
+
+def label(img, text, size, fill=(255, 255, 255, 255), y=None):
+    d = ImageDraw.Draw(img)
+    f = font(size)
+    box = d.textbbox((0, 0), text, font=f)
+    x = (img.width - (box[2] - box[0])) // 2 - box[0]
+    yy = (img.height - (box[3] - box[1])) // 2 - box[1] if y is None else y
+    d.text((x, yy), text, font=f, fill=fill)
+
+
+def backgrounds():
+    # Small pictures stretched over the screen: a dusk sky with hills for login, a hall for home.
+    bg = gradient(270, 480, (30, 35, 80), (200, 110, 90))
+    d = ImageDraw.Draw(bg)
+    d.ellipse([170, 250, 230, 310], fill=(255, 210, 140, 255))
+    d.polygon([(0, 400), (90, 330), (180, 380), (270, 320), (270, 480), (0, 480)],
+              fill=(40, 30, 60, 255))
+    save(bg, "Backgrounds", "login_background.png")
+    home = gradient(270, 480, (20, 40, 60), (60, 90, 110))
+    d = ImageDraw.Draw(home)
+    for i in range(5):
+        x = 20 + i * 55
+        d.rectangle([x, 120, x + 24, 480], fill=(35, 55, 75, 255))
+    save(home, "Backgrounds", "home_background.png")
+
+
+def panels():
+    save(rounded(96, 96, 24, (205, 185, 140, 255), (90, 64, 38, 255), 6), "Panels", "panel.png")
+    save(rounded(96, 96, 24, (30, 30, 40, 220), (200, 170, 90, 255), 4), "Panels", "panel_dark.png")
+    save(rounded(96, 48, 12, (0, 0, 0, 150)), "Panels", "tip_bar.png")
+
+
+def buttons():
+    for name, colour, edge in [("start", (40, 160, 80), (20, 90, 40)),
+                               ("blue", (50, 110, 200), (25, 55, 110)),
+                               ("grey", (120, 120, 120), (70, 70, 70))]:
+        save(rounded(96, 64, 20, colour + (255,), edge + (255,), 5), "Buttons",
+             "button_%s.png" % name)
+    box = rounded(48, 48, 8, (240, 240, 240, 255), (90, 90, 90, 255), 3)
+    save(box, "Buttons", "toggle_box.png")
+    check = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
+    ImageDraw.Draw(check).line([(8, 26), (20, 38), (40, 10)], fill=(230, 50, 25, 255), width=7)
+    save(check, "Buttons", "toggle_check.png")
+
+
+def cards():
+    for name, frame, gem in QUALITIES:
+        img = rounded(120, 168, 14, (35, 30, 40, 255), frame + (255,), 8)
+        d = ImageDraw.Draw(img)
+        d.rectangle([16, 16, 103, 110], fill=tuple(c // 3 for c in frame) + (255,))
+        d.polygon([(60, 122), (70, 134), (60, 146), (50, 134)], fill=gem + (255,))
+        save(img, "Cards", "frame_%s.png" % name)
+
+
+def icons():
+    coin = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    d = ImageDraw.Draw(coin)
+    d.ellipse([4, 4, 59, 59], fill=(250, 200, 40, 255), outline=(160, 110, 10, 255), width=4)
+    label(coin, "$", 30, (160, 110, 10, 255))
+    save(coin, "Icons", "icon_coin.png")
+    gem = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    ImageDraw.Draw(gem).polygon([(32, 4), (58, 26), (32, 60), (6, 26)], fill=(80, 200, 240, 255),
+                                outline=(20, 90, 140, 255))
+    save(gem, "Icons", "icon_diamond.png")
+    for name, colour in [("mail", (230, 230, 230)), ("shop", (240, 140, 60)),
+                         ("task", (120, 200, 90)), ("settings", (170, 170, 190))]:
+        img = rounded(64, 64, 14, colour + (255,), (40, 40, 40, 255), 3)
+        label(img, name[0].upper(), 34, (40, 40, 40, 255))
+        save(img, "Icons", "icon_%s.png" % name)
+
+
+def windows():
+    # What the login and home windows show besides panels and buttons.
+    logo = Image.new("RGBA", (360, 120), (0, 0, 0, 0))
+    label(logo, "Duskline", 64, (255, 230, 170, 255))
+    save(logo, "Login", "logo.png")
+    age = rounded(96, 120, 10, (30, 150, 70, 255), (255, 255, 255, 255), 4)
+    label(age, "12+", 36)
+    save(age, "Login", "age_rating.png")
+    avatar = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    d = ImageDraw.Draw(avatar)
+    d.ellipse([2, 2, 93, 93], fill=(70, 90, 130, 255), outline=(230, 200, 120, 255), width=4)
+    d.ellipse([30, 18, 66, 54], fill=(230, 210, 190, 255))
+    d.pieslice([16, 52, 80, 116], 180, 360, fill=(230, 210, 190, 255))
+    save(avatar, "Home", "avatar.png")
+    save(rounded(200, 72, 16, (60, 60, 90, 230), (200, 170, 90, 255), 3), "Home", "tab.png")
+
+
+def tone(path, notes, seconds_each, volume=0.35, rate=22050):
+    """Sine notes one after the other with a short fade at each end (no clicks)."""
+    frames = bytearray()
+    fade = int(rate * 0.01)
+    for freq in notes:
+        n = int(rate * seconds_each)
+        for i in range(n):
+            env = min(1.0, i / fade, (n - 1 - i) / fade) if fade else 1.0
+            v = volume * env * math.sin(2 * math.pi * freq * i / rate)
+            frames += struct.pack("<h", int(v * 32767))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(frames))
+
+
+def sounds():
+    tone(os.path.join(AUDIO, "Music", "login_theme.wav"), [220, 277, 330, 277], 0.5, 0.25)
+    tone(os.path.join(AUDIO, "Music", "home_theme.wav"), [262, 330, 392, 330], 0.5, 0.25)
+    tone(os.path.join(AUDIO, "Effects", "click.wav"), [880], 0.06)
+    tone(os.path.join(AUDIO, "Effects", "confirm.wav"), [660, 990], 0.08)
+    tone(os.path.join(AUDIO, "Effects", "card_flip.wav"), [520, 440, 370], 0.05)
+
+
+def main():
+    backgrounds()
+    panels()
+    buttons()
+    cards()
+    icons()
+    windows()
+    sounds()
+    total = 0
+    for base in (ART, AUDIO):
+        for dirpath, _, files in os.walk(base):
+            total += sum(os.path.getsize(os.path.join(dirpath, f)) for f in files)
+    print("placeholder art and sound written under content/Art and content/Audio (%d KB)"
+          % (total // 1024))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,308 @@
+#include "shell/login/LoginWindow.h"
+
+#include <nlohmann/json.hpp>
+
+#include "containers/GLog.h"
+#include "platform/app/Settings.h"
+#include "platform/content/Resources.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "shell/GameRoot.h"
+#include "shell/ShellHooks.h"
+#include "shell/login/LoginData.h"
+#include "shell/login/LoginMsgProxy.h"
+#include "shell/login/PatchUtility.h"
+#include "shell/login/ResUpdateLogic.h"
+#include "shell/net/NetUtility.h"
+#include "shell/sdk/SDKInterface.h"
+#include "shell/utility/GameUtility.h"
+#include "shell/utility/PlayerPrefsKey.h"
+
+namespace Login {
+
+using Data::LoginData;
+using Qk::GLog;
+
+namespace {
+std::string Lang(const char* key) {
+    return UtilitySet::GameUtility::GetLanguageByKey(key);
+}
+}  // namespace
+
+LoginWindow* LoginWindow::Find() {
+    Platform::GameObject* go = Platform::GameObject::Find("LoginWindow");
+    return go ? go->GetComponent<LoginWindow>() : nullptr;
+}
+
+void LoginWindow::SetText(const Platform::Ref<Platform::Text>& text, const std::string& value) {
+    if (auto* t = text.get()) t->SetText(value);
+}
+
+void LoginWindow::Show(const Platform::Ref<Platform::GameObject>& go, bool visible) {
+    if (auto* g = go.get(); g && g->activeSelf() != visible) g->SetActive(visible);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gate list
+
+void LoginWindow::LoadGateServerList() {
+    AddGateHostInfo(Platform::Resources::LoadText("server_default_gate").value_or(""));
+}
+
+void LoginWindow::AddGateHostInfo(const std::string& text) {
+    if (text.empty()) {
+        GLog::LogWarning("Input GameInfo is empty or null!!");
+        return;
+    }
+    auto root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        GLog::LogError("json parse failed:" + std::string("not a JSON text"));
+        GLog::LogError("json parse failed:" + text);
+        return;
+    }
+    if (!root.is_object() || !root.contains("ServerTypeList") ||
+        !root["ServerTypeList"].is_array()) {
+        GLog::LogError("json parse failed:" + text);
+        return;
+    }
+    for (const auto& type : root["ServerTypeList"]) {
+        if (!type.is_object() || type.value("TypeName", std::string()) != kGateType) continue;
+        std::vector<Data::LoginServerInfo> servers;
+        if (type.contains("ServerList") && type["ServerList"].is_array())
+            for (const auto& s : type["ServerList"]) {
+                if (!s.is_object()) continue;
+                Data::LoginServerInfo info;
+                info.ServerIP = s.value("ServerIP", std::string());
+                info.ServerPort = s.contains("ServerPort") && s["ServerPort"].is_number_integer()
+                                      ? s["ServerPort"].get<int32_t>()
+                                      : 0;
+                info.ServerName = s.value("ServerName", std::string());
+                servers.push_back(std::move(info));
+            }
+        ServerList = std::move(servers);  // the last entry of the type wins
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Initialisation
+
+Platform::Routine LoginWindow::ApplyInit() {
+    LoadGateServerList();
+    if (Game::GameRoot::mIsInternalUpdate && !LoginData::ServerIP.empty()) {
+        GLog::Log("test package: keeping the server of the marker file");
+    } else if (ServerList.empty()) {
+        GLog::LogError("服务器地址配置错误，请检查配置");
+    } else {
+        LoginData::ServerIP = ServerList.front().ServerIP;
+        LoginData::ServerPort = ServerList.front().ServerPort;
+    }
+
+    auto* service = ServiceToggle.get();
+    auto* privacy = PrivacyToggle.get();
+    using Keys = UtilitySet::PlayerPrefsKey;
+    if (service) {
+        service->SetIsOnWithoutNotify(Platform::PlayerPrefs::GetInt(Keys::ServiceToggle(), 0) != 0);
+        service->onValueChanged.Add([this](bool on) { OnServiceToggleChanged(on); });
+    }
+    if (privacy) {
+        privacy->SetIsOnWithoutNotify(Platform::PlayerPrefs::GetInt(Keys::PrivacyToggle(), 0) != 0);
+        privacy->onValueChanged.Add([this](bool on) { OnPrivacyToggleChanged(on); });
+    }
+    SetText(StartText, Lang(LOGIN_BUTTON_KEY1));
+    Show(ServerListObj, false);
+
+    if (auto* events = LoginWorld::GetSys<LogineEventSystem>()) {
+        events->dispatcher.AddEventHandler<Data::VersionCheck>(this);
+        registered_ = true;
+    }
+    if (auto* start = StartGameButton.get())
+        startToken_ = start->onClick.Add([this] { OnClickHandle(); });
+
+    Show(uiLoginWindow, false);
+    Show(uiResUpdateWindow, true);
+    if (auto* slider = uiResProgress.get()) slider->SetValueWithoutNotify(0.0f);
+
+    bool failed = false;
+    co_await ResUpdateLogic::ApplyResRefresh(this, [&failed] { failed = true; });
+    if (failed) {
+        if (auto* root = Game::GameRoot::s_instance())
+            root->EnterState(Game::StateType::LOGIN,
+                             LoginState::Parameter{LoginState::Parameter::Type::RESTART_GAME});
+        co_return;
+    }
+    Show(uiResUpdateWindow, false);
+    Show(uiLoginWindow, true);
+    co_await PatchUtility::ApplyPatch();
+    co_await GetGameOutNotice();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start button and login request
+
+void LoginWindow::OnClickHandle() {
+    auto* service = ServiceToggle.get();
+    auto* privacy = PrivacyToggle.get();
+    if (!service || !privacy || !service->isOn() || !privacy->isOn()) {
+        Platform::Ref<LoginWindow> self(this);
+        Game::ShellHooks::tips().Open(10010, "", {[self] {
+                                          if (!self) return;
+                                          if (auto* s = self->ServiceToggle.get()) s->SetIsOn(true);
+                                          if (auto* p = self->PrivacyToggle.get()) p->SetIsOn(true);
+                                      }});
+        return;
+    }
+    auto* root = Game::GameRoot::s_instance();
+    auto* connector = root ? root->connector() : nullptr;
+    if (connector && connector->currentState() != Net::ProtoBufConnector::State::INVALID) return;
+    if (auto* sdk = Game::SDKManager::Instance()) sdk->Login({"harbrook"});
+    SetText(StartText, Lang(LOGIN_BUTTON_KEY2));
+}
+
+void LoginWindow::OnRun(Data::VersionCheck check) {
+    if (!check.isOK) {
+        SetText(StartText, Lang(LOGIN_BUTTON_KEY1));
+        return;
+    }
+    Platform::PlayerPrefs::SetString("ZEMB_LoginUID", LoginUID);
+    LoginData::LoginUID = LoginUID;
+    LoginMsgProxy::s_addressJumps = 0;
+    auto* root = Game::GameRoot::s_instance();
+    if (root && root->connector())
+        UtilitySet::GameUtility::Login(*root->connector(), LoginUID, true, false, "");
+}
+
+void LoginWindow::OnServiceToggleChanged(bool isOn) {
+    Platform::PlayerPrefs::SetInt(UtilitySet::PlayerPrefsKey::ServiceToggle(), isOn ? 1 : 0);
+}
+
+void LoginWindow::OnPrivacyToggleChanged(bool isOn) {
+    Platform::PlayerPrefs::SetInt(UtilitySet::PlayerPrefsKey::PrivacyToggle(), isOn ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Server choice and panels
+
+void LoginWindow::OnSelectSerClick() {
+    Show(ServerListObj, true);
+}
+void LoginWindow::OnCloseSerClick() {
+    Show(ServerListObj, false);
+}
+void LoginWindow::OnOpenAgeTip() {
+    Show(AgeTipObj, true);
+}
+void LoginWindow::OnCloseAgeTip() {
+    Show(AgeTipObj, false);
+}
+void LoginWindow::OnOpenNotice() {
+    Show(NoticeObj, true);
+}
+void LoginWindow::OnCloseNotice() {
+    Show(NoticeObj, false);
+}
+void LoginWindow::OnHelpClick() {
+    Game::ShellHooks::tips().Open(10011, "", {[] {}});
+}
+
+void LoginWindow::OnSetSerClick(int index) {
+    if (index < 0 || index >= static_cast<int>(ServerList.size())) {
+        GLog::LogError("选择了一个错误的服务器地址");
+        return;
+    }
+    const auto& server = ServerList[static_cast<size_t>(index)];
+    ServerIP = server.ServerIP;
+    ServerPort = server.ServerPort;
+    Platform::PlayerPrefs::SetString("ZEMB_ServerIP", ServerIP);
+    Platform::PlayerPrefs::SetInt("ZEMB_ServerPort", ServerPort);
+    Platform::PlayerPrefs::SetString("ZEMB_ServerName", server.ServerName);
+    SetText(ServerText, server.ServerName);
+    GLog::LogErrorFormat("服务器地址：{0}\n端口号：{1}", ServerIP, ServerPort);
+    LoginData::ServerIP = ServerIP;
+    LoginData::ServerPort = ServerPort;
+    Show(ServerListObj, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Notice
+
+Platform::Routine LoginWindow::GetGameOutNotice() {
+    // Without a configured content server there is nowhere to ask (and no lookup of a made-up
+    // host leaves the machine).
+    if (Platform::Settings::Get("content.baseUrl").empty()) {
+        GLog::Log("no content server is configured: no shutdown notice");
+        co_return;
+    }
+    auto request = std::make_shared<Net::NetUtility::LoaderRequest>();
+    co_await Net::NetUtility::Instance().LoaderFromCdnRoutine(request, "notice/gameout.json");
+    if (!request->IsDone) co_return;
+    auto json = nlohmann::json::parse(request->Text, nullptr, false);
+    if (json.is_object() && json.contains("title") && json["title"].is_string())
+        SetText(Notice[0], json["title"].get<std::string>());
+    else {
+        GLog::LogError("json解析报错");
+        co_return;
+    }
+    if (json.contains("content") && json["content"].is_string())
+        SetText(Notice[1], json["content"].get<std::string>());
+    else
+        GLog::LogError("json解析报错");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Content-update display
+
+Platform::Routine LoginWindow::ShowUpdateTipWindow(std::function<void()> cancelCallback,
+                                                   const char* key, int64_t size) {
+    if (auto* no = uiBtnTipNo.get()) {
+        no->onClick.Add(cancelCallback);
+        no->onClick.Add([this] { OnTipBtnClick(); });
+    }
+    if (auto* yes = uiBtnTipYes.get()) yes->onClick.Add([this] { OnTipBtnClick(); });
+    SetText(uiTipText, Platform::Format(Lang(key), FormatDownloadSize(size)));
+    Show(uiResourceTipWindow, true);
+    Platform::Ref<Platform::GameObject> tip = uiResourceTipWindow;
+    co_await Platform::WaitWhile([tip] { return tip && tip->activeSelf(); });
+}
+
+void LoginWindow::ClearUpdateTipWindow() {
+    Show(uiResourceTipWindow, false);
+    if (auto* yes = uiBtnTipYes.get()) yes->onClick.Clear();
+    if (auto* no = uiBtnTipNo.get()) no->onClick.Clear();
+}
+
+std::string LoginWindow::FormatDownloadSize(int64_t size) {
+    if (size < 1024) return std::to_string(size) + "B";
+    if (size < 1048576) return std::to_string(size / 1024) + "K";
+    return std::to_string(size / 1048576) + "M";
+}
+
+void LoginWindow::RefreshDownloadingProgress(float progress, float speed, int64_t totalSize) {
+    if (auto* slider = uiResProgress.get()) slider->SetValueWithoutNotify(progress);
+    SetText(uiProgressText, std::to_string(std::min(100, static_cast<int>(progress * 100))));
+    const int64_t s = std::max<int64_t>(0, static_cast<int64_t>(speed));
+    const std::string speedText = FormatDownloadSize(s);
+    const std::string done =
+        std::to_string(static_cast<int64_t>(static_cast<double>(totalSize) * progress) / 1048576) +
+        "M";
+    const std::string total = std::to_string(totalSize / 1048576) + "M";
+    SetText(uiResourceProgress,
+            Platform::Format(Lang(LOGIN_RESOURCE_UPDATE_PROGRESS_KEY), speedText, done, total));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame and teardown
+
+void LoginWindow::Update() {
+    if (Platform::Input::GetKeyDown(Platform::KeyCode::Escape) && gameObject()->activeInHierarchy())
+        if (auto* sdk = Game::SDKManager::Instance()) sdk->Exit({});
+}
+
+void LoginWindow::OnDestroy() {
+    if (auto* start = StartGameButton.get()) start->onClick.Remove(startToken_);
+    if (registered_)
+        if (auto* events = LoginWorld::GetSys<LogineEventSystem>())
+            if (!events->dispatcher.isRunning())
+                events->dispatcher.Remove<Data::VersionCheck>(this);
+}
+
+}  // namespace Login
