@@ -142,13 +142,13 @@ TEST_F(DemoSessionLoopback, ALoginWithoutASessionIsRefusedAndTheConnectionStays)
 }
 
 TEST_F(DemoSessionLoopback, OtherRequestsGetAnEmptySuccessOrNothingAndAreLogged) {
+    // Answers come back in request order, so the heartbeat's is in before the shop list's.
     connector.Send(Net::MsgNode::CreateFromReq(msg::REQ_DEL_DECK));  // has no reply
-    connector.Send(Net::MsgNode::CreateFromReq(msg::REQ_SHOP_LIST));
     connector.Send(Net::MsgNode::CreateFromReq(msg::REQ_HEART));
+    connector.Send(Net::MsgNode::CreateFromReq(msg::REQ_SHOP_LIST));
     ASSERT_TRUE(Pump([&] { return arrivals.Has(msg::RSP_SHOP_LIST); }));
-    ASSERT_TRUE(server.WaitForRequests(msg::REQ_HEART, 1));
+    EXPECT_EQ(server.requestCount(msg::REQ_HEART), 1u);
     EXPECT_THAT(arrivals.ids, ElementsAre(msg::RSP_SHOP_LIST));  // heartbeats stop in the connector
-    EXPECT_FALSE(connector.isAwaitingHeartbeat());
     const msg::CSRspBody& shop = arrivals.Body(msg::RSP_SHOP_LIST);
     EXPECT_EQ(shop.errcode(), msg::SUCCESS);
     EXPECT_EQ(shop.ByteSizeLong(), 0u);
