@@ -30,8 +30,8 @@ void FillStateTable() {
     using Game::StateType;
     GameRoot::SetStateFactory(StateType::LOGIN,
                               [] { return std::make_unique<StandInLoginState>(); });
-    GameRoot::SetStateFactory(StateType::HOME,
-                              [] { return std::make_unique<StandInSceneState>("HomeScene"); });
+    GameRoot::SetStateFactory(
+        StateType::HOME, [] { return std::make_unique<StandInSceneState>("HomeScene", "home"); });
     GameRoot::SetStateFactory(StateType::BATTLE, Battle::CreateBattleState);
     GameRoot::SetStateFactory(StateType::EMPTY,
                               [] { return std::make_unique<Game::EmptyState>(); });

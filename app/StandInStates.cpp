@@ -20,4 +20,9 @@ Platform::Routine StandInLoginState::OnExit() {
     co_await Platform::NextFrame();
 }
 
+Platform::Routine StandInSceneState::OnEnter(std::any paramter) {
+    co_await StateBase::OnEnter(std::move(paramter));
+    Qk::GLog::LogFormat("client: {0} state entered", name_);
+}
+
 }  // namespace App

@@ -34,16 +34,20 @@ class StandInLoginState : public Game::IGameStateNode {
     bool tablesLoaded_ = false;
 };
 
-// A scene-backed state with no behaviour of its own (home, battle until they exist).
+// A scene-backed state with no behaviour of its own (home, battle until they exist). Its entry
+// prints "client: <name> state entered" once the scene is loaded, so a run shows where it got to.
 class StandInSceneState : public Game::StateBase<StandInProxy, StandInSceneState> {
   public:
-    explicit StandInSceneState(std::string scene) : scene_(std::move(scene)) {}
+    StandInSceneState(std::string scene, std::string name)
+        : scene_(std::move(scene)), name_(std::move(name)) {}
+    Platform::Routine OnEnter(std::any paramter) override;
 
   protected:
     std::string GetSceneRes() const override { return scene_; }
 
   private:
     std::string scene_;
+    std::string name_;
 };
 
 }  // namespace App

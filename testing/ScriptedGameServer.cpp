@@ -253,8 +253,9 @@ struct ScriptedGameServer::Impl : std::enable_shared_from_this<ScriptedGameServe
 // ---------------------------------------------------------------------------------------------
 // Script and actions
 
-ScriptedGameServer::ScriptedGameServer() : impl_(std::make_shared<Impl>()) {
-    asio::ip::tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"), 0);
+ScriptedGameServer::ScriptedGameServer(int port) : impl_(std::make_shared<Impl>()) {
+    asio::ip::tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"),
+                                     static_cast<asio::ip::port_type>(port));
     impl_->acceptor.open(endpoint.protocol());
     impl_->acceptor.set_option(asio::socket_base::reuse_address(true));
     impl_->acceptor.bind(endpoint);

@@ -49,7 +49,10 @@ class ScriptedGameServer {
   public:
     using Responder = std::function<std::vector<ServerReply>(const ReceivedRequest&)>;
 
-    ScriptedGameServer();
+    ScriptedGameServer() : ScriptedGameServer(0) {}
+    // Listens on the given loopback port (0: a free one); throws std::system_error when the port
+    // cannot be bound.
+    explicit ScriptedGameServer(int port);
     ~ScriptedGameServer();
     ScriptedGameServer(const ScriptedGameServer&) = delete;
     ScriptedGameServer& operator=(const ScriptedGameServer&) = delete;

@@ -1,0 +1,49 @@
+#pragma once
+// The demo server's script: what a local game server answers to a client that logs in with a
+// new account. It is installed on a scripted game server and serves every client that connects:
+//   REQ_LOGIN     → RSP_LOGIN (the demo player), the item, card and king syncs of a new account,
+//                   RSP_SYNC_GUIDE (empty guide list) and RSP_RE_CONNECT_STATE (no match to
+//                   resume); a login without a session from the channel login is refused
+//                   (ERR_SDK_VERIFY);
+//   REQ_TASK_LIST → RSP_TASK_LIST with a few tasks of the sample task table;
+//   REQ_HEART     → RSP_HEART (the scripted server's own answer);
+//   any other request that has a reply → that reply with an empty success body, logged.
+// The ids all come from the sample tables in content/Config, so the player records accept them.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "protocol/Messages.h"
+#include "testing/ScriptedGameServer.h"
+
+namespace Testing::Demo {
+
+// One log line of the session (called on the server's I/O thread).
+using SessionLog = std::function<void(const std::string& line)>;
+
+// The demo player.
+struct DemoPlayer {
+    std::string userId = "demo-user-0001";
+    std::string playerId = "demo-player-0001";
+    std::string nickName = "DemoPlayer";
+    int level = 1;
+    int exp = 0;
+    int head = 60101;          // head icon item
+    int headFrame = 60201;     // head frame item
+    int signBoard = 50101;     // sign board item (shows king 1201)
+    int rankSeason = 1;        // season table key
+    int64_t registerTime = 0;  // Unix seconds; 0: the time the script was installed
+};
+
+// The answers to one login request, in the order they are sent.
+[[nodiscard]] std::vector<ServerReply> LoginReplies(const msg::Login& login,
+                                                    const DemoPlayer& player);
+// The answer to REQ_TASK_LIST.
+[[nodiscard]] ServerReply TaskListReply();
+// The syncs a new account gets after its login (items, cards, kings), in order.
+[[nodiscard]] std::vector<ServerReply> NewAccountSyncs();
+
+// Installs the whole session on `server`; `log` receives one line per request answered.
+void InstallDemoSession(ScriptedGameServer& server, DemoPlayer player, SessionLog log);
+
+}  // namespace Testing::Demo

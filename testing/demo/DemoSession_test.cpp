@@ -1,0 +1,217 @@
+// The demo session through the client's real game connector over loopback: the login request as
+// the client builds it, the answers in the order the login road relies on, the task list, the
+// catch-all answers; the ids the session hands out against the sample tables; the notice through
+// the client's download utility.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "data/tables/CardTemplateManager.h"
+#include "data/tables/ConfigLoader.h"
+#include "data/tables/ItemTemplateManager.h"
+#include "data/tables/KingTemplateManager.h"
+#include "data/tables/TaskItemTemplateManager.h"
+#include "platform/core/Engine.h"
+#include "shell/login/LoginData.h"
+#include "shell/net/GameConnector.h"
+#include "shell/net/NetUtility.h"
+#include "shell/utility/GameUtility.h"
+#include "testing/ScriptedGameServer.h"
+#include "testing/demo/DemoSession.h"
+#include "testing/demo/NoticeServer.h"
+
+namespace Testing::Demo {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Records every server message the connector dispatches, in order, with its body.
+class Arrivals : public Net::MsgHandler<Arrivals> {
+  public:
+    static Net::MsgHandlerTable BuildMsgHandlers() {
+        Net::MsgHandlerTable table;
+        for (msg::CSMsgID id :
+             {msg::RSP_LOGIN, msg::RSP_SYNC_ITEMS, msg::RSP_SYNC_CARDS, msg::RSP_SYNC_KING,
+              msg::RSP_SYNC_GUIDE, msg::RSP_RE_CONNECT_STATE, msg::RSP_MATCH_SUCCESS,
+              msg::RSP_TASK_LIST, msg::RSP_SHOP_LIST, msg::RSP_HEART})
+            table.On(id, &Arrivals::OnPacket);
+        return table;
+    }
+    void OnPacket(const Net::MsgNode& node) {
+        ids.push_back(node.msgId());
+        bodies.push_back(node.ReadMessageBody());
+    }
+    bool Has(int id) const { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+    const msg::CSRspBody& Body(int id) const {
+        return bodies[std::find(ids.begin(), ids.end(), id) - ids.begin()];
+    }
+    std::vector<int> ids;
+    std::vector<msg::CSRspBody> bodies;
+};
+
+class DemoSessionLoopback : public ::testing::Test {
+  protected:
+    ScriptedGameServer server;
+    Net::GameConnector connector{Net::GameConnector::LogicFactory{}};
+    Arrivals arrivals;
+    std::mutex logMutex;
+    std::vector<std::string> log;
+
+    void SetUp() override {
+        InstallDemoSession(server, {}, [this](const std::string& line) {
+            std::lock_guard lock(logMutex);
+            log.push_back(line);
+        });
+        connector.RegisterMsgDispatcher(&arrivals);
+        connector.StartConnect(server.ip(), server.port());
+        ASSERT_TRUE(Pump(
+            [&] { return connector.currentState() == Net::ProtoBufConnector::State::CONNECTED; }));
+        ASSERT_TRUE(server.WaitForConnections(1));
+    }
+    void TearDown() override {
+        connector.UnRegisterMsgDispathcer(&arrivals);
+        connector.CloseConnector();
+        Login::Data::LoginData::LoginSession.clear();
+    }
+    bool Pump(const std::function<bool()>& done) {
+        return PumpUntil([&] { connector.OnUpdate(0.0f); }, done);
+    }
+    std::vector<std::string> Log() {
+        std::lock_guard lock(logMutex);
+        return log;
+    }
+};
+
+TEST_F(DemoSessionLoopback, ASignedInLoginIsAnsweredInOrderAndTheTaskListFollows) {
+    Login::Data::LoginData::LoginSession = "token-from-the-channel";
+    ASSERT_TRUE(
+        connector.Send(UtilitySet::GameUtility::BuildLoginRequest("player-7", true, false, "")));
+    ASSERT_TRUE(Pump([&] { return arrivals.Has(msg::RSP_RE_CONNECT_STATE); }));
+
+    EXPECT_THAT(arrivals.ids,
+                ElementsAre(msg::RSP_LOGIN, msg::RSP_SYNC_ITEMS, msg::RSP_SYNC_CARDS,
+                            msg::RSP_SYNC_KING, msg::RSP_SYNC_GUIDE, msg::RSP_RE_CONNECT_STATE));
+    const msg::CSRspBody& login = arrivals.Body(msg::RSP_LOGIN);
+    EXPECT_EQ(login.errcode(), msg::SUCCESS);
+    const DemoPlayer player;
+    EXPECT_EQ(login.loginresp().playerid(), player.playerId);
+    EXPECT_EQ(login.loginresp().userid(), player.userId);
+    EXPECT_EQ(login.loginresp().nickname(), player.nickName);
+    EXPECT_EQ(login.loginresp().lv(), 1);
+    EXPECT_EQ(login.loginresp().ornamentinfo().kanban(), player.signBoard);
+    EXPECT_EQ(login.loginresp().statinfo().rankseason(), player.rankSeason);
+    EXPECT_GT(login.loginresp().statinfo().registertime(), 0);
+    EXPECT_GT(arrivals.Body(msg::RSP_SYNC_ITEMS).rspitems().items_size(), 0);
+    EXPECT_GT(arrivals.Body(msg::RSP_SYNC_CARDS).rspcards().cards_size(), 0);
+    EXPECT_GT(arrivals.Body(msg::RSP_SYNC_KING).rspsyncking().kings_size(), 0);
+    EXPECT_FALSE(arrivals.Has(msg::RSP_MATCH_SUCCESS));
+
+    // The server decoded the client's own request, and never logs its session.
+    ASSERT_EQ(server.requestCount(msg::REQ_LOGIN), 1u);
+    EXPECT_EQ(server.requests().front().body.login().uid(), "player-7");
+    for (const std::string& line : Log()) EXPECT_THAT(line, Not(HasSubstr("token-from")));
+
+    connector.Send(Net::MsgNode::CreateFromReq(msg::REQ_TASK_LIST));
+    ASSERT_TRUE(Pump([&] { return arrivals.Has(msg::RSP_TASK_LIST); }));
+    const msg::CSRspBody& tasks = arrivals.Body(msg::RSP_TASK_LIST);
+    EXPECT_EQ(tasks.errcode(), msg::SUCCESS);
+    ASSERT_GT(tasks.rsptaskinfo().tasks_size(), 0);
+    for (const msg::TaskInfo& task : tasks.rsptaskinfo().tasks())
+        EXPECT_LE(task.curval(), task.maxval()) << task.taskid();
+}
+
+TEST_F(DemoSessionLoopback, ALoginWithoutASessionIsRefusedAndTheConnectionStays) {
+    ASSERT_TRUE(connector.Send(UtilitySet::GameUtility::BuildLoginRequest("", true, false, "")));
+    ASSERT_TRUE(Pump([&] { return arrivals.Has(msg::RSP_LOGIN); }));
+    EXPECT_EQ(arrivals.Body(msg::RSP_LOGIN).errcode(), msg::ERR_SDK_VERIFY);
+
+    // Nothing else followed the refusal; the player can sign in and try again.
+    Login::Data::LoginData::LoginSession = "second-try";
+    ASSERT_TRUE(connector.Send(UtilitySet::GameUtility::BuildLoginRequest("", true, false, "")));
+    ASSERT_TRUE(Pump([&] { return arrivals.Has(msg::RSP_RE_CONNECT_STATE); }));
+    EXPECT_EQ(arrivals.ids.front(), msg::RSP_LOGIN);
+    EXPECT_EQ(arrivals.ids[1], msg::RSP_LOGIN);
+    EXPECT_EQ(arrivals.bodies[1].errcode(), msg::SUCCESS);
+}
+
+TEST_F(DemoSessionLoopback, OtherRequestsGetAnEmptySuccessOrNothingAndAreLogged) {
+    // Answers come back in request order, so the heartbeat's is in before the shop list's.
+    connector.Send(Net::MsgNode::CreateFromReq(msg::REQ_DEL_DECK));  // has no reply
+    connector.Send(Net::MsgNode::CreateFromReq(msg::REQ_HEART));
+    connector.Send(Net::MsgNode::CreateFromReq(msg::REQ_SHOP_LIST));
+    ASSERT_TRUE(Pump([&] { return arrivals.Has(msg::RSP_SHOP_LIST); }));
+    EXPECT_EQ(server.requestCount(msg::REQ_HEART), 1u);
+    EXPECT_THAT(arrivals.ids, ElementsAre(msg::RSP_SHOP_LIST));  // heartbeats stop in the connector
+    const msg::CSRspBody& shop = arrivals.Body(msg::RSP_SHOP_LIST);
+    EXPECT_EQ(shop.errcode(), msg::SUCCESS);
+    EXPECT_EQ(shop.ByteSizeLong(), 0u);
+    EXPECT_THAT(Log(), ElementsAre(HasSubstr("REQ_DEL_DECK (118) has no reply"),
+                                   HasSubstr("REQ_SHOP_LIST (126) -> RSP_SHOP_LIST (6026)")));
+}
+
+// The ids the session hands out are rows of the sample tables, so the player records keep them.
+TEST(DemoSessionContent, EveryIdIsARowOfTheSampleTables) {
+    Platform::Engine engine;
+    for (const Config::ConfigLoader::TableEntry& entry : Config::ConfigLoader::Tables()) {
+        std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/" + std::string(entry.address));
+        std::stringstream text;
+        text << in.rdbuf();
+        entry.load(text.str());
+    }
+    const auto* items = Config::ItemTemplateManager::instance();
+    const auto* cards = Config::CardTemplateManager::instance();
+    const auto* kings = Config::KingTemplateManager::instance();
+    const auto* tasks = Config::TaskItemTemplateManager::instance();
+    ASSERT_TRUE(items && cards && kings && tasks);
+
+    msg::Login signedIn;
+    (*signedIn.mutable_authsdkcode())["session"] = "s";
+    const std::vector<ServerReply> login = LoginReplies(signedIn, DemoPlayer{});
+    const msg::OrnamentInfo& ornament = login.front().body.loginresp().ornamentinfo();
+    for (int id : {ornament.head(), ornament.headframe(), ornament.kanban()})
+        EXPECT_NE(items->dataIdMap().Find(id), nullptr) << "ornament item " << id;
+    for (const ServerReply& sync : NewAccountSyncs()) {
+        for (const msg::Item& item : sync.body.rspitems().items())
+            EXPECT_NE(items->dataIdMap().Find(item.id()), nullptr) << "item " << item.id();
+        for (const msg::PlrCard& card : sync.body.rspcards().cards())
+            EXPECT_NE(cards->dataIdMap().Find(card.id()), nullptr) << "card " << card.id();
+        for (const msg::PlrKing& king : sync.body.rspsyncking().kings())
+            EXPECT_NE(kings->dataIdMap().Find(king.kingid()), nullptr) << "king " << king.kingid();
+    }
+    const ServerReply taskList = TaskListReply();
+    for (const msg::TaskInfo& task : taskList.body.rsptaskinfo().tasks())
+        EXPECT_NE(tasks->dataIdMap().Find(task.taskid()), nullptr) << "task " << task.taskid();
+    Config::ConfigLoader::Unload();
+}
+
+// The notice as the client's download utility fetches it under its content-server base path.
+TEST(DemoNoticeServer, ServesTheNoticeUnderAnyBasePathAndNothingElse) {
+    const Notice notice{"停服公告", "Back at 10:00."};
+    NoticeServer http(notice);
+    Net::NetUtility& util = Net::NetUtility::Instance();
+    util.SetBaseUrl("http://127.0.0.1:" + std::to_string(http.port()) + "/zemb/");
+    const auto fetch = [&](const std::string& address) {
+        auto request = std::make_shared<Net::NetUtility::LoaderRequest>();
+        auto download = util.LoaderFromCdn(request, address);
+        EXPECT_TRUE(PumpUntil([] {}, [&] { return download->Poll(); }));
+        return std::pair{download->error(), request->Text};
+    };
+    const auto [error, text] = fetch("notice/gameout.json");
+    EXPECT_EQ(error, "");
+    const auto json = nlohmann::json::parse(text);
+    EXPECT_EQ(json.at("title"), notice.title);
+    EXPECT_EQ(json.at("content"), notice.content);
+    EXPECT_NE(fetch("notice/other.json").first, "");
+    EXPECT_NE(fetch("gameout.json").first, "");
+    util.SetBaseUrl("");
+}
+
+}  // namespace
+}  // namespace Testing::Demo

@@ -1,0 +1,47 @@
+#include "testing/demo/NoticeServer.h"
+
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <thread>
+
+namespace Testing::Demo {
+
+struct NoticeServer::Impl {
+    httplib::Server http;
+    std::thread thread;
+};
+
+std::string NoticeServer::NoticeJson(const Notice& notice) {
+    return nlohmann::json{{"title", notice.title}, {"content", notice.content}}.dump();
+}
+
+NoticeServer::NoticeServer(Notice notice, int port, RequestLog log)
+    : impl_(std::make_unique<Impl>()) {
+    if (log)
+        impl_->http.set_logger([log](const httplib::Request& req, const httplib::Response& res) {
+            log("demo notice server: " + req.method + " " + req.path + " " +
+                std::to_string(res.status));
+        });
+    impl_->http.Get(R"((/[^?]*)?/notice/gameout\.json)",
+                    [body = NoticeJson(notice)](const httplib::Request&, httplib::Response& res) {
+                        res.set_content(body, "application/json; charset=utf-8");
+                    });
+    if (port == 0) {
+        port_ = impl_->http.bind_to_any_port("127.0.0.1");
+    } else if (impl_->http.bind_to_port("127.0.0.1", port)) {
+        port_ = port;
+    }
+    if (port_ <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    impl_->thread = std::thread([impl = impl_.get()] { impl->http.listen_after_bind(); });
+    // stop() before the loop runs would be lost and leave the thread listening for ever.
+    while (!impl_->http.is_running()) std::this_thread::yield();
+}
+
+NoticeServer::~NoticeServer() {
+    impl_->http.stop();
+    if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+}  // namespace Testing::Demo

@@ -1,0 +1,37 @@
+#pragma once
+// The demo's download server over loopback HTTP: serves the shutdown notice
+// "notice/gameout.json" ({"title", "content"}) under any base path (the client joins it to its
+// content-server address, "http://127.0.0.1:<port>/zemb/" for instance). Everything else is 404.
+// Runs on a thread of its own; stops in the destructor.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Testing::Demo {
+
+struct Notice {
+    std::string title = "Demo server";
+    std::string content = "This is the local demo server. No maintenance is planned.";
+};
+
+class NoticeServer {
+  public:
+    using RequestLog = std::function<void(const std::string& line)>;
+    // Listens on 127.0.0.1 at `port` (0: a free port); throws std::runtime_error when it cannot.
+    // `log` receives one line per request served (on the server's threads).
+    explicit NoticeServer(Notice notice, int port = 0, RequestLog log = {});
+    ~NoticeServer();
+    NoticeServer(const NoticeServer&) = delete;
+    NoticeServer& operator=(const NoticeServer&) = delete;
+
+    int port() const { return port_; }
+    // The notice's JSON as served.
+    [[nodiscard]] static std::string NoticeJson(const Notice& notice);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    int port_ = 0;
+};
+
+}  // namespace Testing::Demo
