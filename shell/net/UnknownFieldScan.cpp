@@ -124,8 +124,9 @@ uint8_t AcceptedWireTypes(const FieldDescriptor* f) {
 class ScanTables {
   public:
     static const ScanTable* For(const Descriptor* d) {
-        static ScanTables tables;
-        return tables.Get(d);
+        // Never destroyed: an I/O thread may still decode a packet while the process exits.
+        static ScanTables* tables = new ScanTables();
+        return tables->Get(d);
     }
 
   private:
