@@ -8,6 +8,7 @@
 #include "shell/framework/ClassRegistry.h"
 #include "shell/ui/templates/FieldTypes.h"
 #include "shell/ui/templates/ObjectTemplate.h"
+#include "shell/ui/viewmodel/WidgetEvent.h"
 
 namespace UI::Registrations {
 
@@ -39,9 +40,11 @@ CLIENT_CLASS_NAMED(Selectable, Selectable, "Platform.Selectable", void) {
 }
 CLIENT_CLASS_NAMED(Button, Button, "Platform.Button", Selectable) {
     c.Mark(ComponentClass::Of<Button>());
+    c.Mark(Framework::Core::WidgetEventAttribute::Of("onClick", &Button::onClick));
 }
 CLIENT_CLASS_NAMED(Toggle, Toggle, "Platform.Toggle", Selectable) {
     c.Mark(ComponentClass::Of<Toggle>());
+    c.Mark(Framework::Core::WidgetEventAttribute::Of("onValueChanged", &Toggle::onValueChanged));
     // Set from a template without notifying: nobody listens yet.
     c.Property("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify);
     c.Property(
@@ -54,6 +57,7 @@ CLIENT_CLASS_NAMED(ToggleGroup, ToggleGroup, "Platform.ToggleGroup", void) {
 }
 CLIENT_CLASS_NAMED(Slider, Slider, "Platform.Slider", Selectable) {
     c.Mark(ComponentClass::Of<Slider>());
+    c.Mark(Framework::Core::WidgetEventAttribute::Of("onValueChanged", &Slider::onValueChanged));
     c.Property("fillRect", &Slider::fillRect);
     c.Property("handleRect", &Slider::handleRect);
     c.Property("direction", &Slider::direction, &Slider::SetDirection);
@@ -67,6 +71,8 @@ CLIENT_CLASS_NAMED(Slider, Slider, "Platform.Slider", Selectable) {
 
 CLIENT_CLASS_NAMED(ScrollRect, ScrollRect, "Platform.ScrollRect", void) {
     c.Mark(ComponentClass::Of<ScrollRect>());
+    c.Mark(
+        Framework::Core::WidgetEventAttribute::Of("onValueChanged", &ScrollRect::onValueChanged));
     c.Property("content", &ScrollRect::content);
     c.Property("viewport", &ScrollRect::viewport);
     c.Property("horizontal", &ScrollRect::horizontal);

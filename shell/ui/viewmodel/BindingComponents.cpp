@@ -2,6 +2,8 @@
 
 #include "containers/GLog.h"
 #include "platform/core/Transform.h"
+#include "shell/ui/templates/FieldTypes.h"
+#include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/viewmodel/TypedSync.h"
 
 namespace Framework::Core {
@@ -83,7 +85,19 @@ bool ViewControllerContainer::IsViewModelKeyRepeated() const {
 // ---------------------------------------------------------------------------------------------
 // Registrations (templates create these components by name and set their fields)
 
+// Templates name these components in the container's lists.
+const bool kBindingReferences = [] {
+    ::UI::FieldTypes::RegisterReference<ViewModelDataSource>();
+    ::UI::FieldTypes::RegisterReference<EventBinding>();
+    ::UI::FieldTypes::RegisterReference<MemberBindingAbstract>();
+    ::UI::FieldTypes::RegisterArray<Platform::Ref<ViewModelDataSource>>();
+    ::UI::FieldTypes::RegisterArray<Platform::Ref<EventBinding>>();
+    ::UI::FieldTypes::RegisterArray<Platform::Ref<MemberBindingAbstract>>();
+    return true;
+}();
+
 CLIENT_CLASS(ViewModelDataSource, "Framework.Core.ViewModelDataSource", void) {
+    c.Mark(::UI::ComponentClass::Of<ViewModelDataSource>());
     c.Property("ViewModelPath", &ViewModelDataSource::ViewModelPath);
 }
 CLIENT_CLASS(MemberBindingAbstract, "Framework.Core.MemberBindingAbstract", void) {
@@ -94,16 +108,21 @@ CLIENT_CLASS(MemberBindingAbstract, "Framework.Core.MemberBindingAbstract", void
     c.Property("ViewModelPath", &MemberBindingAbstract::ViewModelPath);
     c.Property("NotInitFromViewModel", &MemberBindingAbstract::NotInitFromViewModel);
 }
-CLIENT_CLASS(MemberBindingOneWay, "Framework.Core.MemberBindingOneWay", MemberBindingAbstract) {}
+CLIENT_CLASS(MemberBindingOneWay, "Framework.Core.MemberBindingOneWay", MemberBindingAbstract) {
+    c.Mark(::UI::ComponentClass::Of<MemberBindingOneWay>());
+}
 CLIENT_CLASS(MemberBindingTwoWay, "Framework.Core.MemberBindingTwoWay", MemberBindingAbstract) {
+    c.Mark(::UI::ComponentClass::Of<MemberBindingTwoWay>());
     c.Property("EventPath", &MemberBindingTwoWay::EventPath);
 }
 CLIENT_CLASS(EventBinding, "Framework.Core.EventBinding", void) {
+    c.Mark(::UI::ComponentClass::Of<EventBinding>());
     c.Property("IsListTemplate", &EventBinding::IsListTemplate);
     c.Property("ViewEvent", &EventBinding::ViewEvent);
     c.Property("ViewModelMethod", &EventBinding::ViewModelMethod);
 }
 CLIENT_CLASS(ViewControllerContainer, "Framework.Core.ViewControllerContainer", void) {
+    c.Mark(::UI::ComponentClass::Of<ViewControllerContainer>());
     c.Property("ViewControllerClass", &ViewControllerContainer::ViewControllerClass);
     c.Property("ViewModels", &ViewControllerContainer::ViewModels);
     c.Property("EventBindings", &ViewControllerContainer::EventBindings);

@@ -2,6 +2,7 @@
 
 #include "containers/GLog.h"
 #include "shell/ui/scroll/ScrollFillers.h"
+#include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/viewmodel/CollectionSources.h"
 #include "shell/ui/viewmodel/ViewController.h"
 
@@ -302,8 +303,12 @@ CLIENT_CLASS(ListSourceBase, "Framework.Core.ListSourceBase", ViewModelDataSourc
     c.Property("IsListTemplate", &ListSourceBase::IsListTemplate);
     c.Mark(WidgetEventAttribute::Of("OnListChangedEvent", &ListSourceBase::OnListChangedEvent));
 }
-CLIENT_CLASS(ViewModelDataSourceList, "Framework.Core.ViewModelDataSourceList", ListSourceBase) {}
+CLIENT_CLASS(ViewModelDataSourceList, "Framework.Core.ViewModelDataSourceList", ListSourceBase) {
+    c.Mark(::UI::ComponentClass::Of<ViewModelDataSourceList>());
+}
 CLIENT_CLASS(ViewModelDataSourceListNoLoop, "Framework.Core.ViewModelDataSourceListNoLoop",
-             ListSourceBase) {}
+             ListSourceBase) {
+    c.Mark(::UI::ComponentClass::Of<ViewModelDataSourceListNoLoop>());
+}
 
 }  // namespace Framework::Core
