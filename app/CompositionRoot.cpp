@@ -5,6 +5,8 @@
 
 #include "app/StandInStates.h"
 #include "battle/logic/BattleStateFactory.h"
+#include "lobby/LobbyInstall.h"
+#include "lobby/core/HomeState.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"
 #include "platform/core/Engine.h"
@@ -29,8 +31,7 @@ void FillStateTable() {
     using Game::StateType;
     GameRoot::SetStateFactory(StateType::LOGIN,
                               [] { return std::make_unique<StandInLoginState>(); });
-    GameRoot::SetStateFactory(StateType::HOME,
-                              [] { return std::make_unique<StandInSceneState>("HomeScene"); });
+    GameRoot::SetStateFactory(StateType::HOME, Lobby::CreateHomeState);
     GameRoot::SetStateFactory(StateType::BATTLE, Battle::CreateBattleState);
     GameRoot::SetStateFactory(StateType::EMPTY,
                               [] { return std::make_unique<Game::EmptyState>(); });
@@ -47,6 +48,7 @@ void RegisterScenes() {
 Game::GameRoot* BuildClient() {
     InstallContent();
     FillStateTable();
+    Lobby::InstallLobby();
     RegisterScenes();
     Platform::GameObject* object = Platform::GameObject::Create("GameRoot");
     Platform::DontDestroyOnLoad(object);
