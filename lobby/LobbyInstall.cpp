@@ -5,6 +5,7 @@
 #include "containers/GLog.h"
 #include "lobby/core/HomeMsgProxy.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
+#include "lobby/redpoint/RedPointStore.h"
 #include "shell/GameRoot.h"
 #include "shell/ShellHooks.h"
 #include "shell/sdk/PayManager.h"
@@ -13,6 +14,8 @@ namespace Lobby {
 
 void InstallLobby() {
     Game::ShellHooks::SetTips(std::make_shared<CommonTipHook>());
+    static RedPoint::RedPointStore redPoints;
+    LogicData::LobbySeams::SetRedPoints(&redPoints);
     // Orders are asked for in the lobby only; elsewhere the request is refused with a line.
     Game::PayManager::Instance().sendOrderRequest = [](int channelType) {
         if (HomeMsgProxy* proxy = Game::GameRoot::GetProxy<HomeMsgProxy>())
