@@ -5,6 +5,8 @@
 #include "containers/GLog.h"
 #include "lobby/core/HomeMsgProxy.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
+#include "lobby/dialogs/CurrencyModel.h"
+#include "lobby/dialogs/RewardPopup.h"
 #include "lobby/redpoint/RedPointStore.h"
 #include "shell/GameRoot.h"
 #include "shell/ShellHooks.h"
@@ -16,6 +18,10 @@ void InstallLobby() {
     Game::ShellHooks::SetTips(std::make_shared<CommonTipHook>());
     static RedPoint::RedPointStore redPoints;
     LogicData::LobbySeams::SetRedPoints(&redPoints);
+    static LobbyViewModels viewModels;
+    LogicData::LobbySeams::SetViewModels(&viewModels);
+    static RewardDialog rewards;
+    LogicData::LobbySeams::SetRewardDialog(&rewards);
     // Orders are asked for in the lobby only; elsewhere the request is refused with a line.
     Game::PayManager::Instance().sendOrderRequest = [](int channelType) {
         if (HomeMsgProxy* proxy = Game::GameRoot::GetProxy<HomeMsgProxy>())
