@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "lobby/LobbyInstall.h"
 #include "lobby/LobbyTestFixtures.h"
 #include "platform/log/Log.h"
+#include "shell/sdk/PayManager.h"
+#include "shell/sdk/SDKInterface.h"
 
 namespace Lobby {
 namespace {
@@ -143,6 +146,28 @@ TEST_F(HomeStateTest, LeavingDisposesTheProxyFirstAndWaitsOneSecondOfGameTime) {
     h().root->connector()->ManulayDispatch(Net::MsgNode::CreateFromRsp(msg::RSP_DECKS));
     h().root->connector()->ManulayDispatch(Net::MsgNode::CreateFromRsp(msg::RSP_MATCH));
     EXPECT_TRUE(l.receivers->log.empty());
+}
+
+TEST_F(HomeStateTest, PaymentOrdersGoOutThroughTheLobbyProxyOnly) {
+    InstallLobby();
+    Game::ShellHooks::SetTips(l.h.tips);  // keep the recording tips of the harness
+    auto& pay = Game::PayManager::Instance();
+    {
+        LogCapture log;
+        pay.GetOrderId([](const msg::OrderId&) {});  // in the login state: refused with a line
+        EXPECT_TRUE(log.Contains("outside the lobby"));
+    }
+    ASSERT_TRUE(Enter(StateType::HOME));
+    const size_t before = RequestIds().size();
+    pay.GetOrderId([](const msg::OrderId&) {});
+    ASSERT_TRUE(WaitForRequests(before + 1));
+    EXPECT_EQ(RequestIds().back(), msg::REQ_ORDER_ID);
+    for (const auto& request : server.requests())
+        if (request.id() == msg::REQ_ORDER_ID)
+            EXPECT_EQ(request.body.reqorderid().channeltype(), Game::SDKManager::Channel());
+    pay.sendOrderRequest = nullptr;
+    LogicData::LobbySeams::SetRedPoints(nullptr);
+    LogicData::LobbySeams::SetViewModels(nullptr);
 }
 
 }  // namespace
