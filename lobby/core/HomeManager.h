@@ -2,9 +2,11 @@
 // The lobby scene's component: the home screen's main panel object (lobby screens hide it while
 // they are open) and the parent under which pre-loaded card views are parked.
 #include <cstdint>
+#include <functional>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/routine/Routine.h"
 
 namespace Platform {
 class GameObject;
@@ -27,6 +29,18 @@ class HomeManager : public Platform::Component {
     void ClearPreCard();
     // Kept for the scene's bindings; the name check happens on the rename screen.
     void CheckRoleName() {}
+    // Pre-loads the card views of the first owned cards, one at a time, at most PreCardCount,
+    // parking each under PreCardParent (the lobby scene may bind it).
+    void CreatPreCard();
+
+    // Loads a pooled instance of a resource key and hands it over (or nothing). The default is
+    // the resource pools' own loader.
+    using NodeLoader =
+        std::function<Platform::Routine(int32_t key, std::function<void(Platform::GameObject*)>)>;
+    static void SetNodeLoader(NodeLoader loader);
+
+  private:
+    Platform::Routine Run();
 };
 
 }  // namespace Lobby

@@ -4,7 +4,10 @@
 // the match-wait and rename popups, the developer console). Those screens are built on top of
 // this proxy; each one fills its entries of the installed receiver. The default does nothing, so
 // an answer whose screen is not there yet is dropped without harm.
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "protocol/Messages.h"
 
@@ -69,6 +72,8 @@ class IHomeReceivers {
     virtual void OpenGmTool() {}
     // Sends the season evaluation when a season change is pending.
     virtual void SendSerSeasonEval() {}
+    // The card ids of the owned-card list, in its order (the card bag model).
+    virtual std::vector<int32_t> CardBagCardIds() const { return {}; }
 };
 
 class HomeReceivers {
