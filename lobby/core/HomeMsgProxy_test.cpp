@@ -40,6 +40,7 @@ class HomeMsgProxyTest : public ::testing::Test {
 // Each sender, called once against the scripted server: the identifier and the whole body.
 TEST_F(HomeMsgProxyTest, SendersWriteTheirIdentifierAndOnlyTheirBodyField) {
     ::Testing::ScriptedGameServer server;
+    server.SetAnswerHeartbeat(false);  // no answers: nothing decoded while the process ends
     ASSERT_TRUE(l.h.ConnectTo(server));
     struct Case {
         const char* name;

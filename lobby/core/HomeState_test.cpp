@@ -29,6 +29,8 @@ class HomeStateTest : public ::testing::Test {
         ASSERT_TRUE(h().StartToLogin());
         h().root->CreateTutorialSystem();
         data = LogicData::LogicDataManager::Create();
+        // No answers at all: nothing is decoded on the socket thread while the process ends.
+        server.SetAnswerHeartbeat(false);
         ASSERT_TRUE(h().ConnectTo(server));
     }
     Game::Testing::ClientHarness& h() { return l.h; }
@@ -158,10 +160,10 @@ TEST_F(HomeStateTest, PaymentOrdersGoOutThroughTheLobbyProxyOnly) {
         EXPECT_TRUE(log.Contains("outside the lobby"));
     }
     ASSERT_TRUE(Enter(StateType::HOME));
-    const size_t before = RequestIds().size();
     pay.GetOrderId([](const msg::OrderId&) {});
-    ASSERT_TRUE(WaitForRequests(before + 1));
-    EXPECT_EQ(RequestIds().back(), msg::REQ_ORDER_ID);
+    const auto orders = [&] { return server.requestCount(msg::REQ_ORDER_ID); };
+    ASSERT_TRUE(h().PumpUntil([&] { return orders() >= 1; }));
+    EXPECT_EQ(orders(), 1u);  // the one from the login state was never sent
     for (const auto& request : server.requests())
         if (request.id() == msg::REQ_ORDER_ID)
             EXPECT_EQ(request.body.reqorderid().channeltype(), Game::SDKManager::Channel());
