@@ -6,6 +6,8 @@
 #include "app/LoginRoad.h"
 #include "app/StandInStates.h"
 #include "battle/logic/BattleStateFactory.h"
+#include "lobby/LobbyInstall.h"
+#include "lobby/core/HomeState.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"
 #include "platform/core/Engine.h"
@@ -30,8 +32,7 @@ void FillStateTable() {
     using Game::StateType;
     GameRoot::SetStateFactory(StateType::LOGIN,
                               [] { return std::make_unique<StandInLoginState>(); });
-    GameRoot::SetStateFactory(
-        StateType::HOME, [] { return std::make_unique<StandInSceneState>("HomeScene", "home"); });
+    GameRoot::SetStateFactory(StateType::HOME, Lobby::CreateHomeState);
     GameRoot::SetStateFactory(StateType::BATTLE, Battle::CreateBattleState);
     GameRoot::SetStateFactory(StateType::EMPTY,
                               [] { return std::make_unique<Game::EmptyState>(); });
@@ -48,6 +49,7 @@ void RegisterScenes() {
 Game::GameRoot* BuildClient() {
     InstallContent();
     FillStateTable();
+    Lobby::InstallLobby();
     InstallLoginRoad();
     RegisterScenes();
     Platform::GameObject* object = Platform::GameObject::Create("GameRoot");

@@ -1,0 +1,102 @@
+#include "lobby/core/HomeState.h"
+
+#include "containers/GLog.h"
+#include "data/player/GameEventCenterSystem.h"
+#include "data/player/GameEvents.h"
+#include "data/player/LogicDataManager.h"
+#include "lobby/core/HomeReceivers.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/helpers/SceneObjectExtension.h"
+#include "platform/scene/Scene.h"
+#include "shell/GameRoot.h"
+#include "shell/ui/panels/CommonPanels.h"
+#include "shell/ui/pools/PoolResProcessor.h"
+#include "shell/ui/windows/FixedUIManager.h"
+
+namespace Lobby {
+
+namespace {
+
+// The lobby scene's HomeManager (the scene holds one), or none.
+HomeManager* FindHomeManager() {
+    Platform::Engine* engine = Platform::Engine::TryCurrent();
+    Platform::Scene* scene = engine ? engine->sceneManager().activeScene() : nullptr;
+    if (!scene) return nullptr;
+    for (Platform::GameObject* object : scene->GetRootGameObjects())
+        if (HomeManager* manager = object->GetComponentInChildren<HomeManager>(true))
+            return manager;
+    return nullptr;
+}
+
+// Raises the tutorial event of the lobby entry and holds until the tutorial has played what it
+// triggered: two frames for the trigger to queue its actions, then until it is idle.
+Platform::Routine YieldDispatchEnterHome() {
+    LogicData::QueueGameEvent(
+        GameEvents::SingleParaEvent<int>{GameEvents::EEventType::ENTER_HOME_STATE, 0});
+    co_await Platform::NextFrame();
+    co_await Platform::NextFrame();
+    co_await Game::GameRoot::WaitForTutorial();
+}
+
+}  // namespace
+
+std::unique_ptr<Game::IGameStateNode> CreateHomeState() {
+    return std::make_unique<HomeState>();
+}
+
+Platform::Routine HomeState::OnEnter(std::any paramter) {
+    return Enter(std::move(paramter));
+}
+
+Platform::Routine HomeState::OnExit() {
+    return Exit();
+}
+
+Platform::Routine HomeState::Enter(std::any paramter) {
+    co_await StateBase::OnEnter(std::move(paramter));
+    Qk::GLog::Log("client: home state entered");
+    if (UI::FixedUIManager* fixed = UI::FixedUIManager::Instance())
+        fixed->ClearCurrentShow<UI::BattleOverUI>();
+    HomeMsgProxy* proxy = Game::GameRoot::GetProxy<HomeMsgProxy>();
+    if (proxy) proxy->ReqGetHomeGmList();
+    homeManager_ = FindHomeManager();
+    if (!homeManager_) Qk::GLog::LogWarning("HomeState: the lobby scene holds no HomeManager");
+    LoginInitData();
+    IHomeReceivers& screens = HomeReceivers::get();
+    if (screens.GMEnable() && Game::GameRoot::mIsInternalUpdate) screens.OpenGmTool();
+    screens.SendSerSeasonEval();
+    co_await YieldDispatchEnterHome();
+}
+
+void HomeState::LoginInitData() {
+    HomeMsgProxy* proxy = Game::GameRoot::GetProxy<HomeMsgProxy>();
+    LogicData::LogicDataManager* data = LogicData::LogicDataManager::s_instance;
+    if (!data || !data->mainPlayer().isInitData) return;
+    if (proxy) {
+        proxy->ReqPlayerBaseInfo();
+        proxy->ReqGetDecks();
+        proxy->ReqGetActState();
+    }
+    if (HomeManager* manager = homeManager()) manager->CheckRoleName();
+    IHomeReceivers& screens = HomeReceivers::get();
+    screens.InitCurrencyIcon();
+    screens.InitBattlePassSerData();
+    screens.TaskDataInit();
+    screens.RankInitializeByView();
+    screens.ShopInitData();
+    data->mainPlayer().isInitData = false;
+    screens.InitRedPoint();
+}
+
+Platform::Routine HomeState::Exit() {
+    if (HomeManager* manager = homeManager()) manager->ClearPreCard();
+    UI::PoolResProcessor::s_IsFreeRes = true;
+    UI::PoolResProcessor::s_IsFreePoolObject = true;
+    UI::PoolResProcessor::Clear(true);
+    co_await Platform::SceneObjectExtension::WaitForSeconds(1.0f);
+    co_await StateBase::OnExit();
+    if (UI::FixedUIManager* fixed = UI::FixedUIManager::Instance()) fixed->Clear();
+}
+
+}  // namespace Lobby
