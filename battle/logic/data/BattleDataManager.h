@@ -25,6 +25,10 @@
 #include "data/tables/MapTemplateManager.h"
 #include "protocol/Messages.h"
 
+namespace Battle {
+class ListenerManager;
+}
+
 namespace Battle::Data {
 
 // The source of the skill or buff that places a card (its record's source and whether its
@@ -150,6 +154,7 @@ class BattleDataManager {
     std::unique_ptr<BattleKingDataManager> kingDataManager;
     std::unique_ptr<BattleEnemyPlayerHandCardData> enemyHandCardData;
     std::unique_ptr<BattleAttributeInfoDataManager> attributeInfoDataManager;
+    std::unique_ptr<ListenerManager> listenerManager;
     bool isReqRoundEndEnable = true;
     bool isShowAwardUI = true;
     bool isEscape = false;
