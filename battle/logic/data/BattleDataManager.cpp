@@ -6,6 +6,7 @@
 #include "battle/logic/data/BattleGuard.h"
 #include "battle/logic/listeners/ListenerManager.h"
 #include "battle/logic/net/BattleMsgProxy.h"
+#include "battle/logic/process/TargetData.h"
 #include "containers/GLog.h"
 #include "data/player/GameEventCenterSystem.h"
 #include "data/player/GameEvents.h"
@@ -62,6 +63,8 @@ void BattleDataManager::Init(const std::string& currentRoomId, int mapId) {
     handCardData = std::make_unique<BattlePlayerHandCardData>();
     inputData = std::make_unique<BattlePlayerInputData>(this);
     listenerManager = std::make_unique<ListenerManager>(this);
+    skillManager = std::make_unique<Process::BattleSkillDataManager>();
+    buffManager = std::make_unique<Process::BattleBuffDataManager>();
     tinyProcessManager = std::make_unique<BattleTinyProcessDataManager>();
     commandManager = std::make_unique<BattleCommandDataManager>();
     kingDataManager = std::make_unique<BattleKingDataManager>();

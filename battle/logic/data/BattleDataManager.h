@@ -28,6 +28,10 @@
 namespace Battle {
 class ListenerManager;
 }
+namespace Battle::Process {
+class BattleSkillDataManager;
+class BattleBuffDataManager;
+}  // namespace Battle::Process
 
 namespace Battle::Data {
 
@@ -155,6 +159,8 @@ class BattleDataManager {
     std::unique_ptr<BattleEnemyPlayerHandCardData> enemyHandCardData;
     std::unique_ptr<BattleAttributeInfoDataManager> attributeInfoDataManager;
     std::unique_ptr<ListenerManager> listenerManager;
+    std::unique_ptr<Process::BattleSkillDataManager> skillManager;
+    std::unique_ptr<Process::BattleBuffDataManager> buffManager;
     bool isReqRoundEndEnable = true;
     bool isShowAwardUI = true;
     bool isEscape = false;

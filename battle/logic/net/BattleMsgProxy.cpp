@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "battle/logic/BattlePorts.h"
+#include "battle/logic/process/BattleMsgHelper.h"
 #include "containers/GLog.h"
 #include "data/player/LogicDataManager.h"
+#include "data/tables/SkillTemplateManager.h"
 #include "platform/app/Application.h"
 
 namespace Battle {
@@ -40,7 +42,26 @@ Net::MsgHandlerTable BattleMsgProxy::BuildMsgHandlers() {
         .On(msg::RSP_SYNC_ROUND_END, &P::OnReconnectRoundEnd)
         .On(msg::RSP_DEBUG_GM, &P::OnSendGMCallback)
         .On(msg::RSP_SYNC_GM_List, &P::OnGetGMListCallback)
-        .On(msg::RSP_GAME_OVER_AWARD, &P::OnGameOverAward);
+        .On(msg::RSP_GAME_OVER_AWARD, &P::OnGameOverAward)
+        .On(msg::RSP_SYNC_SKILL_INIT, &P::OnSyncSkillInit)
+        .On(msg::RSP_SYNC_BUFF_INIT, &P::OnSyncBuffInit)
+        .On(msg::RSP_SYNC_CMD, &P::OnCommandSync)
+        .On(msg::RSP_SYNC_HAND_CARDS, &P::OnSyncHandCards)
+        .On(msg::RSP_SYNC_PUSH_CARDS, &P::OnSyncPushCards)
+        .On(msg::RSP_SYNC_DESTROY_CARDS, &P::OnSyncDestroyCards)
+        .On(msg::RSP_SYNC_REMOVE_CARDS, &P::OnSyncRemoveCards)
+        .On(msg::RSP_SYNC_DISCARD_CARDS, &P::OnDiscardInDeck)
+        .On(msg::RSP_SYNC_MOVE_CARDS, &P::OnSyncMoveCardToDifferentPlayerZone)
+        .On(msg::RSP_SYNC_STEAL_SKILL, &P::OnStealCardSkill)
+        .On(msg::RSP_SYNC_REPLACE_CARD, &P::OnReplaceCard)
+        .On(msg::RSP_SKILL_INVALID, &P::OnCardSkillInvalid)
+        .On(msg::RSP_BACK_DECK, &P::OnCardBackToDeck)
+        .On(msg::RSP_NEW_CARD_BACK_DECK, &P::OnNewCardBackToDeck)
+        .On(msg::RSP_MOVE_ASSIGN_CARDS, &P::OnCardMoveToAssignZone)
+        .On(msg::RSP_EXCHANGE_WARZONE, &P::OnExchangeWarZone)
+        .On(msg::RSP_DESTROY_WARZONE, &P::OnDestroyWarZone)
+        .On(msg::RSP_EXCHANGE_CARD, &P::OnExchangeCard)
+        .On(msg::RSP_NEXT_MUST_PUSH_CARD, &P::OnFirstCardPushZone);
 }
 
 bool BattleMsgProxy::IsBattleMsg(int32_t msgId) {
@@ -468,5 +489,175 @@ void BattleMsgProxy::OnBattleAttributeInfo(const Net::MsgNode& node) {
     }
     data->attributeInfoDataManager->RefreshCurrentCard(body.rspattrdatas());
 }
+
+// ---- skill and buff records ---------------------------------------------------------------------
+
+namespace {
+
+using Process::BattleBuffData;
+using Process::BattleSkillData;
+
+// The record's owner from the creation message's guid type (`playerId` none for a skill); false
+// for a player not in the battle (logged).
+template <typename Info>
+bool OwnerOf(const Data::BattleDataManager& data, const Info& info, const std::string* playerId,
+             Data::ProcessOwnerType& type, uint64_t& source) {
+    type = Data::ProcessOwnerType::WAR_ZONE;
+    source = 0;
+    switch (info.type()) {
+        case msg::INIT_WARZONE:
+            source = uint64_t(info.guid());
+            return true;
+        case msg::INIT_CARD:
+            type = Data::ProcessOwnerType::CARD;
+            source = data.FindRoleDataByInstanceId(info.guid());
+            return true;
+        case msg::INIT_KING:
+            type = Data::ProcessOwnerType::KING;
+            source = uint64_t(data.kingDataManager->FindIndexByInstanceId(info.guid()));
+            return true;
+        case msg::INIT_PLAYER: {
+            if (!playerId) return true;  // skills: the record keeps zone 0
+            const int p = data.playerDataManager->GetPlayerIndex(*playerId);
+            if (p < 0) {
+                Qk::GLog::LogErrorFormat("buff owner: player {0} is not in the battle; skipped",
+                                         *playerId);
+                return false;
+            }
+            type = Data::ProcessOwnerType::PLAYER;
+            source = uint64_t(p);
+            return true;
+        }
+        default:
+            return true;
+    }
+}
+
+template <typename M, typename T>
+using Routine = Process::BattleMsgHelper::OnProcessCommandCallback<T, M>;
+
+}  // namespace
+
+void BattleMsgProxy::OnSyncSkillInit(const Net::MsgNode& node) {
+    Data::BattleDataManager* data = Model("skill creation");
+    const msg::BltSkillInfo& info = node.ReadMessageBody().rspsyncskillinfo();
+    if (!data || info.type() == msg::INIT_NULL) return;
+    const auto* table = Config::SkillTemplateManager::instance();
+    const Config::SkillConfig* row = table ? table->dataIdMap().Find(info.skillid()) : nullptr;
+    if (!row) {
+        Qk::GLog::LogErrorFormat("skill creation: skill id {0} is not in the skill table; skipped",
+                                 info.skillid());
+        return;
+    }
+    Process::TargetBaseData<BattleSkillData> record;
+    record.instanceId = info.skillguid();
+    record.configData = row;
+    record.data.config = row;
+    if (!OwnerOf(*data, info, nullptr, record.sourceType, record.source)) return;
+    (void)data->skillManager->PushData(record);
+}
+
+void BattleMsgProxy::OnSyncBuffInit(const Net::MsgNode& node) {
+    Data::BattleDataManager* data = Model("buff creation");
+    const msg::BltBuffInfo& info = node.ReadMessageBody().rspsyncbuffinfo();
+    if (!data) return;
+    const auto* table = Config::BuffTemplateManager::instance();
+    const Config::BuffConfig* row = table ? table->dataIdMap().Find(info.buffid()) : nullptr;
+    if (!row) {
+        Qk::GLog::LogErrorFormat("buff creation: buff id {0} is not in the buff table; skipped",
+                                 info.buffid());
+        return;
+    }
+    Process::TargetBaseData<BattleBuffData> record;
+    record.instanceId = info.buffguid();
+    record.configData = row;
+    record.data.config = row;
+    if (!OwnerOf(*data, info, &info.playerid(), record.sourceType, record.source)) return;
+    (void)data->buffManager->PushData(record);
+}
+
+void BattleMsgProxy::OnCommandSync(const Net::MsgNode& node) {
+    Data::BattleDataManager* data = Model("skill or buff command");
+    if (!data) return;
+    const msg::Cmd& cmd = node.ReadMessageBody().rspsynccmd();
+    using BuffState = BattleBuffData::State;
+    switch (cmd.type()) {
+        case msg::BUFF_START:
+        case msg::BUFF_TRIGGER:
+        case msg::BUFF_STOP: {
+            const uint64_t h = data->buffManager->GetHandleByInstanceId(cmd.guid());
+            if (h == 0) {
+                Qk::GLog::LogErrorFormat("buff command: buff guid {0} is unknown; skipped",
+                                         cmd.guid());
+                return;
+            }
+            const BuffState state = cmd.type() == msg::BUFF_START     ? BuffState::ACTIVATE
+                                    : cmd.type() == msg::BUFF_TRIGGER ? BuffState::TRIGGER
+                                                                      : BuffState::DESTROY;
+            data->buffManager->SetState(h, state);
+            data->commandManager->PushBuffMsg(h);
+            Process::BattleMsgHelper::ApplyTargetInfoToManager(*data, h, *data->buffManager,
+                                                               cmd.target());
+            if (cmd.type() == msg::BUFF_STOP)
+                Process::BattleMsgHelper::OnBuffStop(*data, cmd.guid());
+            return;
+        }
+        case msg::SKILL_EXECUTE: {
+            Process::BattleSkillDataManager& skills = *data->skillManager;
+            if (!skills.IsMapped(cmd.guid())) {
+                Qk::GLog::LogErrorFormat("skill command: skill guid {0} is unknown; skipped",
+                                         cmd.guid());
+                return;
+            }
+            const uint64_t h = skills.GetHandleByInstanceId(cmd.guid());
+            skills.SetSkillSection(h, cmd.section());
+            skills.SetExecute(cmd.guid());
+            data->commandManager->PushSkillMsg(h);
+            Process::BattleMsgHelper::ApplyTargetInfoToManager(*data, h, skills, cmd.target());
+            return;
+        }
+        case msg::CARD_OPEN:
+            data->QueueStep(Data::BattleTinyProcessData::Type::REVEAL_CARD,
+                            data->FindRoleDataByInstanceId(cmd.guid()));
+            return;
+        default:
+            return;
+    }
+}
+
+#define BATTLE_EFFECT_HANDLER(Handler, Field, Msg, Routine)        \
+    void BattleMsgProxy::Handler(const Net::MsgNode& node) {       \
+        Data::BattleDataManager* data = Model(#Handler);           \
+        if (!data) return;                                         \
+        const msg::Msg& m = node.ReadMessageBody().Field();        \
+        Process::BattleMsgHelper::ProcessSkillOrBuffMsg<msg::Msg>( \
+            *data, m.type(), m.guid(), m.section(), m,             \
+            &Process::BattleMsgHelper::Routine<BattleSkillData>,   \
+            &Process::BattleMsgHelper::Routine<BattleBuffData>);   \
+    }
+BATTLE_EFFECT_HANDLER(OnSyncHandCards, rspcmdhandcards, CmdHandCards, ProcessHandCards)
+BATTLE_EFFECT_HANDLER(OnSyncPushCards, rspcmdpushcards, CmdPushCards, ProcessPushCards)
+BATTLE_EFFECT_HANDLER(OnSyncDestroyCards, rspcmddestroycards, CmdDestroyCards, ProcessDestroyCards)
+BATTLE_EFFECT_HANDLER(OnSyncRemoveCards, rspremovecards, CmdRemoveCards, ProcessRemoveCards)
+BATTLE_EFFECT_HANDLER(OnDiscardInDeck, rspcmddiscardcards, CmdDiscardCards, ProcessDiscardInDeck)
+BATTLE_EFFECT_HANDLER(OnSyncMoveCardToDifferentPlayerZone, rspcmdmovecards, CmdMoveCards,
+                      ProcessMoveCardToDifferentPlayerZone)
+BATTLE_EFFECT_HANDLER(OnStealCardSkill, rspcmdstealskill, CmdStealSkill, ProcessCardStealSkill)
+BATTLE_EFFECT_HANDLER(OnReplaceCard, rspcmdreplacecard, CmdReplaceCard, ProcessReplaceCard)
+BATTLE_EFFECT_HANDLER(OnCardSkillInvalid, rspcmdskillinvalid, CmdSkillInvalid,
+                      ProcessCardSkillInvalid)
+BATTLE_EFFECT_HANDLER(OnCardBackToDeck, rspcmdbackdeck, CmdBackDeck, ProcessCardBackToDeck)
+BATTLE_EFFECT_HANDLER(OnNewCardBackToDeck, rspcmdnewcardbackdeck, CmdNewCardBackDeck,
+                      ProcessNewCardBackToDeck)
+BATTLE_EFFECT_HANDLER(OnCardMoveToAssignZone, rspcmdmoveassigncards, CmdMoveAssignCards,
+                      ProcessCardMoveToAssignZone)
+BATTLE_EFFECT_HANDLER(OnExchangeWarZone, rspcmdexchangewarzone, CmdExchangeWarZone,
+                      ProcessExchangeWarZone)
+BATTLE_EFFECT_HANDLER(OnDestroyWarZone, rspcmddestroywarzone, CmdDestroyWarZone,
+                      ProcessDestroyWarZones)
+BATTLE_EFFECT_HANDLER(OnExchangeCard, rspcmdexchangecard, CmdExchangeCard, ProcessSwapCardFromDeck)
+BATTLE_EFFECT_HANDLER(OnFirstCardPushZone, rspcmdmustpushcard, CmdMustPushCard,
+                      ProcessFirstCardMushPushToZone)
+#undef BATTLE_EFFECT_HANDLER
 
 }  // namespace Battle

@@ -82,6 +82,26 @@ class BattleMsgProxy : public Net::MsgHandler<BattleMsgProxy, Game::StateMsgProx
     void OnSendGMCallback(const Net::MsgNode& node);
     void OnGetGMListCallback(const Net::MsgNode& node);
     void OnGameOverAward(const Net::MsgNode& node);
+    void OnSyncSkillInit(const Net::MsgNode& node);
+    void OnSyncBuffInit(const Net::MsgNode& node);
+    void OnCommandSync(const Net::MsgNode& node);
+    // The effect family: each hands its message to its effect routine.
+    void OnSyncHandCards(const Net::MsgNode& node);
+    void OnSyncPushCards(const Net::MsgNode& node);
+    void OnSyncDestroyCards(const Net::MsgNode& node);
+    void OnSyncRemoveCards(const Net::MsgNode& node);
+    void OnDiscardInDeck(const Net::MsgNode& node);
+    void OnSyncMoveCardToDifferentPlayerZone(const Net::MsgNode& node);
+    void OnStealCardSkill(const Net::MsgNode& node);
+    void OnReplaceCard(const Net::MsgNode& node);
+    void OnCardSkillInvalid(const Net::MsgNode& node);
+    void OnCardBackToDeck(const Net::MsgNode& node);
+    void OnNewCardBackToDeck(const Net::MsgNode& node);
+    void OnCardMoveToAssignZone(const Net::MsgNode& node);
+    void OnExchangeWarZone(const Net::MsgNode& node);
+    void OnDestroyWarZone(const Net::MsgNode& node);
+    void OnExchangeCard(const Net::MsgNode& node);
+    void OnFirstCardPushZone(const Net::MsgNode& node);
 
   private:
     // False when the connector did not take the packet (logged).
