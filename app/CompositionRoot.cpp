@@ -5,6 +5,7 @@
 
 #include "app/StandInStates.h"
 #include "battle/logic/BattleStateFactory.h"
+#include "battle/presentation/BattleWorldPorts.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"
 #include "platform/core/Engine.h"
@@ -32,6 +33,7 @@ void FillStateTable() {
     GameRoot::SetStateFactory(StateType::HOME,
                               [] { return std::make_unique<StandInSceneState>("HomeScene"); });
     GameRoot::SetStateFactory(StateType::BATTLE, Battle::CreateBattleState);
+    Battle::Presentation::InstallBattlePresentation();
     GameRoot::SetStateFactory(StateType::EMPTY,
                               [] { return std::make_unique<Game::EmptyState>(); });
 }
