@@ -18,6 +18,16 @@ void BattleWorldPorts::PreDestroyBackCards(std::span<const int32_t> guids) {
                                                  guids.begin(), guids.end());
 }
 
+Platform::Routine BattleWorldPorts::StartPresentation(const std::vector<int32_t>& cardIds) {
+    performer_ = std::make_unique<BattlePerformerManager>();
+    return performer_->OnInit(cardIds);
+}
+
+Platform::Routine BattleWorldPorts::StopPresentation() {
+    if (!performer_) return IBattlePorts::StopPresentation();
+    return performer_->OnExit(true);
+}
+
 void InstallBattlePresentation() {
     BattlePorts::Install(std::make_shared<BattleWorldPorts>());
 }

@@ -24,6 +24,9 @@ Platform::Routine IPresentationPorts::PlaySkill(uint64_t) {
 Platform::Routine IPresentationPorts::PlayBuff(uint64_t) {
     return EndsAtOnce();
 }
+Platform::Routine IPresentationPorts::InitSceneAndHud() {
+    return EndsAtOnce();
+}
 
 IPresentationPorts& PresentationPorts::Get() {
     static IPresentationPorts none;

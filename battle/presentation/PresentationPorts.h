@@ -28,6 +28,15 @@ class IPresentationPorts {
     virtual void ShowFastForward(bool shown) {}
     // The zones' scores are redrawn.
     virtual void RefreshScore(const Data::ZoneScores& scores) {}
+    // The scene root, HUD and card animation pool at the performer manager's start-up and
+    // shut-down: the HUD's first fill, the scene's templates, the idle animation copies, and
+    // what the shut-down closes and clears.
+    virtual Platform::Routine InitSceneAndHud();
+    virtual void InitTemplateData() {}
+    virtual void PreHeatAnimations(int copies) {}
+    virtual void DisableHud() {}
+    virtual void LeaveBattleWindows() {}
+    virtual void ClearAnimations() {}
 };
 
 class PresentationPorts {
