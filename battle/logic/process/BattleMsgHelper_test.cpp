@@ -377,5 +377,139 @@ TEST_F(EffectTest, CommonTargetsChangeCardsPlayersAndZones) {
     EXPECT_EQ(rows[2].playerIndex, 1);
 }
 
+TEST_F(EffectTest, CardChangingKindsSkipUnknownCardsAndRecordKindsKeepThem) {
+    const uint64_t buff = buffStore().hashKeyMap().at(kBuff);
+    const uint64_t zoned = data->PushCardToWarZone(1001, 701, 2, 1, 0, 1, nullptr, 0,
+                                                   Data::CardRoleData::ProcessSource::SYNC_CARD);
+    data->commandManager->commandQueue.clear();
+    auto send = [&](msg::CSMsgID id, auto fill) {
+        msg::CSRspBody body;
+        fill(body);
+        Dispatch(id, body);
+        Queue q = TakeQueue();
+        EXPECT_EQ(q.front(), (std::pair{Cmd::BUFF, -1}));
+        return q.size() > 1 && q.back().second == int32_t(Step::REFRESH_WAR_ZONE);
+    };
+    auto head = [&](auto* m) {
+        m->set_type(msg::BUFF_TRIGGER);
+        m->set_guid(kBuff);
+    };
+    // Record-only kinds: the unknown guid keeps its row with handle 0.
+    EXPECT_FALSE(send(msg::RSP_BACK_DECK, [&](msg::CSRspBody& b) {
+        auto* m = b.mutable_rspcmdbackdeck();
+        head(m);
+        m->add_cardguid(501);
+        m->add_cardguid(777);
+    }));
+    EXPECT_EQ(buffStore().Get(buff).header.msgId, HeaderType::CARD_BACK_TO_DECK_PROCESS);
+    {
+        auto r = Rows<CardRow<HeaderType::CARD_BACK_TO_DECK_PROCESS>>(buffStore(), buff);
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_EQ(r[0].cardHandle, own);
+        EXPECT_EQ(r[1].cardHandle, 0u);
+    }
+    EXPECT_FALSE(send(msg::RSP_SYNC_STEAL_SKILL, [&](msg::CSRspBody& b) {
+        auto* m = b.mutable_rspcmdstealskill();
+        head(m);
+        m->add_skills()->set_source(777);
+    }));
+    EXPECT_EQ((Rows<CardRow<HeaderType::STEAL_CARD_SKILL_PROCESS>>(buffStore(), buff).size()), 1u);
+    // Card-changing kinds: the unknown guid is skipped.
+    EXPECT_TRUE(send(msg::RSP_SYNC_MOVE_CARDS, [&](msg::CSRspBody& b) {
+        auto* m = b.mutable_rspcmdmovecards();
+        head(m);
+        m->add_cards(701);
+        m->add_cards(777);
+    }));
+    {
+        auto r = Rows<CardRow<HeaderType::MOVE_CARD_TO_DIFFERENT_PLAYER_ZONE_PROCESS>>(buffStore(),
+                                                                                       buff);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].cardHandle, zoned);
+        EXPECT_EQ(data->FindCard(zoned)->playerOwner, 0);
+    }
+    EXPECT_FALSE(send(msg::RSP_SYNC_REPLACE_CARD, [&](msg::CSRspBody& b) {
+        auto* m = b.mutable_rspcmdreplacecard();
+        head(m);
+        for (int32_t guid : {501, 777}) {
+            auto* c = m->add_cards();
+            c->set_replaceguid(guid);
+            c->set_cardid(1003);
+            c->set_power(6);
+            c->set_cost(5);
+        }
+    }));
+    {
+        auto r = Rows<ReplaceCardRow>(buffStore(), buff);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(std::tuple(r[0].cardHandle, r[0].power, r[0].cost), std::tuple(own, 6, 5));
+        EXPECT_EQ(data->FindCard(own)->config->ID, 1003);
+    }
+    EXPECT_TRUE(send(msg::RSP_MOVE_ASSIGN_CARDS, [&](msg::CSRspBody& b) {
+        auto* m = b.mutable_rspcmdmoveassigncards();
+        head(m);
+        for (auto [guid, zone] : {std::pair{701, 2}, {777, 1}, {701, 9}}) {
+            auto* c = m->add_cards();
+            c->set_cardguid(guid);
+            c->set_warguid(zone);
+        }
+    }));
+    EXPECT_EQ(
+        (Rows<CardRow<HeaderType::MOVE_CARD_TO_ASSIGN_ZONE_PROCESS>>(buffStore(), buff).size()),
+        1u);
+    EXPECT_EQ(data->FindCard(zoned)->warZoneIndex, 2);
+    EXPECT_EQ(data->warZoneDataManager->zoneDataArray[2].cardPositionArray[0],
+              (std::vector<uint64_t>{zoned}));
+    EXPECT_FALSE(send(msg::RSP_EXCHANGE_CARD, [&](msg::CSRspBody& b) {
+        auto* m = b.mutable_rspcmdexchangecard();
+        head(m);
+        for (int32_t guid : {777, 501}) {
+            auto* c = m->add_cards();
+            c->set_backcardguid(guid);
+            c->mutable_pushcard()->set_id(1002);
+            c->mutable_pushcard()->set_guid(guid + 1000);
+        }
+    }));
+    {
+        auto r = Rows<SwapCardRow>(buffStore(), buff);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].srcHandle, own);
+        EXPECT_EQ(r[0].destHandle, data->FindRoleDataByInstanceId(1501));
+    }
+    EXPECT_FALSE(send(msg::RSP_DESTROY_WARZONE, [&](msg::CSRspBody& b) {
+        auto* m = b.mutable_rspcmddestroywarzone();
+        head(m);
+        m->add_warzones(1);
+        m->add_warzones(8);
+    }));
+    {
+        auto r = Rows<ZoneRow>(buffStore(), buff);
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].zoneId, 1);
+        EXPECT_NE(data->warZoneDataManager->zoneDataArray[1].flag & Data::WarZoneData::DESTROY, 0);
+    }
+    EXPECT_FALSE(send(msg::RSP_SYNC_DISCARD_CARDS, [&](msg::CSRspBody& b) {
+        auto* m = b.mutable_rspcmddiscardcards();
+        head(m);
+        auto* c = m->add_cards();
+        c->set_id(1001);
+        c->set_guid(801);
+        c->set_plrid(Testing::kOtherId);
+    }));
+    EXPECT_EQ((Rows<CardRow<HeaderType::DISCARD_IN_DECK_CARDS_PROCESS>>(buffStore(), buff)),
+              (std::vector<CardRow<HeaderType::DISCARD_IN_DECK_CARDS_PROCESS>>{
+                  {data->FindRoleDataByInstanceId(801)}}));
+    EXPECT_FALSE(send(msg::RSP_NEW_CARD_BACK_DECK, [&](msg::CSRspBody& b) {
+        auto* m = b.mutable_rspcmdnewcardbackdeck();
+        head(m);
+        m->set_playerid(Testing::kOwnId);
+        auto* c = m->add_cards();
+        c->set_id(1001);
+        c->set_guid(802);
+    }));
+    EXPECT_EQ(buffStore().Get(buff).header.msgId, HeaderType::NEW_CARD_BACK_TO_DECK_PROCESS);
+    EXPECT_NE(data->FindRoleDataByInstanceId(802), 0u);
+}
+
 }  // namespace
 }  // namespace Battle::Process

@@ -64,6 +64,7 @@ template <HeaderType K>
 struct CardRow {
     uint64_t cardHandle = 0;
     [[nodiscard]] uint64_t GetHandle() const { return cardHandle; }
+    friend bool operator==(const CardRow&, const CardRow&) = default;
 };
 
 struct TargetCardData {
