@@ -6,6 +6,7 @@
 #include "app/LoginRoad.h"
 #include "app/StandInStates.h"
 #include "battle/logic/BattleStateFactory.h"
+#include "battle/presentation/BattleWorldPorts.h"
 #include "lobby/LobbyInstall.h"
 #include "lobby/core/HomeState.h"
 #include "platform/content/ContentSystem.h"
@@ -34,6 +35,7 @@ void FillStateTable() {
                               [] { return std::make_unique<StandInLoginState>(); });
     GameRoot::SetStateFactory(StateType::HOME, Lobby::CreateHomeState);
     GameRoot::SetStateFactory(StateType::BATTLE, Battle::CreateBattleState);
+    Battle::Presentation::InstallBattlePresentation();
     GameRoot::SetStateFactory(StateType::EMPTY,
                               [] { return std::make_unique<Game::EmptyState>(); });
 }

@@ -7,6 +7,7 @@
 // Sections: windows - camera rig - presentation - views and controls - the installed set
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/routine/Routine.h"
@@ -49,8 +50,13 @@ class IBattlePorts {
     // The battle screen's snap effects.
     virtual void OnPlayerSnap() {}
     virtual void OnDoubleSnap() {}
-    // The time control ends any fast-forward.
+    // The time control ends any fast-forward, or starts the reveal phase's.
     virtual void OnEndCatch() {}
+    virtual void OnBeginCatch() {}
+    // Face-down cards about to be destroyed (their views are prepared for it).
+    virtual void PreDestroyBackCards(std::span<const int32_t> guids) {}
+    // The result screen's award.
+    virtual void GameAwardFromSer(const msg::GameAward& award) {}
     // The developer console's command list.
     virtual void GMCommandsInit(const msg::GMList& list) {}
 };

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "battle/logic/fixtures/BattleTestFixtures.h"
+#include "battle/logic/net/BattleMsgProxy.h"
 #include "containers/Memory.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -229,6 +230,79 @@ TEST_F(BattleEntryTest, HeldMessagesOfOtherObjectsSurviveTheBattle) {
     ASSERT_TRUE(h.TickUntil([&] { return h.Contains("entered:HOME"); }));
     EXPECT_EQ(h.models->log, (Log{"1:act-state"}));
     EXPECT_FALSE(h.Contains("HOME#1:6023"));  // handed over before the home proxy existed
+}
+
+// A round through the real connector: the server's game start, round start and two draws are
+// released one at a time (the playback loop's part, done by hand here, with the round's entry
+// step applied as its player would), the player stages a card and the king, and the round end and
+// a snap reach the server with exactly the staged commands.
+TEST_F(BattleEntryTest, ARoundsStagedMovesReachTheServer) {
+    ASSERT_TRUE(EnterBattle(Match(1, {11, 12})));
+    BattleMsgProxy* proxy = Game::GameRoot::GetProxy<BattleMsgProxy>();
+    Data::BattleDataManager* data = Data::BattleDataManager::Get();
+    ASSERT_NE(proxy, nullptr);
+    ASSERT_NE(data, nullptr);
+    data->ownPlayerId = Battle::Testing::kOwnId;
+
+    msg::CSRspBody start;
+    *start.mutable_rspgamestart() = Battle::Testing::GameStart();
+    msg::CSRspBody round;
+    round.mutable_rsproundstart()->set_energy(5);
+    round.mutable_rsproundstart()->set_maxpushcount(3);
+    round.mutable_rsproundstart()->set_roundtime(30);
+    std::vector<ServerReply> replies{ServerReply::Of(msg::RSP_GAME_START, start),
+                                     ServerReply::Of(msg::RSP_ROUND_START, round)};
+    for (auto [guid, id] : {std::pair{501, 1001}, {502, 1002}}) {
+        msg::CSRspBody draw;
+        draw.mutable_rspdrawcards()->mutable_card()->set_guid(guid);
+        draw.mutable_rspdrawcards()->mutable_card()->set_cardid(id);
+        draw.mutable_rspdrawcards()->mutable_card()->set_cost(id == 1001 ? 1 : 3);
+        replies.push_back(ServerReply::Of(msg::RSP_DRAW_CARDS, draw));
+    }
+    for (const auto& reply : replies) server.Push(reply);
+    ASSERT_TRUE(h.PumpUntil([&] { return proxy->heldIds().size() == 4; }));
+    while (!proxy->heldIds().empty()) {
+        proxy->DispatchMsg();
+        for (const auto& command : data->commandManager->commandQueue) {
+            if (command.type != Data::BattleCommandData::Type::TINY_PROCESS) continue;
+            const auto& step = data->tinyProcessManager->dataPool.Get(command.handle);
+            if (step.type == Data::BattleTinyProcessData::Type::ENTER_ROUNDING)
+                data->gameData->currentState = step.GetHandle(0) == 1
+                                                   ? Data::BattleGameData::State::ROUND_NONE_INPUT
+                                                   : Data::BattleGameData::State::ROUNDING;
+        }
+        data->commandManager->commandQueue.clear();
+    }
+    ASSERT_EQ(data->gameData->currentState, Data::BattleGameData::State::ROUNDING);
+    EXPECT_EQ(data->gameData->round, 1);
+    ASSERT_EQ(data->handCardData->handAreaCards.size(), 2u);
+
+    const uint64_t a = data->FindRoleDataByInstanceId(501);
+    data->FindCard(a)->inputFlag = Data::CardRoleData::HAND_AREA_TO_WAR_ZONE;
+    ASSERT_TRUE(data->inputData->TrySetCurrentHandle(a));
+    ASSERT_EQ(data->inputData->TryMoveToTargetZone(2, true), 1);
+    ASSERT_TRUE(data->inputData->TryUseKing(0, 1));
+    EXPECT_EQ(data->playerDataManager->playerDataArray[0].energy, 4);
+
+    proxy->ReqRoundEnd();
+    EXPECT_EQ(data->gameData->currentState, Data::BattleGameData::State::WAIT_PLAY_ANIM);
+    EXPECT_TRUE(proxy->ReqSnap());
+    EXPECT_EQ(data->gameData->lastSnapCount, 0);
+    EXPECT_EQ(data->gameData->snapRound, 1);
+    EXPECT_FALSE(proxy->ReqSnap());
+    ASSERT_TRUE(server.WaitForRequests(msg::REQ_DOUBLE_SNAP, 1));
+    std::vector<std::pair<int32_t, int32_t>> cmds;
+    int roundEnds = 0;
+    for (const auto& r : server.requests()) {
+        if (r.id() != msg::REQ_PLAYER_ROUND_END) continue;
+        ++roundEnds;
+        EXPECT_EQ(r.body.reqroundend().round(), 1);
+        for (const auto& c : r.body.reqroundend().cmds())
+            cmds.emplace_back(c.cardguid(), c.warzoneidx());
+    }
+    EXPECT_EQ(roundEnds, 1);
+    EXPECT_EQ(cmds, (std::vector<std::pair<int32_t, int32_t>>{{501, 2}, {70, 1}}));
+    EXPECT_EQ(server.requestCount(msg::REQ_DOUBLE_SNAP), 1u);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "battle/logic/BattlePorts.h"
 #include "battle/logic/BattleState.h"
 #include "battle/logic/data/BattleGuard.h"
+#include "battle/logic/listeners/ListenerManager.h"
 #include "battle/logic/net/BattleMsgProxy.h"
+#include "battle/logic/process/TargetData.h"
 #include "containers/GLog.h"
 #include "data/player/GameEventCenterSystem.h"
 #include "data/player/GameEvents.h"
@@ -59,7 +61,10 @@ void BattleDataManager::Init(const std::string& currentRoomId, int mapId) {
     cardRoleDataArray = std::make_unique<Qk::ArrayPoolList<CardRoleData>>();
     gameData = std::make_unique<BattleGameData>();
     handCardData = std::make_unique<BattlePlayerHandCardData>();
-    inputData = std::make_unique<BattlePlayerInputData>();
+    inputData = std::make_unique<BattlePlayerInputData>(this);
+    listenerManager = std::make_unique<ListenerManager>(this);
+    skillManager = std::make_unique<Process::BattleSkillDataManager>();
+    buffManager = std::make_unique<Process::BattleBuffDataManager>();
     tinyProcessManager = std::make_unique<BattleTinyProcessDataManager>();
     commandManager = std::make_unique<BattleCommandDataManager>();
     kingDataManager = std::make_unique<BattleKingDataManager>();

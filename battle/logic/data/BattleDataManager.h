@@ -25,6 +25,14 @@
 #include "data/tables/MapTemplateManager.h"
 #include "protocol/Messages.h"
 
+namespace Battle {
+class ListenerManager;
+}
+namespace Battle::Process {
+class BattleSkillDataManager;
+class BattleBuffDataManager;
+}  // namespace Battle::Process
+
 namespace Battle::Data {
 
 // The source of the skill or buff that places a card (its record's source and whether its
@@ -150,6 +158,9 @@ class BattleDataManager {
     std::unique_ptr<BattleKingDataManager> kingDataManager;
     std::unique_ptr<BattleEnemyPlayerHandCardData> enemyHandCardData;
     std::unique_ptr<BattleAttributeInfoDataManager> attributeInfoDataManager;
+    std::unique_ptr<ListenerManager> listenerManager;
+    std::unique_ptr<Process::BattleSkillDataManager> skillManager;
+    std::unique_ptr<Process::BattleBuffDataManager> buffManager;
     bool isReqRoundEndEnable = true;
     bool isShowAwardUI = true;
     bool isEscape = false;

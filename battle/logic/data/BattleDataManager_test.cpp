@@ -90,7 +90,7 @@ TEST_F(DataRootTest, LookupsByGuidAndConfiguration) {
 
     // Last in hand only once the staged moves are flushed, by the first entry naming the card.
     data->inputData->sourceCardPool = {{hand, -1}};
-    data->inputData->commandStack.push_back(StagedMove{hand, 0, false});
+    data->inputData->commandStack.push_back({});
     EXPECT_FALSE(data->IsSelfCardLastInHand(hand));
     data->inputData->commandStack.clear();
     EXPECT_TRUE(data->IsSelfCardLastInHand(hand));

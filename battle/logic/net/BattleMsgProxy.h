@@ -11,6 +11,7 @@
 // Sections: lifetime - intake and release - requests - handlers
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "battle/logic/data/BattleDataManager.h"
@@ -48,13 +49,65 @@ class BattleMsgProxy : public Net::MsgHandler<BattleMsgProxy, Game::StateMsgProx
     void ReqBattleReady();
     void ReqGetBattleGmList();
     void ReqGetBattleAttributeInfo(int32_t instanceId);
+    // Flushes the staged moves into the round-end request; the game state waits for playback.
+    void ReqRoundEnd();
+    // A snap while snaps are left; the count falls only when the request went out.
+    [[nodiscard]] bool ReqSnap();
+    void ReqEscape();
+    void ReqSendBattleGm(const std::string& gmStr);
+    void ReqClientPlayCommandComplete();
 
     // ---- handlers ---------------------------------------------------------------------------
+    void OnGameStart(const Net::MsgNode& node);
+    void OnGameRoundStart(const Net::MsgNode& node);
+    void OnGameOver(const Net::MsgNode& node);
+    void OnSyncCardsPlace(const Net::MsgNode& node);
+    void OnKickOff(const Net::MsgNode& node);
+    void OnWarZoneScoreChanged(const Net::MsgNode& node);
+    void OnChangeWarZone(const Net::MsgNode& node);
+    void OnCardsInitCallback(const Net::MsgNode& node);
     void OnCardMoveStateChanged(const Net::MsgNode& node);
+    void OnSyncKingState(const Net::MsgNode& node);
+    void OnKingSkillStart(const Net::MsgNode& node);
+    void OnReconnectCallback(const Net::MsgNode& node);
+    void OnDrawCard(const Net::MsgNode& node);
+    void OnReconnectEnd(const Net::MsgNode& node);
+    void OnSyncSnapScore(const Net::MsgNode& node);
+    void OnNextRoundSnapChanged(const Net::MsgNode& node);
+    void OnPlayerSnapClick(const Net::MsgNode& node);
     void OnBattleAttributeInfo(const Net::MsgNode& node);
+    void OnProcessBackCard(const Net::MsgNode& node);
+    void OnRoundLookOp(const Net::MsgNode& node);
+    void OnReconnectRoundEnd(const Net::MsgNode& node);
+    void OnSendGMCallback(const Net::MsgNode& node);
+    void OnGetGMListCallback(const Net::MsgNode& node);
+    void OnGameOverAward(const Net::MsgNode& node);
+    void OnSyncSkillInit(const Net::MsgNode& node);
+    void OnSyncBuffInit(const Net::MsgNode& node);
+    void OnCommandSync(const Net::MsgNode& node);
+    // The effect family: each hands its message to its effect routine.
+    void OnSyncHandCards(const Net::MsgNode& node);
+    void OnSyncPushCards(const Net::MsgNode& node);
+    void OnSyncDestroyCards(const Net::MsgNode& node);
+    void OnSyncRemoveCards(const Net::MsgNode& node);
+    void OnDiscardInDeck(const Net::MsgNode& node);
+    void OnSyncMoveCardToDifferentPlayerZone(const Net::MsgNode& node);
+    void OnStealCardSkill(const Net::MsgNode& node);
+    void OnReplaceCard(const Net::MsgNode& node);
+    void OnCardSkillInvalid(const Net::MsgNode& node);
+    void OnCardBackToDeck(const Net::MsgNode& node);
+    void OnNewCardBackToDeck(const Net::MsgNode& node);
+    void OnCardMoveToAssignZone(const Net::MsgNode& node);
+    void OnExchangeWarZone(const Net::MsgNode& node);
+    void OnDestroyWarZone(const Net::MsgNode& node);
+    void OnExchangeCard(const Net::MsgNode& node);
+    void OnFirstCardPushZone(const Net::MsgNode& node);
 
   private:
-    void Send(const Net::MsgNode& node);
+    // False when the connector did not take the packet (logged).
+    bool Send(const Net::MsgNode& node);
+    // The data root and its game state, or none (logged) outside a battle.
+    Data::BattleDataManager* Model(const char* what) const;
 
     std::deque<Net::MsgNode> currentMsgNodes_;
     std::vector<Net::MsgNode> dealyRoundMsgNodes_;

@@ -1,0 +1,143 @@
+#pragma once
+// The eight systems of the battle world, in update order: the battle logic (round timer, hidden
+// cards, which hand cards may be played), card views, card art swapping, effects, the playback
+// loop, input, war-zone picking and the reveal phase's time control. The card-view, art, effect
+// and input systems are filled by their own parts; here they hold their place in the order.
+//
+// Sections: source of the model - logic - placeholders - playback - zone picking - time control
+#include <cstdint>
+#include <vector>
+
+#include "battle/logic/BattleSystem.h"
+#include "battle/logic/data/BattleDataManager.h"
+#include "containers/EventDispatcher.h"
+#include "platform/routine/Routine.h"
+
+namespace Battle {
+class BattleMsgProxy;
+}
+
+namespace Battle::Presentation {
+
+// ---- source of the model ------------------------------------------------------------------------
+
+// The data root and proxy the systems act on: the running battle's, unless a caller (a test, a
+// tool) points them elsewhere.
+struct BattleModelSource {
+    static Data::BattleDataManager* dataRoot();
+    static BattleMsgProxy* proxy();
+    static inline Data::BattleDataManager* dataRootOverride = nullptr;
+    static inline BattleMsgProxy* proxyOverride = nullptr;
+};
+
+// ---- logic ------------------------------------------------------------------------------------
+
+class BattleLogicSystem final : public BattleSystem {
+  public:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void RunUpdate() override;
+
+    Qk::EventDispatcher* dispatcher() { return dispatcher_.get(); }
+
+  private:
+    std::unique_ptr<Qk::EventDispatcher> dispatcher_;
+    std::vector<uint64_t> removedHandleList_;
+};
+
+// ---- placeholders -------------------------------------------------------------------------------
+
+class BattleCardRoleSystem final : public BattleSystem {
+  public:
+    void RunUpdate() override {}
+    // Face-down cards whose views are prepared for destruction.
+    std::vector<int32_t> cardDestroyPreProcessArray;
+};
+class BattleCardPreviewLoadSystem final : public BattleSystem {
+  public:
+    void RunUpdate() override {}
+};
+class BattleEffectSystem final : public BattleSystem {
+  public:
+    void RunUpdate() override {}
+};
+class BattleInputManagerSystem final : public BattleSystem {
+  public:
+    void RunUpdate() override {}
+};
+
+// ---- playback -----------------------------------------------------------------------------------
+
+// Releases one held server message when the command queue is empty and plays the queued commands
+// strictly one after another, each followed by at least one frame.
+class BattleCommandPlaySystem final : public BattleSystem {
+  public:
+    void OnCreate() override;
+    void OnDestroy() override;
+    void RunUpdate() override;
+    void StopRunCommand();
+    [[nodiscard]] bool running() const { return running_; }
+
+  private:
+    Platform::Routine RunCommand();
+    static void ProcessWarZoneScore(Data::BattleDataManager& data,
+                                    const Data::BattleCommandData& command);
+
+    std::unique_ptr<Platform::RoutineHost> host_;
+    Platform::RoutineHandle updateFun_;
+    bool running_ = false;
+};
+
+// ---- zone picking -------------------------------------------------------------------------------
+
+class BattleWarZoneRefreshSystem final : public BattleSystem {
+  public:
+    // Nothing until the zone picker exists.
+    void RunUpdate() override {}
+};
+
+// ---- time control -------------------------------------------------------------------------------
+
+// During the reveal phase: the time scale runs from the fastest toward the slowest value after
+// time01 seconds, and jumps to 100-fold fast forward at time02.
+class BattlePlayTimeControlSystem final : public BattleSystem {
+  public:
+    struct Input {
+        float time01 = -1.f;
+        float time02 = -1.f;
+        float minScale = 0.f;
+        float maxScale = 0.f;
+    };
+    void OnCreate() override;
+    void RunUpdate() override;
+    void OnBeginCatch();
+    void OnEndCatch();
+
+    [[nodiscard]] int flag() const { return flag_; }
+    [[nodiscard]] bool isCheck() const { return isCheck_; }
+
+  private:
+    bool isCheck_ = false;
+    int flag_ = 0;
+    Input currentInput_;
+    float currentCheckTime_ = 0.f;
+};
+
+}  // namespace Battle::Presentation
+
+QK_UPDATE_ORDER(Battle::Presentation::BattleLogicSystem,
+                int32_t(Battle::BattleSystem::Order::LOGIC));
+QK_UPDATE_ORDER(Battle::Presentation::BattleCardRoleSystem,
+                int32_t(Battle::BattleSystem::Order::CARD_ROLE));
+QK_UPDATE_ORDER(Battle::Presentation::BattleCardPreviewLoadSystem,
+                int32_t(Battle::BattleSystem::Order::CARD_ROLE_PREVIEW));
+QK_UPDATE_ORDER(Battle::Presentation::BattleEffectSystem,
+                int32_t(Battle::BattleSystem::Order::EFFECT));
+QK_UPDATE_ORDER(Battle::Presentation::BattleCommandPlaySystem,
+                int32_t(Battle::BattleSystem::Order::PLAY_COMMAND));
+QK_UPDATE_ORDER(Battle::Presentation::BattleInputManagerSystem,
+                int32_t(Battle::BattleSystem::Order::INPUT));
+QK_UPDATE_ORDER(Battle::Presentation::BattleWarZoneRefreshSystem,
+                int32_t(Battle::BattleSystem::Order::ZONE_REFRESH));
+QK_UPDATE_ORDER(Battle::Presentation::BattlePlayTimeControlSystem,
+                int32_t(Battle::BattleSystem::Order::PLAY_TIME_CONTROL));

@@ -1,0 +1,29 @@
+#pragma once
+// The battle model's upward calls that the battle world answers: the presentation's start-up and
+// shut-down, the reveal phase's time control and the face-down cards about to be destroyed. The
+// composition root installs them; calls the world does not answer keep their do-nothing defaults.
+#include <memory>
+
+#include "battle/logic/BattlePorts.h"
+#include "battle/presentation/BattlePerformerManager.h"
+
+namespace Battle::Presentation {
+
+class BattleWorldPorts : public IBattlePorts {
+  public:
+    void OnBeginCatch() override;
+    void OnEndCatch() override;
+    void PreDestroyBackCards(std::span<const int32_t> guids) override;
+    // The battle's performer manager: made at the start-up, kept until the next one.
+    Platform::Routine StartPresentation(const std::vector<int32_t>& cardIds) override;
+    Platform::Routine StopPresentation() override;
+    BattlePerformerManager* performerManager() const { return performer_.get(); }
+
+  private:
+    std::unique_ptr<BattlePerformerManager> performer_;
+};
+
+// Installs BattleWorldPorts as the battle's ports (and so links the world's systems in).
+void InstallBattlePresentation();
+
+}  // namespace Battle::Presentation
