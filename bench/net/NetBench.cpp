@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/CountingNew.h"
 #include "bench/common/TakingTurns.h"
 #include "shell/net/FastHeadDecoder.h"
 #include "shell/net/FastHeadEncoder.h"
@@ -17,26 +18,9 @@
 #include "shell/net/UnknownFieldScan.h"
 #include "testing/ScriptedGameServer.h"
 
-// The counting operator new below is malloc-backed; GCC cannot see that the matching delete
-// frees with free and warns at every inlined pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #pragma GCC diagnostic ignored "-Warray-bounds"
 
-namespace {
-std::atomic<size_t> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
+using Bench::g_allocations;  // every operator new of the program, counted
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/common/CountingNew.h"
 #include "containers/StringMap.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ContentSystem.h"
@@ -23,21 +24,7 @@
 #include "shell/ui/windows/SingleModeUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
 
-namespace {
-std::atomic<size_t> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
+using Bench::g_allocations;  // every operator new of the program, counted
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/common/CountingNew.h"
 #include "bench/common/TakingTurns.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -16,23 +17,7 @@
 #include "shell/ui/viewmodel/BindingComponents.h"
 #include "shell/ui/viewmodel/ViewController.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<size_t> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
+using Bench::g_allocations;  // every operator new of the program, counted
 
 namespace Bench {
 
