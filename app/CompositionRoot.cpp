@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/LoginRoad.h"
-#include "app/StandInStates.h"
 #include "battle/logic/BattleStateFactory.h"
 #include "battle/presentation/BattleWorldPorts.h"
 #include "lobby/LobbyInstall.h"
@@ -31,8 +30,6 @@ void InstallContent() {
 void FillStateTable() {
     using Game::GameRoot;
     using Game::StateType;
-    GameRoot::SetStateFactory(StateType::LOGIN,
-                              [] { return std::make_unique<StandInLoginState>(); });
     GameRoot::SetStateFactory(StateType::HOME, Lobby::CreateHomeState);
     GameRoot::SetStateFactory(StateType::BATTLE, Battle::CreateBattleState);
     Battle::Presentation::InstallBattlePresentation();

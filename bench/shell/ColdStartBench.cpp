@@ -15,7 +15,6 @@
 #include <memory>
 
 #include "app/CompositionRoot.h"
-#include "app/StandInStates.h"
 #include "data/tables/ConfigLoader.h"
 #include "platform/app/Application.h"
 #include "platform/app/EngineServices.h"
@@ -23,6 +22,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "shell/GameRoot.h"
+#include "shell/login/LoginState.h"
 #include "testing/TempFolder.h"
 
 namespace {
@@ -61,8 +61,8 @@ ColdStart RunColdStart(Clock::time_point from) {
             [&](int step) { result.stepEndMs[static_cast<size_t>(step)] = MsSince(from); });
         Game::GameRoot* root = App::BuildClient();
         for (; result.frames < 1000; ++result.frames) {
-            auto* login = root->GetState<App::StandInLoginState>(Game::StateType::LOGIN);
-            if (login && login->tablesLoaded() && root->pendingStateChanges() == 0) {
+            // The login logic exists once the first entry has loaded every table.
+            if (Login::LoginState::Current() && root->pendingStateChanges() == 0) {
                 result.ok = true;
                 break;
             }
