@@ -5,41 +5,16 @@
 
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "shell/ui/viewmodel/ListTestModels.h"
 #include "shell/ui/viewmodel/ViewController.h"
 #include "shell/ui/widgets/InteractionWidgets.h"
 
 namespace Framework::Core {
 namespace {
 
-class RewardModel : public ViewModel {
-  public:
-    std::string name() const { return name_; }
-    void setName(std::string v) {
-        name_ = std::move(v);
-        PropChanged("Name");
-    }
-
-  private:
-    std::string name_;
-};
-CLIENT_CLASS(RewardModel, "CollTest.RewardModel", ViewModel) {
-    c.Property("Name", &RewardModel::name, &RewardModel::setName);
-}
-
-using Rewards = ObservableList<std::shared_ptr<RewardModel>>;
-
-class ChestModel : public ViewModel {
-  public:
-    std::shared_ptr<Rewards> rewards = std::make_shared<Rewards>();
-    std::shared_ptr<Rewards> getRewards() const { return rewards; }
-    void Replace(std::shared_ptr<Rewards> list) {
-        rewards = std::move(list);
-        PropChanged("Rewards");
-    }
-};
-CLIENT_CLASS(ChestModel, "CollTest.ChestModel", ViewModel) {
-    c.Property("Rewards", &ChestModel::getRewards);
-}
+using RewardModel = ListTest::NamedItem;
+using Rewards = ListTest::NamedItems;
+using ChestModel = ListTest::ItemList;
 
 class RewardLabel : public Platform::Component {
   public:
@@ -63,7 +38,7 @@ struct Collections : ::testing::Test {
     void SetUp() override {
         ViewModelManager::Instance().Initialize();
         chest = ViewModelManager::Instance().GetViewModel<ChestModel>();
-        for (const char* n : {"gold", "gem", "card"}) chest->rewards->Add(Reward(n));
+        for (const char* n : {"gold", "gem", "card"}) chest->items->Add(Reward(n));
     }
     static std::shared_ptr<RewardModel> Reward(std::string name) {
         auto r = std::make_shared<RewardModel>();
@@ -78,7 +53,7 @@ struct Collections : ::testing::Test {
         auto* b = go->AddComponent<MemberBindingOneWay>();
         b->IsListTemplate = true;
         b->ViewPath = "CollTest.RewardLabel/text : String";
-        b->ViewModelPath = "ListTemplate@CollTest.RewardModel/Name : String";
+        b->ViewModelPath = "ListTemplate@ListTest.NamedItem/Name : String";
         go->SetActive(false);
         return go;
     }
@@ -99,7 +74,7 @@ TEST_F(Collections, ATabSourceMakesOneTabPerItemWithTheFirstOn) {
     auto* view = strip->AddComponent<UI::TabView>();
     view->TabTemplateGo = Platform::Ref<Platform::GameObject>(Template(strip->transform()));
     strip->AddComponent<ViewModelDataSourceTab>()->ViewModelPath =
-        "CollTest.ChestModel/Rewards : Object";
+        "ListTest.ItemList/Items : Object";
     controller.DataBindingConnect(container);
 
     EXPECT_EQ(Shown(strip->transform()),
@@ -107,7 +82,7 @@ TEST_F(Collections, ATabSourceMakesOneTabPerItemWithTheFirstOn) {
     ASSERT_EQ(view->TabButtons.size(), 3u);
     EXPECT_EQ(view->CurTabIndex(), 0);
     EXPECT_EQ(view->TabButtons[2]->TabIndex, 2);
-    (*chest->rewards)[1]->setName("ruby");
+    (*chest->items)[1]->setName("ruby");
     EXPECT_EQ(view->TabButtons[1]->GetComponent<RewardLabel>()->text, "ruby");
 
     auto two = std::make_shared<Rewards>();
@@ -126,7 +101,7 @@ struct ArrayCollections : Collections {
         grid = Platform::GameObject::CreateUI("Grid");
         grid->transform()->SetParent(root->transform(), false);
         source = grid->AddComponent<ViewModelDataSourceArray>();
-        source->ViewModelPath = "CollTest.ChestModel/Rewards : Object";
+        source->ViewModelPath = "ListTest.ItemList/Items : Object";
     }
 };
 
@@ -145,7 +120,7 @@ TEST_F(ArrayCollections, TemplateItemsAreReboundWhileTheCountHoldsAndRemadeOther
     EXPECT_EQ(source->ItemTransList[0]->gameObject(), first);  // rebound, not recreated
     EXPECT_EQ(Shown(grid->transform()),
               (std::vector<std::string>{"Item1=x", "Item2=y", "Item3=z"}));
-    (*chest->rewards)[0]->setName("x2");
+    (*chest->items)[0]->setName("x2");
     EXPECT_EQ(first->GetComponent<RewardLabel>()->text, "x2");
 
     engine.Tick(0.1);  // the items have started
@@ -167,7 +142,7 @@ TEST_F(ArrayCollections, ExistingItemsAreBoundInOrderSkippingInactiveOnes) {
         auto* b = go->AddComponent<MemberBindingOneWay>();
         b->IsListTemplate = true;
         b->ViewPath = "CollTest.RewardLabel/text : String";
-        b->ViewModelPath = "ListTemplate@CollTest.RewardModel/Name : String";
+        b->ViewModelPath = "ListTemplate@ListTest.NamedItem/Name : String";
         if (i == 1) go->SetActive(false);
         source->ItemTransList.push_back(
             Platform::Ref<Platform::RectTransform>(go->rectTransform()));
@@ -197,7 +172,7 @@ TEST_F(Collections, ABadPathIsLoggedAndDisconnectStopsTheRebinding) {
     auto* bad = grid->AddComponent<ViewModelDataSourceArray>();
     bad->ViewModelPath = "CollTest.Nothing";
     auto* good = grid->AddComponent<ViewModelDataSourceArray>();
-    good->ViewModelPath = "CollTest.ChestModel/Rewards : Object";
+    good->ViewModelPath = "ListTest.ItemList/Items : Object";
     good->ItemTemplateGo = Platform::Ref<Platform::GameObject>(Template(grid->transform()));
     controller.DataBindingConnect(container);
     EXPECT_TRUE(log.Has(Platform::LogLevel::Error, "View Model Path: CollTest.Nothing error.."));

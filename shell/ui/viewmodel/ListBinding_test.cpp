@@ -7,40 +7,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "shell/ui/viewmodel/ListTestModels.h"
 #include "shell/ui/viewmodel/ViewController.h"
 
 namespace Framework::Core {
 namespace {
 
-class ItemModel : public ViewModel {
-  public:
-    std::string name() const { return name_; }
-    void setName(std::string v) {
-        name_ = std::move(v);
-        PropChanged("Name");
-    }
-
-  private:
-    std::string name_;
-};
-CLIENT_CLASS(ItemModel, "ListTest.ItemModel", ViewModel) {
-    c.Property("Name", &ItemModel::name, &ItemModel::setName);
-}
-
-using Items = ObservableList<std::shared_ptr<ItemModel>>;
-
-class BagModel : public ViewModel {
-  public:
-    std::shared_ptr<Items> items = std::make_shared<Items>();
-    std::shared_ptr<Items> getItems() const { return items; }
-    void Replace(std::shared_ptr<Items> list) {
-        items = std::move(list);
-        PropChanged("Items");
-    }
-};
-CLIENT_CLASS(BagModel, "ListTest.BagModel", ViewModel) {
-    c.Property("Items", &BagModel::getItems);
-}
+using ItemModel = ListTest::NamedItem;
+using Items = ListTest::NamedItems;
+using BagModel = ListTest::ItemList;
 
 class Cell : public Platform::Component {
   public:
@@ -108,7 +83,7 @@ class FakeListView : public Platform::Component, public IBindableListView {
         auto* b = go->AddComponent<MemberBindingOneWay>();
         b->IsListTemplate = true;
         b->ViewPath = "ListTest.Cell/text : String";
-        b->ViewModelPath = "ListTemplate@ListTest.ItemModel/Name : String";
+        b->ViewModelPath = "ListTemplate@ListTest.NamedItem/Name : String";
         auto* e = go->AddComponent<EventBinding>();
         e->IsListTemplate = true;
         e->ViewEvent = "ListTest.Cell/onTap";
@@ -136,7 +111,7 @@ struct BoundList : ::testing::Test {
         listGo->transform()->SetParent(root->transform());
         view = listGo->AddComponent<FakeListView>();
         auto* source = listGo->AddComponent<ViewModelDataSourceList>();
-        source->ViewModelPath = "ListTest.BagModel/Items : Object";
+        source->ViewModelPath = "ListTest.ItemList/Items : Object";
     }
     static std::shared_ptr<ItemModel> Item(std::string name) {
         auto item = std::make_shared<ItemModel>();

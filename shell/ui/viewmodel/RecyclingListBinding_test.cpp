@@ -8,6 +8,7 @@
 #include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/scroll/RecyclingListView.h"
+#include "shell/ui/viewmodel/ListTestModels.h"
 #include "shell/ui/viewmodel/ViewController.h"
 
 namespace RecyclingBindingTest {
@@ -15,30 +16,8 @@ namespace {
 
 using namespace Framework::Core;
 
-class RowModel : public ViewModel {
-  public:
-    std::string name() const { return name_; }
-    void setName(std::string v) {
-        name_ = std::move(v);
-        PropChanged("Name");
-    }
-
-  private:
-    std::string name_;
-};
-CLIENT_CLASS(RowModel, "RecyclingTest.RowModel", ViewModel) {
-    c.Property("Name", &RowModel::name, &RowModel::setName);
-}
-
-using Rows = ObservableList<std::shared_ptr<RowModel>>;
-class ListModel : public ViewModel {
-  public:
-    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
-    std::shared_ptr<Rows> getRows() const { return rows; }
-};
-CLIENT_CLASS(ListModel, "RecyclingTest.ListModel", ViewModel) {
-    c.Property("Rows", &ListModel::getRows);
-}
+using RowModel = ListTest::NamedItem;
+using ListModel = ListTest::ItemList;
 
 TEST(RecyclingListBinding, OnlyVisibleCellsAreBoundAndScrollingReTargetsThem) {
     Platform::Engine engine;
@@ -47,7 +26,7 @@ TEST(RecyclingListBinding, OnlyVisibleCellsAreBoundAndScrollingReTargetsThem) {
     for (int i = 0; i < 100; ++i) {
         auto row = std::make_shared<RowModel>();
         row->setName("row" + std::to_string(i));
-        model->rows->Add(row);
+        model->items->Add(row);
     }
     auto* screen = Platform::GameObject::CreateUI("Screen");
     auto* container = screen->AddComponent<ViewControllerContainer>();
@@ -68,10 +47,10 @@ TEST(RecyclingListBinding, OnlyVisibleCellsAreBoundAndScrollingReTargetsThem) {
     auto* b = cell->AddComponent<MemberBindingOneWay>();
     b->IsListTemplate = true;
     b->ViewPath = "Platform.Text/text : String";
-    b->ViewModelPath = "ListTemplate@RecyclingTest.RowModel/Name : String";
+    b->ViewModelPath = "ListTemplate@ListTest.NamedItem/Name : String";
     list->AddCellTemplate("row", cell);
     auto* source = view->AddComponent<ViewModelDataSourceList>();
-    source->ViewModelPath = "RecyclingTest.ListModel/Rows : Object";
+    source->ViewModelPath = "ListTest.ItemList/Items : Object";
     engine.Tick(0.016);
 
     ViewController controller;
@@ -88,11 +67,11 @@ TEST(RecyclingListBinding, OnlyVisibleCellsAreBoundAndScrollingReTargetsThem) {
     ASSERT_GE(list->firstShownIndex(), 45);
     for (int i = list->firstShownIndex(); i <= list->lastShownIndex(); ++i)
         EXPECT_EQ(text(i), "row" + std::to_string(i));
-    (*model->rows)[0]->setName("old");  // the first row scrolled away: it reaches no cell
+    (*model->items)[0]->setName("old");  // the first row scrolled away: it reaches no cell
     for (int i = list->firstShownIndex(); i <= list->lastShownIndex(); ++i)
         EXPECT_NE(text(i), "old");
-    EXPECT_EQ((*model->rows)[0]->handlerCount(), 0u);
-    (*model->rows)[50]->setName("fifty");
+    EXPECT_EQ((*model->items)[0]->handlerCount(), 0u);
+    (*model->items)[50]->setName("fifty");
     EXPECT_EQ(text(50), "fifty");
     EXPECT_LE(list->createdCellCount(), 9);  // cells were reused, not made per item
     controller.DataBindingDisconnect(container);
