@@ -76,12 +76,18 @@ class IHomeReceivers {
     virtual std::vector<int32_t> CardBagCardIds() const { return {}; }
 };
 
+// The installed receivers. `get()` forwards each answer to every added receiver in the order
+// they were added (`GMEnable` reads true if any does; `CardBagCardIds` is the first non-empty
+// list), so each screen adds one receiver overriding only its own entries.
 class HomeReceivers {
   public:
-    // Never null: the default receiver when none is installed.
+    // Never null: with nothing added every answer is dropped.
     static IHomeReceivers& get();
-    // Null restores the default.
+    // Replaces every added receiver with this one (null: none).
     static void Set(std::shared_ptr<IHomeReceivers> receivers);
+    // Adds a receiver once; removing an absent one does nothing.
+    static void Add(std::shared_ptr<IHomeReceivers> receivers);
+    static void Remove(const std::shared_ptr<IHomeReceivers>& receivers);
 };
 
 }  // namespace Lobby
