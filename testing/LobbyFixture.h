@@ -177,13 +177,20 @@ class LobbyFixture {
 
     // ---- widgets --------------------------------------------------------------------------------
     // An object by path from a root object of the active scene or of the interface root
-    // ("HomeMainUI/Header/role_Text"); none when any step is missing.
+    // ("HomeCanvas/HomeMainUI/Header/role_Text"), or from an open window named by its class after
+    // a '#' ("#Lobby.CommonTipUI_001/Panel/Content"); none when any step is missing.
     static Platform::GameObject* Find(const std::string& path) {
         std::vector<std::string> steps;
         std::stringstream in(path);
         for (std::string s; std::getline(in, s, '/');) steps.push_back(s);
         if (steps.empty()) return nullptr;
-        Platform::GameObject* at = Platform::GameObject::Find(steps[0]);
+        Platform::GameObject* at = nullptr;
+        if (steps[0].starts_with('#')) {
+            UI::SimpleModeUI* window = UI::UIRoot::FindWindow(steps[0].substr(1));
+            at = window ? window->gameObject() : nullptr;
+        } else {
+            at = Platform::GameObject::Find(steps[0]);
+        }
         for (size_t i = 1; at && i < steps.size(); ++i) {
             Platform::Transform* child = at->transform()->Find(steps[i]);
             at = child ? child->gameObject() : nullptr;
@@ -266,7 +273,7 @@ class LobbyFixture {
     std::shared_ptr<LobbyPlayerRecords> records = std::make_shared<LobbyPlayerRecords>();
     ScriptedGameServer server;
     LogicData::LogicDataManager* data = nullptr;
-    Platform::LogCapture log;
+    Platform::LogCapture log{true};  // captured and still printed
 };
 
 }  // namespace Testing

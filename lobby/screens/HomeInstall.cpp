@@ -27,6 +27,10 @@
 
 namespace Lobby {
 
+// Files whose classes are made only by name (templates, bindings): the calls below link them in.
+void LinkTipPanels();
+void LinkCoverKingModels();
+
 namespace {
 
 template <typename T>
@@ -149,6 +153,8 @@ bool RegisterHomeScene(Platform::SceneManager& scenes) {
 }
 
 void InstallHome() {
+    LinkTipPanels();
+    LinkCoverKingModels();
     Framework::Core::FunctionUIManager::Instance().SetEnvironment(UnlockEnvironment());
     static const auto receivers = std::make_shared<HomeScreenReceivers>();
     static const auto feed = std::make_shared<HomeModelFeed>();
