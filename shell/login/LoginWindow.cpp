@@ -86,6 +86,12 @@ void LoginWindow::AddGateHostInfo(const std::string& text) {
 // ---------------------------------------------------------------------------------------------
 // Initialisation
 
+void LoginWindow::RestartGame() {
+    if (auto* root = Game::GameRoot::s_instance())
+        root->EnterState(Game::StateType::LOGIN,
+                         LoginState::Parameter{LoginState::Parameter::Type::RESTART_GAME});
+}
+
 Platform::Routine LoginWindow::ApplyInit() {
     LoadGateServerList();
     if (Game::GameRoot::mIsInternalUpdate && !LoginData::ServerIP.empty()) {
@@ -125,9 +131,14 @@ Platform::Routine LoginWindow::ApplyInit() {
     bool failed = false;
     co_await ResUpdateLogic::ApplyResRefresh(this, [&failed] { failed = true; });
     if (failed) {
-        if (auto* root = Game::GameRoot::s_instance())
-            root->EnterState(Game::StateType::LOGIN,
-                             LoginState::Parameter{LoginState::Parameter::Type::RESTART_GAME});
+        if (ResUpdateLogic::service().reachability() == NetworkReachability::NotReachable) {
+            // Without a network the restart would fail the same way at once, in a silent loop:
+            // the tip says why, and its button restarts when the player asks for it.
+            GLog::LogWarning("content update: no network; waiting for the player to retry");
+            Game::ShellHooks::tips().Open(kNoNetworkTip, "", {[] { RestartGame(); }});
+            co_return;
+        }
+        RestartGame();
         co_return;
     }
     Show(uiResUpdateWindow, false);

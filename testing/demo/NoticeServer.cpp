@@ -6,6 +6,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/content/Catalogue.h"
+#include "platform/content/Sha256.h"
+
 namespace Testing::Demo {
 
 struct NoticeServer::Impl {
@@ -15,6 +18,12 @@ struct NoticeServer::Impl {
 
 std::string NoticeServer::NoticeJson(const Notice& notice) {
     return nlohmann::json{{"title", notice.title}, {"content", notice.content}}.dump();
+}
+
+std::string NoticeServer::CatalogueJson() {
+    Platform::Content::Catalogue catalogue;
+    catalogue.SetVersion(kCatalogueVersion);
+    return catalogue.ToJson();
 }
 
 NoticeServer::NoticeServer(Notice notice, int port, RequestLog log)
@@ -27,6 +36,17 @@ NoticeServer::NoticeServer(Notice notice, int port, RequestLog log)
     impl_->http.Get(R"((/[^?]*)?/notice/gameout\.json)",
                     [body = NoticeJson(notice)](const httplib::Request&, httplib::Response& res) {
                         res.set_content(body, "application/json; charset=utf-8");
+                    });
+    // The content catalogue under either content path, with its published hash.
+    const std::string catalogue = CatalogueJson();
+    impl_->http.Get(R"((/[^?]*)?/(Assets|TestAssets)/catalogue\.json)",
+                    [catalogue](const httplib::Request&, httplib::Response& res) {
+                        res.set_content(catalogue, "application/json");
+                    });
+    impl_->http.Get(R"((/[^?]*)?/(Assets|TestAssets)/catalogue\.hash)",
+                    [hash = Platform::Content::Sha256Hex(catalogue)](const httplib::Request&,
+                                                                     httplib::Response& res) {
+                        res.set_content(hash, "text/plain");
                     });
     if (port == 0) {
         port_ = impl_->http.bind_to_any_port("127.0.0.1");

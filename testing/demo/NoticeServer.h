@@ -1,7 +1,11 @@
 #pragma once
 // The demo's download server over loopback HTTP: serves the shutdown notice
 // "notice/gameout.json" ({"title", "content"}) under any base path (the client joins it to its
-// content-server address, "http://127.0.0.1:<port>/zemb/" for instance). Everything else is 404.
+// content-server address, "http://127.0.0.1:<port>/zemb/" for instance), and the content
+// catalogue "catalogue.json" with its "catalogue.hash" under <base path>/Assets/ and
+// <base path>/TestAssets/: a catalogue without bundles (the demo's content is the one shipped with
+// the client), so the client's content update checks it and finds nothing to download.
+// Everything else is 404.
 // Runs on a thread of its own; stops in the destructor.
 #include <functional>
 #include <memory>
@@ -27,6 +31,9 @@ class NoticeServer {
     int port() const { return port_; }
     // The notice's JSON as served.
     [[nodiscard]] static std::string NoticeJson(const Notice& notice);
+    // The catalogue's JSON as served.
+    static constexpr const char* kCatalogueVersion = "demo-1";
+    [[nodiscard]] static std::string CatalogueJson();
 
   private:
     struct Impl;

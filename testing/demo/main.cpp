@@ -1,6 +1,7 @@
 // demo_server: a local game server for trying the client out. It serves a whole login session
-// (see DemoSession.h) on 127.0.0.1 and the shutdown notice over loopback HTTP, logs what it
-// answers, and runs until interrupted (Ctrl-C, SIGTERM) or for --seconds N.
+// (see DemoSession.h) on 127.0.0.1 and the shutdown notice and an empty content catalogue over
+// loopback HTTP, logs what it answers, and runs until interrupted (Ctrl-C, SIGTERM) or for
+// --seconds N.
 //
 //   demo_server [--port N] [--port-file F] [--http-port N] [--http-port-file F] [--seconds N]
 //
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
         Testing::Demo::NoticeServer notice(Testing::Demo::Notice{}, options.httpPort, Print);
         Print("demo server listening on 127.0.0.1:" + std::to_string(game.port()));
         Print("demo notice server listening on http://127.0.0.1:" + std::to_string(notice.port()) +
-              "/ (notice/gameout.json)");
+              "/ (notice/gameout.json; the content catalogue under <base>/Assets/ and "
+              "<base>/TestAssets/)");
         if (!WritePortFile(options.portFile, game.port()) ||
             !WritePortFile(options.httpPortFile, notice.port())) {
             std::fprintf(stderr, "demo server: cannot write the port file\n");
