@@ -166,6 +166,8 @@ TEST_F(LoginRoad, AgreementsMustBeAcceptedFirstAndEveryRefusalOpensItsTip) {
     server.OnRequest(msg::REQ_LOGIN, {ServerReply::Of(msg::RSP_LOGIN, Refusal(msg::FORBID))});
     UseScriptedServer();
     ASSERT_TRUE(ReachWindow());
+    EXPECT_EQ(Platform::Content::ContentSystem::bundles(), nullptr) << "no content server named";
+    EXPECT_TRUE(log.Contains("Start download resources complete totalSize 0"));
     LoginWindow* w = Window();
     w->StartGameButton->onClick.Invoke();  // toggles stored off: tip 10010, no login
     ASSERT_FALSE(client.tips->opened.empty());
