@@ -165,6 +165,9 @@ void LoginWindow::OnClickHandle() {
     auto* root = Game::GameRoot::s_instance();
     auto* connector = root ? root->connector() : nullptr;
     if (connector && connector->currentState() != Net::ProtoBufConnector::State::INVALID) return;
+    // A new login attempt: the address jumps of the last one no longer count. (Not reset when
+    // the connection opens, which a jump itself causes: the bound would never be reached.)
+    LoginMsgProxy::s_addressJumps = 0;
     if (auto* sdk = Game::SDKManager::Instance()) sdk->Login({"harbrook"});
     SetText(StartText, Lang(LOGIN_BUTTON_KEY2));
 }
@@ -176,7 +179,6 @@ void LoginWindow::OnRun(Data::VersionCheck check) {
     }
     Platform::PlayerPrefs::SetString("ZEMB_LoginUID", LoginUID);
     LoginData::LoginUID = LoginUID;
-    LoginMsgProxy::s_addressJumps = 0;
     auto* root = Game::GameRoot::s_instance();
     if (root && root->connector())
         UtilitySet::GameUtility::Login(*root->connector(), LoginUID, true, false, "");

@@ -243,6 +243,25 @@ TEST_F(LoginRoad, AnAddressJumpIsFollowedOnlyToAValidAddressAndBecomesTheReconne
     EXPECT_EQ(server.connectionCount(), 1u);
 }
 
+TEST_F(LoginRoad, TwoServersSendingTheClientToEachOtherStopAfterTheBoundedNumberOfJumps) {
+    ::Testing::ScriptedGameServer other;
+    server.OnRequest(msg::REQ_LOGIN,
+                     {ServerReply::Of(msg::RSP_LOGIN, Jump(other.ip(), other.port()))});
+    other.OnRequest(msg::REQ_LOGIN,
+                    {ServerReply::Of(msg::RSP_LOGIN, Jump(server.ip(), server.port()))});
+    UseScriptedServer();
+    Platform::PlayerPrefs::SetInt(UtilitySet::PlayerPrefsKey::ServiceToggle(), 1);
+    Platform::PlayerPrefs::SetInt(UtilitySet::PlayerPrefsKey::PrivacyToggle(), 1);
+    ASSERT_TRUE(ReachWindow());
+    Window()->StartGameButton->onClick.Invoke();
+    ASSERT_TRUE(Pump([&] { return log.Contains("too many address jumps"); }));
+    for (int i = 0; i < 40; ++i) client.Tick(0.05);
+    const size_t logins = server.requestCount(msg::REQ_LOGIN) + other.requestCount(msg::REQ_LOGIN);
+    EXPECT_EQ(logins, size_t(LoginMsgProxy::kMaxAddressJumps + 1)) << "the first and one per jump";
+    EXPECT_EQ(server.connectionCount() + other.connectionCount(),
+              size_t(LoginMsgProxy::kMaxAddressJumps + 1));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Texts
 
