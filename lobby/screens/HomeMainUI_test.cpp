@@ -233,6 +233,19 @@ TEST_F(HomeMainUITest, TheWaitPopupOffersCancelAboveMmrOneAndClosesOnAnAcceptedC
     }
 }
 
+TEST_F(HomeMainUITest, AMatchFoundLeavesThePopupOpenUntilTheBattleStateTakesOver) {
+    ASSERT_TRUE(Enter());
+    lobby->Answer(msg::RSP_MATCH);
+    ASSERT_TRUE(
+        lobby->h.TickUntil([] { return LobbyFixture::PopupShown(MatchWaitUI::kWindowName); }));
+    lobby->Answer(msg::RSP_MATCH_SUCCESS);
+    EXPECT_TRUE(LobbyFixture::PopupShown(MatchWaitUI::kWindowName));  // not closed by the lobby
+    ASSERT_TRUE(lobby->h.TickUntil(
+        [&] { return lobby->h.root->currentStateType() == Game::StateType::BATTLE; }));
+    lobby->Frames(20);
+    EXPECT_FALSE(LobbyFixture::PopupShown(MatchWaitUI::kWindowName));
+}
+
 TEST_F(HomeMainUITest, TheDailyBoxShowsItsCountsAndMarks) {
     ASSERT_TRUE(Enter());
     auto acts = Framework::Core::ViewModelManager::Instance().GetViewModel<AllActsModel>();
