@@ -33,6 +33,8 @@ struct OneFrameSteps : Presentation::IPresentationPorts {
     Platform::Routine PlayTinyStep(const Data::BattleTinyProcessData&) override {
         return OneFrame();
     }
+    Platform::Routine PlaySkill(uint64_t) override { return OneFrame(); }
+    Platform::Routine PlayBuff(uint64_t) override { return OneFrame(); }
 };
 
 msg::CSRspBody Powers(int round) {

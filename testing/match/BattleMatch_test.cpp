@@ -61,8 +61,11 @@ struct StandInSteps : Battle::Presentation::IPresentationPorts {
     Platform::Routine PlayTinyStep(const BattleTinyProcessData& step) override {
         return Play(step.type, step.handArrayCount > 0 ? step.GetHandle(0) : 0);
     }
+    Platform::Routine PlaySkill(uint64_t) override { return EndsAtOnce(); }
+    Platform::Routine PlayBuff(uint64_t) override { return EndsAtOnce(); }
 
   private:
+    static Platform::Routine EndsAtOnce() { co_return; }
     Platform::Routine Play(StepType type, uint64_t handle) {
         BattleDataManager* data = BattleModelSource::dataRoot();
         BattleMsgProxy* proxy = BattleModelSource::proxy();
