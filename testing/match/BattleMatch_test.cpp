@@ -149,6 +149,13 @@ class BattleMatchTest : public ::testing::Test {
             case Move::Kind::USE_KING:
                 EXPECT_TRUE(input.TryUseKing(0, move.zone));
                 break;
+            case Move::Kind::TIMER: {
+                // The frame in which the time runs out sends; the model is read before the next.
+                ASSERT_TRUE(
+                    h.PumpUntil([&] { return data()->gameData->currentState != State::ROUNDING; }));
+                steps->atRoundEnds.push_back(Snapshot(*data()));
+                break;
+            }
             case Move::Kind::END_TURN: {
                 const int before = steps->endTurnSteps;
                 data()->ApplyRoundEnd();
@@ -157,6 +164,8 @@ class BattleMatchTest : public ::testing::Test {
             }
         }
     }
+
+    void PlayMatch();
 
     Game::Testing::ClientHarness h;
     ::Testing::ScriptedGameServer server;
@@ -169,7 +178,8 @@ class BattleMatchTest : public ::testing::Test {
     LogicData::LogicDataManager* players = nullptr;
 };
 
-TEST_F(BattleMatchTest, ThreeRoundsToTheAwardWithTheExactRoundEnds) {
+// Plays the whole script and checks it at every round end and at the game over.
+void BattleMatchTest::PlayMatch() {
     msg::SCRspMatchSuccess match;
     match.set_roomid(script.roomId);
     match.set_mapid(script.mapId);
@@ -194,8 +204,9 @@ TEST_F(BattleMatchTest, ThreeRoundsToTheAwardWithTheExactRoundEnds) {
     EXPECT_EQ(data()->gameData->isReceiveAward, 1);
     EXPECT_EQ(ports->awards,
               (std::vector<std::pair<int32_t, int32_t>>{{script.awardExp, script.awardScore}}));
-    // The second press in the last round found it closed: four steps, three requests.
-    EXPECT_EQ(steps->endTurnSteps, 4);
+    // The second press in the last round found it closed: three steps (round 2 ended by its
+    // timer), three requests.
+    EXPECT_EQ(steps->endTurnSteps, 3);
     EXPECT_EQ(ClientPackets(server), script.ExpectedPackets());
 
     // The effects left their records: the opponent's second skill ran twice, a push and then a
@@ -208,6 +219,17 @@ TEST_F(BattleMatchTest, ThreeRoundsToTheAwardWithTheExactRoundEnds) {
     EXPECT_EQ(skillStore.Get(first.data.nextHandle).header.msgId,
               Battle::Process::HeaderType::DESTROY_CARDS_PROCESS);
     EXPECT_EQ(data()->listenerManager->count(), 0u);  // the rule's buff stopped
+}
+
+TEST_F(BattleMatchTest, ThreeRoundsToTheAwardWithTheExactRoundEnds) {
+    PlayMatch();
+}
+
+// The same match with the server's packets arriving a byte at a time: the client must wait for
+// what a round needs before the player moves.
+TEST_F(BattleMatchTest, TheSameMatchWithPacketsSplitIntoSingleBytes) {
+    server.SetWriteMode(::Testing::WriteMode::OneByteAtATime, std::chrono::microseconds(0));
+    PlayMatch();
 }
 
 }  // namespace

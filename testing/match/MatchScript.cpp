@@ -311,7 +311,7 @@ MatchScript ThreeRoundMatch() {
     const PlayerSpec& own = m.players[1];
     const PlayerSpec& other = m.players[0];
     constexpr int32_t kOpenSkill = 900, kPushSkill = 901, kRuleBuff = 950;
-    constexpr int64_t kRoundTime = 30;
+    constexpr int64_t kRoundTime = 30, kShortRoundTime = 2;
 
     m.start = {GameStart(m.players, 3, 2)};
 
@@ -338,10 +338,11 @@ MatchScript ThreeRoundMatch() {
     m.rounds.push_back(r1);
 
     Round r2;
-    r2.name = "round 2: the first-card rule, a second card, the king";
-    r2.opening = {RoundStart(2, 4, kRoundTime, 1, 502), Draw(own.Card(104))};
+    r2.name = "round 2: the first-card rule, a second card, the king, the timer";
+    // A short round: its time runs out.
+    r2.opening = {RoundStart(2, 4, kShortRoundTime, 1, 502), Draw(own.Card(104))};
     r2.moves = {Move::Play(106, 0, 2), Move::Play(106, 1), Move::Play(103, 0), Move::King(2),
-                Move::EndTurn()};
+                Move::Timer()};
     r2.cmds = {Command(106, 1), Command(103, 0), Command(70, 2)};
     r2.model.round = 2;
     r2.model.energy = 0;

@@ -87,6 +87,7 @@ struct Move {
         PLAY_CARD,  // pick the card up and drop it on `zone`
         USE_KING,   // aim the own king at `zone`
         END_TURN,   // press the end-turn button (queues the round-end step)
+        TIMER,      // let the round's time run out (the round timer sends the round end)
     };
     Kind kind = Kind::PLAY_CARD;
     int32_t guid = 0;  // the card (PLAY_CARD)
@@ -101,6 +102,7 @@ struct Move {
     static Move Refused(int32_t guid) { return {Kind::PLAY_CARD, guid, 0, false, 0}; }
     static Move King(int32_t zone) { return {Kind::USE_KING, 0, zone}; }
     static Move EndTurn() { return {Kind::END_TURN}; }
+    static Move Timer() { return {Kind::TIMER}; }
 };
 
 // What the model must show when the round-end request leaves (guids; zones by index).
@@ -121,7 +123,7 @@ struct ModelAtRoundEnd {
 struct Round {
     std::string name;
     std::vector<ServerReply> opening;     // round start and draws
-    std::vector<Move> moves;              // ends with END_TURN
+    std::vector<Move> moves;              // the round end comes with END_TURN or TIMER
     std::vector<msg::BltCommand> cmds;    // the round end's commands, in order
     ModelAtRoundEnd model;                // when the round-end request leaves
     std::vector<ServerReply> resolution;  // the server's answer to the round end
@@ -164,8 +166,9 @@ struct MatchScript {
 //  1. Three draws; one card played, one too dear to pick up. The opponent's card is placed and
 //     revealed; its skill adds a card to the own hand; a buff sets the first-card rule on zone 1.
 //  2. One draw. A drop on zone 0 is refused by the rule, zone 1 takes it; a second card lifts
-//     the rule and goes to zone 0; the king is used. The opponent's skill pushes a card into
-//     zone 2 and destroys an own card (a record for the step player); the buff stops.
+//     the rule and goes to zone 0; the king is used; the round's time runs out. The opponent's
+//     skill pushes a card into zone 2 and destroys an own card (a record for the step player);
+//     the buff stops.
 //  3. One draw, one card, the end-turn button pressed twice (the second press finds the round
 //     over and sends nothing). Game over (a win) and the award.
 [[nodiscard]] MatchScript ThreeRoundMatch();
