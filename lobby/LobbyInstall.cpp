@@ -7,6 +7,7 @@
 #include "lobby/dialogs/CommonTipsOpenManager.h"
 #include "lobby/dialogs/CurrencyModel.h"
 #include "lobby/dialogs/RewardPopup.h"
+#include "lobby/events/ActivityInstall.h"
 #include "lobby/redpoint/RedPointStore.h"
 #include "shell/GameRoot.h"
 #include "shell/ShellHooks.h"
@@ -29,6 +30,7 @@ void InstallLobby() {
         else
             Qk::GLog::LogWarning("PayManager: an order is asked for outside the lobby");
     };
+    InstallActivityScreens();  // season pass, tasks, mail, activity window
 }
 
 }  // namespace Lobby
