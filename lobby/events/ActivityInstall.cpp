@@ -1,10 +1,9 @@
 #include "lobby/events/ActivityInstall.h"
 
-#include <algorithm>
-#include <functional>
-#include <vector>
+#include <memory>
 
 #include "lobby/core/HomeReceivers.h"
+#include "lobby/core/LobbyModelFeeds.h"
 #include "lobby/events/ActivityModel.h"
 #include "lobby/events/BattlePassModel.h"
 #include "lobby/screens/MailModel.h"
@@ -20,75 +19,6 @@ template <typename T>
 std::shared_ptr<T> Model() {
     return ViewModelManager::Instance().GetViewModel<T>();
 }
-
-// ---- the always-on fan-out ----------------------------------------------------------------
-
-class ModelFanOut final : public Game::ILobbyModels {
-  public:
-    std::vector<std::shared_ptr<Game::ILobbyModels>> sets;
-
-    void MailProfileFromSer(const msg::MailProfile& p, bool isNew) override {
-        Each([&](auto& m) { m.MailProfileFromSer(p, isNew); });
-    }
-    void SetMailReady() override {
-        Each([&](auto& m) { m.SetMailReady(); });
-    }
-    void RefreshNoticeList(const msg::RspNoticeInfo& n) override {
-        Each([&](auto& m) { m.RefreshNoticeList(n); });
-    }
-    void SetActChangeState(const msg::ActChangeState& s) override {
-        Each([&](auto& m) { m.SetActChangeState(s); });
-    }
-    void SetBoxInfo(const msg::ActBoxInfo& i) override {
-        Each([&](auto& m) { m.SetBoxInfo(i); });
-    }
-    void SetVipCardInfos(const msg::RspVipCardInfo& i) override {
-        Each([&](auto& m) { m.SetVipCardInfos(i); });
-    }
-    void RefreshLvAndExp() override {
-        Each([&](auto& m) { m.RefreshLvAndExp(); });
-    }
-    void RefreshMatchTiers() override {
-        Each([&](auto& m) { m.RefreshMatchTiers(); });
-    }
-    void RefreshSeason() override {
-        Each([&](auto& m) { m.RefreshSeason(); });
-    }
-    void CardBagItemFromS2CItem() override {
-        Each([&](auto& m) { m.CardBagItemFromS2CItem(); });
-    }
-    void RefreshShopState(const msg::ShopRefresh& r) override {
-        Each([&](auto& m) { m.RefreshShopState(r); });
-    }
-    void RefreshGiftShopState(const msg::ShopRefresh& r) override {
-        Each([&](auto& m) { m.RefreshGiftShopState(r); });
-    }
-    void SeasonChange(const msg::RspSeasonChange& c) override {
-        Each([&](auto& m) { m.SeasonChange(c); });
-    }
-    void RefreshDataFromSer(const msg::BltPassInfo& i) override {
-        Each([&](auto& m) { m.RefreshDataFromSer(i); });
-    }
-
-  private:
-    template <typename F>
-    void Each(const F& f) {
-        const auto copy = sets;  // a model may add or remove a set while it runs
-        for (const auto& s : copy) f(*s);
-    }
-};
-
-std::shared_ptr<ModelFanOut>& FanOut() {
-    static auto fanOut = std::make_shared<ModelFanOut>();
-    return fanOut;
-}
-
-// The models resolve through the view-model registry at each push, so a return to login (fresh
-// instances) needs no new generation.
-class FanOutRegistry final : public Game::ILobbyModelRegistry {
-  public:
-    std::shared_ptr<Game::ILobbyModels> Fetch() override { return FanOut(); }
-};
 
 // ---- this screen set's entries ----------------------------------------------------------
 
@@ -150,32 +80,18 @@ Installed& installed() {
 
 }  // namespace
 
-void AlwaysOnModels::Add(std::shared_ptr<Game::ILobbyModels> models) {
-    auto& sets = FanOut()->sets;
-    if (models && std::find(sets.begin(), sets.end(), models) == sets.end())
-        sets.push_back(std::move(models));
-}
-
-void AlwaysOnModels::Remove(const std::shared_ptr<Game::ILobbyModels>& models) {
-    std::erase(FanOut()->sets, models);
-}
-
-void AlwaysOnModels::Install() {
-    Game::ShellHooks::SetLobbyModels(std::make_shared<FanOutRegistry>());
-}
-
 void InstallActivityScreens() {
     Installed& i = installed();
     if (!i.models) i.models = std::make_shared<PassMailModels>();
     if (!i.receivers) i.receivers = std::make_shared<PassMailReceivers>();
-    AlwaysOnModels::Install();
-    AlwaysOnModels::Add(i.models);
+    LobbyModelFeeds::Install();
+    LobbyModelFeeds::Add(i.models);
     HomeReceivers::Add(i.receivers);
 }
 
 void UninstallActivityScreens() {
     Installed& i = installed();
-    AlwaysOnModels::Remove(i.models);
+    LobbyModelFeeds::Remove(i.models);
     HomeReceivers::Remove(i.receivers);
 }
 

@@ -18,29 +18,6 @@
 
 namespace Lobby {
 
-// ---- activity states ----------------------------------------------------------------------------
-
-namespace {
-
-std::shared_ptr<IActivityStates>& InstalledStates() {
-    static std::shared_ptr<IActivityStates> states;
-    return states;
-}
-
-}  // namespace
-
-const IActivityStates& ActivityStates::get() {
-    static const IActivityStates none;
-    const auto& installed = InstalledStates();
-    return installed ? *installed : none;
-}
-
-void ActivityStates::Set(std::shared_ptr<IActivityStates> states) {
-    InstalledStates() = std::move(states);
-}
-
-// ---- the model ----------------------------------------------------------------------------------
-
 namespace {
 
 using EventType = GameEvents::TaskItemEvent::EventType;
@@ -95,12 +72,20 @@ void ActivityModel::Dispose() {
             GameEvent::kEventRefreshVipActInfo,
             Framework::Core::EventCallback(this, &ActivityModel::RefreshVipInfoFromSer));
     vipBound_ = false;
+    mAllActsModel = nullptr;
     ViewModel::Dispose();
 }
 
 // ---- pages ----
 
+AllActsModel& ActivityModel::Acts() {
+    if (!mAllActsModel)
+        mAllActsModel = Framework::Core::ViewModelManager::Instance().GetViewModel<AllActsModel>();
+    return *mAllActsModel;
+}
+
 void ActivityModel::Init() {
+    Acts();
     InitCollectionPage();
     ShowGiftPage();
     SetCollectionIsOpen();
@@ -253,18 +238,19 @@ std::string ActivityModel::DaysLeftText(int64_t endTime) {
 }
 
 void ActivityModel::SetCardServerInfo(ActivityVipCardItem& cell) const {
-    if (!cell.VipCardConfig) return;
-    const auto info = ActivityStates::get().VipCardInfo(cell.VipCardConfig->ID);
-    if (!info || !info->active) return;
+    if (!cell.VipCardConfig || !mAllActsModel) return;
+    const auto& infos = mAllActsModel->AllVipCardInfos();
+    const auto info = infos.find(cell.VipCardConfig->ID);
+    if (info == infos.end() || !info->second || !info->second->Active) return;
     cell.SetIsBought(true);
-    cell.SetLeftTimeStr(DaysLeftText(info->endTime));
+    cell.SetLeftTimeStr(DaysLeftText(info->second->EndTime));
 }
 
 void ActivityModel::SetVipCardItems() {
     vipCards_->Clear();
     const auto* cards = TableOf<Config::ActivityVipCardManager>();
-    for (const ActivityStateEntry& act : ActivityStates::get().AllActs()) {
-        const Config::ActivityConfig* row = ActivityRow(act.actId);
+    for (const ActModelPtr& act : *Acts().AllActsList()) {
+        const Config::ActivityConfig* row = ActivityRow(act->ActId());
         if (!row || row->ActivityContentID != Config::ActivityConfig::kVipCardContent) continue;
         const Config::VipCardConfig* card =
             cards ? cards->dataIdMap().Find(row->ActivityContentPara) : nullptr;
@@ -322,10 +308,10 @@ void ActivityModel::OnClickVipCardBuyBtn(int32_t index) {
 void ActivityModel::SetCollectionIsOpen() {
     SetBool(isOpenCollection_, false, "IsOpenCollection");
     _activityConfig = nullptr;
-    for (const ActivityStateEntry& act : ActivityStates::get().AllActs()) {
-        const Config::ActivityConfig* row = ActivityRow(act.actId);
+    for (const ActModelPtr& act : *Acts().AllActsList()) {
+        const Config::ActivityConfig* row = ActivityRow(act->ActId());
         if (row && row->ActivityContentID == Config::ActivityConfig::kCollectionContent &&
-            act.actState == 1) {
+            act->ActState() == 1) {
             _activityConfig = row;
             SetBool(isOpenCollection_, true, "IsOpenCollection");
             return;

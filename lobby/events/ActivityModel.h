@@ -3,52 +3,22 @@
 // list), the VIP card page (one cell per VIP card activity with its price and days left), and the
 // collection page (the tasks of the open collection activity, one current at a time).
 //
-// The activity states and VIP card states come from the activity states model through
-// IActivityStates; its default reads the registry's AllActsModel.
+// The activity states and VIP card states come from the registry's AllActsModel.
 //
-// Sections: activity states · the model (pages, gifts, VIP cards, collection)
+// Sections: pages · gifts · VIP cards · collection
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "containers/EventDispatcher.h"
 #include "data/player/GameEvents.h"
 #include "lobby/events/ActivityItems.h"
+#include "lobby/events/AllActsModel.h"
 #include "protocol/Messages.h"
 #include "shell/framework/EventManager.h"
 
 namespace Lobby {
-
-// ---- activity states ----------------------------------------------------------------------------
-
-struct ActivityStateEntry {
-    int32_t actId = 0;
-    int32_t actState = 0;  // 1: open
-};
-struct VipCardStateEntry {
-    bool active = false;
-    int64_t endTime = 0;  // Unix seconds (UTC)
-};
-
-// What the window reads of the activity states: the activities in display order and the stored
-// VIP card states.
-class IActivityStates {
-  public:
-    virtual ~IActivityStates() = default;
-    [[nodiscard]] virtual std::vector<ActivityStateEntry> AllActs() const { return {}; }
-    [[nodiscard]] virtual std::optional<VipCardStateEntry> VipCardInfo(int32_t cardId) const {
-        return std::nullopt;
-    }
-};
-
-class ActivityStates {
-  public:
-    static const IActivityStates& get();
-    // Null restores the default.
-    static void Set(std::shared_ptr<IActivityStates> states);
-};
 
 // ---- the model ----------------------------------------------------------------------------------
 
@@ -109,6 +79,8 @@ class ActivityModel : public Framework::Core::ViewModel,
     int32_t ScllIndex() const { return scllIndex_; }
 
   private:
+    // The registry's activity states, taken on first use.
+    AllActsModel& Acts();
     void SetPages(bool gift, bool vip, bool collection);
     void ClearCollectionData();
     void InitItems();
@@ -133,6 +105,7 @@ class ActivityModel : public Framework::Core::ViewModel,
     int32_t scllIndex_ = 0;
     ActivityCollectionItemPtr curCollectionItem;
     const Config::ActivityConfig* _activityConfig = nullptr;
+    std::shared_ptr<AllActsModel> mAllActsModel;
     bool listening_ = false, vipBound_ = false;
 };
 

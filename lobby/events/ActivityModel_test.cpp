@@ -7,6 +7,8 @@
 
 #include <map>
 
+#include "lobby/events/AllActsModel.h"
+
 #include "data/tables/ActivityTemplateManager.h"
 #include "data/tables/BonusShowManager.h"
 #include "data/tables/CommonTipManager.h"
@@ -24,17 +26,6 @@ class FixedClock : public UtilitySet::ITimeSource {
   public:
     int64_t UtcNowTicks() const override { return kNow * 10'000'000; }
     int64_t LocalOffsetSeconds(int64_t) const override { return 0; }
-};
-
-class FakeStates : public IActivityStates {
-  public:
-    std::vector<ActivityStateEntry> acts;
-    std::map<int32_t, VipCardStateEntry> cards;
-    std::vector<ActivityStateEntry> AllActs() const override { return acts; }
-    std::optional<VipCardStateEntry> VipCardInfo(int32_t id) const override {
-        auto it = cards.find(id);
-        return it == cards.end() ? std::nullopt : std::optional(it->second);
-    }
 };
 
 class Activity : public Testing::ActivityTestWorld {
@@ -58,7 +49,6 @@ class Activity : public Testing::ActivityTestWorld {
     void SetUp() override {
         ActivityTestWorld::SetUp();
         UtilitySet::TimeUtility::SetTimeSource(std::make_shared<FixedClock>());
-        ActivityStates::Set(states);
         shops.ProcessCSV(
             "ID\tDisplaySort\tName\tArtResource\tActivateState\tShopPosition\n"
             "1001\t0\ts_main\tshop\t1\t1\n"
@@ -92,9 +82,23 @@ class Activity : public Testing::ActivityTestWorld {
         model = Model<ActivityModel>();
     }
     void TearDown() override {
-        ActivityStates::Set(nullptr);
         UtilitySet::TimeUtility::SetTimeSource(nullptr);
         ActivityTestWorld::TearDown();
+    }
+    // The activity states answer (activity id, state).
+    void Acts(std::vector<std::pair<int32_t, int32_t>> acts) {
+        msg::ActState state;
+        for (auto [id, open] : acts) (*state.mutable_states())[id] = open;
+        Model<AllActsModel>()->SetActState(state);
+    }
+    // A VIP card state (the push raises the refresh event).
+    void VipCard(int32_t id, bool active, int64_t endTime) {
+        msg::RspVipCardInfo info;
+        auto* card = info.add_infos();
+        card->set_id(id);
+        card->set_active(active);
+        card->set_endtime(endTime);
+        Model<AllActsModel>()->SetVipCardInfos(info);
     }
     msg::CSRspBody ShopList(std::map<int32_t, std::map<int32_t, int32_t>> bought) {
         msg::CSRspBody body;
@@ -126,7 +130,6 @@ class Activity : public Testing::ActivityTestWorld {
         Frames(1);
     }
 
-    std::shared_ptr<FakeStates> states = std::make_shared<FakeStates>();
     Config::ShopTemplateManager shops;
     Config::GoodsTemplateManager goods;
     Config::BonusShowManager bonus;
@@ -190,7 +193,7 @@ TEST_F(Activity, GiftPurchasesTestOwnershipOnlyForAPrice) {
 }
 
 TEST_F(Activity, VipCardCellsCarryPricesDaysLeftAndPurchases) {
-    states->acts = {{3001, 1}, {3002, 0}, {3003, 1}, {4001, 0}};
+    Acts({{3001, 1}, {3002, 0}, {3003, 1}, {4001, 0}});
     Platform::LogCapture log;
     model->Init();
     model->ShowVipCardPage();
@@ -214,8 +217,7 @@ TEST_F(Activity, VipCardCellsCarryPricesDaysLeftAndPurchases) {
     for (const auto& [left, text] : std::vector<std::pair<int64_t, std::string>>{
              {86399, "0 d"}, {86400, "1 d"}, {-86400, "-1 d"}}) {
         SCOPED_TRACE(left);
-        states->cards[31] = {true, kNow + left};
-        Framework::Core::EventManager::Instance().Distribute(GameEvent::kEventRefreshVipActInfo);
+        VipCard(31, true, kNow + left);
         EXPECT_TRUE(one.IsBought());
         EXPECT_EQ(one.LeftTimeStr(), text);
     }
@@ -236,7 +238,7 @@ TEST_F(Activity, TheCollectionShowsTheFirstUnclaimedTaskAndAClaimMovesItOn) {
     EXPECT_TRUE(model->IsShowGiftPage());
     EXPECT_FALSE(model->IsShowCollectionPage());
 
-    states->acts = {{4001, 1}};
+    Acts({{4001, 1}});
     model->Init();
     ActivityView view;
     view.Initialize();
@@ -272,7 +274,7 @@ TEST_F(Activity, TheCollectionShowsTheFirstUnclaimedTaskAndAClaimMovesItOn) {
 }
 
 TEST_F(Activity, RewardCellsOpenTheirItemsAndOutOfRangeTapsDoNothing) {
-    states->acts = {{3001, 1}};
+    Acts({{3001, 1}});
     ActivityView view;
     view.Initialize();
     model->ShowVipCardPage();
