@@ -51,6 +51,13 @@ int32_t Parameter(int32_t id) {
 }  // namespace
 
 ActivityModel::ActivityModel() {
+    Listen();
+}
+
+void ActivityModel::Listen() {
+    // The registry makes this model at start-up, possibly before the player-data root exists;
+    // then it starts listening when the window first opens.
+    if (listening_) return;
     if (auto* root = Root()) {
         root->taskItemManager().AddEventListener(this);
         listening_ = true;
@@ -85,6 +92,7 @@ AllActsModel& ActivityModel::Acts() {
 }
 
 void ActivityModel::Init() {
+    Listen();
     Acts();
     InitCollectionPage();
     ShowGiftPage();

@@ -79,6 +79,8 @@ class ActivityModel : public Framework::Core::ViewModel,
     int32_t ScllIndex() const { return scllIndex_; }
 
   private:
+    // Registers for task events once the player-data root exists.
+    void Listen();
     // The registry's activity states, taken on first use.
     AllActsModel& Acts();
     void SetPages(bool gift, bool vip, bool collection);

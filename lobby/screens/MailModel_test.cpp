@@ -90,7 +90,7 @@ TEST_F(Mail, MailReadySendsOneProfileRequest) {
 
 TEST_F(Mail, AProfileGivesTemplateTextsOrderAndTheMailRedPoint) {
     Dispatch(msg::RSP_MAIL_PROFILE,
-             Profile({{"b", 100}, {"t", 50, false, 12}, {"a", 100}, {"c", 300, true}, {"x", 200}}));
+             Profile({{"b", 100}, {"t", 50, false, 12}, {"a", 100}, {"c", 300}, {"x", 200}}));
     EXPECT_TRUE(model->IsMailReady());
     EXPECT_EQ(Ids(), (std::vector<std::string>{"c", "x", "a", "b", "t"}));
     const MailItem& t = *(*model->MailItemList())[4];
@@ -102,13 +102,20 @@ TEST_F(Mail, AProfileGivesTemplateTextsOrderAndTheMailRedPoint) {
     EXPECT_EQ((*t.MailAwardList())[1]->ItemId(), 3);
     EXPECT_EQ((*t.MailAwardList())[1]->ItemNum(), 7);
     EXPECT_EQ(model->MailTotal(), 5);
-    EXPECT_EQ(model->MailNotReadNum(), 4);
-    EXPECT_EQ(MailDot(), 1);  // one point, not four
+    EXPECT_EQ(model->MailNotReadNum(), 5);
+    EXPECT_EQ(MailDot(), 1);  // one point, not five
+    // A detail answer for a template mail changes only its got flag.
+    Detail("t", true, true, {{2, 9}});
+    EXPECT_EQ(t.Title(), "Welcome");
+    EXPECT_TRUE(t.IsGet());
+    EXPECT_FALSE(t.IsRead());
+    EXPECT_EQ(t.MailAwardList()->Count(), 2);
 
     // A new-mail push of a listed id replaces it; a new id is added and the list re-sorted.
     Dispatch(msg::RSP_MAIL_NEW_MAIL, Profile({{"a", 100, true}, {"n", 400}}));
     EXPECT_EQ(Ids(), (std::vector<std::string>{"n", "c", "x", "a", "b", "t"}));
-    EXPECT_EQ(model->MailNotReadNum(), 4);
+    EXPECT_EQ(model->MailTotal(), 6);
+    EXPECT_EQ(model->MailNotReadNum(), 5);
 
     // An empty profile empties the box and clears the dot.
     Dispatch(msg::RSP_MAIL_PROFILE, Profile({}));

@@ -7,6 +7,7 @@
 
 #include "data/player/TaskItemDataManager.h"
 #include "data/tables/CommonTipManager.h"
+#include "lobby/core/HomeReceivers.h"
 #include "lobby/events/ActivityTestWorld.h"
 #include "lobby/events/BattlePassModel.h"
 #include "lobby/screens/TaskView.h"
@@ -87,12 +88,6 @@ class Tasks : public Testing::ActivityTestWorld {
     uint64_t HandleOf(int32_t id) { return tasks().GetTaskItemById(id).handle; }
     int RedPoint(const char* path, int32_t id) {
         return RedPoint::RedPointManager::Instance().GetCount(path, std::to_string(HandleOf(id)));
-    }
-    void StartPass() {
-        msg::BltPassInfo info;
-        info.set_season(7);
-        info.set_lv(1);
-        Model<BattlePassModel>()->RefreshDataFromSer(info);
     }
     std::vector<Task> Everything() {
         return {{101, 10},   {102},        {301}, {901}, {201}, {202},
@@ -201,8 +196,15 @@ TEST_F(Tasks, WeeklyBoxesGiveTheHighestProgressAndTargetAndTheBarTweensThere) {
 TEST_F(Tasks, PassTasksAreGroupedByWeekOnceAPassIsKnown) {
     List(Everything());
     EXPECT_EQ(model->BPRootTaskList()->Count(), 0);  // no pass yet
-    StartPass();
-    model->BPTaskDataInit();
+    // The first lobby entry's steps: the pass data, whose answer rebuilds the groups, and the
+    // task lists.
+    HomeReceivers::get().InitBattlePassSerData();
+    HomeReceivers::get().TaskDataInit();
+    EXPECT_EQ(Sent(msg::REQ_BATTLE_PASS_INFO, 1).size(), 1u);
+    msg::CSRspBody pass;
+    pass.mutable_rspbltpassinfo()->set_season(7);
+    pass.mutable_rspbltpassinfo()->set_lv(1);
+    Dispatch(msg::RSP_SYNC_BLT_PASS_INFO, pass);
     const auto& groups = *model->BPRootTaskList();
     ASSERT_EQ(groups.Count(), 4);
     EXPECT_EQ(groups[0]->BPWeek(), 0);  // 503: no week, listed first
