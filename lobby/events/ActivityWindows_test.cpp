@@ -54,13 +54,21 @@ TEST_F(ActivityWindows, EachWindowShowsItsModelAndReachesItsController) {
     Platform::LogCapture log;
     // Mail: the counts are bound; receive-all goes out through the controller.
     msg::CSRspBody profile;
-    profile.mutable_rspmailprofile()->add_mailids()->set_mailid("a");
+    for (const char* id : {"a", "b"}) {
+        auto* summary = profile.mutable_rspmailprofile()->add_mailids();
+        summary->set_mailid(id);
+        summary->set_title(std::string("title ") + id);
+    }
     Dispatch(msg::RSP_MAIL_PROFILE, profile);
     Platform::GameObject* mail = Show("UI/Home/Mail/MailUI.prefab");
     ASSERT_NE(mail, nullptr);
-    EXPECT_EQ(TextOf(mail, "MailTotal"), "1");
+    EXPECT_EQ(TextOf(mail, "MailTotal"), "2");
     Click(mail, "BtnGetAll");
     EXPECT_EQ(Sent(msg::REQ_MAIL_RECEIVE_ALL, 1).size(), 1u);
+    // One cell per mail; a cell reports its index to the controller.
+    EXPECT_EQ(TextOf(mail, "MailList/Item2/Label"), "title b");
+    Click(mail, "MailList/Item2");
+    EXPECT_EQ(Sent(msg::REQ_MAIL_LIST, 1)[0].reqmailset().mailids(0), "b");
 
     // The pass window asks for the pass information when it opens.
     Platform::GameObject* pass = Show("UI/Home/BattlePass/BattlePassUI.prefab");
@@ -75,8 +83,9 @@ TEST_F(ActivityWindows, EachWindowShowsItsModelAndReachesItsController) {
     Platform::GameObject* activity = Show("UI/Home/Activity/ActivityUI.prefab");
     ASSERT_NE(activity, nullptr);
     EXPECT_TRUE(Model<ActivityModel>()->IsShowGiftPage());  // the controller initialised it
-    for (const auto& e : log.entries())
-        EXPECT_EQ(e.text.find("Can not find"), std::string::npos) << e.text;
+    for (const auto& e : log.entries())                     // every binding resolved
+        for (const char* bad : {"Can not find", "failed", "has no", "not find"})
+            EXPECT_EQ(e.text.find(bad), std::string::npos) << e.text;
     for (auto* panel : {mail, pass, task, activity}) Platform::DestroyImmediate(panel);
 }
 

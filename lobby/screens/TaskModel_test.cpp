@@ -214,6 +214,14 @@ TEST_F(Tasks, PassTasksAreGroupedByWeekOnceAPassIsKnown) {
     EXPECT_EQ(groups[3]->BPWeek(), 3);
     EXPECT_FALSE(groups[3]->IsHaveTask());
     EXPECT_TRUE((*groups[1]->BPTaskList())[0]->IsHaveNestList);
+    // Folding parks a group's rows and unfolding brings them back.
+    model->FoldBPTask(2);
+    EXPECT_EQ(groups[2]->BPTaskList()->Count(), 0);
+    EXPECT_EQ(Ids(*groups[2]->TempTaskList()), (std::vector<int32_t>{502}));
+    model->FoldBPTask(2);
+    EXPECT_EQ(Ids(*groups[2]->BPTaskList()), (std::vector<int32_t>{502}));
+    EXPECT_EQ(groups[2]->TempTaskList()->Count(), 0);
+    model->FoldBPTask(9);  // no such group
     // A pass id of 0 keeps the groups.
     msg::BltPassInfo none;
     Model<BattlePassModel>()->RefreshDataFromSer(none);
