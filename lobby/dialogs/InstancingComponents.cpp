@@ -94,6 +94,12 @@ void LoadSpriteByWebRequset::SetSpriteUrl(std::string url) {
 Platform::Routine LoadSpriteByWebRequset::Download(std::string url) {
     // The loader refuses other schemes, bodies that are no image, oversized bodies and servers
     // that stay silent past the time-out; each fails as a download does.
+    const auto startsWith = [&url](std::string_view prefix) { return url.rfind(prefix, 0) == 0; };
+    if (!startsWith("http://") && !startsWith("https://")) {
+        Qk::GLog::Log("web image refused (not an http or https address): " + url);
+        gameObject()->SetActive(false);
+        co_return;
+    }
     auto request = Platform::Content::ContentSystem::DownloadTextureAsync(url, options);
     co_await Platform::WaitForOperation(request);
     if (!request->succeeded() || !request->texture()) {

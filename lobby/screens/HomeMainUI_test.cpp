@@ -10,11 +10,13 @@
 
 #include "data/player/ItemDataManager.h"
 #include "data/tables/ActivityTemplateManager.h"
+#include "data/tables/CardTemplateManager.h"
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/LanguageTemplate.h"
 #include "data/tables/RankTemplateManager.h"
 #include "data/tables/TaskItemTemplateManager.h"
 #include "lobby/cards/CardBagModel.h"
+#include "lobby/core/HomeReceivers.h"
 #include "lobby/events/AllActsModel.h"
 #include "lobby/screens/MatchWaitUI.h"
 #include "platform/input/InputDevice.h"
@@ -167,7 +169,7 @@ TEST_F(HomeMainUITest, ThePickerBuildsOnceAndStoresThePickAsAFloat) {
     EXPECT_TRUE(LobbyFixture::Shown(At("DeckPanel/CurrDeck_Error")));  // not full
 
     HomeMainUI* ui = HomeMainUI::Current();
-    ASSERT_TRUE(LobbyFixture::Click(At("DeckPanel/DeckSelectBtn")));
+    ASSERT_TRUE(lobby->Click(At("DeckPanel/DeckSelectBtn")));
     ui->OpenDeckSelect();  // already open: nothing more
     ASSERT_EQ(ui->deckItems().size(), 2u);
     EXPECT_EQ(ui->DecksContent->childCount(), 2);
@@ -182,7 +184,7 @@ TEST_F(HomeMainUITest, ThePickerBuildsOnceAndStoresThePickAsAFloat) {
     EXPECT_EQ(ui->DecksContent->childCount(), 0);  // every item back in the pool
 
     // The Battle button sends the lobby deck.
-    ASSERT_TRUE(LobbyFixture::Click(At("MatchBtn")));
+    ASSERT_TRUE(lobby->Click(At("MatchBtn")));
     ASSERT_TRUE(lobby->WaitForRequests(msg::REQ_MATCH, 1));
     EXPECT_EQ(lobby->Bodies(msg::REQ_MATCH)[0].reqmatch().deckid(), 6);
 }
@@ -260,6 +262,46 @@ TEST_F(HomeMainUITest, TheBackKeyAsksTheSdkToExitOnlyWhileTheScreenIsShown) {
     Platform::InputDevice::Current().PressKey(Platform::KeyCode::Escape);
     lobby->Frames(2);
     EXPECT_EQ(sdk->exits, 1);
+}
+
+}  // namespace
+}  // namespace Lobby
+
+namespace Lobby {
+namespace {
+
+TEST(HomePreloadTest, ThirtyBagCardsLoadSixteenViewsUnderThePreCardParentAndAnEmptyBagNone) {
+    for (const int count : {30, 0}) {
+        SCOPED_TRACE(count);
+        LobbyFixture lobby;
+        Config::CardTemplateManager cards;
+        std::string csv = "ID\tSeriesID\tType\tLevel\tArtResource\n";
+        for (int id = 1; id <= count; ++id)
+            csv += std::to_string(id) + "\t" + std::to_string(id) + "\t1\t1\tc_" +
+                   std::to_string(id) + "\n";
+        cards.ProcessCSV(csv);
+        int loads = 0;
+        HomeManager::SetNodeLoader(
+            [&](int32_t, std::function<void(Platform::GameObject*)> give) -> Platform::Routine {
+                ++loads;
+                give(Platform::GameObject::Create("card"));
+                co_return;
+            });
+        ASSERT_TRUE(lobby.Login());
+        ASSERT_TRUE(lobby.EnterHome());
+        Framework::Core::ViewModelManager::Instance()
+            .GetViewModel<CardBagModel>()
+            ->ItemFromS2CItem();
+        EXPECT_EQ(HomeReceivers::get().CardBagCardIds().size(), size_t(count));
+        HomeManager* manager = HomeState::instance()->homeManager();
+        ASSERT_NE(manager, nullptr);
+        manager->CreatPreCard();
+        lobby.Frames(40);
+        EXPECT_EQ(loads, count ? 16 : 0);
+        ASSERT_TRUE(manager->PreCardParent);
+        EXPECT_EQ(manager->PreCardParent->childCount(), count ? 16 : 0);
+        HomeManager::SetNodeLoader(nullptr);
+    }
 }
 
 }  // namespace
