@@ -215,6 +215,13 @@ TEST_F(Mail, DeletingRemovesTheRememberedMailAndServerDeletionsRemoveTheirIds) {
     Dispatch(msg::RSP_MAIL_DEL_MAIL, pushed);
     EXPECT_EQ(Ids(), (std::vector<std::string>{"d"}));
     EXPECT_EQ(model->MailTotal(), 1);
+    // The open mail deleted: its detail closes with it.
+    OpenMail(0);
+    model->MailDelCurr();
+    Dispatch(msg::RSP_MAIL_DELETE);
+    EXPECT_EQ(model->MailTotal(), 0);
+    EXPECT_FALSE(model->IsOpenMailDetail());
+    EXPECT_FALSE(model->CurrOpenMail());
     view.OnBtnDelAll_Clicked({});
     EXPECT_EQ(Sent(msg::REQ_MAIL_DELETE_ALL, 1).size(), 1u);
 }
