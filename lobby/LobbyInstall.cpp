@@ -7,6 +7,7 @@
 #include "lobby/dialogs/CommonTipsOpenManager.h"
 #include "lobby/dialogs/CurrencyModel.h"
 #include "lobby/dialogs/RewardPopup.h"
+#include "lobby/events/ActivityInstall.h"
 #include "lobby/redpoint/RedPointStore.h"
 #include "lobby/screens/HomeInstall.h"
 #include "shell/GameRoot.h"
@@ -31,6 +32,7 @@ void InstallLobby() {
         else
             Qk::GLog::LogWarning("PayManager: an order is asked for outside the lobby");
     };
+    InstallActivityScreens();  // season pass, tasks, mail, activity window
 }
 
 }  // namespace Lobby
