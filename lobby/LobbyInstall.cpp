@@ -8,6 +8,7 @@
 #include "lobby/dialogs/CurrencyModel.h"
 #include "lobby/dialogs/RewardPopup.h"
 #include "lobby/redpoint/RedPointStore.h"
+#include "lobby/screens/RoleScreensInstall.h"
 #include "shell/GameRoot.h"
 #include "shell/ShellHooks.h"
 #include "shell/sdk/PayManager.h"
@@ -29,6 +30,7 @@ void InstallLobby() {
         else
             Qk::GLog::LogWarning("PayManager: an order is asked for outside the lobby");
     };
+    InstallRoleScreens();
 }
 
 }  // namespace Lobby
