@@ -104,7 +104,8 @@ void ActivityCheckInOpenManager::Open() {
     CurShowPlanID = CurrCheckInPlanID;
     // A popup shown again keeps its controller: its days follow the latest state.
     if (auto model = ExistingModel()) model->RefreshData();
-    windows().Open(CurShowPlanID);
+    // Other plans open nothing; the plan stays current until Close.
+    if (!PopupOf(CurShowPlanID).empty()) windows().Open(CurShowPlanID);
 }
 
 void ActivityCheckInOpenManager::Close() {
