@@ -112,7 +112,8 @@ TEST_F(CheckInTest, AnOpenDayOpensThePopupAndTheCheckInClosesItWithTheRewards) {
     auto model = Model<ActivityCheckInModel>();
     EXPECT_EQ(Days(), (Strings{"g", "g", "s", "-", "-", "-", "-", "-"}));
     EXPECT_TRUE(model->IsShowGetRewardBtn());
-    EXPECT_EQ(model->ActivityName(), "七日签到");  // eight days: the first seven shown, the name set
+    EXPECT_EQ(model->ActivityName(),
+              "七日签到");  // eight days: the first seven shown, the name set
     const auto& cells = *model->CreatRewardItemList;
     EXPECT_TRUE(cells[1]->rewardItem()->IsCard);
     EXPECT_EQ(cells[1]->rewardItem()->CardID, 5003);

@@ -13,7 +13,8 @@ namespace {
 struct RecordingItemWindows : IItemWindows {
     std::vector<int32_t> shown;
     void ShowItemWindow() override {
-        auto model = Framework::Core::ViewModelManager::Instance().GetViewModel<CommonItemInfoModel>();
+        auto model =
+            Framework::Core::ViewModelManager::Instance().GetViewModel<CommonItemInfoModel>();
         shown.push_back(model->ItemInfo()->ItemId());
     }
 };
