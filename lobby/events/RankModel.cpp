@@ -15,6 +15,7 @@
 #include "data/tables/TaskItemTemplateManager.h"
 #include "lobby/dialogs/RewardPopup.h"
 #include "lobby/redpoint/RedPointManager.h"
+#include "lobby/screens/HomeMainModel.h"
 #include "lobby/screens/RoleRequests.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/windows/FixedUIManager.h"
@@ -68,13 +69,24 @@ constexpr int32_t kCardType = 1;
 
 // ---- tier and score -----------------------------------------------------------------------------
 
+namespace {
+// The home screen's model once it has computed tier and score, else none.
+std::shared_ptr<HomeMainModel> RefreshedHome() {
+    auto home = std::dynamic_pointer_cast<HomeMainModel>(
+        Framework::Core::ViewModelManager::Instance().Find("Lobby.HomeMainModel"));
+    return home && home->IsInitMatchTiers ? home : nullptr;
+}
+}  // namespace
+
 int32_t IRankSource::RankID() const {
+    if (auto home = RefreshedHome()) return home->RankID;
     const auto* ranks = Config::RankTemplateManager::instance();
     const Config::RankConfig* row = ranks ? ranks->GetRankConfigByScore(MatchScore()) : nullptr;
     return row ? row->ID : 0;
 }
 
 int32_t IRankSource::MatchScore() const {
+    if (auto home = RefreshedHome()) return home->MatchScore();
     const LogicData::PlayerData* player = Profile::MainPlayer();
     return player ? player->statInfo.mmr : 0;
 }

@@ -21,7 +21,8 @@ struct RankConfig;
 namespace Lobby {
 
 // The player's tier id and rank score as the home screen's model computes them. The default reads
-// the main player's MMR and the rank row covering it (tier 0 without one).
+// that model once it has refreshed them, and before that the same from the main player's MMR and
+// the rank row covering it (tier 0 without one).
 class IRankSource {
   public:
     virtual ~IRankSource() = default;

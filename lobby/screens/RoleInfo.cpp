@@ -43,6 +43,10 @@ int32_t CurrentSignBoard(const RoleShowInfo& kept) {
 
 constexpr int32_t kRaceIds[] = {1, 2, 3, 4};
 
+int32_t ItemIdOf(const CoverKingInfoModel& cover) {
+    return cover.ItemConfig() ? cover.ItemConfig()->ID : 0;
+}
+
 }  // namespace
 
 RoleShowInfo::RoleShowInfo(const LogicData::PlayerData& player)
@@ -52,26 +56,12 @@ RoleShowInfo::RoleShowInfo(const LogicData::PlayerData& player)
       statInfo(player.statInfo),
       ornamentInfo(player.ornamentInfo) {}
 
-// ---- cover --------------------------------------------------------------------------------------
-
-void RoleCoverInfo::SetIsSelected(bool v) {
-    isSelected_ = v;
-    PropChanged("IsSelected");
-}
-void RoleCoverInfo::SetIsNotHave(bool v) {
-    isNotHave_ = v;
-    PropChanged("IsNotHave");
-}
-int32_t RoleCoverInfo::ItemId() const {
-    return ItemConfig ? ItemConfig->ID : 0;
-}
-
 // ---- profile ------------------------------------------------------------------------------------
 
 RoleInfoModel::RoleInfoModel() {
     int32_t index = 0;
     for (int32_t race : kRaceIds)
-        KingRacelist.Add(std::make_shared<RoleCoverRaceInfo>(index++, race));
+        KingRacelist.Add(std::make_shared<CoverKingRaceInfoModel>(index++, race));
 }
 
 void RoleInfoModel::SetText(std::string& field, std::string value, const char* name) {
@@ -140,26 +130,26 @@ void RoleInfoModel::SetKingList() {
         items ? items->GetItemConfigsByType1(kCoverType1)
               : std::vector<const Config::ItemConfig*>{};
     for (const RacePtr& race : KingRacelist) {
-        race->KingList.Clear();
+        race->KingList->Clear();
         if (!kings) continue;
         for (const auto& entry : kings->dataIdMap()) {
             const Config::KingConfig& king = entry.row;
             if (king.Race != race->raceID || king.Type <= kCoverKingType) continue;
             for (const Config::ItemConfig* board : boards) {
                 if (board->Type2 != king.ID) continue;
-                auto cover = std::make_shared<RoleCoverInfo>();
-                cover->Index = race->KingList.Count();
-                cover->KingID = king.ID;
-                cover->KingConfig = &king;
-                cover->CoverItemIconKey = king.RoleInfoSpineIconIndex;
-                cover->ItemConfig = board;
-                cover->ItemName = GameUtility::GetLanguageByKey(board->Name);
+                auto cover = std::make_shared<CoverKingInfoModel>();
+                cover->Index = race->KingList->Count();
+                cover->SetKingID(king.ID);
+                cover->SetKingConfig(&king);
+                cover->SetCoverItemIconKey(king.RoleInfoSpineIconIndex);
+                cover->SetItemConfig(board);
+                cover->SetItemName(GameUtility::GetLanguageByKey(board->Name));
                 cover->SetIsSelected(board->ID == roleInfo_.ornamentInfo.signBoardId);
                 cover->SetIsNotHave(!OwnsKing(king.ID));
-                race->KingList.Add(std::move(cover));
+                race->KingList->Add(std::move(cover));
             }
         }
-        race->KingList.Refresh();
+        race->KingList->Refresh();
     }
     GetCurrentSelectIndex();
 }
@@ -176,8 +166,8 @@ void RoleInfoModel::SetKingIndex(int32_t v) {
 void RoleInfoModel::GetCurrentSelectIndex() {
     int32_t race = 0, king = 0;
     for (const RacePtr& entry : KingRacelist)
-        for (const CoverPtr& cover : entry->KingList)
-            if (cover->ItemId() == roleInfo_.ornamentInfo.signBoardId) {
+        for (const CoverPtr& cover : *entry->KingList)
+            if (ItemIdOf(*cover) == roleInfo_.ornamentInfo.signBoardId) {
                 race = entry->Index;
                 king = cover->Index;
             }
@@ -191,26 +181,26 @@ void RoleInfoModel::OnSelectRaceChange(int rNewRaceID) {
         return;
     }
     if (raceIndex_ >= 0 && raceIndex_ < KingRacelist.Count()) {
-        RoleCoverRaceInfo& previous = *KingRacelist[raceIndex_];
+        CoverKingRaceInfoModel& previous = *KingRacelist[raceIndex_];
         previous.IsSelected = false;
-        for (const CoverPtr& cover : previous.KingList)
+        for (const CoverPtr& cover : *previous.KingList)
             if (cover->IsSelected()) {
                 cover->SetIsSelected(false);
                 break;
             }
     }
     SetRaceIndex(rNewRaceID);
-    RoleCoverRaceInfo& race = *KingRacelist[rNewRaceID];
+    CoverKingRaceInfoModel& race = *KingRacelist[rNewRaceID];
     race.IsSelected = true;
     // A race with fewer covers than the kept index shows its first cover, or none at all.
-    if (kingIndex_ >= race.KingList.Count()) SetKingIndex(0);
-    if (race.KingList.Count() == 0) {
+    if (kingIndex_ >= race.KingList->Count()) SetKingIndex(0);
+    if (race.KingList->Count() == 0) {
         SetDisplay(nullptr);
         return;
     }
-    const CoverPtr& cover = race.KingList[kingIndex_];
+    const CoverPtr& cover = (*race.KingList)[kingIndex_];
     cover->SetIsSelected(true);
-    SetDisplay(cover->KingConfig);
+    SetDisplay(cover->KingConfig());
 }
 
 void RoleInfoModel::SetCurrentSelectKingIndex(int32_t index) {
@@ -218,7 +208,7 @@ void RoleInfoModel::SetCurrentSelectKingIndex(int32_t index) {
     if (!list || index < 0 || index >= list->Count()) return;
     for (const CoverPtr& cover : *list) cover->SetIsSelected(cover->Index == index);
     SetKingIndex(index);
-    SetDisplay((*list)[index]->KingConfig);
+    SetDisplay((*list)[index]->KingConfig());
 }
 
 void RoleInfoModel::ShowChangeCoverPage() {
@@ -236,10 +226,10 @@ void RoleInfoModel::HideChangeCoverPage() {
 
 void RoleInfoModel::ConfirmCover() {
     const CoverPtr cover = CurrentSelectKingInfoModel();
-    if (!cover || !OwnsKing(cover->KingID)) return;
+    if (!cover || !OwnsKing(cover->KingID())) return;
     LogicData::OrnamentInfo info = roleInfo_.ornamentInfo;
     if (const LogicData::PlayerData* player = Profile::MainPlayer()) info = player->ornamentInfo;
-    info.signBoardId = cover->ItemId();
+    info.signBoardId = ItemIdOf(*cover);
     LobbyRequests::get().ReqChangeOrnament(info);
 }
 
@@ -252,7 +242,7 @@ int32_t RoleInfoModel::CurrentHeadFrameResourceIndex() const {
 
 const Framework::Core::ObservableList<RoleInfoModel::CoverPtr>* RoleInfoModel::KingList() const {
     if (raceIndex_ < 0 || raceIndex_ >= KingRacelist.Count()) return nullptr;
-    return &KingRacelist[raceIndex_]->KingList;
+    return KingRacelist[raceIndex_]->KingList.get();
 }
 
 RoleInfoModel::CoverPtr RoleInfoModel::CurrentSelectKingInfoModel() const {
@@ -263,25 +253,25 @@ RoleInfoModel::CoverPtr RoleInfoModel::CurrentSelectKingInfoModel() const {
 
 std::string RoleInfoModel::SelectedKingCoverName() const {
     const CoverPtr cover = CurrentSelectKingInfoModel();
-    return cover && cover->ItemConfig ? GameUtility::GetLanguageByKey(cover->ItemConfig->Name)
-                                      : std::string();
+    return cover && cover->ItemConfig() ? GameUtility::GetLanguageByKey(cover->ItemConfig()->Name)
+                                        : std::string();
 }
 
 std::string RoleInfoModel::SelectedKingName() const {
     const CoverPtr cover = CurrentSelectKingInfoModel();
-    return cover && cover->KingConfig
-               ? GameUtility::GetLanguageByKey(cover->KingConfig->OriginalName)
+    return cover && cover->KingConfig()
+               ? GameUtility::GetLanguageByKey(cover->KingConfig()->OriginalName)
                : std::string();
 }
 
 bool RoleInfoModel::IsHaveSelectedKing() const {
     const CoverPtr cover = CurrentSelectKingInfoModel();
-    return cover && OwnsKing(cover->KingID);
+    return cover && OwnsKing(cover->KingID());
 }
 
 bool RoleInfoModel::IsSelectedValid() const {
     const CoverPtr cover = CurrentSelectKingInfoModel();
-    return cover && cover->ItemId() != CurrentSignBoard(roleInfo_) && IsHaveSelectedKing();
+    return cover && ItemIdOf(*cover) != CurrentSignBoard(roleInfo_) && IsHaveSelectedKing();
 }
 
 // ---- view ---------------------------------------------------------------------------------------
@@ -342,17 +332,6 @@ void OpenRoleInfo() {
 
 // ---- registrations
 // --------------------------------------------------------------------------------
-
-CLIENT_CLASS(RoleCoverInfo, "Lobby.RoleCoverInfo", Framework::Core::ViewModel) {
-    using M = RoleCoverInfo;
-    using Framework::Core::DataBindingAttribute;
-    c.Property("IsSelected", &M::IsSelected, &M::SetIsSelected).Mark(DataBindingAttribute{});
-    c.Property("IsNotHave", &M::IsNotHave).Mark(DataBindingAttribute{});
-    c.Property("ItemName", [](const M& m) { return m.ItemName; }).Mark(DataBindingAttribute{});
-    c.Property("CoverItemIconKey", [](const M& m) {
-         return m.CoverItemIconKey;
-     }).Mark(DataBindingAttribute{});
-}
 
 CLIENT_CLASS(RoleInfoModel, "Lobby.RoleInfoModel", Framework::Core::ViewModel) {
     using M = RoleInfoModel;

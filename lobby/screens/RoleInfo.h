@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/player/PlayerData.h"
+#include "lobby/cards/CoverKingModels.h"
 #include "lobby/screens/RoleHeadEdit.h"
 #include "lobby/screens/RoleNameEdit.h"
 #include "platform/core/Ref.h"
@@ -36,38 +37,10 @@ struct RoleShowInfo {
     LogicData::OrnamentInfo ornamentInfo;
 };
 
-// One king cover of the cover page: a sign-board item whose Type2 names the king.
-class RoleCoverInfo : public Framework::Core::ViewModel {
-  public:
-    int32_t Index = 0;
-    int32_t KingID = 0;
-    const Config::KingConfig* KingConfig = nullptr;
-    const Config::ItemConfig* ItemConfig = nullptr;
-    int32_t CoverItemIconKey = 0;
-    std::string ItemName;
-    bool IsSelected() const { return isSelected_; }
-    void SetIsSelected(bool v);
-    bool IsNotHave() const { return isNotHave_; }
-    void SetIsNotHave(bool v);
-    int32_t ItemId() const;
-
-  private:
-    bool isSelected_ = false, isNotHave_ = false;
-};
-
-// One race entry of the cover page (a plain record: nothing notifies).
-struct RoleCoverRaceInfo {
-    RoleCoverRaceInfo(int32_t index, int32_t race) : Index(index), raceID(race) {}
-    int32_t Index = 0;
-    int32_t raceID = 0;
-    Framework::Core::ObservableList<std::shared_ptr<RoleCoverInfo>> KingList;
-    bool IsSelected = false;
-};
-
 class RoleInfoModel : public Framework::Core::ViewModel {
   public:
-    using CoverPtr = std::shared_ptr<RoleCoverInfo>;
-    using RacePtr = std::shared_ptr<RoleCoverRaceInfo>;
+    using CoverPtr = CoverKingInfoModelPtr;
+    using RacePtr = std::shared_ptr<CoverKingRaceInfoModel>;
     static constexpr int32_t kCoverType1 = 5, kCoverKingType = 1000;
 
     RoleInfoModel();

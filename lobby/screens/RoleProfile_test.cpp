@@ -81,8 +81,8 @@ TEST_F(ProfileTest, TheCoverPageOpensOnTheCoverInUseAndAConfirmedCoverComesBackF
     auto model = Open();
     EXPECT_EQ(model->PrefabKey(), 31);
     EXPECT_EQ(model->SelectedKingBgImage(), 32);
-    ASSERT_EQ(model->KingRacelist[0]->KingList.Count(), 2);
-    EXPECT_EQ(model->KingRacelist[2]->KingList.Count(), 1);  // the Type 1 king has no cover
+    ASSERT_EQ(model->KingRacelist[0]->KingList->Count(), 2);
+    EXPECT_EQ(model->KingRacelist[2]->KingList->Count(), 1);  // the Type 1 king has no cover
     model->ShowChangeCoverPage();
     EXPECT_EQ(model->CurrentSelectRaceIndex(), 1);
     EXPECT_FALSE(model->RaceToggleIsOn_1() || model->RaceToggleIsOn_2() ||

@@ -1,7 +1,11 @@
 #include "lobby/screens/RoleScreensInstall.h"
 
 #include "data/player/PlayerData.h"
+#include "data/tables/ActivityTemplateManager.h"
+#include "data/tables/GameUtility.h"
+#include "lobby/core/LobbyModelFeeds.h"
 #include "lobby/events/ActivityCheckIn.h"
+#include "lobby/events/AllActsModel.h"
 #include "lobby/events/RankModel.h"
 #include "lobby/screens/RoleInfo.h"
 #include "lobby/screens/RoleNameEdit.h"
@@ -26,6 +30,34 @@ std::shared_ptr<RoleScreensReceiver>& installed() {
     static std::shared_ptr<RoleScreensReceiver> receiver;
     return receiver;
 }
+
+// The always-on proxy's season change reaches the rank ladder.
+class RankFeed final : public Game::ILobbyModels {
+  public:
+    void SeasonChange(const msg::RspSeasonChange& change) override {
+        ViewModelManager::Instance().GetViewModel<RankModel>()->SeasonChange(change);
+    }
+};
+
+std::shared_ptr<RankFeed>& installedFeed() {
+    static std::shared_ptr<RankFeed> feed;
+    return feed;
+}
+
+// The check-in's activity name from the activity states.
+class CheckInActivities final : public ICheckInActivities {
+  public:
+    std::optional<std::string> OpenActivityName(int32_t planId) const override {
+        auto acts = Existing<AllActsModel>("Lobby.AllActsModel");
+        if (!acts) return std::nullopt;
+        for (const ActModelPtr& act : *acts->AllActsList()) {
+            const Config::ActivityConfig* row = act->ActivityConfig();
+            if (act->ActState() == ActModel::kOpen && row && row->ActivityContentPara == planId)
+                return Config::GameUtility::GetLanguageByKey(row->Name);
+        }
+        return std::nullopt;
+    }
+};
 
 }  // namespace
 
@@ -75,10 +107,16 @@ void InstallRoleScreens() {
     Game::ShellHooks::SetSettings(std::make_shared<SettingsHook>());
     if (!installed()) installed() = std::make_shared<RoleScreensReceiver>();
     HomeReceivers::Add(installed());
+    if (!installedFeed()) installedFeed() = std::make_shared<RankFeed>();
+    LobbyModelFeeds::Install();
+    LobbyModelFeeds::Add(installedFeed());
+    ActivityCheckInOpenManager::Instance().SetActivities(std::make_shared<CheckInActivities>());
 }
 
 void UninstallRoleScreens() {
     if (installed()) HomeReceivers::Remove(installed());
+    if (installedFeed()) LobbyModelFeeds::Remove(installedFeed());
+    ActivityCheckInOpenManager::Instance().SetActivities(nullptr);
 }
 
 }  // namespace Lobby

@@ -74,10 +74,14 @@ TEST_F(RoleScreensInLobbyTest, FirstEntryAsksForTheAwardsAndAPendingSeasonIsEval
     EXPECT_EQ(RequestIds(), (std::vector<msg::CSMsgID>{
                                 msg::REQ_OUTSIDE_GM_LIST, msg::REQ_EXTRA_DATAS, msg::REQ_GET_DECKS,
                                 msg::REQ_ACT_STATE, msg::REQ_SEASON_AWARD_INFO}));
-    msg::RspSeasonChange change;
-    change.set_oldseason(3);
-    change.set_newseason(4);
-    Framework::Core::ViewModelManager::Instance().GetViewModel<RankModel>()->SeasonChange(change);
+    // The season-change push reaches the ladder through the always-on proxy.
+    msg::CSRspBody push;
+    push.mutable_seasonchange()->set_oldseason(3);
+    push.mutable_seasonchange()->set_newseason(4);
+    server.Push(::Testing::ServerReply::Of(msg::RSP_SEASON_CHANGE, push));
+    auto rank = Framework::Core::ViewModelManager::Instance().GetViewModel<RankModel>();
+    ASSERT_TRUE(l.h.PumpUntil([&] { return rank->IsSeasonChange; }));
+    EXPECT_EQ(rank->OldSeasonId, 3);
     for (int entry = 0; entry < 2; ++entry) {
         ASSERT_TRUE(EnterBattle());
         ASSERT_TRUE(EnterHome());
