@@ -3,6 +3,13 @@
 // and the check-in popup hands its seven day cells to the model.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "data/tables/ActivityTemplateManager.h"
+#include "data/tables/CommonTipManager.h"
+#include "data/tables/GameUtility.h"
+#include "data/tables/LanguageTemplate.h"
 #include "lobby/events/ActivityCheckIn.h"
 #include "lobby/events/RankModel.h"
 #include "lobby/screens/CollectionModel.h"
@@ -12,11 +19,13 @@
 #include "platform/app/EngineServices.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"
+#include "platform/log/Log.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/ui/pools/AssetLoader.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/windows/SimpleModeUI.h"
+#include "shell/utility/PlatformUtility.h"
 
 namespace Lobby {
 namespace {
@@ -85,6 +94,39 @@ TEST_F(RoleWindowsTest, TheCheckInPopupGivesItsSevenCells) {
     ASSERT_TRUE(model->CreatRewardItemList.has_value());
     ASSERT_EQ(model->CreatRewardItemList->size(), 7u);
     for (const auto& cell : *model->CreatRewardItemList) EXPECT_TRUE(cell);
+}
+
+std::string ReadTable(const std::string& file) {
+    std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/Config/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(RoleWindowsTest, TheShippedTablesHoldThePlansTipsAndTexts) {
+    Platform::LogCapture log;
+    Config::ActivityCheckInManager plans;
+    plans.ProcessCSV(ReadTable("活动-签到表ActivityCheckIn.csv"));
+    Config::CommonTipManager tipRows;
+    tipRows.ProcessCSV(ReadTable("通用提示表CommonTip.csv"));
+    Config::ZhCNLanguageTemplate simplified;
+    simplified.ProcessCSV(ReadTable("语言中文简体表LanguageZhCN.csv"));
+    Config::ZhTCLanguageTemplate traditional;
+    traditional.ProcessCSV(ReadTable("语言中文繁体表LanguageZhTC.csv"));
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
+    for (int32_t plan : {201, 202, 203}) EXPECT_EQ(plans.GetPlanDays(plan).size(), 7u) << plan;
+    for (int32_t tip : {2010001, 3060001, 10012}) EXPECT_NE(tipRows.dataIdMap().Find(tip), nullptr);
+    for (const char* key : {"sys_global_time_2", "sys_global_time_3", "sys_global_time_4",
+                            "tip_content_2010001", "tip_content_3060001"}) {
+        EXPECT_NE(Config::GameUtility::GetLanguageByKey(key), "") << key;
+        Common::PlatformUtility::SetChangeLanguageIndex(1);  // the traditional table
+        EXPECT_NE(Config::GameUtility::GetLanguageByKey(key), "") << key;
+        Common::PlatformUtility::SetChangeLanguageIndex(0);
+    }
+    Common::PlatformUtility::SetChangeLanguageIndex(1);
+    EXPECT_EQ(Config::GameUtility::GetLanguageByKey("sys_global_time_3", 1), "1小時");
+    Common::PlatformUtility::SetChangeLanguageIndex(0);
+    EXPECT_EQ(Config::GameUtility::GetLanguageByKey("sys_global_time_3", 1), "1小时");
 }
 
 }  // namespace
