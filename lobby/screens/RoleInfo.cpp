@@ -284,7 +284,9 @@ RoleInfoModel& RoleInfoView::model() {
 }
 
 Framework::Core::TaskPtr RoleInfoView::OnInitialize() {
-    model();
+    // Every opening shows the record as it is now, whoever opened the window.
+    if (const LogicData::PlayerData* player = Profile::MainPlayer())
+        model().Init(RoleShowInfo(*player));
     Profile::SetHomeMainActive(false);
     if (Platform::GameObject* ui = UIObj.get())
         slide_ = ui->GetComponentInChildren<Platform::TweenAnimation>(true);

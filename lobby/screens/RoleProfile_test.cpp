@@ -129,7 +129,7 @@ TEST_F(ProfileTest, ACoverMatchingNothingOpensOnTheFirstRaceAndCover) {
 
 TEST_F(ProfileTest, HeadsOwnedFirstThenByIdAndPicksSurviveTabSwitches) {
     Own({{103, 1}, {101, 1}, {200, 1}, {201, 1}});
-    player().ornamentInfo = {101, 200, 0};
+    player().ornamentInfo = {101, 200, 5101};
     auto model = Model<RoleHeadEditModel>();
     model->Refresh(true);
     const auto ids = [&] {
@@ -167,7 +167,7 @@ TEST_F(ProfileTest, HeadsOwnedFirstThenByIdAndPicksSurviveTabSwitches) {
     EXPECT_TRUE(model->HeadInfoItemList[1]->IsSelected());  // 103 still marked
     EXPECT_TRUE(model->IsValid());
     edit.OnBtnEnter_Clicked({});
-    EXPECT_EQ(requests->sent, Strings{"138:103,201,0"});
+    EXPECT_EQ(requests->sent, Strings{"138:103,201,5101"});  // with the cover in use
     // Opening again starts from what is in use.
     model->Refresh(true);
     EXPECT_EQ(model->CurrentHeadIconID(), 101);

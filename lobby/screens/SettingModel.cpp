@@ -279,6 +279,8 @@ SettingModel& SettingView::model() {
 
 Framework::Core::TaskPtr SettingView::OnInitialize() {
     SettingModel& m = model();
+    // Every opening re-reads the stored values, whoever opened the window.
+    m.Init();
     Platform::GameObject* ui = UIObj.get();
     if (auto* link = ui ? ui->GetComponent<Framework::UI::UILink>() : nullptr) {
         if (!m.CancelAccountStep1Content) m.CancelAccountStep1Content = link->GetTransform(0);
