@@ -18,6 +18,10 @@
 #include "lobby/LobbyInstall.h"
 #include "lobby/core/HomeManager.h"
 #include "lobby/core/HomeState.h"
+#include "platform/app/EngineServices.h"
+#include "platform/content/ContentSystem.h"
+#include "platform/content/FolderContentProvider.h"
+#include "platform/content/Resources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
@@ -29,6 +33,7 @@
 #include "shell/ui/viewmodel/ViewModel.h"
 #include "shell/ui/windows/PopupUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
+#include "shell/utility/PlayerPrefsKey.h"
 #include "testing/ScriptedGameServer.h"
 
 namespace Testing {
@@ -43,19 +48,68 @@ struct CannedPlayer {
     int32_t seasonId = 1;
 };
 
+// The player-data root behind the spine's seam, as the client's composition root installs it:
+// the always-on proxy's pushes write the real records.
+class LobbyPlayerRecords : public Game::IPlayerData, public Game::IPlayerDataHook {
+  public:
+    Game::IPlayerData* Create() override {
+        root_ = LogicData::LogicDataManager::Create();
+        return this;
+    }
+    void ParseItems(const msg::Items& items, bool isUpdate) override {
+        root_->itemDataManager().ParseItems(items, isUpdate);
+    }
+    void ParseCards(const msg::PlrCards& cards, bool isUpdate) override {
+        root_->itemDataManager().ParseCards(cards, isUpdate);
+    }
+    void ParseKings(const msg::SyncKing& kings, bool isUpdate) override {
+        root_->itemDataManager().ParseKings(kings, isUpdate);
+    }
+    int MaxLevelCardCount() const override {
+        return static_cast<int>(root_->itemDataManager().GetMaxLevelCards().size());
+    }
+    std::string userId() const override { return player().userId; }
+    void SetLvAndExp(int32_t lv, int32_t exp) override {
+        player().currLv = lv;
+        player().currLvExp = exp;
+    }
+    int32_t mmr() const override { return player().statInfo.mmr; }
+    int32_t maxMmr() const override { return player().statInfo.maxMmr; }
+    void SetMmr(int32_t v) override { player().statInfo.mmr = v; }
+    void SetMaxMmr(int32_t v) override { player().statInfo.maxMmr = v; }
+    void SetSeasonId(int32_t v) override { player().SeasonId = v; }
+    void SetUnlockCardNum(int32_t v) override { player().statInfo.unlockCardNum = v; }
+
+  private:
+    LogicData::PlayerData& player() const { return root_->mainPlayer(); }
+    LogicData::LogicDataManager* root_ = nullptr;
+};
+
 class LobbyFixture {
+    // Declared first, so it goes last: the content stays installed until the engine has gone.
+    struct ContentScope {
+        ~ContentScope() {
+            Platform::Content::ContentSystem::SetProvider(nullptr);
+            Platform::Resources::SetRoot({});
+        }
+    } contentScope_;
+
   public:
     // ---- set-up ---------------------------------------------------------------------------------
-    // `homeScene` builds the lobby scene (objects made in it belong to it); by default a scene
-    // holding only a HomeManager.
+    // The lobby scene is the client's own (the home screen of the content's scene file) unless
+    // `homeScene` builds another (objects made in it belong to it).
     explicit LobbyFixture(std::function<void(Platform::Scene&)> homeScene = {}) {
         Game::GameRoot::SetStateFactory(Game::StateType::HOME, Lobby::CreateHomeState);
-        if (!homeScene)
-            homeScene = [](Platform::Scene&) {
-                Platform::GameObject::Create("HomeManager")->AddComponent<Lobby::HomeManager>();
-            };
-        h.engine.sceneManager().RegisterScene("HomeScene", std::move(homeScene));
+        Platform::InstallEngineServices(h.engine);  // content loads complete in the frames
+#ifdef CLIENT_CONTENT_DIR
+        // The client's own content: scene file, templates and art.
+        Platform::Content::ContentSystem::SetProvider(
+            std::make_shared<Platform::Content::FolderContentProvider>(CLIENT_CONTENT_DIR));
+        Platform::Resources::SetRoot(std::filesystem::path(CLIENT_CONTENT_DIR) / "Resources");
+#endif
         Lobby::InstallLobby();
+        Game::ShellHooks::SetPlayerData(records);
+        if (homeScene) h.engine.sceneManager().RegisterScene("HomeScene", std::move(homeScene));
         // The harness's recording tips stay: tests read the opened tip ids from `h.tips`.
         Game::ShellHooks::SetTips(h.tips);
         server.SetAnswerHeartbeat(false);  // no late packets while the process ends
@@ -77,12 +131,17 @@ class LobbyFixture {
         record.statInfo.maxMmr = player.mmr;
         record.SeasonId = player.seasonId;
         record.isInitData = true;
+        UtilitySet::PlayerPrefsKey::ResetForTests();  // the keys of this player
         if (auto models = Game::ShellHooks::lobbyModels().Fetch()) {
             models->RefreshLvAndExp();
             models->RefreshMatchTiers();
             models->RefreshSeason();
         }
         return h.ConnectTo(server);
+    }
+    // A lobby scene holding only a HomeManager (for tests of models without the screen).
+    static void BareHomeScene(Platform::Scene&) {
+        Platform::GameObject::Create("HomeManager")->AddComponent<Lobby::HomeManager>();
     }
     // Enters the lobby and runs frames until its enter routine has passed the tutorial hold.
     bool EnterHome() {
@@ -204,6 +263,7 @@ class LobbyFixture {
     }
 
     Game::Testing::ClientHarness h;
+    std::shared_ptr<LobbyPlayerRecords> records = std::make_shared<LobbyPlayerRecords>();
     ScriptedGameServer server;
     LogicData::LogicDataManager* data = nullptr;
     Platform::LogCapture log;
