@@ -29,6 +29,7 @@ class RoleScreensInLobbyTest : public ::testing::Test {
         ASSERT_TRUE(l.h.StartToLogin());
         l.h.root->CreateTutorialSystem();
         data = LogicData::LogicDataManager::Create();
+        Framework::Core::ViewModelManager::Instance().Initialize();  // no model of an earlier test
         InstallRoleScreens();
         server.SetAnswerHeartbeat(false);
         ASSERT_TRUE(l.h.ConnectTo(server));
@@ -99,6 +100,7 @@ TEST_F(RoleScreensInLobbyTest, LogoutSignsOutAndReturnsToLoginWithoutARequest) {
     int logouts = 0;
     Game::SDKManager::SetInstance(std::make_unique<RecordingSdk>(&logouts));
     ASSERT_TRUE(EnterHome());
+    ASSERT_TRUE(WaitForRequests(1));  // the entry's command list has arrived
     const size_t before = RequestIds().size();
     auto view = Framework::Core::CreateViewController("Lobby.SettingView");
     static_cast<SettingView&>(*view).OnBtnLogout_Clicked({});
@@ -109,7 +111,8 @@ TEST_F(RoleScreensInLobbyTest, LogoutSignsOutAndReturnsToLoginWithoutARequest) {
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->type, Game::LoginStateParameter::Type::RESTART_GAME);
     for (int i = 0; i < 5; ++i) l.h.Tick(0.05);
-    EXPECT_EQ(RequestIds().size(), before);
+    const auto ids = RequestIds();
+    EXPECT_EQ(ids.size(), before) << ids.back();
 }
 
 }  // namespace
