@@ -333,6 +333,17 @@ Framework::Core::TaskPtr ActivityCheckInView::OnInitialize() {
     return Framework::Core::Task::Completed();
 }
 
+void ActivityCheckInView::OnBtnClose_Clicked(const EventArg&) {
+    ActivityCheckInOpenManager& manager = ActivityCheckInOpenManager::Instance();
+    const bool managed = manager.CurShowPlanID != -1;
+    manager.Close();
+    if (managed) return;
+    Platform::GameObject* ui = UIObj.get();
+    UI::PopupUIManager* popups = UI::PopupUIManager::Instance();
+    if (ui && popups)
+        if (auto* window = ui->GetComponent<UI::SimpleModeUI>()) popups->CloseInstance(window);
+}
+
 // ---- registrations
 // --------------------------------------------------------------------------------
 

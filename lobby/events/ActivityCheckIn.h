@@ -154,7 +154,8 @@ class ActivityCheckInView : public Framework::Core::ViewController {
     void OnGetRewardBtn_Clicked(const EventArg&) {
         ActivityCheckInOpenManager::Instance().DoCheckIn();
     }
-    void OnBtnClose_Clicked(const EventArg&) { ActivityCheckInOpenManager::Instance().Close(); }
+    // The manager closes the plan's popup; a popup opened past the manager closes itself.
+    void OnBtnClose_Clicked(const EventArg&);
     void OnRewardBtn_Clicked(const EventArg&) {}
 
   protected:

@@ -1,5 +1,6 @@
 #include "lobby/screens/RoleNameEdit.h"
 
+#include "containers/GLog.h"
 #include "data/player/ItemDataManager.h"
 #include "data/player/PlayerData.h"
 #include "data/tables/CommonTipManager.h"
@@ -82,8 +83,12 @@ void RoleNameEditModel::CheckChangeNameValid() {
     }
     if (!mCurInputName.empty() && mCurInputName == name) valid = false;
     const int length = Platform::Utf16Length(mCurInputName);
+    // Both limits are required rows; without them the server alone judges the length.
     const auto maxLength = Param(Params::kNameMaxLength, INT32_MAX);
     const auto minLength = Param(Params::kNameMinLength, 0);
+    if (maxLength == INT32_MAX || minLength == 0)
+        Qk::GLog::LogWarning(
+            "RoleNameEditModel: a name length parameter (201001, 201002) is missing");
     if (length > maxLength || length < minLength) valid = false;
     SetIsConsumBtnValid(valid);
 }

@@ -8,6 +8,9 @@
 #include "lobby/events/ActivityCheckIn.h"
 #include "lobby/screens/RoleInfo.h"
 #include "lobby/screens/SettingModel.h"
+#include "platform/ui/controls/Button.h"
+#include "shell/FunctionUIManager.h"
+#include "shell/ui/windows/PopupUIManager.h"
 #include "testing/LobbyFixture.h"
 
 namespace Lobby {
@@ -62,6 +65,24 @@ TEST_F(RoleScreensLobbyTest, FirstEntryRequestsAndTheCheckInPopup) {
     msg::CSRspBody done;
     done.mutable_docheckin()->set_targetcount(3);
     lobby.Answer(msg::RSP_DO_CHECK_IN, done);
+    lobby.Frames(5);
+    EXPECT_FALSE(lobby.PopupShown("Lobby.ActivityCheckInUI_1"));
+}
+
+TEST_F(RoleScreensLobbyTest, APopupOpenedPastTheManagerClosesWithItsOwnButton) {
+    ASSERT_TRUE(lobby.EnterHome());
+    ActivityCheckInOpenManager::Instance().CurrCheckInPlanID = 201;  // the data has arrived
+    ActivityCheckInOpenManager::Instance().CurrCheckInCount = 1;
+    // The home screen's check-in button opens the gated popup by name.
+    Framework::Core::FunctionUIManager::Instance().OpenUI("ActivityCheckInUI_1",
+                                                          Framework::Core::OpenUIType::Popup);
+    lobby.Frames(5);
+    ASSERT_TRUE(lobby.PopupShown("Lobby.ActivityCheckInUI_1"));
+    auto* popup = UI::PopupUIManager::Instance()->GetUI("Lobby.ActivityCheckInUI_1");
+    ASSERT_NE(popup, nullptr);
+    Platform::Transform* close = popup->transform()->Find("BtnClose");
+    ASSERT_NE(close, nullptr);
+    close->gameObject()->GetComponent<Platform::Button>()->onClick.Invoke();
     lobby.Frames(5);
     EXPECT_FALSE(lobby.PopupShown("Lobby.ActivityCheckInUI_1"));
 }
