@@ -24,12 +24,15 @@
 #include "platform/content/Resources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/input/InputDevice.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/ShellTestFixtures.h"
 #include "shell/framework/EventManager.h"
+#include "shell/ui/pools/PoolResProcessor.h"
 #include "shell/ui/viewmodel/ViewModel.h"
 #include "shell/ui/windows/PopupUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
@@ -115,6 +118,11 @@ class LobbyFixture {
         server.SetAnswerHeartbeat(false);  // no late packets while the process ends
     }
 
+    // The resource pools are process-wide: their templates go back to this engine's content.
+    ~LobbyFixture() {
+        UI::PoolResProcessor::Clear(false);
+    }
+
     // ---- login and entry ------------------------------------------------------------------------
     // Start-up to the login state, the player record filled, connected to the server.
     bool Login(const CannedPlayer& player = {}) {
@@ -177,13 +185,20 @@ class LobbyFixture {
 
     // ---- widgets --------------------------------------------------------------------------------
     // An object by path from a root object of the active scene or of the interface root
-    // ("HomeMainUI/Header/role_Text"); none when any step is missing.
+    // ("HomeCanvas/HomeMainUI/Header/role_Text"), or from an open window named by its class after
+    // a '#' ("#Lobby.CommonTipUI_001/Panel/Content"); none when any step is missing.
     static Platform::GameObject* Find(const std::string& path) {
         std::vector<std::string> steps;
         std::stringstream in(path);
         for (std::string s; std::getline(in, s, '/');) steps.push_back(s);
         if (steps.empty()) return nullptr;
-        Platform::GameObject* at = Platform::GameObject::Find(steps[0]);
+        Platform::GameObject* at = nullptr;
+        if (steps[0].starts_with('#')) {
+            UI::SimpleModeUI* window = UI::UIRoot::FindWindow(steps[0].substr(1));
+            at = window ? window->gameObject() : nullptr;
+        } else {
+            at = Platform::GameObject::Find(steps[0]);
+        }
         for (size_t i = 1; at && i < steps.size(); ++i) {
             Platform::Transform* child = at->transform()->Find(steps[i]);
             at = child ? child->gameObject() : nullptr;
@@ -199,12 +214,22 @@ class LobbyFixture {
         Platform::GameObject* go = Find(path);
         return go && go->activeInHierarchy();
     }
-    // Presses the button at `path` as a click would (false when there is none or it is off).
-    static bool Click(const std::string& path) {
+    // A click at the middle of the widget at `path` through the event system (pointer moved there,
+    // pressed and released in the frames that follow), as a player's tap; false when the widget
+    // is missing or hidden. What the tap hits is up to the raycast, as on a device.
+    bool Click(const std::string& path) {
         Platform::GameObject* go = Find(path);
-        auto* button = go ? go->GetComponent<Platform::Button>() : nullptr;
-        if (!button || !go->activeInHierarchy() || !button->IsInteractable()) return false;
-        button->onClick.Invoke();
+        auto* rect = go ? go->rectTransform() : nullptr;
+        if (!rect || !go->activeInHierarchy()) return false;
+        const auto corners = rect->GetWorldCorners();
+        const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;
+        Platform::InputDevice& input = Platform::InputDevice::Current();
+        input.MoveMouse(Platform::RectTransformUtility::WorldToScreenPoint(nullptr, middle));
+        Frames(1);
+        input.PressMouse();
+        Frames(1);
+        input.ReleaseMouse();
+        Frames(1);
         return true;
     }
     // A property of a registered view model by class and property name.
@@ -266,7 +291,7 @@ class LobbyFixture {
     std::shared_ptr<LobbyPlayerRecords> records = std::make_shared<LobbyPlayerRecords>();
     ScriptedGameServer server;
     LogicData::LogicDataManager* data = nullptr;
-    Platform::LogCapture log;
+    Platform::LogCapture log{true};  // captured and still printed
 };
 
 }  // namespace Testing

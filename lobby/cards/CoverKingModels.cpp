@@ -47,3 +47,10 @@ CLIENT_CLASS(CoverKingInfoModel, "Lobby.CoverKingInfoModel", Framework::Core::Vi
 }
 
 }  // namespace Lobby
+
+namespace Lobby {
+
+// Referenced by the lobby's install so that the registration above is linked into the client.
+void LinkCoverKingModels() {}
+
+}  // namespace Lobby
