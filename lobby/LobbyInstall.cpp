@@ -10,6 +10,7 @@
 #include "lobby/events/ActivityInstall.h"
 #include "lobby/redpoint/RedPointStore.h"
 #include "lobby/screens/HomeInstall.h"
+#include "lobby/screens/RoleScreensInstall.h"
 #include "shell/GameRoot.h"
 #include "shell/ShellHooks.h"
 #include "shell/sdk/PayManager.h"
@@ -33,6 +34,7 @@ void InstallLobby() {
             Qk::GLog::LogWarning("PayManager: an order is asked for outside the lobby");
     };
     InstallActivityScreens();  // season pass, tasks, mail, activity window
+    InstallRoleScreens();  // check-in, rank ladder, profile, settings, collection
 }
 
 }  // namespace Lobby
