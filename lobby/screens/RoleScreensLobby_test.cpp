@@ -43,8 +43,8 @@ TEST_F(RoleScreensLobbyTest, FirstEntryRequestsAndTheCheckInPopup) {
     Ids ids = lobby.Requests();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), msg::REQ_CHECK_IN_DATA), 1);
     ids.erase(std::remove(ids.begin(), ids.end(), msg::REQ_CHECK_IN_DATA), ids.end());
-    const Ids core{msg::REQ_OUTSIDE_GM_LIST, msg::REQ_EXTRA_DATAS, msg::REQ_GET_DECKS,
-                   msg::REQ_ACT_STATE, msg::REQ_SEASON_AWARD_INFO};
+    const Ids core{msg::REQ_OUTSIDE_GM_LIST, msg::REQ_EXTRA_DATAS,      msg::REQ_GET_DECKS,
+                   msg::REQ_ACT_STATE,       msg::REQ_BATTLE_PASS_INFO, msg::REQ_SEASON_AWARD_INFO};
     ASSERT_GE(ids.size(), core.size());
     EXPECT_EQ(Ids(ids.begin(), ids.begin() + core.size()), core);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), msg::REQ_SEASON_EVAL), 0);
