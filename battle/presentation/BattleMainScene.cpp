@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CameraTags.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Canvas.h"
 #include "shell/GameRoot.h"
 #include "shell/ui/audio/AudioPlaySystem.h"
 
@@ -96,8 +97,13 @@ glm::vec3 BattleMainScene::ComputeScreenPosWithDepth(const Camera* mainCamera,
         Qk::GLog::LogError("battle scene: an anchor or the main camera is missing; (0, 0, 0) used");
         return glm::vec3(0.0f);
     }
-    const glm::vec3 ui = uiCamera ? uiCamera->WorldToScreenPoint(screenTransform->position())
-                                  : screenTransform->position();
+    // An anchor on a camera canvas projects through the UI camera; anchors on an overlay canvas,
+    // or plain objects, already stand in screen pixels.
+    const auto* canvas = screenTransform->gameObject()->GetComponentInParent<Platform::Canvas>();
+    const bool throughCamera =
+        uiCamera && canvas && canvas->renderMode() != Platform::RenderMode::ScreenSpaceOverlay;
+    const glm::vec3 ui = throughCamera ? uiCamera->WorldToScreenPoint(screenTransform->position())
+                                       : screenTransform->position();
     const float depth = mainCamera->WorldToScreenPoint(sceneTransform->position()).z;
     return mainCamera->ScreenToWorldPoint({ui.x, ui.y, depth});
 }
