@@ -11,6 +11,7 @@
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/WarZoneRefreshHelper.h"
 #include "battle/presentation/views/ArcSquareArea.h"
+#include "battle/presentation/views/CardAnimation.h"
 #include "battle/presentation/views/CardPreview.h"
 #include "battle/presentation/views/SpriteNumber.h"
 #include "battle/presentation/views/WarZonePreview.h"
@@ -298,6 +299,44 @@ TEST_F(BoardTest, RefreshCardPreviewShowsAfterThreeFramesOrGivesUp) {
     EXPECT_TRUE(wait.isRunning());
     for (int i = 0; i < 20; ++i) board.Tick(0.02);
     EXPECT_TRUE(wait.isDone());
+}
+
+TEST_F(BoardTest, FaceDownDressingIsTakenApartOnlyWhenItIsThere) {
+    board.Tick();
+    Data::BattleDataManager& d = board.data();
+    auto& own = d.warZoneDataManager->zoneDataArray[1].cardPositionArray[0];
+    const uint64_t plain = own[0], dressed = own[1];
+    CardPreview* plainView = board.ViewOf(plain);
+    CardPreview* dressedView = board.ViewOf(dressed);
+    // The reveal dressing of the second card: a reveal clip holding the card and its back.
+    auto* collection = Presentation::CardAnimationCollection::s_instance.get();
+    ASSERT_NE(collection, nullptr);
+    const size_t idle = collection->idleCount(Presentation::AnimationClipIndex::REVAL);
+    auto* clip = collection->Allocate(Presentation::AnimationClipIndex::REVAL, nullptr);
+    UI::PoolGameNode back = UI::PoolResProcessor::TryAllocateNodeAsync(
+        Presentation::BattlePerformerManager::S_CARD_BACK_KEY());
+    ASSERT_TRUE(back.valid());
+    back.node->GetComponent<Presentation::EntityUserData>()->attachPool = back.attachPool;
+    dressedView->animData()->ReadForRevalAnimation(back.node.get(), clip);
+    ASSERT_EQ(dressedView->transform()->parent(), clip->transform());
+    auto* roles = BattleWorld::GetSys<Presentation::BattleCardRoleSystem>();
+    roles->cardDestroyPreProcessArray = {d.FindCard(plain)->instanceId,
+                                         d.FindCard(dressed)->instanceId};
+    Platform::LogCapture log;
+    d.SetCardRoleHide(plain);
+    d.SetCardRoleHide(dressed);
+    board.Tick();
+    EXPECT_TRUE(roles->cardDestroyPreProcessArray.empty());
+    // The plain card had no dressing: nothing taken apart (logged), its view only hidden.
+    EXPECT_TRUE(log.Contains("not in a reveal clip"));
+    EXPECT_FALSE(plainView->IsShow());
+    EXPECT_EQ(plainView->transform()->parent(), board.scene()->cardRoot.get());
+    // The dressed card is back under the card root, its back and clip returned.
+    EXPECT_FALSE(dressedView->IsShow());
+    EXPECT_EQ(dressedView->transform()->parent(), board.scene()->cardRoot.get());
+    EXPECT_FALSE(back.node->activeSelf());
+    EXPECT_EQ(collection->idleCount(Presentation::AnimationClipIndex::REVAL), idle);
+    EXPECT_EQ(dressedView->animData()->backCard(), nullptr);
 }
 
 }  // namespace
