@@ -7,6 +7,7 @@
 #include "battle/presentation/views/ArcSquareArea.h"
 #include "battle/presentation/views/CardAnimation.h"
 #include "battle/presentation/views/CardPreview.h"
+#include "battle/presentation/views/CardPreviewLobby.h"
 #include "battle/presentation/views/DepthProcessor.h"
 #include "battle/presentation/views/Movers.h"
 #include "battle/presentation/views/SpriteNumber.h"
@@ -147,6 +148,12 @@ CLIENT_CLASS(AutoCheckLayer, "Battle.AutoCheckLayer", void) {
 
 CLIENT_CLASS(CardPreview, "Battle.CardPreview", void) {
     c.Mark(ComponentClass::Of<CardPreview>());
+}
+CLIENT_CLASS(CardPreviewInfo, "Battle.CardPreviewInfo", void) {
+    c.Mark(ComponentClass::Of<CardPreviewInfo>());
+}
+CLIENT_CLASS(CardPreviewUI, "Battle.CardPreviewUI", void) {
+    c.Mark(ComponentClass::Of<CardPreviewUI>());
 }
 CLIENT_CLASS(CardBackPreview, "Battle.CardBackPreview", void) {
     c.Mark(ComponentClass::Of<CardBackPreview>());
