@@ -283,9 +283,8 @@ std::string BattleBoard::Snapshot() const {
         }
     }
     if (auto* collection = Presentation::CardAnimationCollection::s_instance.get())
-        for (Platform::Transform* c : collection->transform()->children()) {
-            auto* clip = c->gameObject()->GetComponent<Presentation::CardDoTweenEx>();
-            if (!clip || !c->gameObject()->activeSelf()) continue;
+        for (const auto& clip : collection->busyClips()) {
+            if (!clip) continue;
             out << "clip " << clip->clipIndex
                 << " target=" << (clip->target() ? clip->target()->name() : "-")
                 << " progress=" << clip->progress() << "\n";

@@ -319,6 +319,7 @@ TEST_F(BoardTest, FaceDownDressingIsTakenApartOnlyWhenItIsThere) {
     back.node->GetComponent<Presentation::EntityUserData>()->attachPool = back.attachPool;
     dressedView->animData()->ReadForRevalAnimation(back.node.get(), clip);
     ASSERT_EQ(dressedView->transform()->parent(), clip->transform());
+    EXPECT_NE(board.Snapshot().find("clip 0 target=- progress="), std::string::npos);
     auto* roles = BattleWorld::GetSys<Presentation::BattleCardRoleSystem>();
     roles->cardDestroyPreProcessArray = {d.FindCard(plain)->instanceId,
                                          d.FindCard(dressed)->instanceId};

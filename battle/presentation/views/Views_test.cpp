@@ -464,6 +464,8 @@ TEST_F(ViewsTest, AllocatingFromAnEmptyStackCopiesTheTemplateThatFreeKeeps) {
     EXPECT_EQ(c->idleCount(AnimationClipIndex::ADD_POWER), 1u);
     EXPECT_FALSE(clip->gameObject()->activeSelf());
     EXPECT_EQ(c->Allocate(AnimationClipIndex::ADD_POWER, nullptr), clip);
+    ASSERT_EQ(c->busyClips().size(), 1u);
+    EXPECT_EQ(c->busyClips()[0].get(), clip);
     Platform::LogCapture log;
     EXPECT_EQ(c->Allocate(AnimationClipIndex(27), nullptr), nullptr);
     EXPECT_EQ(c->Allocate(AnimationClipIndex(-1), nullptr), nullptr);
