@@ -277,7 +277,8 @@ def scene():
                       {"type": "Platform.PhysicsRaycaster"}],
                   children=[node("TopCamera", components=[
                       {"type": "Platform.Camera", "fieldOfView": 60, "depth": 1,
-                       "nearClipPlane": 0.3, "farClipPlane": 1000, "cullingLayers": ["TopCard"]}])])
+                       "nearClipPlane": 0.3, "farClipPlane": 1000, "cullingLayers": ["TopCard"]},
+                      {"type": "Battle.CopyFromCamera"}])])
     return {"loadFrames": 1, "objects": [camera, root]}
 
 
