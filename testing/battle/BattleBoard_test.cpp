@@ -11,6 +11,7 @@
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/WarZoneRefreshHelper.h"
 #include "battle/presentation/views/ArcSquareArea.h"
+#include "battle/presentation/views/CameraHelpers.h"
 #include "battle/presentation/views/CardAnimation.h"
 #include "battle/presentation/views/CardPreview.h"
 #include "battle/presentation/views/SpriteNumber.h"
@@ -20,6 +21,7 @@
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "shell/ui/pools/PoolResProcessor.h"
 #include "testing/battle/BattleBoard.h"
@@ -275,6 +277,12 @@ TEST_F(BoardTest, HelpersPositionsAndTheResult) {
                            Row{State::GAME_LOSE, false, 2}, Row{State::GAME_WIN, false, 1}})
         EXPECT_EQ(board.scene()->ShowResult(row.state, row.escape), row.variant);
     EXPECT_TRUE(board.scene()->winOrLosePanel->gameObject()->activeSelf());
+    // The top-card camera sits on the main camera with its design field of view.
+    auto* top = Platform::GameObject::Find("TopCamera");
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->GetComponent<Presentation::CopyFromCamera>()->applied());
+    EXPECT_EQ(top->transform()->position(), Platform::Camera::main()->transform()->position());
+    EXPECT_FLOAT_EQ(top->GetComponent<Platform::Camera>()->fieldOfView(), 60.f);
 }
 
 TEST_F(BoardTest, RefreshCardPreviewShowsAfterThreeFramesOrGivesUp) {
