@@ -1,0 +1,43 @@
+// Draws the battle board (the scene, 24 zone cards, both hands) with the SDL front end's
+// offscreen renderer and writes it as a PNG:  battle_board_screenshot [file.png]
+#include <cstdio>
+#include <string>
+
+#include "battle/logic/data/BattleDataManager.h"
+#include "battle/presentation/BattleMainScene.h"
+#include "platform/sdl/SdlFrontEnd.h"
+#include "testing/battle/BattleBoard.h"
+
+int main(int argc, char** argv) {
+    const std::string path = argc > 1 ? argv[1] : "battle_board.png";
+    Battle::Testing::BattleBoard board({CLIENT_CONTENT_DIR, {}, true});
+    Platform::FrontEndOptions options;
+    options.mode = Platform::FrontEndOptions::Mode::Offscreen;
+    options.width = 1080;
+    options.height = 1920;
+    options.audio = false;
+    auto frontEnd = Platform::SdlFrontEnd::Create(board.engine(), options);
+    if (!frontEnd) {
+        std::fprintf(stderr, "no offscreen front end\n");
+        return 1;
+    }
+    if (!board.Load()) {
+        std::fprintf(stderr, "the battle scene did not load\n");
+        return 1;
+    }
+    board.FillModel();
+    for (int i = 0; i < 30; ++i) board.Tick(0.02);
+    // The zones' scores: the sum of each side's powers.
+    Battle::Data::ZoneScores scores;
+    for (const auto& zone : board.data().warZoneDataManager->zoneDataArray) {
+        int sums[2] = {0, 0};
+        for (int side = 0; side < 2; ++side)
+            for (uint64_t h : zone.cardPositionArray[size_t(side)])
+                sums[side] += board.data().FindCard(h)->power;
+        scores.emplace_back(sums[0], sums[1]);
+    }
+    board.scene()->RefreshScore(scores);
+    board.Tick(0.02);
+    std::printf("%s", board.Snapshot().c_str());
+    return frontEnd->SaveScreenshot(path) ? 0 : 1;
+}
