@@ -1,0 +1,59 @@
+#include "battle/presentation/playback/PlaybackScene.h"
+
+namespace Battle::Presentation {
+
+namespace {
+
+Platform::Routine EndsAtOnce() {
+    co_return;
+}
+
+std::shared_ptr<IPlaybackScene>& Installed() {
+    static std::shared_ptr<IPlaybackScene> scene;
+    return scene;
+}
+
+}  // namespace
+
+Platform::Routine IPlaybackScene::PlayCardClip(uint64_t, int) {
+    return EndsAtOnce();
+}
+Platform::Routine IPlaybackScene::PlayRevealAnimation(uint64_t) {
+    return EndsAtOnce();
+}
+Platform::Routine IPlaybackScene::PlaySelfDrawAnimation(uint64_t) {
+    return EndsAtOnce();
+}
+Platform::Routine IPlaybackScene::PlayEnemyEntries(std::vector<uint64_t>) {
+    return EndsAtOnce();
+}
+Platform::Routine IPlaybackScene::PlayAddPowerAnimation(std::vector<Platform::GameObject*>) {
+    return EndsAtOnce();
+}
+Platform::Routine IPlaybackScene::ApplyZoneDescription(int, std::string, std::string) {
+    return EndsAtOnce();
+}
+Platform::Routine IPlaybackScene::LoadZoneBackground(int, int32_t) {
+    return EndsAtOnce();
+}
+Platform::Routine IPlaybackScene::HudGameStart() {
+    return EndsAtOnce();
+}
+Platform::Routine IPlaybackScene::HudRoundStart(int32_t) {
+    return EndsAtOnce();
+}
+
+IPlaybackScene& PlaybackScene::Get() {
+    static IPlaybackScene none;
+    return Installed() ? *Installed() : none;
+}
+
+void PlaybackScene::Install(std::shared_ptr<IPlaybackScene> scene) {
+    Installed() = std::move(scene);
+}
+
+void PlaybackScene::Reset() {
+    Installed().reset();
+}
+
+}  // namespace Battle::Presentation

@@ -1,0 +1,350 @@
+// Playback of tiny steps and skill records through the battle world's loop: frame counts at
+// 0.125 s per frame, the round-end request, a player's card move, the game end's score pulses, and
+// the records' routines by header kind.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "battle/logic/BattleMainLogic.h"
+#include "battle/logic/fixtures/BattleTestFixtures.h"
+#include "battle/logic/net/BattleMsgProxy.h"
+#include "battle/logic/process/TargetData.h"
+#include "battle/presentation/BattleSystems.h"
+#include "battle/presentation/PresentationPorts.h"
+#include "battle/presentation/playback/BattleTinyProcessor.h"
+#include "battle/presentation/playback/PlaybackCommon.h"
+#include "battle/presentation/playback/PlaybackScene.h"
+#include "data/tables/SkillTemplateManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/time/Time.h"
+#include "shell/net/GameConnector.h"
+
+namespace Battle::Presentation {
+namespace {
+
+using Data::BattleGameData;
+using Kind = Data::BattleTinyProcessData::Type;
+using State = BattleGameData::State;
+constexpr float kDt = 0.125f;
+
+// A scene that notes what playback asks of it, with the frame, and gives every viewed card an
+// object of its own.
+struct RecordingScene : IPlaybackScene {
+    std::vector<std::pair<std::string, long>> calls;
+    std::map<uint64_t, Platform::GameObject*> views;
+    std::vector<std::pair<int, ZoneSide>> pulses;
+    std::vector<std::vector<int>> reorders;
+    std::vector<int> destroyed;
+    void Note(std::string what) {
+        calls.push_back({std::move(what), Platform::Time::frameCount()});
+    }
+    long FrameOf(const std::string& what) const {
+        for (const auto& [name, frame] : calls)
+            if (name == what) return frame;
+        return -1;
+    }
+    Platform::Transform* CardView(uint64_t card) override {
+        auto& go = views[card];
+        if (!go) go = Platform::GameObject::Create("card" + std::to_string(card));
+        return go->transform();
+    }
+    glm::vec3 ZoneSlotPosition(int zone, ZoneSide side, int slot) override {
+        return {float(zone), side == ZoneSide::DOWN ? -1.f : 1.f, float(slot)};
+    }
+    void AttachToZone(uint64_t, int, ZoneSide, int, bool dust, bool) override {
+        Note(dust ? "attach zone dust" : "attach zone");
+    }
+    void AttachToHand(uint64_t, int index) override { Note("hand " + std::to_string(index)); }
+    void StartScorePulse(int zone, ZoneSide side) override { pulses.push_back({zone, side}); }
+    void HudSetNextRoundSnapHide() override { Note("snap tip hidden"); }
+    void ShowResult(State) override { Note("result"); }
+    void ReorderZoneViews(const std::vector<int>& order) override { reorders.push_back(order); }
+    void SetWarZoneDestroyState(int zone) override { destroyed.push_back(zone); }
+};
+
+class PlaybackTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        PlaybackScene::Install(scene);
+        skills.ProcessCSV("ID\tCardOpenDisplay\n301\t0\n");
+        logic = BattleMainLogic::Create();
+        logic->Init("room", 1);
+        data = logic->dataManager();
+        Battle::Testing::StartGame(*data);
+        data->commandManager->commandQueue.clear();
+        proxy.UseDataRoot(data);
+        proxy.OnInit(&connector);
+        BattleModelSource::dataRootOverride = data;
+        BattleModelSource::proxyOverride = &proxy;
+    }
+    void TearDown() override {
+        logic->Destroy();
+        proxy.OnDispose();
+        BattleModelSource::dataRootOverride = nullptr;
+        BattleModelSource::proxyOverride = nullptr;
+        PlaybackScene::Reset();
+    }
+    long Tick() {
+        engine.Tick(kDt);
+        return Platform::Time::frameCount();
+    }
+    // Frames a step lasts when started between two frames: 0 when it ends at once.
+    int FramesOf(Data::BattleTinyProcessData step) {
+        BattleTinyProcessor processor;
+        Platform::RoutineHost host;
+        Platform::RoutineHandle handle = host.StartRoutine(processor.Process(step));
+        int frames = 0;
+        while (handle.isRunning() && frames < 1000) {
+            Tick();
+            ++frames;
+        }
+        return frames;
+    }
+    static Data::BattleTinyProcessData Step(Kind kind, uint64_t handle = 0, int frameCount = 0) {
+        Data::BattleTinyProcessData step;
+        step.type = kind;
+        step.ApplyHandle(handle);
+        step.frameCount = frameCount;
+        return step;
+    }
+    // The frame in which the model first shows `state`, ticking at most `limit` frames.
+    long FrameWhen(const std::function<bool()>& seen, int limit = 100) {
+        for (int i = 0; i < limit; ++i) {
+            const long f = Tick();
+            if (seen()) return f;
+        }
+        return -1;
+    }
+
+    Platform::Engine engine;
+    Battle::Testing::BattleTables tables;
+    Config::SkillTemplateManager skills;
+    std::shared_ptr<RecordingScene> scene = std::make_shared<RecordingScene>();
+    BattleMainLogic* logic = nullptr;
+    Data::BattleDataManager* data = nullptr;
+    Net::GameConnector connector;
+    BattleMsgProxy proxy;
+};
+
+TEST_F(PlaybackTest, StepsLastTheirFrames) {
+    struct Row {
+        Data::BattleTinyProcessData step;
+        int frames;
+    } rows[] = {{Step(Kind::WAIT_FRAME, 0, 0), 2},
+                {Step(Kind::WAIT_FRAME, 0, 3), 5},
+                {Step(Kind::WAIT_FRAME, 0, -1), 1},
+                {Step(Kind::ENTER_ROUNDING, 1), 0},
+                {Step(Kind::APPLY_WAR_ZONE_STATE), 0},
+                {Step(Kind::REFRESH_WAR_ZONE_SCORE_ONLY), 0},
+                {Step(Kind(99)), 0},
+                {Step(Kind::REFRESH_WAR_ZONE), 3}};  // an empty group still runs 0.4 s, its first
+                                                     // frame's step counting
+    for (const Row& row : rows) EXPECT_EQ(FramesOf(row.step), row.frames) << int(row.step.type);
+}
+
+TEST_F(PlaybackTest, EnterRoundingFollowsTheLockFlagAndYieldDispatchLastsTwoFrames) {
+    for (auto [flag, state] :
+         {std::pair{1u, State::ROUND_NONE_INPUT}, {0u, State::ROUNDING}, {7u, State::ROUNDING}}) {
+        EXPECT_EQ(FramesOf(Step(Kind::ENTER_ROUNDING, flag)), 0);
+        EXPECT_EQ(data->gameData->currentState, state) << flag;
+    }
+    Platform::RoutineHost host;
+    auto handle =
+        host.StartRoutine(BattleProcessorHelper::YieldDispatch(EEventType::BATTLE_START, 1));
+    Tick();
+    EXPECT_TRUE(handle.isRunning());
+    Tick();
+    EXPECT_TRUE(handle.isDone());
+}
+
+TEST_F(PlaybackTest, EndTurnSendsTwoFramesLaterOnlyWhileTheRoundIsOpen) {
+    struct Row {
+        const char* name;
+        int clearAfter;  // frames after the press at which the flag is cleared (-1 never)
+        bool leaveRounding;
+        long expected;  // frame offset of the request, -1 none
+    } rows[] = {{"sent", -1, false, 2},
+                {"tutorial clears", 1, false, -1},
+                {"round left meanwhile", -1, true, -1}};
+    for (const Row& row : rows) {
+        data->gameData->currentState = State::ROUNDING;
+        Tick();                 // the loop is idle
+        data->ApplyRoundEnd();  // pressed in the next frame
+        const long c = Platform::Time::frameCount() + 1;
+        long sentAt = -1;
+        for (int i = 0; i < 8; ++i) {
+            const long f = Tick();
+            if (f - c == row.clearAfter) data->SetReqRoundEnable(false);
+            if (row.leaveRounding && f == c) data->gameData->currentState = State::PLAY_ANIM;
+            if (sentAt < 0 && data->gameData->currentState == State::WAIT_PLAY_ANIM) sentAt = f - c;
+        }
+        EXPECT_EQ(sentAt, row.expected) << row.name;
+    }
+}
+
+TEST_F(PlaybackTest, AnOwnCardMoveReachesItsSlotOneFrameLaterAndTheNextCommandWaitsForTheLayout) {
+    const uint64_t card = data->PushCardToWarZone(1001, 601, 2, 1, 1, 0, nullptr, 0,
+                                                  Data::CardRoleData::ProcessSource::SYNC_CARD);
+    data->FindCard(card)->performerHandle = 5;
+    data->commandManager->commandQueue.clear();
+    Tick();
+    data->QueueStep(Kind::CLIENT_MOVE_CARD, card);
+    data->QueueStep(Kind::ENTER_ROUNDING, uint64_t(1));
+    data->gameData->currentState = State::PLAY_ANIM;
+    const long s = Platform::Time::frameCount() + 1;
+    const long next =
+        FrameWhen([&] { return data->gameData->currentState == State::ROUND_NONE_INPUT; });
+    EXPECT_EQ(scene->FrameOf("attach zone dust"), s + 1);
+    EXPECT_EQ(next, s + 7);
+    const glm::vec3 at = scene->views[card]->transform()->position();
+    EXPECT_EQ(at, glm::vec3(1, -1, 0));  // zone 1, own side, slot 0
+}
+
+TEST_F(PlaybackTest, ACardMoveWithoutPlaceOrViewEndsWithALogLine) {
+    Platform::LogCapture log;
+    Tick();  // a frame time to count
+    EXPECT_EQ(FramesOf(Step(Kind::CLIENT_MOVE_CARD, 12345)), 3);  // only the layout pass
+    EXPECT_TRUE(log.Contains("is in no hand or zone"));
+    const uint64_t card = data->PushCardToWarZone(1001, 602, 2, 1, 0, 0, nullptr, 0,
+                                                  Data::CardRoleData::ProcessSource::SYNC_CARD);
+    const int frames = FramesOf(Step(Kind::CLIENT_MOVE_CARD, card));
+    EXPECT_EQ(frames, 40 + 3);  // 5 s at 0.125 s, then the layout pass
+    EXPECT_TRUE(log.Contains("got no view in 5 s"));
+}
+
+TEST_F(PlaybackTest, GameEndPulsesTheWinnersAndSnapsOnlyInTheLastRound) {
+    auto& zones = data->warZoneDataManager->zoneDataArray;
+    zones[0].scores = {3, 3};
+    zones[1].scores = {5, 2};
+    zones[2].scores = {1, 4};
+    struct Row {
+        int round;
+        bool escaped;
+        bool snapped;
+    } rows[] = {{6, false, true}, {5, false, false}, {6, true, false}};
+    for (const Row& row : rows) {
+        scene->pulses.clear();
+        scene->calls.clear();
+        data->gameData->round = row.round;
+        data->gameData->maxGameRound = 6;
+        data->isEscape = row.escaped;
+        data->gameData->snapScore = 1;
+        data->gameData->nextRoundSnapScore = 4;
+        FramesOf(Step(Kind::GAME_END));
+        EXPECT_EQ(scene->pulses,
+                  (std::vector<std::pair<int, ZoneSide>>{{1, ZoneSide::DOWN}, {2, ZoneSide::UP}}));
+        EXPECT_EQ(data->gameData->snapScore, row.snapped ? 4 : 1) << row.round;
+        EXPECT_EQ(scene->FrameOf("snap tip hidden") != -1, row.snapped);
+        EXPECT_NE(scene->FrameOf("result"), -1);
+    }
+}
+
+TEST_F(PlaybackTest, AnUnknownKingPlaysNoCutIn) {
+    Platform::LogCapture log;
+    EXPECT_EQ(FramesOf(Step(Kind::KING_KILL_START_PLAY, 9999)), 0);
+    EXPECT_TRUE(log.Contains("king cut-in: king 9999 is not in the battle"));
+}
+
+// ---- skill and buff records ------------------------------------------------------------------
+
+class RecordPlaybackTest : public PlaybackTest {
+  protected:
+    void SetUp() override {
+        PlaybackTest::SetUp();
+        msg::CSRspBody body;
+        auto* s = body.mutable_rspsyncskillinfo();
+        s->set_skillguid(900);
+        s->set_skillid(301);
+        s->set_type(msg::INIT_WARZONE);
+        s->set_guid(2);
+        proxy.OnSyncSkillInit(Net::MsgNode::CreateFromRsp(msg::RSP_SYNC_SKILL_INIT, body));
+        data->commandManager->commandQueue.clear();
+    }
+};
+
+TEST_F(RecordPlaybackTest, AFirstCardSkillStartsAFrameAfterItsReleaseAndCountsTwoFramesLater) {
+    data->gameData->currentState = State::PLAY_ANIM;
+    msg::CSRspBody body;
+    auto* m = body.mutable_rspcmdmustpushcard();
+    m->set_type(msg::SKILL_EXECUTE);
+    m->set_guid(900);
+    m->set_warzoneguid(1);
+    proxy.OnProcessMsg(Net::MsgNode::CreateFromRsp(msg::RSP_NEXT_MUST_PUSH_CARD, body));
+    msg::CSRspBody later;
+    proxy.OnProcessMsg(Net::MsgNode::CreateFromRsp(msg::RSP_SYNC_NEXT_SNAP_SCORE, later));
+    const uint64_t first = data->skillManager->hashKeyMap().at(900);
+    const long r = Tick();  // released; the skill command waits
+    ASSERT_EQ(data->commandManager->commandQueue.size(), 1u);
+    Tick();  // R+1: taken
+    EXPECT_TRUE(data->commandManager->commandQueue.empty());
+    EXPECT_EQ(data->skillManager->Get(first).data.completeCount, 0);
+    Tick();  // R+2: the routine's frame
+    EXPECT_EQ(data->skillManager->Get(first).data.completeCount, 0);
+    const long r3 = Tick();  // R+3: __ProcessEffect's frame, then counted
+    EXPECT_EQ(data->skillManager->Get(first).data.completeCount, 1);
+    EXPECT_EQ(r3, r + 3);
+    EXPECT_TRUE(data->commandManager->isBusy);
+    Tick();  // R+4: idle, the next message goes
+    EXPECT_FALSE(data->commandManager->isBusy);
+}
+
+TEST_F(RecordPlaybackTest, AnExchangeReordersTheZoneViewsUnlessAnIdRepeats) {
+    auto& store = *data->skillManager;
+    const uint64_t h = store.GetHandleByInstanceId(900);
+    for (auto [ids, expected] :
+         {std::pair{std::array{2, 0, 1}, std::vector<std::vector<int>>{{2, 0, 1}}},
+          {std::array{1, 1, 0}, std::vector<std::vector<int>>{}}}) {
+        scene->reorders.clear();
+        Process::TargetDataHelper::CreateTargetDataHeader(
+            store.Get(h), Process::HeaderType::EXCHANGE_WARZONE_PROCESS,
+            Process::ExchangeWarZoneHeader{ids[0], ids[1], ids[2]}, *data->targetDataComManager,
+            *data->targetListDataComManager,
+            std::span<const Process::CardRow<Process::HeaderType::EXCHANGE_WARZONE_PROCESS>>{});
+        Platform::RoutineHost host;
+        auto run = host.StartRoutine(PresentationPorts::Get().PlaySkill(h));
+        for (int i = 0; i < 10 && run.isRunning(); ++i) Tick();
+        EXPECT_EQ(scene->reorders, expected);
+    }
+}
+
+TEST_F(RecordPlaybackTest, ADestroyRecordHidesOnlyTheCardsThatAreNotImmune) {
+    auto& store = *data->skillManager;
+    const uint64_t h = store.GetHandleByInstanceId(900);
+    const uint64_t a = data->PushCardToWarZone(1001, 611, 2, 1, 0, 1, nullptr, 0,
+                                               Data::CardRoleData::ProcessSource::SYNC_CARD);
+    const uint64_t b = data->PushCardToWarZone(1001, 612, 2, 1, 0, 1, nullptr, 0,
+                                               Data::CardRoleData::ProcessSource::SYNC_CARD);
+    const Process::DestroyCardRow rows[] = {{a, true}, {b, false}};
+    Process::TargetDataHelper::CreateTargetDataHeader(
+        store.Get(h), Process::HeaderType::DESTROY_CARDS_PROCESS, Process::PlaceholderHeader{},
+        *data->targetDataComManager, *data->targetListDataComManager,
+        std::span<const Process::DestroyCardRow>(rows));
+    Platform::RoutineHost host;
+    auto run = host.StartRoutine(PresentationPorts::Get().PlaySkill(h));
+    EXPECT_EQ(data->FindCard(a)->hideState, Data::CardRoleData::HideState::UN_HIDE);
+    EXPECT_EQ(data->FindCard(b)->hideState, Data::CardRoleData::HideState::HIDING);
+    for (int i = 0; i < 10 && run.isRunning(); ++i) Tick();
+    EXPECT_EQ(data->FindCard(a)->hideState, Data::CardRoleData::HideState::UN_HIDE);
+}
+
+TEST_F(RecordPlaybackTest, ARecordWithoutHeaderOrRowsPlaysAsEmpty) {
+    auto& store = *data->skillManager;
+    const uint64_t h = store.GetHandleByInstanceId(900);
+    store.Get(h).header.msgId = Process::HeaderType::HAND_CARDS_PROCESS;
+    store.Get(h).header.dataHandle = 0;
+    Platform::LogCapture log;
+    Platform::RoutineHost host;
+    auto run = host.StartRoutine(PresentationPorts::Get().PlaySkill(h));
+    Tick();
+    EXPECT_TRUE(run.isDone());  // one frame after the empty routine
+    EXPECT_TRUE(log.Contains("has no header; played as empty"));
+    store.Get(h).header.msgId = Process::HeaderType::COUNT;
+    auto run2 = host.StartRoutine(PresentationPorts::Get().PlaySkill(h));
+    Tick();
+    EXPECT_TRUE(run2.isDone());
+}
+
+}  // namespace
+}  // namespace Battle::Presentation
