@@ -6,7 +6,10 @@
 //  - Renderer: enabled flag, sorting layer and order, shared material, property block;
 //  - SpriteRenderer: a sprite tinted by a colour, optionally flipped;
 //  - MeshRenderer: a mesh (the game uses flat planes) with the renderer settings.
+// Enabled renderers on active objects are listed (Renderer::Enabled) so the world draw list
+// (platform/render2d) can project them through the cameras.
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/render/Color.h"
@@ -29,9 +32,14 @@ class Renderer : public Component {
     void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
     bool HasPropertyBlock() const { return !block_.empty(); }
 
+    // Enabled renderers on objects active in the hierarchy, in the order they were enabled.
+    static const std::vector<Renderer*>& Enabled();
+
   protected:
     Renderer() = default;
     Renderer(const Renderer& other) = default;
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
     int sortingLayerID_ = 0;
@@ -60,10 +68,18 @@ class SpriteRenderer final : public Renderer {
     bool flipY_ = false;
 };
 
+// Draws a flat plane lying in its object's local x-z plane, `planeSize` units on a side (the
+// game's planes are 10 by 10), textured by "_MainTex" with "_MainTex_ST" (scale xy, offset zw) and
+// tinted by "_Color", each read from the property block first, then the shared material.
 class MeshRenderer final : public Renderer {
   public:
     MeshRenderer() = default;
     MeshRenderer(const MeshRenderer& other) = default;
+    glm::vec2 planeSize() const { return planeSize_; }
+    void SetPlaneSize(glm::vec2 size) { planeSize_ = size; }
+
+  private:
+    glm::vec2 planeSize_{10.0f, 10.0f};
 };
 
 class SortingGroup final : public Component {

@@ -3,6 +3,7 @@
 #include "platform/input/InputDevice.h"
 #include "platform/log/Log.h"
 #include "platform/render/Screen.h"
+#include "platform/render2d/WorldDrawList.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/ui/UISystem.h"
@@ -112,16 +113,21 @@ void SdlFrontEnd::PollEvents() {
     }
 }
 
+const DrawList& SdlFrontEnd::FrameList() {
+    // The battle scene's renderers first, then the user interface on top.
+    WorldDrawList::ComposeFrame(UISystem::Current().drawList(), frame_);
+    return frame_;
+}
+
 void SdlFrontEnd::Render() {
-    drawer_->Draw(UISystem::Current().drawList(), glm::vec2(Screen::width(), Screen::height()),
-                  options_.background);
+    drawer_->Draw(FrameList(), glm::vec2(Screen::width(), Screen::height()), options_.background);
     if (window_) SDL_RenderPresent(sdlRenderer_);
     ++framesDrawn_;
 }
 
 std::vector<std::uint8_t> SdlFrontEnd::ReadPixels(int& width, int& height) {
     if (window_)
-        drawer_->Draw(UISystem::Current().drawList(), glm::vec2(Screen::width(), Screen::height()),
+        drawer_->Draw(FrameList(), glm::vec2(Screen::width(), Screen::height()),
                       options_.background);
     width = height = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);

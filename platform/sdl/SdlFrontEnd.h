@@ -60,6 +60,8 @@ class SdlFrontEnd {
     bool Init();
     void PollEvents();
     void UpdateScreenFromOutput();
+    // This frame's world quads followed by the user interface's.
+    const DrawList& FrameList();
 
     Engine& engine_;
     FrontEndOptions options_;
@@ -73,6 +75,7 @@ class SdlFrontEnd {
     HookToken pollHook_ = 0;
     HookToken drawHook_ = 0;
     long framesDrawn_ = 0;
+    DrawList frame_;
 };
 
 }  // namespace Platform

@@ -210,4 +210,12 @@ void TweenAnimation::ChangeEndValue(glm::vec3 end) {
     if (v3_ && v3_->isActive()) v3_->ChangeEndValue(end);
 }
 
+void TweenAnimation::SetTarget(GameObject* newTarget) {
+    if (target.get() == newTarget && (newTarget || !target)) return;
+    target = Ref<GameObject>(newTarget);
+    if (tween_) tween_->Kill();
+    tween_.reset();
+    v3_.reset();
+}
+
 }  // namespace Platform

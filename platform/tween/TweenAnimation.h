@@ -79,6 +79,12 @@ class TweenAnimation : public Component {
     int RewindById(std::string_view id);
     // A new end value for the next and the running tween.
     void ChangeEndValue(glm::vec3 end);
+    // Points the animation at another object (null: its own). A built tween that moved the old
+    // target is dropped, so the next play builds one on the new target; the same target keeps
+    // the built tween, which restarts without allocating.
+    void SetTarget(GameObject* newTarget);
+    // Whether a tween was ever built (and not dropped by a retarget).
+    bool wasCreated() const { return tween_ != nullptr; }
 
   protected:
     void Start() override;

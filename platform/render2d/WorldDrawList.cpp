@@ -1,0 +1,269 @@
+#include "platform/render2d/WorldDrawList.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/font/Font.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SortingLayer.h"
+#include "platform/render2d/LineRenderer.h"
+#include "platform/render2d/TextMesh.h"
+
+namespace Platform {
+
+namespace {
+
+struct Keyed {
+    int layerValue;
+    int order;
+    int innerOrder;
+    float distance;
+    size_t sequence;
+    DrawQuad quad;
+};
+
+// The sorting of a renderer: its group's when a SortingGroup sits on its object or above.
+void SortingOf(const Renderer& r, int& layerValue, int& order, int& inner) {
+    inner = 0;
+    for (Transform* t = r.transform(); t; t = t->parent()) {
+        if (auto* g = t->gameObject()->GetComponent<SortingGroup>(); g && g->enabled()) {
+            layerValue = SortingLayer::GetLayerValueFromID(g->sortingLayerID());
+            order = g->sortingOrder();
+            inner = r.sortingOrder();
+            return;
+        }
+    }
+    layerValue = SortingLayer::GetLayerValueFromID(r.sortingLayerID());
+    order = r.sortingOrder();
+}
+
+// Projects four world corners (bl, tl, tr, br); false when any lies behind the camera.
+bool Project(const Camera& cam, const std::array<glm::vec3, 4>& world, DrawQuad& q,
+             float& distance) {
+    float sum = 0;
+    for (int i = 0; i < 4; ++i) {
+        glm::vec3 s = cam.WorldToScreenPoint(world[i]);
+        if (s.z <= cam.nearClipPlane() || s.z > cam.farClipPlane()) return false;
+        q.corners[i] = glm::vec2(s.x, s.y);
+        sum += s.z;
+    }
+    distance = sum * 0.25f;
+    glm::vec2 lo = q.corners[0], hi = q.corners[0];
+    for (const auto& c : q.corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    q.rect = Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return true;
+}
+
+std::array<glm::vec3, 4> LocalRect(const Transform& t, glm::vec2 min, glm::vec2 max) {
+    return {t.TransformPoint({min.x, min.y, 0}), t.TransformPoint({min.x, max.y, 0}),
+            t.TransformPoint({max.x, max.y, 0}), t.TransformPoint({max.x, min.y, 0})};
+}
+
+// A property from the block, else the shared material.
+template <typename Get>
+auto Prop(const Renderer& r, std::string_view name, Get get) {
+    if (r.propertyBlock().HasProperty(name)) return get(r.propertyBlock());
+    if (r.sharedMaterial() && r.sharedMaterial()->HasProperty(name))
+        return get(r.sharedMaterial()->properties());
+    return get(MaterialProperties{});
+}
+
+// Decodes one UTF-8 code point at `i` (advancing it); bad bytes give U+FFFD.
+char32_t NextCode(const std::string& s, size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i++]);
+    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return c;
+}
+
+class Collector {
+  public:
+    Collector(const Camera& cam, std::vector<Keyed>& out) : cam_(cam), out_(out) {}
+
+    void Add(const Renderer& r, size_t seq) {
+        SortingOf(r, layer_, order_, inner_);
+        seq_ = seq;
+        if (auto* s = dynamic_cast<const SpriteRenderer*>(&r)) return AddSprite(*s);
+        if (auto* m = dynamic_cast<const MeshRenderer*>(&r)) return AddPlane(*m);
+        if (auto* t = dynamic_cast<const TextMesh*>(&r)) return AddText(*t);
+        if (auto* l = dynamic_cast<const LineRenderer*>(&r)) return AddLine(*l);
+    }
+
+  private:
+    void Push(DrawQuad& q, const std::array<glm::vec3, 4>& world, const Object* source) {
+        float distance = 0;
+        if (!Project(cam_, world, q, distance)) return;
+        q.sortingLayerValue = layer_;
+        q.sortingOrder = order_;
+        q.source = source;
+        out_.push_back(Keyed{layer_, order_, inner_, distance, seq_, q});
+    }
+
+    void AddSprite(const SpriteRenderer& r) {
+        const Sprite* sprite = r.sprite().get();
+        if (!sprite) return;
+        const glm::vec2 size = sprite->worldSize();
+        const glm::vec2 min = -sprite->pivot() * size;
+        DrawQuad q;
+        q.uv = sprite->uv();
+        if (r.flipX()) {
+            std::swap(q.uv[0], q.uv[3]);
+            std::swap(q.uv[1], q.uv[2]);
+        }
+        if (r.flipY()) {
+            std::swap(q.uv[0], q.uv[1]);
+            std::swap(q.uv[2], q.uv[3]);
+        }
+        q.color = r.color();
+        q.texture = sprite->texture().get();
+        q.material = r.sharedMaterial().get();
+        Push(q, LocalRect(*r.transform(), min, min + size), &r);
+    }
+
+    void AddPlane(const MeshRenderer& r) {
+        const Transform& t = *r.transform();
+        const glm::vec2 h = r.planeSize() * 0.5f;
+        // The plane lies in local x-z; its texture's v runs along +z.
+        const std::array<glm::vec3, 4> world = {
+            t.TransformPoint({-h.x, 0, -h.y}), t.TransformPoint({-h.x, 0, h.y}),
+            t.TransformPoint({h.x, 0, h.y}), t.TransformPoint({h.x, 0, -h.y})};
+        DrawQuad q;
+        auto texture = Prop(r, "_MainTex",
+                            [](const MaterialProperties& p) { return p.GetTexture("_MainTex"); });
+        glm::vec4 st = Prop(r, "_MainTex_ST", [](const MaterialProperties& p) {
+            return p.HasProperty("_MainTex_ST") ? p.GetVector("_MainTex_ST")
+                                                : glm::vec4(1, 1, 0, 0);
+        });
+        const std::array<glm::vec2, 4> unit = {glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(1, 1),
+                                               glm::vec2(1, 0)};
+        for (int i = 0; i < 4; ++i)
+            q.uv[i] = unit[i] * glm::vec2(st.x, st.y) + glm::vec2(st.z, st.w);
+        q.color =
+            Prop(r, "_Color", [](const MaterialProperties& p) { return p.GetColor("_Color"); });
+        q.texture = texture.get();
+        q.material = r.sharedMaterial().get();
+        Push(q, world, &r);
+    }
+
+    void AddText(const TextMesh& r) {
+        if (r.text().empty()) return;
+        const Transform& t = *r.transform();
+        // Pixel size from the projected height of one line, so the glyphs are sharp on screen.
+        const glm::vec3 a = cam_.WorldToScreenPoint(t.TransformPoint({0, 0, 0}));
+        const glm::vec3 b = cam_.WorldToScreenPoint(t.TransformPoint({0, r.characterSize(), 0}));
+        const int px = std::clamp(int(std::lround(glm::length(glm::vec2(b - a)))), 4, 256);
+        const FontSize& face = Font::Default()->AtSize(px);
+        const float unit = r.characterSize() / face.lineHeight();  // world units per pixel
+        std::vector<std::string> lines(1);
+        for (char c : r.text()) {
+            if (c == '\n')
+                lines.emplace_back();
+            else
+                lines.back() += c;
+        }
+        float baseline = (float(lines.size()) * face.lineHeight()) * 0.5f - face.ascender();
+        for (const std::string& line : lines) {
+            float width = 0;
+            for (size_t i = 0; i < line.size();) width += face.Glyph(NextCode(line, i)).advance;
+            float pen = r.alignment() == TextMeshAlignment::Left     ? 0.0f
+                        : r.alignment() == TextMeshAlignment::Center ? -width * 0.5f
+                                                                     : -width;
+            for (size_t i = 0; i < line.size();) {
+                const char32_t code = NextCode(line, i);
+                const GlyphMetrics& g = face.Glyph(code);
+                if (g.width > 0 && g.height > 0) {
+                    const glm::vec2 min((pen + g.bearingX) * unit,
+                                        (baseline + g.bearingY - g.height) * unit);
+                    const glm::vec2 max(min.x + g.width * unit, min.y + g.height * unit);
+                    DrawQuad q;
+                    q.uv = {glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0)};
+                    q.color = r.color();
+                    q.glyphFont = &face;
+                    q.glyph = code;
+                    Push(q, LocalRect(t, min, max), &r);
+                }
+                pen += g.advance;
+            }
+            baseline -= face.lineHeight();
+        }
+    }
+
+    void AddLine(const LineRenderer& r) {
+        const auto& pts = r.positions();
+        if (pts.size() < 2) return;
+        const Transform& t = *r.transform();
+        const float total = float(pts.size() - 1);
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            const glm::vec3 p0 = r.useWorldSpace() ? pts[i] : t.TransformPoint(pts[i]);
+            const glm::vec3 p1 = r.useWorldSpace() ? pts[i + 1] : t.TransformPoint(pts[i + 1]);
+            const glm::vec3 along = p1 - p0;
+            if (glm::length(along) <= 0) continue;
+            // Widen across the segment, in the plane facing the camera.
+            glm::vec3 side = glm::cross(along, cam_.transform()->forward());
+            if (glm::length(side) <= 0) continue;
+            side = glm::normalize(side);
+            const float w0 = glm::mix(r.startWidth(), r.endWidth(), float(i) / total) * 0.5f;
+            const float w1 = glm::mix(r.startWidth(), r.endWidth(), float(i + 1) / total) * 0.5f;
+            DrawQuad q;
+            q.color = r.color();
+            q.material = r.sharedMaterial().get();
+            Push(q, {p0 - side * w0, p1 - side * w1, p1 + side * w1, p0 + side * w0}, &r);
+        }
+    }
+
+    const Camera& cam_;
+    std::vector<Keyed>& out_;
+    int layer_ = 0, order_ = 0, inner_ = 0;
+    size_t seq_ = 0;
+};
+
+}  // namespace
+
+void WorldDrawList::BuildForCamera(const Camera& camera, DrawList& out) {
+    static thread_local std::vector<Keyed> keyed;
+    keyed.clear();
+    Collector collect(camera, keyed);
+    const auto& renderers = Renderer::Enabled();
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        const Renderer* r = renderers[i];
+        const GameObject* go = r->gameObject();
+        if (!go || !go->activeInHierarchy()) continue;
+        if (!(camera.cullingMask() & (1 << go->layer()))) continue;
+        collect.Add(*r, i);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.innerOrder != b.innerOrder) return a.innerOrder < b.innerOrder;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.sequence < b.sequence;
+    });
+    for (const Keyed& k : keyed) out.Add() = k.quad;
+}
+
+void WorldDrawList::Build(DrawList& out) {
+    out.Clear();
+    for (const Camera* cam : Camera::allCameras()) {
+        if (cam->targetTexture()) continue;
+        BuildForCamera(*cam, out);
+    }
+}
+
+void WorldDrawList::ComposeFrame(const DrawList& ui, DrawList& out) {
+    Build(out);
+    for (const DrawQuad& q : ui.quads()) out.Add() = q;
+}
+
+}  // namespace Platform

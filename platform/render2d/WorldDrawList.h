@@ -1,0 +1,26 @@
+#pragma once
+// The battle scene's renderers as screen quads: every enabled renderer (sprites, planes, text
+// meshes, lines) on an active object is projected through each camera that sees its layer
+// (cameras in ascending depth, none that draws to a texture), its corners turned into screen
+// pixels. Within a camera quads sort by sorting layer, then sorting order (a SortingGroup above a
+// renderer sorts its subtree as one block at the group's layer and order), then farther first,
+// then the order the renderers were enabled. The frame's picture is the world quads, then the
+// user interface's (ComposeFrame), which is what the window layer draws.
+#include "platform/render/DrawList.h"
+
+namespace Platform {
+
+class Camera;
+class Renderer;
+
+class WorldDrawList {
+  public:
+    // Refills `out` (cleared first) with the world quads of every camera.
+    static void Build(DrawList& out);
+    // The quads of one camera appended to `out`, sorted.
+    static void BuildForCamera(const Camera& camera, DrawList& out);
+    // `out` = the world quads, then the quads of `ui`.
+    static void ComposeFrame(const DrawList& ui, DrawList& out);
+};
+
+}  // namespace Platform

@@ -1,0 +1,158 @@
+// The world draw list: sprites, planes, text and lines projected through the cameras that see
+// their layer, sorted by sorting layer, order, sorting group and distance.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SortingLayer.h"
+#include "platform/render2d/LineRenderer.h"
+#include "platform/render2d/TextMesh.h"
+#include "platform/render2d/WorldDrawList.h"
+#include "platform/tween/TweenAnimation.h"
+
+namespace Platform {
+namespace {
+
+class WorldDrawListTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto* go = GameObject::Create("cam");
+        go->SetTag("MainCamera");
+        go->transform()->SetPosition({0, 0, -10});
+        cam = go->AddComponent<Camera>();
+        sprite = Sprite::Create(Texture2D::Create(200, 100));
+    }
+    SpriteRenderer* AddSprite(const char* name, glm::vec3 at, int order = 0) {
+        auto* go = GameObject::Create(name);
+        go->transform()->SetPosition(at);
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->SetSprite(sprite);
+        r->SetSortingOrder(order);
+        return r;
+    }
+    std::vector<std::string> Names() {
+        WorldDrawList::Build(list);
+        std::vector<std::string> names;
+        for (const DrawQuad& q : list.quads())
+            names.push_back(static_cast<const Component*>(q.source)->name());
+        return names;
+    }
+    Engine engine;
+    Camera* cam = nullptr;
+    std::shared_ptr<Sprite> sprite;
+    DrawList list;
+};
+
+TEST_F(WorldDrawListTest, SpriteCornersAreProjectedAroundItsPivot) {
+    AddSprite("a", {0, 0, 0});
+    WorldDrawList::Build(list);
+    ASSERT_EQ(list.size(), 1u);
+    const DrawQuad& q = list[0];
+    // 200 x 100 pixels at 100 per unit: 2 x 1 world units, centred on the screen's centre.
+    const glm::vec3 bl = cam->WorldToScreenPoint({-1, -0.5f, 0});
+    const glm::vec3 tr = cam->WorldToScreenPoint({1, 0.5f, 0});
+    EXPECT_NEAR(q.corners[0].x, bl.x, 1e-3f);
+    EXPECT_NEAR(q.corners[0].y, bl.y, 1e-3f);
+    EXPECT_NEAR(q.corners[2].x, tr.x, 1e-3f);
+    EXPECT_NEAR(q.corners[2].y, tr.y, 1e-3f);
+    EXPECT_EQ(q.texture, sprite->texture().get());
+}
+
+TEST_F(WorldDrawListTest, SortedByLayerOrderGroupThenFartherFirst) {
+    SortingLayer::ResetForTests();
+    const int top = SortingLayer::Add("Top");
+    AddSprite("near", {0, 0, 1});
+    AddSprite("far", {0, 0, 5});
+    AddSprite("high", {0, 0, 9}, 3);
+    AddSprite("top", {0, 0, 20})->SetSortingLayerID(top);
+    auto* group = AddSprite("group", {0, 0, 30}, -5);
+    group->gameObject()->AddComponent<SortingGroup>()->SetSortingOrder(2);
+    auto* child = AddSprite("child", {0, 0, 0}, 9);
+    child->transform()->SetParent(group->transform());
+    auto* hidden = AddSprite("disabled", {0, 0, 0});
+    hidden->SetEnabled(false);
+    auto* layered = AddSprite("culled", {0, 0, 0});
+    layered->gameObject()->SetLayer(7);
+    cam->SetCullingMask(~(1 << 7));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"far", "near", "group", "child", "high", "top"}));
+    SortingLayer::ResetForTests();
+}
+
+TEST_F(WorldDrawListTest, PlanesTextAndLinesMakeQuads) {
+    auto* plane = GameObject::Create("plane");
+    auto* mesh = plane->AddComponent<MeshRenderer>();
+    plane->transform()->SetLocalEulerAngles({-90, 0, 0});  // local z up the screen
+    plane->transform()->SetLocalScale({0.2f, 1, 0.1f});
+    MaterialPropertyBlock block;
+    block.SetTexture("_MainTex", sprite->texture());
+    block.SetVector("_MainTex_ST", {0.5f, 0.5f, 0.25f, 0.5f});
+    block.SetColor("_Color", {1, 0, 0, 1});
+    mesh->SetPropertyBlock(block);
+    WorldDrawList::Build(list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NEAR(list[0].rect.width / list[0].rect.height, 2.f, 1e-3f);
+    EXPECT_NEAR(list[0].uv[2].x, 0.75f, 1e-5f);
+    EXPECT_NEAR(list[0].uv[2].y, 1.0f, 1e-5f);
+    EXPECT_EQ(list[0].color, Color(1, 0, 0, 1));
+    plane->SetActive(false);
+
+    auto* text = GameObject::Create("text")->AddComponent<TextMesh>();
+    text->SetText("AB");
+    WorldDrawList::Build(list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].glyph, U'A');
+    EXPECT_LT(list[0].rect.x, list[1].rect.x);
+    EXPECT_NE(list[0].glyphFont, nullptr);
+    text->SetEnabled(false);
+
+    auto* line = GameObject::Create("line")->AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    WorldDrawList::Build(list);
+    EXPECT_EQ(list.size(), 2u);
+}
+
+TEST_F(WorldDrawListTest, ComposeFrameDrawsTheInterfaceOnTop) {
+    AddSprite("a", {0, 0, 0});
+    DrawList ui, frame;
+    ui.Add().color = Color(0, 1, 0, 1);
+    WorldDrawList::ComposeFrame(ui, frame);
+    ASSERT_EQ(frame.size(), 2u);
+    EXPECT_EQ(frame[1].color, Color(0, 1, 0, 1));
+}
+
+TEST_F(WorldDrawListTest, TweenAnimationRetargetsAndReusesItsTween) {
+    auto* clip = GameObject::Create("clip");
+    auto* anim = clip->AddComponent<TweenAnimation>();
+    anim->animationType = TweenAnimationType::Move;
+    anim->autoGenerate = false;
+    anim->autoPlay = false;
+    anim->autoKill = false;
+    anim->duration = 0.5f;
+    anim->endValueV3 = {4, 0, 0};
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b");
+    engine.Tick(0.1f);
+    EXPECT_FALSE(anim->wasCreated());
+    EXPECT_FALSE(anim->isComplete());  // never created: not complete
+    anim->SetTarget(a);
+    EXPECT_EQ(anim->RestartById(""), 1);
+    for (int i = 0; i < 6; ++i) engine.Tick(0.1f);
+    EXPECT_TRUE(anim->isComplete());
+    EXPECT_NEAR(a->transform()->position().x, 4.f, 1e-5f);
+    Tween* built = anim->tween();
+    anim->SetTarget(a);  // same target: kept
+    EXPECT_EQ(anim->tween(), built);
+    anim->SetTarget(b);
+    EXPECT_FALSE(anim->wasCreated());
+    anim->ChangeEndValue({0, 2, 0});
+    anim->Restart();
+    for (int i = 0; i < 6; ++i) engine.Tick(0.1f);
+    EXPECT_NEAR(b->transform()->position().y, 2.f, 1e-5f);
+    EXPECT_NEAR(a->transform()->position().x, 4.f, 1e-5f);
+    built = anim->tween();
+    anim->Restart();
+    EXPECT_EQ(anim->tween(), built);  // restarted in place
+}
+
+}  // namespace
+}  // namespace Platform
