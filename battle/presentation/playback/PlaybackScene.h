@@ -101,6 +101,15 @@ class IPlaybackScene {
     virtual bool PlayGameStartTweens() { return false; }
     virtual void ShowResult(Data::BattleGameData::State state) {}
 
+    // ---- zone picking and tips ---------------------------------------------------------------
+    // Tips on every zone whose bit is set; all hidden.
+    virtual void ShowZoneTip(int flag) {}
+    virtual void ClearZoneTip() {}
+    // The war-zone picker: the zone under `probe` (-1 none) while picking.
+    virtual void StartZonePick(Platform::Transform* probe, glm::vec3 size, int layerMask) {}
+    virtual int PickedZone() { return -1; }
+    virtual void ClearZonePick() {}
+
     // ---- HUD ----------------------------------------------------------------------------------
     virtual Platform::Routine HudGameStart();
     virtual Platform::Routine HudRoundStart(int32_t round);

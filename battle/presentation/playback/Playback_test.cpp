@@ -11,6 +11,7 @@
 #include "battle/logic/process/TargetData.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/PresentationPorts.h"
+#include "battle/presentation/hud/BattleMainUI.h"
 #include "battle/presentation/playback/BattleTinyProcessor.h"
 #include "battle/presentation/playback/PlaybackCommon.h"
 #include "battle/presentation/playback/PlaybackScene.h"
@@ -19,6 +20,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Slider.h"
+#include "platform/ui/graphics/Text.h"
+#include "shell/ShellTestFixtures.h"
 #include "shell/net/GameConnector.h"
 
 namespace Battle::Presentation {
@@ -60,6 +65,8 @@ struct RecordingScene : IPlaybackScene {
     void StartScorePulse(int zone, ZoneSide side) override { pulses.push_back({zone, side}); }
     void HudSetNextRoundSnapHide() override { Note("snap tip hidden"); }
     void ShowResult(State) override { Note("result"); }
+    int picked = -1;
+    int PickedZone() override { return picked; }
     void ReorderZoneViews(const std::vector<int>& order) override { reorders.push_back(order); }
     void SetWarZoneDestroyState(int zone) override { destroyed.push_back(zone); }
 };
@@ -204,7 +211,7 @@ TEST_F(PlaybackTest, AnOwnCardMoveReachesItsSlotOneFrameLaterAndTheNextCommandWa
 
 TEST_F(PlaybackTest, ACardMoveWithoutPlaceOrViewEndsWithALogLine) {
     Platform::LogCapture log;
-    Tick();  // a frame time to count
+    Tick();                                                       // a frame time to count
     EXPECT_EQ(FramesOf(Step(Kind::CLIENT_MOVE_CARD, 12345)), 3);  // only the layout pass
     EXPECT_TRUE(log.Contains("is in no hand or zone"));
     const uint64_t card = data->PushCardToWarZone(1001, 602, 2, 1, 0, 0, nullptr, 0,
@@ -344,6 +351,124 @@ TEST_F(RecordPlaybackTest, ARecordWithoutHeaderOrRowsPlaysAsEmpty) {
     auto run2 = host.StartRoutine(PresentationPorts::Get().PlaySkill(h));
     Tick();
     EXPECT_TRUE(run2.isDone());
+}
+
+// ---- HUD ---------------------------------------------------------------------------------------
+
+class HudTest : public PlaybackTest {
+  protected:
+    void SetUp() override {
+        PlaybackTest::SetUp();
+        tables.kings.ProcessCSV(
+            "ID\tSkillID_1\tSkillType\n11\t7\t1\n12\t0\t0\n");  // own king: zone-targeted
+        Battle::Testing::StartGame(*data);
+        data->commandManager->commandQueue.clear();
+        Game::ShellHooks::SetTips(tips);
+        auto* go = Platform::GameObject::Create("hud");
+        hud = go->AddComponent<BattleMainUI>();
+        endText = Platform::GameObject::CreateUI("end")->AddComponent<Platform::Text>();
+        endButton = Platform::GameObject::CreateUI("endButton")->AddComponent<Platform::Button>();
+        bar = Platform::GameObject::CreateUI("bar")->AddComponent<Platform::Slider>();
+        arrow = Platform::GameObject::Create("arrow");
+        arrow->SetActive(false);
+        hud->uiEndTrunText = Platform::Ref<Platform::Text>(endText);
+        hud->uiEndTurn = Platform::Ref<Platform::Button>(endButton);
+        hud->uiProgress = Platform::Ref<Platform::Slider>(bar);
+        hud->uiSkillArrow = Platform::Ref<Platform::GameObject>(arrow);
+        hud->uiSelfKingNode =
+            Platform::Ref<Platform::GameObject>(Platform::GameObject::Create("k"));
+        hud->sourceTurn = "Round {0}";
+        Platform::RoutineHost host;
+        host.StartRoutine(hud->OnInitInfomation());
+        host.StartRoutine(hud->ApplyGameStart());
+        Tick();
+    }
+    void TearDown() override {
+        Game::ShellHooks::SetTips(nullptr);
+        PlaybackTest::TearDown();
+    }
+    std::shared_ptr<Game::Testing::RecordingTips> tips =
+        std::make_shared<Game::Testing::RecordingTips>();
+    BattleMainUI* hud = nullptr;
+    Platform::Text* endText = nullptr;
+    Platform::Button* endButton = nullptr;
+    Platform::Slider* bar = nullptr;
+    Platform::GameObject* arrow = nullptr;
+};
+
+TEST_F(HudTest, TwoEndTurnPressesWithinASecondQueueOneRoundEnd) {
+    data->playerDataManager->playerDataArray[0].SetRoundTime(100.f);
+    data->gameData->currentState = State::ROUNDING;
+    Tick();  // the HUD reads ROUNDING
+    auto queued = [&] { return data->commandManager->commandQueue.size(); };
+    hud->OnEndRoundClick();
+    EXPECT_EQ(queued(), 1u);
+    data->commandManager->commandQueue.clear();
+    for (int i = 0; i < 7; ++i) Tick();  // 0.875 s
+    hud->OnEndRoundClick();              // within the second: ignored
+    EXPECT_EQ(queued(), 0u);
+    Tick();
+    hud->OnEndRoundClick();  // past the second: accepted
+    EXPECT_EQ(queued(), 1u);
+}
+
+TEST_F(HudTest, EndTurnLabelAndTimerBarFollowTheState) {
+    Platform::RoutineHost host;
+    auto banner = host.StartRoutine(hud->ApplyRoundStart(2));
+    for (int i = 0; i < 10 && banner.isRunning(); ++i) Tick();
+    EXPECT_EQ(endText->text(), "结束回合");
+    EXPECT_TRUE(endButton->interactable());
+    auto& self = data->playerDataManager->playerDataArray[0];
+    self.SetRoundTime(20.f);
+    data->gameData->currentState = State::ROUNDING;
+    self.currentRoundTime = 5.f;
+    Tick();
+    EXPECT_FLOAT_EQ(bar->value(), 1.f - self.currentRoundTime / 20.f);
+    self.currentRoundTime = 30.f;
+    Tick();
+    EXPECT_FLOAT_EQ(bar->value(), 0.f);
+    data->gameData->currentState = State::WAIT_PLAY_ANIM;
+    Tick();
+    EXPECT_EQ(endText->text(), "等待中");
+    EXPECT_FALSE(endButton->interactable());
+    EXPECT_FALSE(bar->gameObject()->activeSelf());
+}
+
+TEST_F(HudTest, EscapeOffersItsTipAndASnapRoundBlocksIt) {
+    hud->OnEscapeClick();
+    ASSERT_EQ(tips->opened.size(), 1u);
+    EXPECT_EQ(tips->opened[0].id, 1010001);
+    tips->opened[0].actions[1]();  // no connection: not marked escaped
+    EXPECT_FALSE(data->isEscape);
+    data->gameData->snapRound = data->gameData->round;
+    Platform::RoutineHost host;
+    host.StartRoutine(hud->ApplyGameStart());
+    Tick();
+    hud->OnEscapeClick();
+    ASSERT_EQ(tips->opened.size(), 2u);
+    EXPECT_EQ(tips->opened[1].id, 1010002);
+}
+
+TEST_F(HudTest, AZoneTargetedKingSkillIsUsedOnlyOnAZone) {
+    data->playerDataManager->playerDataArray[0].SetRoundTime(100.f);
+    data->gameData->currentState = State::ROUNDING;
+    Tick();
+    struct Row {
+        int picked;
+        size_t staged;
+    } rows[] = {{-1, 0}, {2, 1}};
+    for (const Row& row : rows) {
+        scene->picked = row.picked;
+        hud->OnKingBeginDrag();
+        Tick();  // the arrow shows, picking starts
+        EXPECT_TRUE(arrow->activeSelf());
+        hud->OnKingDrop();
+        Tick();  // resolved
+        EXPECT_FALSE(arrow->activeSelf());
+        EXPECT_EQ(data->inputData->commandStack.size(), row.staged) << row.picked;
+    }
+    ASSERT_EQ(data->inputData->commandStack.size(), 1u);
+    EXPECT_EQ(data->inputData->commandStack[0].targetWarZoneIndex, 2);
 }
 
 }  // namespace

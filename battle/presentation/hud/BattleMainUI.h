@@ -1,0 +1,105 @@
+#pragma once
+// The battle's head-up display: round, energy and the round timer bar, the end-turn button with
+// its one-second guard, the king skill (by click or by dragging onto a war zone), undo, snap,
+// escape with its confirmation tips, the leave-battle button after the result, and the round
+// banners. Its controls test the game state read in its last update; each update runs late in the
+// frame, after the battle world's systems. The layout is content (content/UI/Battle/BattleMainUI).
+//
+// The king cast panels (KingTimeLineUIBase and four named panels) carry no behaviour.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/routine/Routine.h"
+#include "shell/ui/windows/SimpleModeUI.h"
+
+namespace Platform {
+class Text;
+class Slider;
+class Button;
+}  // namespace Platform
+
+namespace Config {
+struct KingConfig;
+}
+
+namespace Battle::Presentation {
+
+class BattleMainUI : public Platform::Component {
+  public:
+    static constexpr float SNAP_WINDOW_SHOW_TIME = 15.0f;
+    // Tip ids of the escape confirmation: escape possible, and escape blocked by a snap.
+    static constexpr int kEscapeTip = 1010001;
+    static constexpr int kEscapeBlockedTip = 1010002;
+
+    BattleMainUI() = default;
+    BattleMainUI(const BattleMainUI&) = default;
+
+    // ---- set in the layout ----
+    Platform::Ref<Platform::Text> uiTextEngery, uiTextRound, uiEndTrunText, uiNormalTurnText;
+    Platform::Ref<Platform::Text> uiNextRoundText, uiSnapScoreText, uiEnemyName;
+    Platform::Ref<Platform::Slider> uiProgress;
+    Platform::Ref<Platform::Button> uiEndTurn, uiEscape;
+    Platform::Ref<Platform::GameObject> uiFinalTurn, uiNextRoundTipWindow, nextRoundSnapEffect;
+    Platform::Ref<Platform::GameObject> uiSelfKingNode, uiEnemyKingNode, uiSkillArrow;
+    Platform::Ref<Platform::GameObject> playerSnapEffect, snapKeepEffect, uiEnterHomeWindow;
+    // The round banner format (argument 0: the round); the language text of "UI_BattleMain_7".
+    std::string sourceTurn;
+
+    // ---- called by playback ----
+    Platform::Routine OnInitInfomation();
+    Platform::Routine ApplyGameStart();
+    Platform::Routine ApplyRoundStart(int32_t round);
+    void OnPlayerSnap();
+    void OnDoubleSnap();
+    void SetNextRoundSnapHide();
+
+    // ---- bound to the controls ----
+    void OnEndRoundClick();
+    void OnKingSkillClick();
+    void OnUnDoAll();
+    void OnKingBeginDrag();
+    void OnKingDrop() { isSkillPanelDrag_ = false; }
+    void OnKingClick();
+    void OnEnemyKingClick();
+    void OnSnapClick();
+    void OnSnapCancelClick();
+    void OnEscapeClick();
+    void OnEnterHomeClick();
+    void TempGetWin();
+
+    [[nodiscard]] bool isEscapeDisabled() const { return isEscapeDisabled_; }
+
+  protected:
+    void LateUpdate() override;
+
+  private:
+    void SetEscapeEnabled(bool isEnabled);
+    void KingSkillDrag();
+    void ClearCurrentKing(bool isDrop);
+
+    int32_t currentRound_ = 0, currentEngery_ = 0;
+    int32_t currentState_ = 0;
+    int32_t attachNextScore_ = -1, attachCurrentScore_ = 1;
+    int32_t selfKingSkillState_ = -1;
+    bool isEscapeDisabled_ = false;
+    bool isSkillPanelDrag_ = false;
+    float currentClickTime_ = -1.0f;
+    const Config::KingConfig* selfKingConfig_ = nullptr;
+    const Config::KingConfig* enemyKingConfig_ = nullptr;
+    Platform::Ref<Platform::GameObject> skillAttachTransform_;
+};
+
+// The king cast panels: a show and a leave that each wait one frame.
+class KingTimeLineUIBase : public UI::SimpleModeUI {
+  public:
+    Platform::Routine OnShow(std::any parameter) override;
+    Platform::Routine OnLeave() override;
+};
+class KingTimeLineUI_ShenZhou1 : public KingTimeLineUIBase {};
+class KingTimeLineUI_ShiLeYuan1 : public KingTimeLineUIBase {};
+class KingTimeLineUI_SuoLuoMen1 : public KingTimeLineUIBase {};
+class KingTimeLineUI_XiuLuoDao1 : public KingTimeLineUIBase {};
+
+}  // namespace Battle::Presentation
