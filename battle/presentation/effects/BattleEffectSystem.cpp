@@ -2,6 +2,7 @@
 
 #include "battle/logic/process/TargetData.h"
 #include "battle/presentation/BattleSystems.h"
+#include "battle/presentation/effects/EffectTimelineClips.h"
 #include "battle/presentation/playback/PlaybackScene.h"
 #include "containers/GLog.h"
 #include "platform/core/GameObject.h"
@@ -40,6 +41,7 @@ bool RecordGone(Container* store, uint64_t handle) {
 }  // namespace
 
 void BattleEffectSystem::OnCreate() {
+    RegisterEffectTimelineTypes();
     autoDestroyEffectArray_.clear();
     attachParents_.clear();
     keepEffectArray_.clear();

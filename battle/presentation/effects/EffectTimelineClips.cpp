@@ -223,7 +223,12 @@ void PathMagicControlTrack::SetObjOnPath(Platform::GameObject* moved) {
         [&](PathMagicClipData& d) { d.objOnPath = Platform::Ref<Platform::GameObject>(moved); });
 }
 
+namespace detail {
+void LinkEffectRegistrations();
+}
+
 void RegisterEffectTimelineTypes() {
+    detail::LinkEffectRegistrations();
     static const bool once = [] {
         TL::TimelineTypes::RegisterClip("Battle.EffectFlyAsset",
                                         [] { return std::make_shared<EffectFlyAsset>(); });

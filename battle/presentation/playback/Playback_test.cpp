@@ -16,6 +16,7 @@
 #include "battle/presentation/playback/PlaybackCommon.h"
 #include "battle/presentation/playback/PlaybackScene.h"
 #include "data/tables/SkillTemplateManager.h"
+#include "platform/content/ContentSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/graphics/Text.h"
 #include "shell/ShellTestFixtures.h"
 #include "shell/net/GameConnector.h"
+#include "shell/ui/UiTestSupport.h"
 
 namespace Battle::Presentation {
 namespace {
@@ -469,6 +471,78 @@ TEST_F(HudTest, AZoneTargetedKingSkillIsUsedOnlyOnAZone) {
     }
     ASSERT_EQ(data->inputData->commandStack.size(), 1u);
     EXPECT_EQ(data->inputData->commandStack[0].targetWarZoneIndex, 2);
+}
+
+// ---- effects -----------------------------------------------------------------------------------
+
+class EffectSystemTest : public RecordPlaybackTest {
+  protected:
+    static constexpr const char* kTimelineFx = "Effects/TestTimeline.prefab";
+    void SetUp() override {
+        RecordPlaybackTest::SetUp();
+        UI::PoolResProcessor::Clear(false);
+        engine.AddFrameHook([] { Platform::Content::ContentSystem::Pump(); });
+        install.content->Add(kTimelineFx, R"({"name": "fx", "components": [
+            {"type": "Battle.EffectPreview", "currentType": 1},
+            {"type": "Platform.PlayableDirector", "timelineJson": "{\"duration\": 1}"}]})");
+        effects = logic->battleWorld()->GetSystem<BattleEffectSystem>();
+    }
+    void TearDown() override {
+        UI::PoolResProcessor::Clear(false);
+        RecordPlaybackTest::TearDown();
+    }
+    UI::Testing::ScriptedContentInstall install;
+    BattleEffectSystem* effects = nullptr;
+};
+
+TEST_F(EffectSystemTest, ATemporaryEffectIsFreedFiveSecondsAfterItsTimelineCompletes) {
+    const uint64_t h = data->skillManager->GetHandleByInstanceId(900);
+    const int32_t key = Battle::Testing::KeyOf(kTimelineFx);
+    Platform::RoutineHost host;
+    auto run = host.StartRoutine(effects->ApplyShowTargetsEffectInfo(
+        key, false, h, 0, EffectInfoLogic::BUFF_OR_SKILL_TARGET, Data::ProcessOwnerType::WAR_ZONE,
+        0, {EffectPreviewAttachNode::CreateFromWarZone(h, 0, 1)}));
+    for (int i = 0; i < 40 && run.isRunning(); ++i) Tick();
+    ASSERT_TRUE(run.isDone());
+    ASSERT_EQ(effects->autoDestroyEffects().size(), 1u);
+    Platform::Ref<EffectPreview> effect = effects->autoDestroyEffects()[0].effectNode;
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->attachNode.holdHandle, 1u);
+    for (int i = 0; i < 39; ++i) Tick();
+    EXPECT_TRUE(effect->gameObject()->activeSelf());  // 4.875 s after completion
+    Tick();
+    EXPECT_FALSE(effect && effect->gameObject()->activeSelf());  // back in its pool at 5.0 s
+    EXPECT_TRUE(effects->autoDestroyEffects().empty());
+}
+
+TEST_F(EffectSystemTest, AKeptEffectGoesTheFrameAfterItsRecord) {
+    const uint64_t h = data->skillManager->GetHandleByInstanceId(900);
+    const int32_t key = Battle::Testing::KeyOf(kTimelineFx);
+    Platform::RoutineHost host;
+    auto run = host.StartRoutine(
+        effects->ApplyShowTargetsEffectInfo(key, true, h, 0, EffectInfoLogic::BUFF_OR_SKILL_SOURCE,
+                                            Data::ProcessOwnerType::KING, 0, {}));
+    for (int i = 0; i < 20 && run.isRunning(); ++i) Tick();
+    ASSERT_TRUE(run.isDone());  // kept: ends once placed
+    ASSERT_EQ(effects->keepEffects().size(), 1u);
+    Platform::Ref<EffectPreview> effect = effects->keepEffects()[0];
+    for (int i = 0; i < 80; ++i) Tick();  // far past any countdown: still kept
+    EXPECT_TRUE(effect->gameObject()->activeSelf());
+    data->skillManager->SetRemove(h, *data->targetListDataComManager, *data->targetDataComManager);
+    Tick();
+    EXPECT_FALSE(effect && effect->gameObject()->activeSelf());
+    EXPECT_TRUE(effects->keepEffects().empty());
+}
+
+TEST_F(EffectSystemTest, ATemplateThatFailsToLoadEndsTheStep) {
+    install.content->AddFailing("Effects/Broken.prefab");
+    Platform::LogCapture log;
+    Platform::RoutineHost host;
+    auto run = host.StartRoutine(
+        effects->ApplyShowCardKeepEffectInfo(Battle::Testing::KeyOf("Effects/Broken.prefab"), 1));
+    for (int i = 0; i < 20 && run.isRunning(); ++i) Tick();
+    EXPECT_TRUE(run.isDone());
+    EXPECT_TRUE(log.Contains("did not load"));
 }
 
 }  // namespace
