@@ -113,9 +113,35 @@ class BattleEffectSystem final : public BattleSystem {
     // Kept effects live as long as their skill or buff record.
     std::vector<Platform::Ref<EffectPreview>> keepEffectArray_;
 };
+class CardPreview;
+
+// The input manager of every battle card view: decides whether a drag may begin, makes the
+// dragged card follow the pointer, finds what it was dropped on with a box cast over the hand-area
+// and war-zone layers, and stages the move; a refused drop puts the card back where it began.
 class BattleInputManagerSystem final : public BattleSystem {
   public:
-    void RunUpdate() override {}
+    static constexpr float DISTANCE = 2.0f;
+    static constexpr float kCastDistance = 3000.0f;
+
+    void OnCreate() override;
+    void RunUpdate() override;
+
+    void OnBeginDrag(CardPreview* inputObj);
+    void OnEndDrag();
+    void OnPointerClick(CardPreview* inputObj);
+
+    [[nodiscard]] CardPreview* currentSelectedCard() const { return currentSelectedCard_.get(); }
+    [[nodiscard]] float dragDepth() const { return dragDepth_; }
+
+  private:
+    void Abandon();
+    [[nodiscard]] uint32_t LayerMask() const;
+
+    float dragDepth_ = -1.0f;
+    glm::vec3 sourcePosition_{0.0f};
+    int handAreaLayer_ = -1;
+    int warZoneLayer_ = -1;
+    Platform::Ref<CardPreview> currentSelectedCard_;
 };
 
 // ---- playback -----------------------------------------------------------------------------------

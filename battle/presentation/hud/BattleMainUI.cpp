@@ -6,7 +6,7 @@
 #include "battle/logic/net/BattleMsgProxy.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/playback/PlaybackScene.h"
-#include "battle/presentation/views/KingInfoParameter.h"
+#include "battle/presentation/views/InfoParameters.h"
 #include "containers/GLog.h"
 #include "data/tables/GameUtility.h"
 #include "data/tables/KingTemplateManager.h"
@@ -17,7 +17,6 @@
 #include "platform/ui/graphics/Text.h"
 #include "shell/GameRoot.h"
 #include "shell/ShellHooks.h"
-#include "shell/ui/windows/FixedUIManager.h"
 
 namespace Battle::Presentation {
 
@@ -230,16 +229,15 @@ void BattleMainUI::OnKingBeginDrag() {
 }
 
 void BattleMainUI::OnKingClick() {
-    if (!isSkillPanelDrag_ && UI::FixedUIManager::Instance())
-        UI::FixedUIManager::Instance()->AddCurrentShow(
-            KingInfoBase::kBattleKingInfoUI, KingInfoBase::KingParameter{selfKingConfig_});
+    if (!isSkillPanelDrag_)
+        PlaybackScene::Get().OpenWindow(KingInfoBase::kBattleKingInfoUI,
+                                        KingInfoBase::KingParameter{selfKingConfig_});
     isSkillPanelDrag_ = false;
 }
 
 void BattleMainUI::OnEnemyKingClick() {
-    if (UI::FixedUIManager::Instance())
-        UI::FixedUIManager::Instance()->AddCurrentShow(
-            KingInfoBase::kHomeKingInfoUI, KingInfoBase::KingParameter{enemyKingConfig_});
+    PlaybackScene::Get().OpenWindow(KingInfoBase::kHomeKingInfoUI,
+                                    KingInfoBase::KingParameter{enemyKingConfig_});
 }
 
 void BattleMainUI::OnSnapClick() {
@@ -274,8 +272,7 @@ void BattleMainUI::OnEnterHomeClick() {
     if (!data || data->gameData->isReceiveAward <= 0) return;
     if (BattleMsgProxy* proxy = BattleModelSource::proxy()) proxy->ReqClientPlayCommandComplete();
     if (data->isShowAwardUI) {
-        if (UI::FixedUIManager::Instance())
-            UI::FixedUIManager::Instance()->AddCurrentShow("Battle.BattleOverUI");
+        PlaybackScene::Get().OpenWindow("Battle.BattleOverUI", {});
     } else if (Game::GameRoot* root = Game::GameRoot::s_instance()) {
         root->EnterState(Game::StateType::HOME);
     }

@@ -284,9 +284,10 @@ int OwnHandIndex(const BattleDataManager& data, uint64_t card) {
 }
 
 Platform::Routine MoveAttach(uint64_t card, glm::vec3 target, float seconds, float parameter) {
-    LerpPositionHelper move;
-    move.Push(PlaybackScene::Get().CardAttach(card), target);
-    co_await move.Play(seconds, LerpPositionHelper::LerpType::POW_LERP, parameter);
+    LerpPositionHelper move = LerpPositionHelper::Create();
+    move.Push(PlaybackScene::Get().CardAttach(card), target, LerpPositionHelper::LerpType::POW_LERP,
+              parameter, false);
+    co_await move.Play(seconds);
 }
 
 template <typename T>
@@ -433,10 +434,11 @@ Platform::Routine ApplyMoveToDifferentPlayerZone(uint64_t handle,
     for (uint64_t card : cards) {
         if (!HasView(*data, card, "side change")) continue;
         if (!record.configData || record.configData->SelfCardMoveDisplayIndex == -1) {
-            LerpPositionHelper move;
+            LerpPositionHelper move = LerpPositionHelper::Create();
             move.Push(PlaybackScene::Get().CardView(card),
-                      PlaybackScene::Get().CardTargetPosition(card));
-            co_await move.Play(0.5f, LerpPositionHelper::LerpType::POW_LERP, 3.0f);
+                      PlaybackScene::Get().CardTargetPosition(card),
+                      LerpPositionHelper::LerpType::POW_LERP, 3.0f, false);
+            co_await move.Play(0.5f);
         } else {
             co_await ApplyCardMotion(card, *data, record.configData, nullptr);
         }
@@ -452,15 +454,15 @@ Platform::Routine ApplyMoveCardToAssginZone(uint64_t handle, TargetBaseDataConta
         Rows<Process::CardRow<HeaderType::MOVE_CARD_TO_ASSIGN_ZONE_PROCESS>>(*data, record));
     co_await CardEffectSequence(handle, store, cards);
     IPlaybackScene& scene = PlaybackScene::Get();
-    LerpPositionHelper flight;  // all cards fly together
+    ParabolaMoveHelper flight = ParabolaMoveHelper::Create();  // all cards fly together
     std::vector<uint64_t> flying;
     for (uint64_t card : cards) {
         if (!HasView(*data, card, "assign zone")) continue;
         scene.AddStepOrder(card, true);
-        flight.Push(scene.CardAttach(card), scene.CardTargetPosition(card));
+        flight.PushNode(scene.CardAttach(card), scene.CardTargetPosition(card));
         flying.push_back(card);
     }
-    co_await flight.Play(0.6f, LerpPositionHelper::LerpType::PROGRESS_LERP, 0.0f);
+    co_await flight.Play(0.6f);
     for (uint64_t card : flying) scene.AddStepOrder(card, false);
 }
 
@@ -538,10 +540,12 @@ Platform::Routine ApplyExchangeWarZone(uint64_t handle, TargetBaseDataContainer<
     IPlaybackScene& scene = PlaybackScene::Get();
     std::vector<Platform::Transform*> old;
     for (int i = 0; i < 3; ++i) old.push_back(scene.ZoneView(i));
-    LerpPositionHelper move;
-    for (int slot = 0; slot < 3; ++slot)
-        if (old[order[slot]] && old[slot]) move.Push(old[order[slot]], old[slot]->position());
-    co_await move.Play(0.5f, LerpPositionHelper::LerpType::POW_LERP, 3.0f);
+    LerpPositionHelper move = LerpPositionHelper::Create();
+    for (int slot = 0; slot < 3; ++slot)  // every target is read before anything moves
+        if (old[order[slot]] && old[slot])
+            move.Push(old[order[slot]], old[slot]->position(),
+                      LerpPositionHelper::LerpType::POW_LERP, 3.0f, false);
+    co_await move.Play(0.5f);
     scene.ReorderZoneViews(order);
 }
 

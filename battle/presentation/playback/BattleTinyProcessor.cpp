@@ -207,11 +207,9 @@ Platform::Routine BattleTinyProcessor::ClientMoveCard(Step data) {
         handle, card.playerOwner);
     const glm::vec3 target = scene.ZoneSlotPosition(card.warZoneIndex, side, slot);
     scene.AddStepOrder(handle, true);
-    LerpPositionHelper move;
-    move.Push(scene.CardView(handle), target);
-    if (Platform::Transform* view = scene.CardView(handle))
-        view->SetLocalRotation(glm::quat(1, 0, 0, 0));
-    co_await move.Play(0.2f, LerpPositionHelper::LerpType::POW_LERP, 5.0f);
+    LerpPositionHelper move = LerpPositionHelper::Create();
+    move.Push(scene.CardView(handle), target, LerpPositionHelper::LerpType::POW_LERP, 5.0f, true);
+    co_await move.Play(0.2f);
     scene.AttachToZone(handle, card.warZoneIndex, side, slot, true, false);
     scene.AddStepOrder(handle, false);
     co_await Helper::YieldDispatch(GameEvents::SingleParaEvent2<uint64_t, int>{
@@ -229,7 +227,7 @@ Platform::Routine BattleTinyProcessor::RefreshWarZonePreview() {
         int slot;
     };
     std::vector<Placed> placed;
-    LerpPositionHelper group;
+    LerpPositionHelper group = LerpPositionHelper::Create();
     const auto& zones = model->warZoneDataManager->zoneDataArray;
     for (int z = 0; z < int(zones.size()); ++z) {
         for (int s = 0; s < 2; ++s) {
@@ -243,13 +241,14 @@ Platform::Routine BattleTinyProcessor::RefreshWarZonePreview() {
                     if (glm::distance(view->position(), target) <= 0.001f)
                         view->SetPosition(target);
                     else
-                        group.Push(scene.CardAttach(list[p]), target);
+                        group.Push(scene.CardAttach(list[p]), target,
+                                   LerpPositionHelper::LerpType::PROGRESS_LERP, 0.0f, false);
                 }
                 placed.push_back({list[p], z, side, p});
             }
         }
     }
-    co_await group.Play(0.4f, LerpPositionHelper::LerpType::PROGRESS_LERP, 0.0f);
+    co_await group.Play(0.4f);
     for (const Placed& p : placed) {
         scene.UnAttach(p.handle);
         scene.AttachToZone(p.handle, p.zone, p.side, p.slot, false, true);

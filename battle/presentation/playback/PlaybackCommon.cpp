@@ -41,27 +41,6 @@ Platform::Routine ApplyCardHideComplete(uint64_t handle, Data::BattleDataManager
 
 }  // namespace BattleProcessorHelper
 
-void LerpPositionHelper::Push(Platform::Transform* moved, const glm::vec3& target) {
-    if (!moved) return;
-    entries_.push_back({Platform::Ref<Platform::Transform>(moved), moved->position(), target});
-}
-
-Platform::Routine LerpPositionHelper::Play(float seconds, LerpType type, float parameter) {
-    float elapsed = 0.0f;
-    while (true) {
-        elapsed += Platform::Time::deltaTime();
-        const float p = seconds > 0.0f ? std::min(elapsed / seconds, 1.0f) : 1.0f;
-        const float k = type == LerpType::POW_LERP && parameter > 0.0f
-                            ? 1.0f - std::pow(1.0f - p, parameter)
-                            : p;
-        for (const Entry& e : entries_)
-            if (Platform::Transform* t = e.moved.get())
-                t->SetPosition(e.from + (e.to - e.from) * k);
-        if (p >= 1.0f) co_return;
-        co_await Platform::NextFrame();
-    }
-}
-
 Data::BattleDataManager* PlaybackData() {
     return BattleModelSource::dataRoot();
 }

@@ -1,13 +1,13 @@
 #pragma once
 // Pieces every playback routine shares: raising a tutorial event and waiting for the tutorial,
-// moving transforms together over a time, hiding a card through the card-view system, and the
-// model and proxy the routines act on.
+// hiding a card through the card-view system, and the model and proxy the routines act on.
 #include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "battle/logic/data/BattleDataManager.h"
+#include "battle/presentation/views/Movers.h"
 #include "data/player/GameEvents.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -36,24 +36,6 @@ inline Platform::Routine YieldDispatch(EEventType type, int parameter) {
 Platform::Routine ApplyCardHideComplete(uint64_t handle, Data::BattleDataManager& data);
 
 }  // namespace BattleProcessorHelper
-
-// Transforms moved together from where they stand to their targets. The time step of the frame in
-// which Play starts already counts, so a 0.2 s move at 0.125 s per frame arrives one frame later.
-class LerpPositionHelper {
-  public:
-    enum class LerpType { PROGRESS_LERP, POW_LERP };
-    void Push(Platform::Transform* moved, const glm::vec3& target);
-    [[nodiscard]] bool empty() const { return entries_.empty(); }
-    Platform::Routine Play(float seconds, LerpType type, float parameter);
-
-  private:
-    struct Entry {
-        Platform::Ref<Platform::Transform> moved;
-        glm::vec3 from{0.0f};
-        glm::vec3 to{0.0f};
-    };
-    std::vector<Entry> entries_;
-};
 
 // The model and proxy of the battle being played (the running battle's unless a test points
 // elsewhere, BattleModelSource).

@@ -1,5 +1,7 @@
 #include "battle/presentation/playback/PlaybackScene.h"
 
+#include "shell/ui/windows/FixedUIManager.h"
+
 namespace Battle::Presentation {
 
 namespace {
@@ -41,6 +43,11 @@ Platform::Routine IPlaybackScene::HudGameStart() {
 }
 Platform::Routine IPlaybackScene::HudRoundStart(int32_t) {
     return EndsAtOnce();
+}
+
+void IPlaybackScene::OpenWindow(const std::string& className, std::any parameter) {
+    if (UI::FixedUIManager* windows = UI::FixedUIManager::Instance())
+        windows->AddCurrentShow(className, std::move(parameter));
 }
 
 IPlaybackScene& PlaybackScene::Get() {

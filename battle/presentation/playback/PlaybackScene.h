@@ -5,8 +5,10 @@
 // so playback runs (and is tested) without a scene.
 //
 // Sections: card views - zone views - anchors and effect tables - HUD - the installed scene
+#include <any>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -90,6 +92,7 @@ class IPlaybackScene {
 
     // ---- anchors and effect tables ------------------------------------------------------------
     virtual Platform::Transform* EffectRoot() { return nullptr; }
+    virtual Platform::Transform* HandArea() { return nullptr; }
     virtual glm::vec3 ScreenEffectPosition() { return {}; }
     virtual glm::vec3 PlayerPoint(int side) { return {}; }
     virtual glm::vec3 SelfDeckPosition() { return {}; }
@@ -109,6 +112,10 @@ class IPlaybackScene {
     virtual void StartZonePick(Platform::Transform* probe, glm::vec3 size, int layerMask) {}
     virtual int PickedZone() { return -1; }
     virtual void ClearZonePick() {}
+
+    // ---- windows ----------------------------------------------------------------------------
+    // A window opened by class name through the fixed-window manager (the default).
+    virtual void OpenWindow(const std::string& className, std::any parameter);
 
     // ---- HUD ----------------------------------------------------------------------------------
     virtual Platform::Routine HudGameStart();

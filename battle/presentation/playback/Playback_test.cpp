@@ -1,6 +1,9 @@
 // Playback of tiny steps and skill records through the battle world's loop: frame counts at
 // 0.125 s per frame, the round-end request, a player's card move, the game end's score pulses, and
-// the records' routines by header kind.
+// the records' routines by header kind; the HUD; the effect system's lifetimes; card input by
+// scripted pointer through the physics raycaster.
+//
+// Sections: tiny steps - skill and buff records - HUD - effects - input
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,17 +15,27 @@
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/PresentationPorts.h"
 #include "battle/presentation/hud/BattleMainUI.h"
+#include "battle/presentation/input/CardInput.h"
 #include "battle/presentation/playback/BattleTinyProcessor.h"
 #include "battle/presentation/playback/PlaybackCommon.h"
 #include "battle/presentation/playback/PlaybackScene.h"
+#include "battle/presentation/views/InfoParameters.h"
+#include "data/player/GameEventCenterSystem.h"
 #include "data/tables/SkillTemplateManager.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/NamedLayers.h"
+#include "platform/input/InputDevice.h"
 #include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsRaycaster.h"
+#include "platform/render/Camera.h"
 #include "platform/time/Time.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Slider.h"
+#include "platform/ui/events/EventSystem.h"
+#include "platform/ui/events/InputModule.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/ShellTestFixtures.h"
 #include "shell/net/GameConnector.h"
@@ -69,6 +82,19 @@ struct RecordingScene : IPlaybackScene {
     void ShowResult(State) override { Note("result"); }
     int picked = -1;
     int PickedZone() override { return picked; }
+    std::vector<Platform::Transform*> zones;
+    Platform::Transform* hand = nullptr;
+    Platform::Transform* ZoneView(int zone) override {
+        return zone >= 0 && zone < int(zones.size()) ? zones[zone] : nullptr;
+    }
+    Platform::Transform* HandArea() override { return hand; }
+    std::vector<std::pair<std::string, std::any>> windows;
+    void OpenWindow(const std::string& name, std::any parameter) override {
+        windows.push_back({name, std::move(parameter)});
+    }
+    int tipsShown = 0, tipsCleared = 0;
+    void ShowZoneTip(int) override { ++tipsShown; }
+    void ClearZoneTip() override { ++tipsCleared; }
     void ReorderZoneViews(const std::vector<int>& order) override { reorders.push_back(order); }
     void SetWarZoneDestroyState(int zone) override { destroyed.push_back(zone); }
 };
@@ -361,8 +387,10 @@ class HudTest : public PlaybackTest {
   protected:
     void SetUp() override {
         PlaybackTest::SetUp();
+        // The own king's skill is zone-targeted.
         tables.kings.ProcessCSV(
-            "ID\tSkillID_1\tSkillType\n11\t7\t1\n12\t0\t0\n");  // own king: zone-targeted
+            "ID\tSkillID_1\tSkillType\tArtResource\n"
+            "11\t7\t1\tking11\n12\t0\t0\tking12\n");
         Battle::Testing::StartGame(*data);
         data->commandManager->commandQueue.clear();
         Game::ShellHooks::SetTips(tips);
@@ -543,6 +571,179 @@ TEST_F(EffectSystemTest, ATemplateThatFailsToLoadEndsTheStep) {
     for (int i = 0; i < 20 && run.isRunning(); ++i) Tick();
     EXPECT_TRUE(run.isDone());
     EXPECT_TRUE(log.Contains("did not load"));
+}
+
+// ---- input -------------------------------------------------------------------------------------
+
+struct ClickEvents : Qk::IEventHandler<GameEvents::SingleParaEvent<int>> {
+    std::vector<int> keys;
+    void OnRun(GameEvents::SingleParaEvent<int> e) override {
+        if (e.eEventType == GameEvents::EEventType::CLICK_GAME_OBJECT) keys.push_back(e.eventPara);
+    }
+};
+
+// A camera at z -10 looking along +z with the physics raycaster, three zones whose colliders sit
+// two levels below their roots at z 5, the hand area below them, and own hand cards at z 0.
+class InputTest : public PlaybackTest {
+  protected:
+    void SetUp() override {
+        PlaybackTest::SetUp();
+        Platform::NamedLayers::Ensure();
+        auto* es = Platform::GameObject::Create("EventSystem");
+        es->AddComponent<Platform::EventSystem>();
+        es->AddComponent<Platform::StandaloneInputModule>();
+        auto* camGo = Platform::GameObject::Create("cam");
+        camGo->SetTag("MainCamera");
+        camGo->transform()->SetPosition({0, 0, -10});
+        camera = camGo->AddComponent<Platform::Camera>();
+        camGo->AddComponent<Platform::PhysicsRaycaster>();
+        for (int i = 0; i < 3; ++i) {
+            auto* root = Platform::GameObject::Create("zone" + std::to_string(i));
+            root->transform()->SetPosition({-3.f + 3.f * float(i), 2, 5});
+            auto* mid = Platform::GameObject::Create("slots");
+            mid->transform()->SetParent(root->transform(), false);
+            auto* hit = Platform::GameObject::Create("collider");
+            hit->transform()->SetParent(mid->transform(), false);
+            hit->SetLayer(Platform::NamedLayers::kBattleWarZone);
+            hit->AddComponent<Platform::BoxCollider>()->SetSize({2.5f, 2.5f, 1});
+            scene->zones.push_back(root->transform());
+        }
+        auto* hand = Platform::GameObject::Create("hand");
+        hand->transform()->SetPosition({0, -3, 5});
+        hand->SetLayer(Platform::NamedLayers::kBattleHandArea);
+        hand->AddComponent<Platform::BoxCollider>()->SetSize({10, 2, 1});
+        scene->hand = hand->transform();
+        auto* stray = Platform::GameObject::Create("stray");  // a zone-layer collider of no zone
+        stray->transform()->SetPosition({0, 6, 5});
+        stray->SetLayer(Platform::NamedLayers::kBattleWarZone);
+        stray->AddComponent<Platform::BoxCollider>()->SetSize({2, 2, 1});
+        data->playerDataManager->playerDataArray[0].SetRoundTime(100.f);
+        data->playerDataManager->playerDataArray[0].maxPushCardCount = 4;
+        data->gameData->currentState = State::ROUNDING;
+        cardA = Card(1001, 801, {-1, -3, 0});
+        cardB = Card(1001, 802, {1, -3, 0});
+        data->commandManager->commandQueue.clear();  // the draws are not played here
+        Tick();
+        Tick();
+    }
+    CardPreview* Card(int id, int guid, glm::vec3 at) {
+        const uint64_t h = data->AddHandCard(id, guid, 2, 1, 0, 0, Data::ProcessOwnerType::CARD,
+                                             Data::CardRoleData::ProcessSource::ROUND_START);
+        data->FindCard(h)->performerHandle = uint64_t(guid);
+        auto* go = Platform::GameObject::Create("card" + std::to_string(guid));
+        go->transform()->SetPosition(at);
+        go->transform()->SetLocalRotation(glm::angleAxis(0.3f, glm::vec3(0, 0, 1)));
+        go->AddComponent<Platform::BoxCollider>()->SetSize({1, 1.4f, 0.1f});
+        auto* view = go->AddComponent<CardPreview>();
+        view->logicData()->logicHandle = h;
+        auto* input = go->AddComponent<CardInput>();
+        input->inputManager = logic->battleWorld()->GetSystem<BattleInputManagerSystem>();
+        return view;
+    }
+    glm::vec2 ScreenOf(glm::vec3 world) { return glm::vec2(camera->WorldToScreenPoint(world)); }
+    // Press on the card, move to `to` over four frames, release unless told not to.
+    void Drag(CardPreview* card, glm::vec3 to, bool release = true) {
+        const glm::vec2 from = ScreenOf(card->transform()->position());
+        const glm::vec2 target = ScreenOf(to);
+        pointer.MoveMouse(from);
+        pointer.PressMouse();
+        Tick();
+        for (int i = 1; i <= 4; ++i) {
+            pointer.MoveMouse(from + (target - from) * (float(i) / 4.f));
+            Tick();
+        }
+        if (release) {
+            pointer.ReleaseMouse();
+            Tick();
+        }
+    }
+    uint64_t HandleOf(CardPreview* card) { return card->logicData()->logicHandle; }
+    BattleInputManagerSystem* input() {
+        return logic->battleWorld()->GetSystem<BattleInputManagerSystem>();
+    }
+
+    Platform::InputDevice pointer;
+    Platform::Camera* camera = nullptr;
+    CardPreview* cardA = nullptr;
+    CardPreview* cardB = nullptr;
+};
+
+TEST_F(InputTest, ADropOnAZoneStagesTheMoveAndARefusedOneGoesBack) {
+    const glm::vec3 start = cardA->transform()->position();
+    data->warZoneDataManager->zoneDataArray[1].SetDisableCardCost(0, 5);  // refuses cost 1
+    Drag(cardA, scene->zones[1]->position());
+    EXPECT_EQ(data->FindCard(HandleOf(cardA))->warZoneIndex, -1);
+    EXPECT_EQ(cardA->transform()->position(), start);
+    EXPECT_EQ(cardA->transform()->rotation(), glm::quat(1, 0, 0, 0));  // as at the drag's start
+    EXPECT_EQ(input()->currentSelectedCard(), nullptr);
+    for (int i = 0; i < 10; ++i) Tick();  // the staging's put-back plays first
+    Drag(cardA, scene->zones[2]->position());
+    EXPECT_EQ(data->FindCard(HandleOf(cardA))->warZoneIndex, 2);
+    EXPECT_EQ(data->inputData->commandStack.size(), 1u);
+}
+
+TEST_F(InputTest, DropsOnTheHandOrOnAColliderOfNoZoneAreRefused) {
+    const glm::vec3 start = cardA->transform()->position();
+    Drag(cardA, scene->hand->position() + glm::vec3(3, 0, 0));  // came from the hand: refused
+    EXPECT_EQ(cardA->transform()->position(), start);
+    Drag(cardA, glm::vec3(0, 6, 5));  // the stray collider: a drop on nothing
+    EXPECT_EQ(data->FindCard(HandleOf(cardA))->warZoneIndex, -1);
+    EXPECT_TRUE(data->inputData->commandStack.empty());
+}
+
+TEST_F(InputTest, ASecondCardTouchedMidDragStartsNothing) {
+    Drag(cardA, scene->zones[0]->position(), false);
+    ASSERT_EQ(input()->currentSelectedCard(), cardA);
+    input()->OnBeginDrag(cardB);
+    EXPECT_EQ(input()->currentSelectedCard(), cardA);
+    EXPECT_EQ(data->inputData->commandStack.size(), 1u);  // only A's
+    pointer.ReleaseMouse();
+    Tick();
+    EXPECT_EQ(data->FindCard(HandleOf(cardA))->warZoneIndex, 0);
+    EXPECT_EQ(data->FindCard(HandleOf(cardB))->warZoneIndex, -1);
+}
+
+TEST_F(InputTest, TheTimerEndingTheRoundMidDragCancelsItThatFrame) {
+    Drag(cardA, scene->zones[0]->position(), false);
+    ASSERT_EQ(input()->currentSelectedCard(), cardA);
+    auto& self = data->playerDataManager->playerDataArray[0];
+    self.currentRoundTime = self.roundTime() - 0.01f;  // the time is up in the next frame
+    Tick();
+    EXPECT_EQ(data->gameData->currentState, State::WAIT_PLAY_ANIM);
+    EXPECT_EQ(input()->currentSelectedCard(), nullptr);          // dropped in the same frame
+    const size_t staged = data->inputData->commandStack.size();  // as the round end left it
+    pointer.ReleaseMouse();
+    Tick();  // the end of the drag finds nothing and stages nothing
+    EXPECT_EQ(data->inputData->commandStack.size(), staged);
+    EXPECT_EQ(data->FindCard(HandleOf(cardA))->warZoneIndex, -1);
+    EXPECT_GE(scene->tipsCleared, 1);
+}
+
+TEST_F(InputTest, AClickAsksForTheCardInfoWithCurrentValuesAndTellsTheTutorial) {
+    LogicData::GameEventCenterSystem centre;
+    centre.OnCreate();
+    ClickEvents clicks;
+    centre.dispatcher().AddEventHandler<GameEvents::SingleParaEvent<int>>(&clicks);
+    data->FindCard(HandleOf(cardA))->power = 9;
+    pointer.MoveMouse(ScreenOf(cardA->transform()->position()));
+    pointer.PressMouse();
+    Tick();
+    pointer.ReleaseMouse();
+    Tick();
+    ASSERT_EQ(scene->windows.size(), 1u);
+    EXPECT_EQ(scene->windows[0].first, "Battle.BattleCardInfoUI");
+    const auto parameter = std::any_cast<CardInfoUI::Parameter>(scene->windows[0].second);
+    EXPECT_EQ(parameter.power, 9);
+    EXPECT_EQ(parameter.cost, 1);
+    EXPECT_FALSE(parameter.isUseConfig);
+    EXPECT_EQ(parameter.instanceId, 801);
+    centre.dispatcher().OnUpdate();
+    EXPECT_EQ(clicks.keys, (std::vector<int>{Qk::StringMap::instance().GetKey("card801")}));
+    data->FindCard(HandleOf(cardB))->config = nullptr;  // no configuration: nothing opens
+    input()->OnPointerClick(cardB);
+    EXPECT_EQ(scene->windows.size(), 1u);
+    centre.dispatcher().Remove<GameEvents::SingleParaEvent<int>>(&clicks);
+    centre.OnDestroy();
 }
 
 }  // namespace
