@@ -47,6 +47,9 @@ Platform::Routine BattleMainUI::OnInitInfomation() {
     currentRound_ = currentEngery_ = currentState_ = 0;
     SetText(uiTextEngery, "0");
     SetText(uiTextRound, "0");
+    if (uiNormalTurnText && uiNormalTurnText->transform()->parent())
+        normalTurn_.Init(uiNormalTurnText->transform()->parent()->gameObject());
+    if (uiFinalTurn) finalTurn_.Init(uiFinalTurn.get());
     if (sourceTurn.empty()) sourceTurn = Config::GameUtility::GetLanguageByKey("UI_BattleMain_7");
     isSkillPanelDrag_ = false;
     selfKingSkillState_ = -1;
@@ -85,14 +88,18 @@ Platform::Routine BattleMainUI::ApplyRoundStart(int32_t round) {
     if (round < data->gameData->maxGameRound) {
         SetText(uiNormalTurnText,
                 Config::GameUtility::FormatText(sourceTurn, std::vector{std::to_string(round)}));
+        Platform::Ref<Platform::GameObject> banner;
         if (uiNormalTurnText && uiNormalTurnText->transform()->parent())
-            uiNormalTurnText->transform()->parent()->gameObject()->SetActive(true);
-        co_await Platform::WaitForSeconds(1.0);
-        if (uiNormalTurnText && uiNormalTurnText->transform()->parent())
-            uiNormalTurnText->transform()->parent()->gameObject()->SetActive(false);
+            banner = Platform::Ref<Platform::GameObject>(
+                uiNormalTurnText->transform()->parent()->gameObject());
+        SetActive(banner, true);
+        co_await normalTurn_.OnShow();
+        co_await normalTurn_.OnLeave();
+        SetActive(banner, false);
     } else {
         SetActive(uiFinalTurn, true);
-        co_await Platform::WaitForSeconds(1.0);
+        co_await finalTurn_.OnShow();
+        co_await finalTurn_.OnLeave();
         SetActive(uiFinalTurn, false);
     }
     SetText(uiEndTrunText, kEndTurnText);
@@ -102,6 +109,25 @@ Platform::Routine BattleMainUI::ApplyRoundStart(int32_t round) {
         SetActive(nextRoundSnapEffect, true);
         if ((data = BattleModelSource::dataRoot()))
             data->gameData->snapScore = data->gameData->nextRoundSnapScore;
+    }
+}
+
+void BattleMainUI::Start() {
+    const std::pair<const char*, void (BattleMainUI::*)()> bindings[] = {
+        {"EndTurn", &BattleMainUI::OnEndRoundClick},
+        {"Escape", &BattleMainUI::OnEscapeClick},
+        {"Undo", &BattleMainUI::OnUnDoAll},
+        {"Snap", &BattleMainUI::OnSnapClick},
+        {"KingSkill", &BattleMainUI::OnKingSkillClick},
+        {"Leave", &BattleMainUI::OnEnterHomeClick}};
+    Platform::Ref<BattleMainUI> self(this);
+    for (Platform::Button* button : GetComponentsInChildren<Platform::Button>(true)) {
+        for (const auto& [name, handler] : bindings) {
+            if (button->gameObject()->name() != name) continue;
+            button->onClick.Add([self, handler = handler] {
+                if (BattleMainUI* hud = self.get()) (hud->*handler)();
+            });
+        }
     }
 }
 

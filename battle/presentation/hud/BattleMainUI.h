@@ -12,6 +12,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/routine/Routine.h"
+#include "shell/ui/panels/DoTweenMode.h"
 #include "shell/ui/windows/SimpleModeUI.h"
 
 namespace Platform {
@@ -72,6 +73,9 @@ class BattleMainUI : public Platform::Component {
     [[nodiscard]] bool isEscapeDisabled() const { return isEscapeDisabled_; }
 
   protected:
+    // Binds the buttons named "EndTurn", "Escape", "Undo", "Snap", "KingSkill" and "Leave" below
+    // the HUD to their handlers (the layout names them).
+    void Start() override;
     void LateUpdate() override;
 
   private:
@@ -89,6 +93,8 @@ class BattleMainUI : public Platform::Component {
     const Config::KingConfig* selfKingConfig_ = nullptr;
     const Config::KingConfig* enemyKingConfig_ = nullptr;
     Platform::Ref<Platform::GameObject> skillAttachTransform_;
+    // Show and hide animations of the two round banners.
+    UI::DoTweenUICore normalTurn_, finalTurn_;
 };
 
 // The king cast panels: a show and a leave that each wait one frame.

@@ -21,6 +21,7 @@
 #include "battle/presentation/playback/PlaybackScene.h"
 #include "battle/presentation/views/InfoParameters.h"
 #include "data/player/GameEventCenterSystem.h"
+#include "data/tables/LanguageTemplate.h"
 #include "data/tables/SkillTemplateManager.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/core/Engine.h"
@@ -32,6 +33,7 @@
 #include "platform/physics/PhysicsRaycaster.h"
 #include "platform/render/Camera.h"
 #include "platform/time/Time.h"
+#include "platform/tween/TweenAnimation.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/events/EventSystem.h"
@@ -91,6 +93,20 @@ struct RecordingScene : IPlaybackScene {
     std::vector<std::pair<std::string, std::any>> windows;
     void OpenWindow(const std::string& name, std::any parameter) override {
         windows.push_back({name, std::move(parameter)});
+    }
+    std::vector<std::string> descriptions;
+    Platform::Routine ApplyZoneDescription(int zone, std::string first,
+                                           std::string second) override {
+        descriptions.push_back(first);
+        return IPlaybackScene::ApplyZoneDescription(zone, first, second);
+    }
+    glm::vec3 CardTargetPosition(uint64_t) override { return {5, 5, 0}; }
+    glm::vec3 SelfDeckPosition() override { return {-9, -9, 0}; }
+    Platform::Transform* effectRoot = nullptr;
+    Platform::Transform* EffectRoot() override { return effectRoot; }
+    std::vector<uint64_t> shown;
+    void SetShow(uint64_t card, bool show) override {
+        if (show) shown.push_back(card);
     }
     int tipsShown = 0, tipsCleared = 0;
     void ShowZoneTip(int) override { ++tipsShown; }
@@ -381,7 +397,182 @@ TEST_F(RecordPlaybackTest, ARecordWithoutHeaderOrRowsPlaysAsEmpty) {
     EXPECT_TRUE(run2.isDone());
 }
 
+TEST_F(PlaybackTest, ReadyTextsCountTheRoundsUntilTheReveal) {
+    Config::ZhCNLanguageTemplate language;
+    language.ProcessCSV("ID\tKey\tText\n1\tsys_map_2\t{0} round\n2\tsys_map_3\t{0} rounds\n");
+    data->warZoneDataManager->zoneDataArray[0].revalRound = 4;
+    for (auto [round, text] : {std::pair{2, "2 rounds"}, {3, "1 round"}, {4, ""}, {5, ""}}) {
+        scene->descriptions.clear();
+        data->gameData->round = round;
+        EXPECT_EQ(FramesOf(Step(Kind::WAR_ZONE_READY_SHOW, 0)), 0);
+        EXPECT_EQ(scene->descriptions, (std::vector<std::string>{text})) << round;
+    }
+}
+
+// Plays a record of the skill 900 with the given header kind, block and rows; frames it lasted.
+class RecordRowsTest : public RecordPlaybackTest {
+  protected:
+    template <typename H, typename R>
+    uint64_t Store(Process::HeaderType type, const H& header, std::vector<R> rows) {
+        auto& store = *data->skillManager;
+        const uint64_t h = store.GetHandleByInstanceId(900);
+        Process::TargetDataHelper::CreateTargetDataHeader(
+            store.Get(h), type, header, *data->targetDataComManager,
+            *data->targetListDataComManager, std::span<const R>(rows.data(), rows.size()));
+        store.Get(h).configData = &config;
+        return h;
+    }
+    int Play(uint64_t h) {
+        Platform::RoutineHost host;
+        auto run = host.StartRoutine(PresentationPorts::Get().PlaySkill(h));
+        int frames = 0;
+        while (run.isRunning() && frames < 200) {
+            Tick();
+            ++frames;
+        }
+        return frames;
+    }
+    uint64_t ZoneCard(int guid, int zone, int side) {
+        const uint64_t c = data->PushCardToWarZone(1001, guid, 2, 1, zone, side, nullptr, 0,
+                                                   Data::CardRoleData::ProcessSource::SYNC_CARD);
+        data->FindCard(c)->performerHandle = uint64_t(guid);
+        return c;
+    }
+    uint64_t HandCard(int guid, int owner) {
+        const uint64_t c =
+            owner == 0 ? data->AddHandCard(1001, guid, 2, 1, 0, 0, Data::ProcessOwnerType::CARD,
+                                           Data::CardRoleData::ProcessSource::ROUND_START)
+                       : data->AddCardToEnemyHand(1001, guid, 2, 1,
+                                                  Data::CardRoleData::ProcessSource::ROUND_START);
+        data->FindCard(c)->performerHandle = uint64_t(guid);
+        return c;
+    }
+    Config::SkillOrBuffBaseConfig config;
+};
+
+struct HandEvents : Qk::IEventHandler<GameEvents::SingleParaEvent<int>> {
+    std::vector<int> ids;
+    void OnRun(GameEvents::SingleParaEvent<int> e) override {
+        if (e.eEventType == GameEvents::EEventType::BATTLE_SELF_GET_HAND_CARD)
+            ids.push_back(e.eventPara);
+    }
+};
+
+TEST_F(RecordRowsTest, HandChangesRaiseTheGetCardEventOnlyWhereACardReachesAHand) {
+    using H = Process::HandCardsProcessHeader;
+    using Hide = Data::CardRoleData::HideState;
+    LogicData::GameEventCenterSystem centre;
+    centre.OnCreate();
+    struct Row {
+        const char* name;
+        int32_t status;
+        bool own;
+        bool fromZone;
+        bool success;
+        size_t events;
+        Hide hidden;
+    } rows[] = {{"own ADD", H::ADD, true, false, true, 1, Hide::UN_HIDE},
+                {"opponent ADD", H::ADD, false, false, true, 1, Hide::HIDING},
+                {"own BACK", H::BACK, true, true, true, 1, Hide::UN_HIDE},
+                {"opponent BACK", H::BACK, false, true, true, 0, Hide::HIDING},
+                {"failed BACK", H::BACK, true, true, false, 0, Hide::HIDING},
+                {"DISCARD", H::DISCARD, true, false, true, 0, Hide::HIDING}};
+    int guid = 900;
+    for (const Row& row : rows) {
+        HandEvents events;
+        centre.dispatcher().AddEventHandler<GameEvents::SingleParaEvent<int>>(&events);
+        const uint64_t card =
+            row.fromZone ? ZoneCard(++guid, 1, row.own ? 0 : 1) : HandCard(++guid, row.own ? 0 : 1);
+        data->commandManager->commandQueue.clear();
+        scene->calls.clear();
+        const uint64_t h =
+            Store(Process::HeaderType::HAND_CARDS_PROCESS, H{row.own ? 0 : 1, row.status},
+                  std::vector<H::Data>{{card, row.success}});
+        Play(h);
+        centre.dispatcher().OnUpdate();
+        EXPECT_EQ(events.ids.size(), row.events) << row.name;
+        if (!events.ids.empty()) EXPECT_EQ(events.ids[0], 1001) << row.name;
+        EXPECT_EQ(data->FindCard(card)->hideState, row.hidden) << row.name;
+        if (row.status == H::BACK && row.own && row.success) {
+            EXPECT_EQ(data->FindCard(card)->warZoneIndex, -1);  // the model moved it first
+            EXPECT_NE(scene->FrameOf("hand " +
+                                     std::to_string(data->handCardData->handAreaCards.size() - 1)),
+                      -1);
+        }
+        centre.dispatcher().Remove<GameEvents::SingleParaEvent<int>>(&events);
+        data->FindCard(card)->hideState = Hide::UN_HIDE;
+    }
+    centre.OnDestroy();
+}
+
+TEST_F(RecordRowsTest, PushedCardsShowByTheirRevealSetting) {
+    Platform::LogCapture log;
+    for (auto [open, shown, placed] :
+         {std::tuple{1, false, false}, {0, true, true}, {2, true, true}}) {
+        const uint64_t card = ZoneCard(950 + open, 2, 0);
+        scene->shown.clear();
+        config.CardOpenDisplay = open;
+        Platform::Transform* view = scene->CardView(card);
+        view->SetPosition({0, 0, 0});
+        Play(Store(Process::HeaderType::PUSH_CARDS_PROCESS, Process::PushCardsProcessHeader{0},
+                   std::vector<Process::PushCardsProcessHeader::Data>{{card}}));
+        EXPECT_EQ(!scene->shown.empty(), shown) << open;
+        EXPECT_EQ(view->position() == glm::vec3(5, 5, 0), placed) << open;
+    }
+    EXPECT_TRUE(log.Contains("Push card 翻牌配置有问题 0 CardOpenDisplay 2"));
+}
+
+TEST_F(RecordRowsTest, AssignedCardsFlyTogetherIn06SecondsAndSwapsTakeTwoHalfSeconds) {
+    using AssignRow = Process::CardRow<Process::HeaderType::MOVE_CARD_TO_ASSIGN_ZONE_PROCESS>;
+    std::vector<AssignRow> rows;
+    for (int i = 0; i < 3; ++i) rows.push_back({ZoneCard(960 + i, i, 0)});
+    Tick();
+    const uint64_t h = Store(Process::HeaderType::MOVE_CARD_TO_ASSIGN_ZONE_PROCESS,
+                             Process::PlaceholderHeader{}, rows);
+    Platform::RoutineHost host;
+    auto run = host.StartRoutine(PresentationPorts::Get().PlaySkill(h));
+    auto arrived = [&] {
+        int n = 0;
+        for (const auto& r : rows)
+            n += scene->CardView(r.cardHandle)->position() == glm::vec3(5, 5, 0);
+        return n;
+    };
+    for (int i = 0; i < 3; ++i) Tick();  // 0.125 at the start, then 0.5 s
+    EXPECT_EQ(arrived(), 0);
+    Tick();  // 0.625 s: all three at once
+    EXPECT_EQ(arrived(), 3);
+
+    const uint64_t src = ZoneCard(970, 1, 0);
+    const uint64_t dest = HandCard(971, 0);
+    const uint64_t swap =
+        Store(Process::HeaderType::SWAP_CARD_FROM_DECK_PROCESS, Process::PlaceholderHeader{},
+              std::vector<Process::SwapCardRow>{{src, dest}});
+    for (int i = 0; i < 3; ++i) Tick();
+    auto swapping = host.StartRoutine(PresentationPorts::Get().PlaySkill(swap));
+    // Each half takes 0.5 s: the start's own step and three frames; the hiding two frames.
+    int ticks = 0;
+    while (data->FindCard(src)->hideState == Data::CardRoleData::HideState::UN_HIDE && ticks < 20) {
+        Tick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(scene->CardView(src)->position(), glm::vec3(-9, -9, 0));
+    ticks = 0;
+    while (scene->CardView(dest)->position() != glm::vec3(5, 5, 0) && ticks < 20) {
+        Tick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 2 + 3);
+    EXPECT_TRUE(std::find(scene->shown.begin(), scene->shown.end(), dest) != scene->shown.end());
+    (void)swapping;
+}
+
 // ---- HUD ---------------------------------------------------------------------------------------
+
+struct EnableCounter : Platform::Component {
+    int enabled = 0;
+    void OnEnable() override { ++enabled; }
+};
 
 class HudTest : public PlaybackTest {
   protected:
@@ -477,6 +668,35 @@ TEST_F(HudTest, EscapeOffersItsTipAndASnapRoundBlocksIt) {
     hud->OnEscapeClick();
     ASSERT_EQ(tips->opened.size(), 2u);
     EXPECT_EQ(tips->opened[1].id, 1010002);
+}
+
+TEST_F(HudTest, TheFinalRoundShowsItsBannerAndTheTipsFinalVariant) {
+    auto* finalBanner = Platform::GameObject::Create("final");
+    auto* shows = finalBanner->AddComponent<EnableCounter>();
+    finalBanner->SetActive(false);
+    hud->uiFinalTurn = Platform::Ref<Platform::GameObject>(finalBanner);
+    Platform::RoutineHost init;
+    init.StartRoutine(hud->OnInitInfomation());
+    Tick();
+    init.StartRoutine(hud->ApplyGameStart());
+    auto* tip = Platform::GameObject::Create("tip");
+    for (const char* child : {"score", "normal", "final"})
+        Platform::GameObject::Create(child)->transform()->SetParent(tip->transform());
+    tip->SetActive(false);
+    hud->uiNextRoundTipWindow = Platform::Ref<Platform::GameObject>(tip);
+    data->gameData->round = 6;
+    data->gameData->maxGameRound = 6;
+    Platform::RoutineHost host;
+    auto banner = host.StartRoutine(hud->ApplyRoundStart(6));
+    for (int i = 0; i < 20 && banner.isRunning(); ++i) Tick();
+    EXPECT_EQ(shows->enabled, 2);  // at its creation, then shown once and hidden again
+    EXPECT_FALSE(finalBanner->activeSelf());
+    EXPECT_EQ(endText->text(), "结束回合");
+    data->gameData->nextRoundSnapScore += 2;
+    Tick();
+    EXPECT_TRUE(tip->activeSelf());
+    EXPECT_FALSE(tip->transform()->GetChild(1)->gameObject()->activeSelf());
+    EXPECT_TRUE(tip->transform()->GetChild(2)->gameObject()->activeSelf());
 }
 
 TEST_F(HudTest, AZoneTargetedKingSkillIsUsedOnlyOnAZone) {
@@ -744,6 +964,53 @@ TEST_F(InputTest, AClickAsksForTheCardInfoWithCurrentValuesAndTellsTheTutorial) 
     EXPECT_EQ(scene->windows.size(), 1u);
     centre.dispatcher().Remove<GameEvents::SingleParaEvent<int>>(&clicks);
     centre.OnDestroy();
+}
+
+TEST_F(EffectSystemTest, ATriggeredBuffCastsFliesHitsThenKeepsItsTargetEffect) {
+    for (const char* name : {"cast", "fly", "hit", "keep"})
+        install.content->Add(std::string("TimeLine/") + name + ".prefab",
+                             std::string(R"({"name": ")") + name + R"(", "components": [
+                 {"type": "Battle.EffectPreview", "currentType": 1},
+                 {"type": "Platform.PlayableDirector", "timelineJson": "{\"duration\": 0.25}"}]})");
+    auto key = [](const char* name) {
+        return Battle::Testing::KeyOf(std::string("TimeLine/") + name + ".prefab");
+    };
+    Config::BuffConfig buff;
+    buff.CastDisplayResourceIndex = {key("cast"), -1, -1, -1, -1};
+    buff.FlyDisplayResourceIndex = {key("fly"), -1, -1, -1, -1};
+    buff.TargetDisplayResourceIndex = {key("hit"), -1, -1, -1, -1};
+    buff.TargetContinueDisplayResourceIndex = {key("keep"), -1, -1, -1, -1};
+    buff.CasterContinueDisplayResourceIndex = {key("cast"), -1, -1, -1, -1};  // not for TRIGGER
+    const uint64_t card = data->PushCardToWarZone(1001, 990, 2, 1, 0, 1, nullptr, 0,
+                                                  Data::CardRoleData::ProcessSource::SYNC_CARD);
+    data->FindCard(card)->performerHandle = 990;
+    Process::TargetBaseData<Process::BattleBuffData> record;
+    record.instanceId = 4242;
+    record.configData = &buff;
+    record.data.config = &buff;
+    record.data.state = Process::BattleBuffData::State::TRIGGER;
+    const uint64_t h = data->buffManager->PushData(record);
+    Process::CommonTargetDataNode row;
+    row.targetType = 0;
+    row.zoneOrCardHandle = card;
+    Process::TargetDataHelper::CreateTargetDataHeader(
+        data->buffManager->Get(h), Process::HeaderType::COMMON, Process::PlaceholderHeader{},
+        *data->targetDataComManager, *data->targetListDataComManager,
+        std::span<const Process::CommonTargetDataNode>(&row, 1));
+    scene->effectRoot = Platform::GameObject::Create("effects")->transform();
+    Platform::RoutineHost host;
+    auto run = host.StartRoutine(PresentationPorts::Get().PlayBuff(h));
+    for (int i = 0; i < 80 && run.isRunning(); ++i) Tick();
+    ASSERT_TRUE(run.isDone());
+    std::vector<std::string> order;
+    for (int i = 0; i < scene->effectRoot->childCount(); ++i)
+        order.push_back(scene->effectRoot->GetChild(i)->gameObject()->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"TimeLine/cast.prefab", "TimeLine/fly.prefab",
+                                               "TimeLine/hit.prefab", "TimeLine/keep.prefab"}));
+    ASSERT_EQ(effects->keepEffects().size(), 1u);
+    EXPECT_EQ(effects->keepEffects()[0]->attachNode.holdHandle, card);
+    EXPECT_EQ(effects->autoDestroyEffects().size(), 3u);  // cast, fly and hit count down
+    EXPECT_EQ(data->buffManager->Get(h).data.state, Process::BattleBuffData::State::TRIGGER);
 }
 
 }  // namespace
