@@ -39,6 +39,8 @@
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/events/InputModule.h"
 #include "platform/ui/graphics/Text.h"
+#include "shell/GameRoot.h"
+#include "shell/ShellHooks.h"
 #include "shell/ShellTestFixtures.h"
 #include "shell/net/GameConnector.h"
 #include "shell/ui/UiTestSupport.h"
@@ -208,6 +210,31 @@ TEST_F(PlaybackTest, EnterRoundingFollowsTheLockFlagAndYieldDispatchLastsTwoFram
     EXPECT_TRUE(handle.isRunning());
     Tick();
     EXPECT_TRUE(handle.isDone());
+}
+
+// A tutorial action that runs for three seconds of scaled time from its creation.
+struct TimedTutorial : Game::ITutorialSystem {
+    double until = Platform::Time::timeAsDouble() + 3.0;
+    bool IsIdle() const override { return Platform::Time::timeAsDouble() >= until - 1e-9; }
+};
+
+TEST_F(PlaybackTest, YieldDispatchWaitsForARunningTutorialAction) {
+    Game::ShellHooks::SetTutorialFactory([] { return std::make_unique<TimedTutorial>(); });
+    auto* go = Platform::GameObject::Create("GameRoot");
+    auto* root = go->AddComponent<Game::GameRoot>();
+    Tick();
+    root->CreateTutorialSystem();  // the action starts now: 3 s, 24 frames
+    Platform::RoutineHost host;
+    auto wait =
+        host.StartRoutine(BattleProcessorHelper::YieldDispatch(EEventType::BATTLE_START, 1));
+    int frames = 0;
+    while (wait.isRunning() && frames < 100) {
+        Tick();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 24);  // the first frame in which the action has ended
+    Platform::DestroyImmediate(go);
+    Game::ShellHooks::SetTutorialFactory(nullptr);
 }
 
 TEST_F(PlaybackTest, EndTurnSendsTwoFramesLaterOnlyWhileTheRoundIsOpen) {
