@@ -172,7 +172,99 @@ def sounds():
     tone(os.path.join(AUDIO, "Effects", "card_flip.wav"), [520, 440, 370], 0.05)
 
 
+FACTIONS = {  # card art colours by the art name's second word
+    "ember": ((120, 30, 20), (240, 120, 50)),
+    "grove": ((20, 80, 35), (120, 200, 90)),
+    "iron": ((50, 55, 65), (170, 175, 190)),
+    "tide": ((15, 45, 110), (80, 170, 230)),
+}
+
+
+def card_arts():
+    # One picture per card art name of the card table, 140 x 190 (1.4 x 1.9 world units).
+    table = os.path.join(ROOT, "content", "Config", "\u5361\u724c\u6a21\u677f\u8868CardTemplate.csv")
+    with open(table, encoding="utf-8") as f:
+        rows = [line.rstrip("\n").split("\t") for line in f]
+    column = rows[0].index("ArtResource")
+    names = sorted({r[column] for r in rows[1:] if len(r) > column and r[column]})
+    for name in names:
+        parts = name.split("_")
+        dark, light = FACTIONS.get(parts[1], ((60, 60, 60), (200, 200, 200)))
+        img = rounded(140, 190, 12, (25, 22, 30, 255), light + (255,), 5)
+        inner = gradient(118, 150, light, dark)
+        img.alpha_composite(inner, (11, 11))
+        d = ImageDraw.Draw(img)
+        # An emblem per card kind, drawn from the kind's name so each looks different.
+        seed = sum(ord(c) for c in parts[2])
+        cx, cy, r = 70, 78, 30
+        sides = 3 + seed % 4
+        points = [(cx + r * math.cos(2 * math.pi * k / sides - math.pi / 2),
+                   cy + r * math.sin(2 * math.pi * k / sides - math.pi / 2)) for k in range(sides)]
+        d.polygon(points, fill=(255, 255, 255, 200), outline=dark + (255,))
+        label(img, parts[-1][-1:].upper() if parts[-1].isdigit() else parts[-1][:1].upper(), 26,
+              dark + (255,), y=62)
+        d.rectangle([11, 140, 128, 178], fill=(20, 18, 24, 230))
+        save(img, "Cards", "Battle", name + ".png")
+    back = rounded(140, 190, 12, (40, 30, 70, 255), (200, 170, 90, 255), 6)
+    d = ImageDraw.Draw(back)
+    for k in range(5):
+        d.ellipse([30 + k * 4, 55 + k * 4, 110 - k * 4, 135 - k * 4], outline=(200, 170, 90, 255),
+                  width=2)
+    save(back, "Battle", "card_back.png")
+    loading = rounded(140, 190, 12, (60, 60, 70, 255), (150, 150, 160, 255), 4)
+    label(loading, "...", 40, (200, 200, 210, 255))
+    save(loading, "Battle", "card_loading.png")
+
+
+def battle():
+    # Digits 0-9 and the minus sign, 38 x 52: white with a dark rim so they read on any art.
+    for k, text in enumerate([str(i) for i in range(10)] + ["-"]):
+        img = Image.new("RGBA", (38, 52), (0, 0, 0, 0))
+        d = ImageDraw.Draw(img)
+        f = font(46)
+        box = d.textbbox((0, 0), text, font=f)
+        x = (38 - (box[2] - box[0])) // 2 - box[0]
+        y = (52 - (box[3] - box[1])) // 2 - box[1]
+        d.text((x, y), text, font=f, fill=(255, 255, 255, 255), stroke_width=3,
+               stroke_fill=(20, 20, 30, 255))
+        save(img, "Battle", "digit_%s.png" % ("minus" if text == "-" else text))
+    for name, colour in [("power", (230, 120, 30)), ("cost", (40, 110, 220))]:
+        img = Image.new("RGBA", (56, 56), (0, 0, 0, 0))
+        ImageDraw.Draw(img).ellipse([2, 2, 53, 53], fill=colour + (255,),
+                                    outline=(250, 240, 220, 255), width=3)
+        save(img, "Battle", "number_bg_%s.png" % name)
+    save(rounded(150, 200, 14, (255, 255, 255, 40), (255, 255, 255, 90), 2), "Battle",
+         "slot_mark.png")
+    save(rounded(150, 200, 14, (0, 0, 0, 110)), "Battle", "slot_shadow.png")
+    dust = Image.new("RGBA", (150, 60), (0, 0, 0, 0))
+    ImageDraw.Draw(dust).ellipse([5, 10, 145, 55], fill=(220, 200, 160, 120))
+    save(dust, "Battle", "slot_dust.png")
+    save(rounded(460, 1160, 30, (255, 240, 150, 60), (255, 230, 120, 220), 8), "Battle",
+         "zone_tips.png")
+    frame = rounded(460, 1160, 30, (20, 25, 40, 150), (120, 140, 190, 255), 5)
+    save(frame, "Battle", "zone_frame.png")
+    panel = rounded(440, 200, 24, (35, 30, 50, 235), (200, 170, 90, 255), 4)
+    save(panel, "Battle", "zone_panel.png")
+    destroyed = rounded(440, 200, 24, (60, 20, 20, 235), (140, 60, 60, 255), 4)
+    label(destroyed, "X", 80, (200, 80, 80, 255))
+    save(destroyed, "Battle", "zone_destroyed.png")
+    board = gradient(390, 693, (25, 30, 55), (55, 35, 45))
+    d = ImageDraw.Draw(board)
+    for k in range(0, 693, 40):
+        d.line([(0, k), (390, k + 60)], fill=(255, 255, 255, 12), width=2)
+    save(board, "Battle", "board.png")
+    for name, text, colour in [("win", "Victory", (250, 210, 80)), ("lose", "Defeat", (200, 80, 80)),
+                               ("draw", "Draw", (200, 200, 210)),
+                               ("escape", "Retreat", (150, 160, 200))]:
+        img = rounded(800, 260, 40, (20, 20, 30, 230), colour + (255,), 8)
+        label(img, text, 120, colour + (255,))
+        save(img, "Battle", "result_%s.png" % name)
+    save(Image.new("RGBA", (16, 16), (0, 0, 0, 150)), "Battle", "result_dim.png")
+
+
 def main():
+    card_arts()
+    battle()
     backgrounds()
     panels()
     buttons()

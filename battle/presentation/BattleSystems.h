@@ -22,6 +22,8 @@ class BattleMsgProxy;
 
 namespace Battle::Presentation {
 
+class CardPreview;
+
 // ---- source of the model ------------------------------------------------------------------------
 
 // The data root and proxy the systems act on: the running battle's, unless a caller (a test, a
@@ -50,15 +52,34 @@ class BattleLogicSystem final : public BattleSystem {
 
 // ---- placeholders -------------------------------------------------------------------------------
 
+// Keeps a view (CardPreview) for every card in a hand or a war zone: builds missing ones (a
+// loading placeholder while the art is not loaded), hides and releases views, rebuilds them on
+// request, and keeps cost, power, cost visibility and greying up to date.
 class BattleCardRoleSystem final : public BattleSystem {
   public:
-    void RunUpdate() override {}
+    void RunUpdate() override;
+    // Cards whose views are released and rebuilt at the next update.
+    std::vector<uint64_t> manulyRefreshResArray;
     // Face-down cards whose views are prepared for destruction.
     std::vector<int32_t> cardDestroyPreProcessArray;
+
+  private:
+    void RefreshCardRole(uint64_t handle, int warZoneIndex, int index,
+                         Data::BattleDataManager& data);
+    CardPreview* TryLoadCardRes(uint64_t handle, Data::CardRoleData& card);
+    void UnloadCardRes(Data::CardRoleData& card, CardPreview& view, bool isDestroy);
 };
+// Swaps loading placeholders for the card's art once it is loaded, only while playback is idle.
 class BattleCardPreviewLoadSystem final : public BattleSystem {
   public:
-    void RunUpdate() override {}
+    struct Input {
+        uint64_t logicHandle = 0;
+        uint64_t handle = 0;
+        int32_t resUrl = 0;
+    };
+    void RunUpdate() override;
+    void RemoveLoadInput(uint64_t logicHandle);
+    std::vector<Input> loadInputs;
 };
 // Places effects of skills, buffs and card removals, makes following effects follow their card,
 // and frees temporary effects 5 s after their timeline and kept ones when their owner goes.
@@ -168,10 +189,10 @@ class BattleCommandPlaySystem final : public BattleSystem {
 
 // ---- zone picking -------------------------------------------------------------------------------
 
+// Runs the war-zone picker (BattleSceneContext::picker) after the input of the frame.
 class BattleWarZoneRefreshSystem final : public BattleSystem {
   public:
-    // Nothing until the zone picker exists.
-    void RunUpdate() override {}
+    void RunUpdate() override;
 };
 
 // ---- time control -------------------------------------------------------------------------------

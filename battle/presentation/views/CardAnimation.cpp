@@ -182,18 +182,25 @@ CardDoTweenEx* CardAnimationCollection::Allocate(AnimationClipIndex clipIndex,
     }
     if (pool_.size() < size_t(kCount)) pool_.resize(kCount);
     auto& stack = pool_[size_t(i)];
-    while (!stack.empty()) {
-        CardDoTweenEx* clip = stack.back().get();
+    CardDoTweenEx* clip = nullptr;
+    while (!stack.empty() && !clip) {
+        clip = stack.back().get();
         stack.pop_back();
-        if (!clip) continue;
-        clip->gameObject()->SetActive(true);
-        return clip;
     }
-    return Make(i, getter);
+    if (clip)
+        clip->gameObject()->SetActive(true);
+    else
+        clip = Make(i, getter);
+    if (clip) {
+        std::erase_if(busy_, [](const Platform::Ref<CardDoTweenEx>& c) { return !c; });
+        busy_.emplace_back(clip);
+    }
+    return clip;
 }
 
 void CardAnimationCollection::Free(CardDoTweenEx* clip) {
     if (!clip) return;
+    std::erase_if(busy_, [clip](const Platform::Ref<CardDoTweenEx>& c) { return !c || c == clip; });
     const int i = clip->clipIndex;
     GameObject* go = clip->gameObject();
     go->SetActive(false);
@@ -212,6 +219,7 @@ void CardAnimationCollection::Clear() {
         for (auto& clip : stack)
             if (clip) Platform::Destroy(clip->gameObject());
     pool_.clear();
+    busy_.clear();
 }
 
 size_t CardAnimationCollection::idleCount(AnimationClipIndex index) const {

@@ -153,6 +153,8 @@ class CardAnimationCollection : public Platform::Component {
     void Free(CardDoTweenEx* tweenEx);
     void Clear();
     size_t idleCount(AnimationClipIndex index) const;
+    // The clips allocated and not freed yet, in allocation order.
+    const std::vector<Platform::Ref<CardDoTweenEx>>& busyClips() const { return busy_; }
 
   protected:
     void Awake() override { s_instance = this; }
@@ -161,6 +163,7 @@ class CardAnimationCollection : public Platform::Component {
   private:
     CardDoTweenEx* Make(int index, CardCommonMotion::IMotionPosGetter* getter);
     std::vector<std::vector<Platform::Ref<CardDoTweenEx>>> pool_;
+    std::vector<Platform::Ref<CardDoTweenEx>> busy_;
 };
 
 // ---- card animation -----------------------------------------------------------------------------

@@ -67,9 +67,25 @@ void DepthProcessor::SetRenderLayer(int layer) {
 
 // ---- DimmedProcessor -------------------------------------------------------------------------
 
+namespace {
+// The parts of `root`'s subtree on objects that are active below it (the root's own state and
+// its parents' do not count: a view is built while its tree is still waking up).
+template <typename T>
+std::vector<T*> ActiveParts(GameObject* root) {
+    std::vector<T*> out;
+    for (T* c : root->GetComponentsInChildren<T>(true)) {
+        bool active = true;
+        for (Platform::Transform* t = c->transform(); t && t != root->transform(); t = t->parent())
+            active = active && t->gameObject()->activeSelf();
+        if (active) out.push_back(c);
+    }
+    return out;
+}
+}  // namespace
+
 DimmedProcessor::DimmedProcessor(GameObject* object) {
     if (!object) return;
-    for (auto* r : object->GetComponentsInChildren<Platform::SpriteRenderer>(false)) {
+    for (auto* r : ActiveParts<Platform::SpriteRenderer>(object)) {
         // The digits of a number dim as one number.
         Platform::Transform* parent = r->transform()->parent();
         if (parent && parent->gameObject()->GetComponent<SpriteNumber>()) continue;
@@ -78,19 +94,19 @@ DimmedProcessor::DimmedProcessor(GameObject* object) {
         n.sourceColor = r->color();
         nodes_.push_back(n);
     }
-    for (auto* s : object->GetComponentsInChildren<SpriteNumber>(false)) {
+    for (auto* s : ActiveParts<SpriteNumber>(object)) {
         Node n;
         n.spNumber = s;
         n.sourceColor = Color(1, s->colorScale(), s->colorScale(), 1);
         nodes_.push_back(n);
     }
-    for (auto* i : object->GetComponentsInChildren<Platform::Image>(false)) {
+    for (auto* i : ActiveParts<Platform::Image>(object)) {
         Node n;
         n.image = i;
         n.sourceColor = i->color();
         nodes_.push_back(n);
     }
-    for (auto* p : object->GetComponentsInChildren<SpritePlane>(false)) {
+    for (auto* p : ActiveParts<SpritePlane>(object)) {
         Node n;
         n.spPlane = p;
         n.sourceColor = p->color;

@@ -5,8 +5,10 @@
 #include "battle/presentation/views/ViewRegistrations.h"
 
 #include "battle/presentation/views/ArcSquareArea.h"
+#include "battle/presentation/views/CameraHelpers.h"
 #include "battle/presentation/views/CardAnimation.h"
 #include "battle/presentation/views/CardPreview.h"
+#include "battle/presentation/views/CardPreviewLobby.h"
 #include "battle/presentation/views/DepthProcessor.h"
 #include "battle/presentation/views/Movers.h"
 #include "battle/presentation/views/SpriteNumber.h"
@@ -148,6 +150,12 @@ CLIENT_CLASS(AutoCheckLayer, "Battle.AutoCheckLayer", void) {
 CLIENT_CLASS(CardPreview, "Battle.CardPreview", void) {
     c.Mark(ComponentClass::Of<CardPreview>());
 }
+CLIENT_CLASS(CardPreviewInfo, "Battle.CardPreviewInfo", void) {
+    c.Mark(ComponentClass::Of<CardPreviewInfo>());
+}
+CLIENT_CLASS(CardPreviewUI, "Battle.CardPreviewUI", void) {
+    c.Mark(ComponentClass::Of<CardPreviewUI>());
+}
 CLIENT_CLASS(CardBackPreview, "Battle.CardBackPreview", void) {
     c.Mark(ComponentClass::Of<CardBackPreview>());
 }
@@ -194,6 +202,16 @@ CLIENT_CLASS(ArcSquareArea, "Battle.ArcSquareArea", void) {
     c.Property("squareWidth", &ArcSquareArea::squareWidth);
     c.Property("orginOffset", &ArcSquareArea::orginOffset);
     c.Property("lerpTime", &ArcSquareArea::lerpTime);
+}
+CLIENT_CLASS(CopyFromCamera, "Battle.CopyFromCamera", void) {
+    c.Mark(ComponentClass::Of<CopyFromCamera>());
+}
+CLIENT_CLASS(Billboard, "Battle.Billboard", void) {
+    c.Mark(ComponentClass::Of<Billboard>());
+}
+CLIENT_CLASS(SinLineRender, "Battle.SinLineRender", void) {
+    c.Mark(ComponentClass::Of<SinLineRender>());
+    c.Property("positionCount", &SinLineRender::positionCount);
 }
 CLIENT_CLASS(SceneCameraSettings, "Battle.SceneCameraSettings", void) {
     c.Mark(ComponentClass::Of<SceneCameraSettings>());

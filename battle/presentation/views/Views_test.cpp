@@ -5,6 +5,7 @@
 #include "battle/presentation/views/ArcSquareArea.h"
 #include "battle/presentation/views/CardAnimation.h"
 #include "battle/presentation/views/CardPreview.h"
+#include "battle/presentation/views/CardPreviewLobby.h"
 #include "battle/presentation/views/DepthProcessor.h"
 #include "battle/presentation/views/Movers.h"
 #include "battle/presentation/views/SpriteNumber.h"
@@ -152,6 +153,28 @@ TEST_F(ViewsTest, SpritePlaneScalesItsChildToTheSprite) {
     EXPECT_EQ(plane->meshRenderer()->sortingOrder(), 7);
     EXPECT_EQ(plane->meshRenderer()->propertyBlock().GetVector("_MainTex_ST"),
               glm::vec4(1, 1, 0, 0));
+}
+
+TEST_F(ViewsTest, ListCardComesBackWhiteAndUndimmed) {
+    auto* go = Make("ui card");
+    auto* role = Make("Role", go->transform());
+    auto* image = Make("art", role->transform())->AddComponent<Platform::Image>();
+    auto* power = Make("power", go->transform());
+    Make("digit", power->transform())->AddComponent<Platform::Image>();
+    Number();
+    power->AddComponent<ImageNumber>()->res = res;
+    auto* card = go->AddComponent<CardPreviewUI>();
+    card->SetPower(42);
+    EXPECT_EQ(card->power()->shown().size(), 2u);
+    card->ApplyRole(false);
+    EXPECT_EQ(image->color(), Platform::Color(0, 0, 0, 1));
+    card->FreeSelf();  // no pool: the look is restored, the object stays
+    EXPECT_EQ(image->color(), Platform::Color(1.0f));
+    card->SetGrayEnable(true);
+    EXPECT_EQ(image->color(), DimmedProcessor::kGrey);
+    card->FreeSelf();
+    EXPECT_EQ(image->color(), Platform::Color(1.0f));
+    EXPECT_FALSE(card->isGray());
 }
 
 // ---- layering ------------------------------------------------------------------------------
@@ -441,6 +464,8 @@ TEST_F(ViewsTest, AllocatingFromAnEmptyStackCopiesTheTemplateThatFreeKeeps) {
     EXPECT_EQ(c->idleCount(AnimationClipIndex::ADD_POWER), 1u);
     EXPECT_FALSE(clip->gameObject()->activeSelf());
     EXPECT_EQ(c->Allocate(AnimationClipIndex::ADD_POWER, nullptr), clip);
+    ASSERT_EQ(c->busyClips().size(), 1u);
+    EXPECT_EQ(c->busyClips()[0].get(), clip);
     Platform::LogCapture log;
     EXPECT_EQ(c->Allocate(AnimationClipIndex(27), nullptr), nullptr);
     EXPECT_EQ(c->Allocate(AnimationClipIndex(-1), nullptr), nullptr);

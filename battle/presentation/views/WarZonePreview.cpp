@@ -15,6 +15,8 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenAnimation.h"
 #include "shell/ui/pools/SplitResAutoReleasePool.h"
+#include "shell/ui/windows/SimpleModeUI.h"
+#include "shell/ui/windows/SingleModeUIManager.h"
 
 namespace Battle::Presentation {
 
@@ -112,10 +114,20 @@ Routine WarZoneInfoTemplate::ApplyDescription(std::string description1, std::str
     if (self) co_await self->ApplyDescription(std::move(description2));
 }
 
+void WarZoneInfoTemplate::OnPointerClick(Platform::PointerEventData&) {
+    OnPointerClick();
+}
+
 void WarZoneInfoTemplate::OnPointerClick() {
-    // The zone window is the lobby's (it shows a copy of this panel); a copy never reopens it.
     if (!isPointerClick) return;
-    Qk::GLog::LogFormat("war zone panel {0} clicked", index);
+    auto* windows = UI::SingleModeUIManager::Instance();
+    const auto* window = UI::WindowTypes::Named(kInfoWindow);
+    if (!windows || !window) {
+        Qk::GLog::LogWarningFormat("war zone panel {0}: no \"{1}\" window to open", index,
+                                   kInfoWindow);
+        return;
+    }
+    windows->SetCurrentShow(window, std::any(Ref<GameObject>(gameObject())));
 }
 
 // ---- zone -------------------------------------------------------------------------------------

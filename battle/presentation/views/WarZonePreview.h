@@ -20,6 +20,7 @@
 #include "platform/core/Ref.h"
 #include "platform/render/Color.h"
 #include "platform/routine/Routine.h"
+#include "platform/ui/events/EventHandlers.h"
 
 namespace Platform {
 class SpriteRenderer;
@@ -59,7 +60,7 @@ class KingPreviewUI final : public KingPreviewBase {
     KingPreviewUI(const KingPreviewUI& other) : KingPreviewBase(other) {}
 };
 
-class WarZoneInfoTemplate : public Platform::Component {
+class WarZoneInfoTemplate : public Platform::Component, public Platform::IPointerClickHandler {
   public:
     WarZoneInfoTemplate() = default;
     WarZoneInfoTemplate(const WarZoneInfoTemplate& other) = default;
@@ -81,7 +82,11 @@ class WarZoneInfoTemplate : public Platform::Component {
     Platform::Routine ApplyStartLoadBG(int resIndex);
     Platform::Routine ApplyDescription(std::string description1);
     Platform::Routine ApplyDescription(std::string description1, std::string description2);
-    // The pointer click: opens the zone window (through the window port) and raises 308001.
+    // The window that shows a copy of the panel (a lobby window, found by class name).
+    static constexpr const char* kInfoWindow = "Lobby.WarZoneInfoUI";
+    // A click opens the zone window with this panel as its parameter (a copy shown there, with
+    // isPointerClick false, does nothing).
+    void OnPointerClick(Platform::PointerEventData& eventData) override;
     void OnPointerClick();
     Platform::Color sourceColor() const { return sourceColor_; }
 

@@ -1,0 +1,56 @@
+#include "battle/presentation/BattleScenePorts.h"
+
+#include "battle/presentation/BattleMainScene.h"
+#include "battle/presentation/BattlePerformerHelper.h"
+#include "battle/presentation/BattleSceneContext.h"
+#include "battle/presentation/views/CardAnimation.h"
+#include "battle/presentation/views/ViewRegistrations.h"
+#include "platform/core/NamedLayers.h"
+
+#include <typeinfo>
+
+namespace Battle::Presentation {
+
+namespace detail {
+void LinkSceneRegistrations();
+}
+
+TimeScaleParams BattleScenePorts::ReadTimeScaleParams() {
+    const BattleMainScene* scene = BattleSceneContext::mainScene();
+    if (!scene) return {};
+    const BattleGlobalParama& p = scene->globalParama;
+    return {p.timeScaleCheckTime01, p.timeScaleCheckTime02, p.timeScaleMinValue,
+            p.timeScaleMaxValue};
+}
+
+void BattleScenePorts::RefreshScore(const Data::ZoneScores& scores) {
+    if (BattleMainScene* scene = BattleSceneContext::mainScene()) scene->RefreshScore(scores);
+}
+
+void BattleScenePorts::InitTemplateData() {
+    if (BattleMainScene* scene = BattleSceneContext::mainScene()) scene->InitTemplateData();
+}
+
+void BattleScenePorts::PreHeatAnimations(int copies) {
+    if (auto* collection = CardAnimationCollection::s_instance.get())
+        collection->PreHeat(copies, BattleSceneContext::positionGetter());
+}
+
+void BattleScenePorts::ClearAnimations() {
+    if (auto* collection = CardAnimationCollection::s_instance.get()) collection->Clear();
+}
+
+void LinkBattleSceneRegistrations() {
+    LinkViewRegistrations();
+    detail::LinkSceneRegistrations();
+    Platform::NamedLayers::Ensure();
+}
+
+void InstallBattleScene() {
+    LinkBattleSceneRegistrations();
+    // Only the do-nothing defaults are installed: the scene answers in their place.
+    if (typeid(PresentationPorts::Get()) == typeid(IPresentationPorts))
+        PresentationPorts::Install(std::make_shared<BattleScenePorts>());
+}
+
+}  // namespace Battle::Presentation

@@ -1,0 +1,30 @@
+// Draws the battle board (the scene, 24 zone cards, both hands) with the SDL front end's
+// offscreen renderer and writes it as a PNG:  battle_board_screenshot [file.png]
+#include <cstdio>
+#include <string>
+
+#include "platform/sdl/SdlFrontEnd.h"
+#include "testing/battle/BattleBoard.h"
+
+int main(int argc, char** argv) {
+    const std::string path = argc > 1 ? argv[1] : "battle_board.png";
+    Battle::Testing::BattleBoard board({CLIENT_CONTENT_DIR, {}, true});
+    Platform::FrontEndOptions options;
+    options.mode = Platform::FrontEndOptions::Mode::Offscreen;
+    options.width = 1080;
+    options.height = 1920;
+    options.audio = false;
+    auto frontEnd = Platform::SdlFrontEnd::Create(board.engine(), options);
+    if (!frontEnd) {
+        std::fprintf(stderr, "no offscreen front end\n");
+        return 1;
+    }
+    if (!board.Load()) {
+        std::fprintf(stderr, "the battle scene did not load\n");
+        return 1;
+    }
+    board.FillModel();
+    for (int i = 0; i < 30; ++i) board.Tick(0.02);
+    std::printf("%s", board.Snapshot().c_str());
+    return frontEnd->SaveScreenshot(path) ? 0 : 1;
+}
