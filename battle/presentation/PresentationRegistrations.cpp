@@ -74,6 +74,12 @@ CLIENT_CLASS_NAMED(BattleMainUI, BattleMainUI, "Battle.BattleMainUI", void) {
     c.Property("playerSnapEffect", &BattleMainUI::playerSnapEffect);
     c.Property("snapKeepEffect", &BattleMainUI::snapKeepEffect);
     c.Property("uiEnterHomeWindow", &BattleMainUI::uiEnterHomeWindow);
+    c.Property("uiEnemyAviableNode", &BattleMainUI::uiEnemyAviableNode);
+    c.Property("uiEnemySkillUseCompleteNode", &BattleMainUI::uiEnemySkillUseCompleteNode);
+    c.Property("uiSelfKingAviableNode", &BattleMainUI::uiSelfKingAviableNode);
+    c.Property("uiSelfKingUseCompleteNode", &BattleMainUI::uiSelfKingUseCompleteNode);
+    c.Property("uiSelfSkillPlayAnimNode", &BattleMainUI::uiSelfSkillPlayAnimNode);
+    c.Property("uiSkillEffectAvaible", &BattleMainUI::uiSkillEffectAvaible);
 }
 
 // The king cast panels: windows without behaviour of their own.

@@ -12,6 +12,7 @@
 #include "data/tables/KingTemplateManager.h"
 #include "platform/core/Transform.h"
 #include "platform/time/Time.h"
+#include "platform/tween/TweenAnimation.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/graphics/Text.h"
@@ -52,7 +53,8 @@ Platform::Routine BattleMainUI::OnInitInfomation() {
     if (uiFinalTurn) finalTurn_.Init(uiFinalTurn.get());
     if (sourceTurn.empty()) sourceTurn = Config::GameUtility::GetLanguageByKey("UI_BattleMain_7");
     isSkillPanelDrag_ = false;
-    selfKingSkillState_ = -1;
+    selfKingSkillState_ = enemyKingSkillState_ = -1;
+    kingStateIsGray_ = -1;
     skillAttachTransform_ =
         Platform::Ref<Platform::GameObject>(Platform::GameObject::Create("skillAttachTransform"));
     isEscapeDisabled_ = false;
@@ -131,6 +133,34 @@ void BattleMainUI::Start() {
     }
 }
 
+void BattleMainUI::RefreshPlayerKingSkillState(const Platform::Ref<Platform::GameObject>& available,
+                                               const Platform::Ref<Platform::GameObject>& used,
+                                               int isUsed, int32_t& kept, bool isAnimate) {
+    if (isUsed == kept) return;
+    kept = isUsed;
+    SetActive(available, isUsed != 1);
+    SetActive(used, isUsed == 1);
+    if (isAnimate) PlayKingSkillCompleteAnimation(isUsed == 1);
+}
+
+void BattleMainUI::SetKingGray(bool isGray) {
+    if (kingStateIsGray_ == int32_t(isGray)) return;
+    kingStateIsGray_ = int32_t(isGray);
+    SetActive(uiSkillEffectAvaible, !isGray);
+}
+
+void BattleMainUI::PlayKingSkillCompleteAnimation(bool isPlay) {
+    if (!uiSelfSkillPlayAnimNode) return;
+    for (auto* tween : uiSelfSkillPlayAnimNode->GetComponents<Platform::TweenAnimation>()) {
+        if (isPlay) {
+            tween->Restart();
+        } else {
+            tween->Rewind();
+            tween->Pause();
+        }
+    }
+}
+
 void BattleMainUI::OnPlayerSnap() {
     SetActive(playerSnapEffect, true);
 }
@@ -149,8 +179,13 @@ void BattleMainUI::LateUpdate() {
     if (!data || !data->gameData || !data->playerDataManager) return;
     const Data::BattleGameData& game = *data->gameData;
     const auto& kings = data->kingDataManager->kingDataArray;
-    if (!kings.empty() && IsActive(uiSelfKingNode) && kings[0].isUsed != selfKingSkillState_)
-        selfKingSkillState_ = kings[0].isUsed;
+    if (kings.size() > 1 && IsActive(uiEnemyKingNode))
+        RefreshPlayerKingSkillState(uiEnemyAviableNode, uiEnemySkillUseCompleteNode,
+                                    kings[1].isUsed, enemyKingSkillState_, false);
+    if (!kings.empty() && IsActive(uiSelfKingNode))
+        RefreshPlayerKingSkillState(uiSelfKingAviableNode, uiSelfKingUseCompleteNode,
+                                    kings[0].isUsed, selfKingSkillState_, true);
+    SetKingGray(!data->IsProcessEnable() || (!kings.empty() && kings[0].isUsed > 0));
     if (game.round != currentRound_) {
         currentRound_ = game.round;
         SetText(uiTextRound, std::to_string(currentRound_));

@@ -45,6 +45,10 @@ class BattleMainUI : public Platform::Component {
     Platform::Ref<Platform::GameObject> uiFinalTurn, uiNextRoundTipWindow, nextRoundSnapEffect;
     Platform::Ref<Platform::GameObject> uiSelfKingNode, uiEnemyKingNode, uiSkillArrow;
     Platform::Ref<Platform::GameObject> playerSnapEffect, snapKeepEffect, uiEnterHomeWindow;
+    // King skill states: shown while unused, shown once used, and the own king's used tweens.
+    Platform::Ref<Platform::GameObject> uiEnemyAviableNode, uiEnemySkillUseCompleteNode;
+    Platform::Ref<Platform::GameObject> uiSelfKingAviableNode, uiSelfKingUseCompleteNode;
+    Platform::Ref<Platform::GameObject> uiSelfSkillPlayAnimNode, uiSkillEffectAvaible;
     // The round banner format (argument 0: the round); the language text of "UI_BattleMain_7".
     std::string sourceTurn;
 
@@ -55,6 +59,8 @@ class BattleMainUI : public Platform::Component {
     void OnPlayerSnap();
     void OnDoubleSnap();
     void SetNextRoundSnapHide();
+    // true restarts the own king's used tweens; false rewinds and pauses them.
+    void PlayKingSkillCompleteAnimation(bool isPlay);
 
     // ---- bound to the controls ----
     void OnEndRoundClick();
@@ -82,11 +88,16 @@ class BattleMainUI : public Platform::Component {
     void SetEscapeEnabled(bool isEnabled);
     void KingSkillDrag();
     void ClearCurrentKing(bool isDrop);
+    void RefreshPlayerKingSkillState(const Platform::Ref<Platform::GameObject>& available,
+                                     const Platform::Ref<Platform::GameObject>& used, int isUsed,
+                                     int32_t& kept, bool isAnimate);
+    void SetKingGray(bool isGray);
 
     int32_t currentRound_ = 0, currentEngery_ = 0;
     int32_t currentState_ = 0;
     int32_t attachNextScore_ = -1, attachCurrentScore_ = 1;
-    int32_t selfKingSkillState_ = -1;
+    int32_t selfKingSkillState_ = -1, enemyKingSkillState_ = -1;
+    int32_t kingStateIsGray_ = -1;
     bool isEscapeDisabled_ = false;
     bool isSkillPanelDrag_ = false;
     float currentClickTime_ = -1.0f;

@@ -1,5 +1,7 @@
 #include "battle/presentation/playback/PlaybackScene.h"
 
+#include "battle/presentation/playback/MainScenePlayback.h"
+
 #include "shell/ui/windows/FixedUIManager.h"
 
 namespace Battle::Presentation {
@@ -51,8 +53,9 @@ void IPlaybackScene::OpenWindow(const std::string& className, std::any parameter
 }
 
 IPlaybackScene& PlaybackScene::Get() {
-    static IPlaybackScene none;
-    return Installed() ? *Installed() : none;
+    // The running battle scene (stand-ins outside one) unless another scene is installed.
+    static MainScenePlayback scene;
+    return Installed() ? *Installed() : scene;
 }
 
 void PlaybackScene::Install(std::shared_ptr<IPlaybackScene> scene) {

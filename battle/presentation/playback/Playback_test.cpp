@@ -519,7 +519,8 @@ TEST_F(RecordRowsTest, HandChangesRaiseTheGetCardEventOnlyWhereACardReachesAHand
         centre.dispatcher().OnUpdate();
         EXPECT_EQ(events.ids.size(), row.events) << row.name;
         if (!events.ids.empty()) EXPECT_EQ(events.ids[0], 1001) << row.name;
-        EXPECT_EQ(data->FindCard(card)->hideState, row.hidden) << row.name;
+        // A hidden card's view is released and the card taken out of its place.
+        EXPECT_EQ(data->FindCard(card)->config == nullptr, row.hidden == Hide::HIDING) << row.name;
         if (row.status == H::BACK && row.own && row.success) {
             EXPECT_EQ(data->FindCard(card)->warZoneIndex, -1);  // the model moved it first
             EXPECT_NE(scene->FrameOf("hand " +
@@ -527,7 +528,6 @@ TEST_F(RecordRowsTest, HandChangesRaiseTheGetCardEventOnlyWhereACardReachesAHand
                       -1);
         }
         centre.dispatcher().Remove<GameEvents::SingleParaEvent<int>>(&events);
-        data->FindCard(card)->hideState = Hide::UN_HIDE;
     }
     centre.OnDestroy();
 }
