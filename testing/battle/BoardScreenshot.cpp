@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "battle/logic/data/BattleDataManager.h"
+#include "battle/presentation/BattleMainScene.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "testing/battle/BattleBoard.h"
 
@@ -25,6 +27,17 @@ int main(int argc, char** argv) {
     }
     board.FillModel();
     for (int i = 0; i < 30; ++i) board.Tick(0.02);
+    // The zones' scores: the sum of each side's powers.
+    Battle::Data::ZoneScores scores;
+    for (const auto& zone : board.data().warZoneDataManager->zoneDataArray) {
+        int sums[2] = {0, 0};
+        for (int side = 0; side < 2; ++side)
+            for (uint64_t h : zone.cardPositionArray[size_t(side)])
+                sums[side] += board.data().FindCard(h)->power;
+        scores.emplace_back(sums[0], sums[1]);
+    }
+    board.scene()->RefreshScore(scores);
+    board.Tick(0.02);
     std::printf("%s", board.Snapshot().c_str());
     return frontEnd->SaveScreenshot(path) ? 0 : 1;
 }
