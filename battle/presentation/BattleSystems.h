@@ -10,7 +10,10 @@
 
 #include "battle/logic/BattleSystem.h"
 #include "battle/logic/data/BattleDataManager.h"
+#include "battle/presentation/effects/EffectPreview.h"
 #include "containers/EventDispatcher.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "platform/routine/Routine.h"
 
 namespace Battle {
@@ -78,13 +81,88 @@ class BattleCardPreviewLoadSystem final : public BattleSystem {
     void RemoveLoadInput(uint64_t logicHandle);
     std::vector<Input> loadInputs;
 };
+// Places effects of skills, buffs and card removals, makes following effects follow their card,
+// and frees temporary effects 5 s after their timeline and kept ones when their owner goes.
 class BattleEffectSystem final : public BattleSystem {
   public:
-    void RunUpdate() override {}
+    static constexpr float DESTROY_TIME = 5.0f;
+    static constexpr int kHiddenLayer = 3;
+    struct AutoDestroyNode {
+        Platform::Ref<EffectPreview> effectNode;
+        float destroyTime = 0.0f;
+    };
+    struct AttachParent {
+        Platform::Ref<Platform::Transform> node;
+        Platform::Ref<Platform::Transform> parent;
+    };
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    void RunUpdate() override;
+
+    // One effect of template `resUrl` on a card; ends when its timeline has (none: at once).
+    Platform::Routine ApplyShowCardKeepEffectInfo(int32_t resUrl, uint64_t cardHandle);
+    // The effects of one skill or buff step: one at the source, or one per target node.
+    Platform::Routine ApplyShowTargetsEffectInfo(int32_t resUrl, bool isKeep,
+                                                 uint64_t buffOrSkillHandle, int32_t isBuff,
+                                                 EffectInfoLogic logicType,
+                                                 Data::ProcessOwnerType sourceType,
+                                                 uint64_t sourceHandle,
+                                                 std::vector<EffectPreviewAttachNode> targetNodes);
+
+    [[nodiscard]] const std::vector<AutoDestroyNode>& autoDestroyEffects() const {
+        return autoDestroyEffectArray_;
+    }
+    [[nodiscard]] const std::vector<Platform::Ref<EffectPreview>>& keepEffects() const {
+        return keepEffectArray_;
+    }
+
+  private:
+    void PushAttach(Platform::Transform* child, Platform::Transform* parent);
+    bool CheckSource(Data::ProcessOwnerType sourceType, uint64_t sourceHandle) const;
+    bool CheckAttachNode(const EffectPreviewAttachNode& node) const;
+    glm::vec3 GetSourcePosition(Data::ProcessOwnerType sourceType, uint64_t sourceHandle,
+                                EffectPreview& effect);
+    glm::vec3 GetAttachNodePosition(const EffectPreviewAttachNode& node, EffectPreview& effect);
+    bool FreeEffect(EffectPreview& effect, bool isCheckOwner);
+    // Waits until the template is loaded; false (logged) when it failed to load.
+    static Platform::Routine WaitLoaded(int32_t resUrl, bool* loaded);
+    EffectPreview* CreateEffect(int32_t resUrl);
+
+    std::vector<AutoDestroyNode> autoDestroyEffectArray_;
+    std::vector<AttachParent> attachParents_;
+    // Kept effects live as long as their skill or buff record.
+    std::vector<Platform::Ref<EffectPreview>> keepEffectArray_;
 };
+class CardPreview;
+
+// The input manager of every battle card view: decides whether a drag may begin, makes the
+// dragged card follow the pointer, finds what it was dropped on with a box cast over the hand-area
+// and war-zone layers, and stages the move; a refused drop puts the card back where it began.
 class BattleInputManagerSystem final : public BattleSystem {
   public:
-    void RunUpdate() override {}
+    static constexpr float DISTANCE = 2.0f;
+    static constexpr float kCastDistance = 3000.0f;
+
+    void OnCreate() override;
+    void RunUpdate() override;
+
+    void OnBeginDrag(CardPreview* inputObj);
+    void OnEndDrag();
+    void OnPointerClick(CardPreview* inputObj);
+
+    [[nodiscard]] CardPreview* currentSelectedCard() const { return currentSelectedCard_.get(); }
+    [[nodiscard]] float dragDepth() const { return dragDepth_; }
+
+  private:
+    void Abandon();
+    [[nodiscard]] uint32_t LayerMask() const;
+
+    float dragDepth_ = -1.0f;
+    glm::vec3 sourcePosition_{0.0f};
+    int handAreaLayer_ = -1;
+    int warZoneLayer_ = -1;
+    Platform::Ref<CardPreview> currentSelectedCard_;
 };
 
 // ---- playback -----------------------------------------------------------------------------------

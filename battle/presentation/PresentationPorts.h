@@ -19,7 +19,8 @@ struct TimeScaleParams {
 class IPresentationPorts {
   public:
     virtual ~IPresentationPorts() = default;
-    // The step players; each routine plays one record to its end.
+    // The step players; each routine plays one record to its end (the default: the battle's
+    // tiny-step, skill and buff processors).
     virtual Platform::Routine PlayTinyStep(const Data::BattleTinyProcessData& step);
     virtual Platform::Routine PlaySkill(uint64_t handle);
     virtual Platform::Routine PlayBuff(uint64_t handle);

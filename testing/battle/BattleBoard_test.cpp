@@ -118,6 +118,7 @@ TEST_F(BoardTest, EveryCardGetsItsViewInOneFrame) {
 
 TEST_F(BoardTest, DrawnCardIsBuiltHiddenAndOffTheArc) {
     board.Tick();
+    board.HoldPlayback(true);  // the draw step, once played, shows the card on the arc
     const auto* row = Config::CardTemplateManager::instance()->dataIdMap().Find(1011);
     const uint64_t h =
         board.data().AddHandCard(1011, 9001, row->Power, row->Cost, 0, 0,

@@ -55,6 +55,10 @@ class BattleMsgProxy : public Net::MsgHandler<BattleMsgProxy, Game::StateMsgProx
     // A snap while snaps are left; the count falls only when the request went out.
     [[nodiscard]] bool ReqSnap();
     void ReqEscape();
+    // The capitulation request; false when the connector did not take it (logged).
+    [[nodiscard]] bool TryReqEscape() {
+        return Send(Net::MsgNode::CreateFromReq(msg::REQ_CAPITULATE));
+    }
     void ReqSendBattleGm(const std::string& gmStr);
     void ReqClientPlayCommandComplete();
 

@@ -1,0 +1,122 @@
+#pragma once
+// The battle's head-up display: round, energy and the round timer bar, the end-turn button with
+// its one-second guard, the king skill (by click or by dragging onto a war zone), undo, snap,
+// escape with its confirmation tips, the leave-battle button after the result, and the round
+// banners. Its controls test the game state read in its last update; each update runs late in the
+// frame, after the battle world's systems. The layout is content (content/UI/Battle/BattleMainUI).
+//
+// The king cast panels (KingTimeLineUIBase and four named panels) carry no behaviour.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/routine/Routine.h"
+#include "shell/ui/panels/DoTweenMode.h"
+#include "shell/ui/windows/SimpleModeUI.h"
+
+namespace Platform {
+class Text;
+class Slider;
+class Button;
+}  // namespace Platform
+
+namespace Config {
+struct KingConfig;
+}
+
+namespace Battle::Presentation {
+
+class BattleMainUI : public Platform::Component {
+  public:
+    static constexpr float SNAP_WINDOW_SHOW_TIME = 15.0f;
+    // Tip ids of the escape confirmation: escape possible, and escape blocked by a snap.
+    static constexpr int kEscapeTip = 1010001;
+    static constexpr int kEscapeBlockedTip = 1010002;
+
+    BattleMainUI() = default;
+    BattleMainUI(const BattleMainUI&) = default;
+
+    // ---- set in the layout ----
+    Platform::Ref<Platform::Text> uiTextEngery, uiTextRound, uiEndTrunText, uiNormalTurnText;
+    Platform::Ref<Platform::Text> uiNextRoundText, uiSnapScoreText, uiEnemyName;
+    Platform::Ref<Platform::Slider> uiProgress;
+    Platform::Ref<Platform::Button> uiEndTurn, uiEscape;
+    Platform::Ref<Platform::GameObject> uiFinalTurn, uiNextRoundTipWindow, nextRoundSnapEffect;
+    Platform::Ref<Platform::GameObject> uiSelfKingNode, uiEnemyKingNode, uiSkillArrow;
+    Platform::Ref<Platform::GameObject> playerSnapEffect, snapKeepEffect, uiEnterHomeWindow;
+    // King skill states: shown while unused, shown once used, and the own king's used tweens.
+    Platform::Ref<Platform::GameObject> uiEnemyAviableNode, uiEnemySkillUseCompleteNode;
+    Platform::Ref<Platform::GameObject> uiSelfKingAviableNode, uiSelfKingUseCompleteNode;
+    Platform::Ref<Platform::GameObject> uiSelfSkillPlayAnimNode, uiSkillEffectAvaible;
+    // The round banner format (argument 0: the round); the language text of "UI_BattleMain_7".
+    std::string sourceTurn;
+
+    // ---- called by playback ----
+    Platform::Routine OnInitInfomation();
+    Platform::Routine ApplyGameStart();
+    Platform::Routine ApplyRoundStart(int32_t round);
+    void OnPlayerSnap();
+    void OnDoubleSnap();
+    void SetNextRoundSnapHide();
+    // true restarts the own king's used tweens; false rewinds and pauses them.
+    void PlayKingSkillCompleteAnimation(bool isPlay);
+
+    // ---- bound to the controls ----
+    void OnEndRoundClick();
+    void OnKingSkillClick();
+    void OnUnDoAll();
+    void OnKingBeginDrag();
+    void OnKingDrop() { isSkillPanelDrag_ = false; }
+    void OnKingClick();
+    void OnEnemyKingClick();
+    void OnSnapClick();
+    void OnSnapCancelClick();
+    void OnEscapeClick();
+    void OnEnterHomeClick();
+    void TempGetWin();
+
+    [[nodiscard]] bool isEscapeDisabled() const { return isEscapeDisabled_; }
+
+  protected:
+    // Binds the buttons named "EndTurn", "Escape", "Undo", "Snap", "KingSkill" and "Leave" below
+    // the HUD to their handlers (the layout names them).
+    void Start() override;
+    void LateUpdate() override;
+
+  private:
+    void SetEscapeEnabled(bool isEnabled);
+    void KingSkillDrag();
+    void ClearCurrentKing(bool isDrop);
+    void RefreshPlayerKingSkillState(const Platform::Ref<Platform::GameObject>& available,
+                                     const Platform::Ref<Platform::GameObject>& used, int isUsed,
+                                     int32_t& kept, bool isAnimate);
+    void SetKingGray(bool isGray);
+
+    int32_t currentRound_ = 0, currentEngery_ = 0;
+    int32_t currentState_ = 0;
+    int32_t attachNextScore_ = -1, attachCurrentScore_ = 1;
+    int32_t selfKingSkillState_ = -1, enemyKingSkillState_ = -1;
+    int32_t kingStateIsGray_ = -1;
+    bool isEscapeDisabled_ = false;
+    bool isSkillPanelDrag_ = false;
+    float currentClickTime_ = -1.0f;
+    const Config::KingConfig* selfKingConfig_ = nullptr;
+    const Config::KingConfig* enemyKingConfig_ = nullptr;
+    Platform::Ref<Platform::GameObject> skillAttachTransform_;
+    // Show and hide animations of the two round banners.
+    UI::DoTweenUICore normalTurn_, finalTurn_;
+};
+
+// The king cast panels: a show and a leave that each wait one frame.
+class KingTimeLineUIBase : public UI::SimpleModeUI {
+  public:
+    Platform::Routine OnShow(std::any parameter) override;
+    Platform::Routine OnLeave() override;
+};
+class KingTimeLineUI_ShenZhou1 : public KingTimeLineUIBase {};
+class KingTimeLineUI_ShiLeYuan1 : public KingTimeLineUIBase {};
+class KingTimeLineUI_SuoLuoMen1 : public KingTimeLineUIBase {};
+class KingTimeLineUI_XiuLuoDao1 : public KingTimeLineUIBase {};
+
+}  // namespace Battle::Presentation
