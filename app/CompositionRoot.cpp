@@ -5,6 +5,8 @@
 
 #include "app/LoginRoad.h"
 #include "battle/logic/BattleStateFactory.h"
+#include "battle/presentation/BattleSceneLoader.h"
+#include "battle/presentation/BattleScenePorts.h"
 #include "battle/presentation/BattleWorldPorts.h"
 #include "lobby/LobbyInstall.h"
 #include "lobby/core/HomeState.h"
@@ -33,6 +35,7 @@ void FillStateTable() {
     GameRoot::SetStateFactory(StateType::HOME, Lobby::CreateHomeState);
     GameRoot::SetStateFactory(StateType::BATTLE, Battle::CreateBattleState);
     Battle::Presentation::InstallBattlePresentation();
+    Battle::Presentation::InstallBattleScene();
     GameRoot::SetStateFactory(StateType::EMPTY,
                               [] { return std::make_unique<Game::EmptyState>(); });
 }
@@ -53,7 +56,11 @@ Game::GameRoot* BuildClient() {
     RegisterScenes();
     Platform::GameObject* object = Platform::GameObject::Create("GameRoot");
     Platform::DontDestroyOnLoad(object);
-    return object->AddComponent<Game::GameRoot>();
+    Game::GameRoot* root = object->AddComponent<Game::GameRoot>();
+    // The battle scene is a data file: read it while the player signs in, so the battle state's
+    // load by name builds the real board (the empty stand-in stays if the file cannot be read).
+    root->StartRoutine(Battle::Presentation::RegisterBattleSceneFromContent());
+    return root;
 }
 
 }  // namespace App
