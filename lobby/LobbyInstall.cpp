@@ -8,7 +8,7 @@
 #include "lobby/dialogs/CurrencyModel.h"
 #include "lobby/dialogs/RewardPopup.h"
 #include "lobby/events/ActivityInstall.h"
-#include "lobby/redpoint/RedPointStore.h"
+#include "lobby/redpoint/RedPointDataStore.h"
 #include "lobby/screens/HomeInstall.h"
 #include "lobby/screens/RoleScreensInstall.h"
 #include "shell/GameRoot.h"
@@ -33,8 +33,9 @@ void InstallLobby() {
         else
             Qk::GLog::LogWarning("PayManager: an order is asked for outside the lobby");
     };
-    InstallActivityScreens();  // season pass, tasks, mail, activity window
-    InstallRoleScreens();  // check-in, rank ladder, profile, settings, collection
+    InstallActivityScreens();         // season pass, tasks, mail, activity window
+    InstallRoleScreens();             // check-in, rank ladder, profile, settings, collection
+    RedPoint::InstallRedPointData();  // stored new-content markers over the tree store
 }
 
 }  // namespace Lobby
