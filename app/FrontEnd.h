@@ -17,12 +17,19 @@ struct FrontEndOptions {
     std::string screenshotPath;
     // Shows the front end's sample window (panel, toggles, button, cards) over the client's scene.
     bool sampleWindow = false;
+    // Clicks through the login window as a person would, with mouse events put on SDL's queue:
+    // once the login panel is up it ticks both agreement toggles, writes `loginShot` (when set),
+    // presses the start button, and once the home state has settled writes `homeShot` (when set)
+    // and quits. Finish() is false when a step failed or the home state was not reached.
+    bool clickThrough = false;
+    std::string loginShot, homeShot;
 };
 
 class FrontEnd {
   public:
     virtual ~FrontEnd() = default;
-    // After the run: writes the screenshot (when asked); false when it could not be written.
+    // After the run: writes the screenshot (when asked); false when it could not be written or
+    // the click-through did not reach the home state.
     [[nodiscard]] virtual bool Finish() = 0;
 };
 

@@ -43,6 +43,12 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.frontEnd.screenshotPath = argv[++i];
         } else if (a == "--sample-window") {
             o.frontEnd.sampleWindow = true;
+        } else if (a == "--click-through") {
+            o.frontEnd.clickThrough = true;
+        } else if (a == "--login-shot" && i + 1 < argc) {
+            o.frontEnd.loginShot = argv[++i];
+        } else if (a == "--home-shot" && i + 1 < argc) {
+            o.frontEnd.homeShot = argv[++i];
         } else {
             return false;
         }
@@ -57,7 +63,8 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(
             stderr,
-            "usage: client [--headless | --screenshot FILE] [--frames N] [--sample-window]\n");
+            "usage: client [--headless | --screenshot FILE] [--frames N] [--sample-window]\n"
+            "              [--click-through [--login-shot FILE] [--home-shot FILE]]\n");
         return 2;
     }
     // A screenshot is of a few frames unless told how many.
