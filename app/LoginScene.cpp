@@ -162,6 +162,7 @@ Platform::Toggle* AgreementToggle(const char* name, Platform::Transform* parent,
     auto* toggle = row->AddComponent<Platform::Toggle>();
     toggle->targetGraphic = box;
     toggle->graphic = check;
+    toggle->SetIsOnWithoutNotify(false);  // unticked until the player (or the stored choice) ticks
     out.toggleBoxes[index] = box;
     out.toggleChecks[index] = check;
     out.toggleLabels[index] = Label("Label", row->transform(), {30, 0}, {700, 64}, text, 34, kLight,
