@@ -171,30 +171,40 @@ def login():
     """The login window: a dusk scene with a castle, the game's logo, a dark panel with a gold
     frame, the server bar, the agreement check boxes, the start button, the notice and age
     buttons, the content-update bar and the notice sheet (all under content/Art/Login)."""
-    # Background (540 x 960, stretched over the 1080 x 1920 canvas).
-    bg = gradient(540, 960, (18, 20, 58), (235, 130, 90))
+    # Background at the design size (1080 x 1920), so a frame at that size copies it unscaled;
+    # drawn on a 540 x 960 grid, each unit two pixels.
+    k = 2
+    bg = gradient(540 * k, 960 * k, (18, 20, 58), (235, 130, 90))
     d = ImageDraw.Draw(bg)
+
+    def at(points):
+        return [(x * k, y * k) for x, y in points]
+
+    def box(x0, y0, x1, y1):
+        return [x0 * k, y0 * k, x1 * k, y1 * k]
+
     for i in range(70):  # stars in the upper sky, placed by a fixed rule (same file every run)
         x, y = (i * 131) % 540, (i * 197) % 420
         r = 1 + (i % 3 == 0)
-        d.ellipse([x, y, x + r, y + r], fill=(255, 250, 220, 255))
-    d.ellipse([372, 112, 468, 208], fill=(90, 80, 120, 255))  # the moon and its halo
-    d.ellipse([384, 124, 456, 196], fill=(255, 236, 190, 255))
-    d.polygon([(0, 700), (120, 560), (230, 660), (330, 540), (450, 650), (540, 590),
-               (540, 960), (0, 960)], fill=(70, 45, 85, 255))
+        d.ellipse(box(x, y, x + r, y + r), fill=(255, 250, 220, 255))
+    d.ellipse(box(372, 112, 468, 208), fill=(90, 80, 120, 255))  # the moon and its halo
+    d.ellipse(box(384, 124, 456, 196), fill=(255, 236, 190, 255))
+    d.polygon(at([(0, 700), (120, 560), (230, 660), (330, 540), (450, 650), (540, 590),
+                  (540, 960), (0, 960)]), fill=(70, 45, 85, 255))
     # The castle on the far hill: a keep between two towers.
     castle = (40, 28, 58, 255)
-    d.rectangle([200, 560, 340, 640], fill=castle)
-    d.rectangle([245, 500, 295, 560], fill=castle)
-    d.polygon([(238, 502), (270, 450), (302, 502)], fill=castle)
+    d.rectangle(box(200, 560, 340, 640), fill=castle)
+    d.rectangle(box(245, 500, 295, 560), fill=castle)
+    d.polygon(at([(238, 502), (270, 450), (302, 502)]), fill=castle)
     for x in (185, 325):
-        d.rectangle([x, 520, x + 30, 640], fill=castle)
-        d.polygon([(x - 5, 522), (x + 15, 485), (x + 35, 522)], fill=castle)
-    for x in (262, 196, 336):
-        d.rectangle([x, 540 if x == 262 else 560, x + 8, 554 if x == 262 else 574],
-                    fill=(255, 200, 110, 255))
-    d.polygon([(0, 780), (160, 700), (300, 760), (420, 690), (540, 740), (540, 960), (0, 960)],
-              fill=(38, 24, 48, 255))
+        d.rectangle(box(x, 520, x + 30, 640), fill=castle)
+        d.polygon(at([(x - 5, 522), (x + 15, 485), (x + 35, 522)]), fill=castle)
+    for x, y in ((262, 540), (196, 560), (336, 560)):
+        d.rectangle(box(x, y, x + 8, y + 14), fill=(255, 200, 110, 255))
+    d.polygon(at([(0, 780), (160, 700), (300, 760), (420, 690), (540, 740), (540, 960),
+                  (0, 960)]), fill=(38, 24, 48, 255))
+    # Opaque: no alpha channel to blend.
+    bg = bg.convert("RGB")
     save(bg, "Login", "login_background.png", colors=None)
 
     # The logo: the game's name on a banner.
