@@ -3,14 +3,13 @@
 // art, drawn offscreen by SDL's software renderer. Goal: a frame under 8 ms.
 //   BM_LoginDraw       the draw list drawn (textures and glyphs already uploaded)
 //   BM_LoginFrame      a whole frame in which a toggle flips: input, interface rebuild, drawing
-// Run pinned to a core: taskset -c 3 build/release/bench/sdl/sdl_login_frame_bench
+// Part of sdl_frame_bench (FrameBench.cpp has its main).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/LoginScene.h"
+#include "bench/sdl/OffscreenFrame.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputDevice.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -25,13 +24,7 @@ using namespace Platform;
 // The window as the login state shows it: content update done, the panel faded in.
 struct LoginScreen {
     LoginScreen() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        FrontEndOptions o;
-        o.mode = FrontEndOptions::Mode::Offscreen;
-        o.width = 1080;
-        o.height = 1920;
-        o.audio = false;
-        frontEnd = SdlFrontEnd::Create(engine, o);
+        frontEnd = BenchSdl::OffscreenFrame(engine);
         ui = App::BuildLoginWindow(App::LoginArt::Load(std::string(CLIENT_CONTENT_DIR) + "/Art"));
         ui.updatePanel->SetActive(false);
         ui.window->ServiceToggle->SetIsOn(true);
@@ -63,11 +56,3 @@ void BM_LoginFrame(benchmark::State& state) {
 BENCHMARK(BM_LoginFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    std::printf("goal: a frame of the 1080 x 1920 login window under 8 ms\n");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
