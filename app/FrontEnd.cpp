@@ -74,7 +74,10 @@ class ClickThrough {
     void OnFrameEnd() {
         ++frames_;
         if (step_ == Step::Done) return;
-        if (frames_ > kMaxFrames) return Fail("the home state was not reached in time");
+        const double now = Platform::Engine::Current().realtimeSinceStartup();
+        if (frames_ == 1) startSeconds_ = now;
+        if (now - startSeconds_ > kMaxSeconds)
+            return Fail("the home state was not reached within a minute");
         if (frames_ < nextFrame_) return;
         switch (step_) {
             case Step::WaitForLogin:
@@ -90,13 +93,13 @@ class ClickThrough {
 
   private:
     enum class Step { WaitForLogin, Click, WaitForHome, Done };
-    // A press or release on a widget, or (no widget) the check after the toggles.
+    // A press or release on a widget, or the check that both toggles are ticked.
     struct Action {
+        enum class Kind { Press, Release, CheckToggles } kind;
         Platform::Ref<Platform::Component> widget;
         const char* name;
-        bool down;
     };
-    static constexpr long kMaxFrames = 60 * 60;  // a minute at the client's frame rate
+    static constexpr double kMaxSeconds = 60.0;  // from the first frame to the home screen
     static constexpr long kSettleFrames = 15;
     static constexpr long kHomeSettleFrames = 90;
 
@@ -108,13 +111,14 @@ class ClickThrough {
         if (!w->ServiceToggle || !w->PrivacyToggle || !w->StartGameButton)
             return Fail("the login window has no agreement toggles or start button");
         window_ = w;
+        using Kind = Action::Kind;
         for (auto* t : {w->ServiceToggle.get(), w->PrivacyToggle.get()}) {
-            actions_.push_back({t, "an agreement toggle", true});
-            actions_.push_back({t, "an agreement toggle", false});
+            actions_.push_back({Kind::Press, t, "an agreement toggle"});
+            actions_.push_back({Kind::Release, t, "an agreement toggle"});
         }
-        actions_.push_back({nullptr, "check", false});
-        actions_.push_back({w->StartGameButton.get(), "the start button", true});
-        actions_.push_back({w->StartGameButton.get(), "the start button", false});
+        actions_.push_back({Kind::CheckToggles, nullptr, "the agreement toggles"});
+        actions_.push_back({Kind::Press, w->StartGameButton.get(), "the start button"});
+        actions_.push_back({Kind::Release, w->StartGameButton.get(), "the start button"});
         Platform::Debug::Log("click-through: the login panel is up");
         step_ = Step::Click;
         After(kSettleFrames);
@@ -127,17 +131,18 @@ class ClickThrough {
         }
         const Action& a = actions_[next_++];
         After(3);
-        if (!a.widget && std::string(a.name) == "check") return CheckToggles();
+        if (a.kind == Action::Kind::CheckToggles) return CheckToggles();
         Platform::Component* widget = a.widget.get();
         if (!widget) return Fail(std::string(a.name) + " is gone");
         auto* selectable = dynamic_cast<Platform::Selectable*>(widget);
         const Platform::Component* target =
             selectable && selectable->targetGraphic ? selectable->targetGraphic.get() : widget;
         const glm::vec2 at = ScreenCentre(target);
-        if (a.down)
+        const bool down = a.kind == Action::Kind::Press;
+        if (down)
             Platform::Debug::Log("click-through: clicking " + std::string(a.name) + " at " +
                                  std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
-        if (!fe_.PushMouseButton(at, a.down)) Fail("SDL's event queue refused a click");
+        if (!fe_.PushMouseButton(at, down)) Fail("SDL's event queue refused a click");
     }
 
     void CheckToggles() {
@@ -184,6 +189,7 @@ class ClickThrough {
     std::string loginShot_, homeShot_;
     Step step_ = Step::WaitForLogin;
     long frames_ = 0, nextFrame_ = 0;
+    double startSeconds_ = 0.0;
     Platform::Ref<Login::LoginWindow> window_;
     std::vector<Action> actions_;
     size_t next_ = 0;
