@@ -148,6 +148,19 @@ void CloseButton(Platform::Transform* parent, glm::vec2 at, const LoginArt& art,
     ButtonOn(image, window, onClick);
 }
 
+// A pop-up: a dimmed backdrop over the whole screen (it also keeps clicks off the window below)
+// holding a sheet. The backdrop is what the window shows and hides.
+struct Popup {
+    Platform::GameObject* root;
+    Platform::Image* sheet;
+};
+Popup MakePopup(const char* name, Platform::Transform* parent, glm::vec2 position, glm::vec2 size,
+                const std::shared_ptr<Platform::Sprite>& sprite) {
+    auto* root = Stretched(name, parent);
+    root->AddComponent<Platform::Image>()->SetColor(Color(0.02f, 0.02f, 0.05f, 0.6f));
+    return {root, Panel("Sheet", root->transform(), position, size, sprite)};
+}
+
 // A row with a check box and its text; the whole row takes the click.
 Platform::Toggle* AgreementToggle(const char* name, Platform::Transform* parent, float y,
                                   const std::string& text, const LoginArt& art,
@@ -324,24 +337,24 @@ LoginSceneWidgets BuildLoginWindow(const LoginArt& art) {
               "适度游戏益脑  沉迷游戏伤身  合理安排时间  享受健康生活", 26, Color(1, 1, 1, 0.75f));
 
     // Server list (hidden until the server bar is pressed).
-    auto* servers = Panel("ServerList", w, {0, -100}, {860, 900}, art.panel);
-    window->ServerListObj = servers->gameObject();
-    auto* s = servers->transform();
-    Label("Title", s, {0, 370}, {600, 80}, "选择服务器", 48, kGold);
-    CloseButton(s, {380, 400}, art, window, [](Login::LoginWindow& lw) { lw.OnCloseSerClick(); });
+    const Popup servers = MakePopup("ServerList", w, {0, -100}, {860, 900}, art.noticePanel);
+    window->ServerListObj = servers.root;
+    auto* s = servers.sheet->transform();
+    Label("Title", s, {0, 370}, {600, 80}, "选择服务器", 48, kInk);
+    CloseButton(s, {400, 420}, art, window, [](Login::LoginWindow& lw) { lw.OnCloseSerClick(); });
     auto* entry = Panel("Server0", s, {0, 220}, {760, 110}, art.serverBar);
     Panel("Status", entry->transform(), {-320, 0}, {40, 40}, art.serverStatus)
         ->SetRaycastTarget(false);
     Label("Name", entry->transform(), {30, 0}, {600, 80}, "本地测试服", 40, kLight,
           TextAnchor::MiddleLeft);
     ButtonOn(entry, window, [](Login::LoginWindow& lw) { lw.OnSetSerClick(0); });
-    servers->gameObject()->SetActive(false);
+    servers.root->SetActive(false);
 
     // Notice sheet: its title and a long text cut at the sheet's viewport.
-    auto* notice = Panel("Notice", w, {0, 0}, {920, 1300}, art.noticePanel);
-    out.notice = notice->gameObject();
+    const Popup notice = MakePopup("Notice", w, {0, 0}, {920, 1300}, art.noticePanel);
+    out.notice = notice.root;
     window->NoticeObj = out.notice;
-    auto* n = notice->transform();
+    auto* n = notice.sheet->transform();
     window->Notice[0] = Label("NoticeTitle", n, {0, 560}, {760, 80}, "公告", 48, kInk);
     auto* viewport = Node("Viewport", n, {0, -50}, {820, 1060});
     out.noticeViewport = viewport->AddComponent<Platform::RectMask2D>();
@@ -349,34 +362,35 @@ LoginSceneWidgets BuildLoginWindow(const LoginArt& art) {
                           34, kInk, TextAnchor::UpperLeft);
     content->SetVerticalOverflow(Platform::VerticalWrapMode::Overflow);
     window->Notice[1] = content;
-    CloseButton(n, {420, 610}, art, window, [](Login::LoginWindow& lw) { lw.OnCloseNotice(); });
+    CloseButton(n, {440, 630}, art, window, [](Login::LoginWindow& lw) { lw.OnCloseNotice(); });
     out.notice->SetActive(false);
 
     // Age tip.
-    auto* age = Panel("AgeTip", w, {0, 0}, {860, 700}, art.noticePanel);
-    window->AgeTipObj = age->gameObject();
-    Label("Title", age->transform(), {0, 260}, {700, 80}, "适龄提示", 48, kInk);
-    Label("Text", age->transform(), {0, -40}, {740, 460},
+    const Popup age = MakePopup("AgeTip", w, {0, 0}, {860, 700}, art.noticePanel);
+    window->AgeTipObj = age.root;
+    auto* a = age.sheet->transform();
+    Label("Title", a, {0, 260}, {700, 80}, "适龄提示", 48, kInk);
+    Label("Text", a, {0, -40}, {740, 460},
           "本游戏适合12岁以上的玩家。游戏中有卡牌对战的内容，没有血腥暴力的画面。请合理安排游戏时间"
           "。",
           34, kInk, TextAnchor::UpperLeft);
-    CloseButton(age->transform(), {390, 310}, art, window,
-                [](Login::LoginWindow& lw) { lw.OnCloseAgeTip(); });
-    age->gameObject()->SetActive(false);
+    CloseButton(a, {410, 330}, art, window, [](Login::LoginWindow& lw) { lw.OnCloseAgeTip(); });
+    age.root->SetActive(false);
 
     // Content-update prompt.
-    auto* tip = Panel("ResourceTip", w, {0, 0}, {800, 500}, art.noticePanel);
-    window->uiResourceTipWindow = tip->gameObject();
-    window->uiTipText = Label("TipText", tip->transform(), {0, 80}, {700, 220}, "", 34, kInk);
-    auto* yes = Panel("Yes", tip->transform(), {-170, -150}, {280, 110}, art.startButton);
+    const Popup tip = MakePopup("ResourceTip", w, {0, 0}, {800, 500}, art.noticePanel);
+    window->uiResourceTipWindow = tip.root;
+    auto* t = tip.sheet->transform();
+    window->uiTipText = Label("TipText", t, {0, 80}, {700, 220}, "", 34, kInk);
+    auto* yes = Panel("Yes", t, {-170, -150}, {280, 110}, art.startButton);
     window->uiBtnTipYes = yes->gameObject()->AddComponent<Platform::Button>();
     window->uiBtnTipYes->targetGraphic = yes;
     Label("Label", yes->transform(), {0, 0}, {260, 90}, "确定", 40, kInk);
-    auto* no = Panel("No", tip->transform(), {170, -150}, {280, 110}, art.roundButton);
+    auto* no = Panel("No", t, {170, -150}, {280, 110}, art.roundButton);
     window->uiBtnTipNo = no->gameObject()->AddComponent<Platform::Button>();
     window->uiBtnTipNo->targetGraphic = no;
     Label("Label", no->transform(), {0, 0}, {260, 90}, "取消", 40, kLight);
-    tip->gameObject()->SetActive(false);
+    tip.root->SetActive(false);
     return out;
 }
 
