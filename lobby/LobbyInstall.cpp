@@ -8,6 +8,7 @@
 #include "lobby/dialogs/CurrencyModel.h"
 #include "lobby/dialogs/RewardPopup.h"
 #include "lobby/redpoint/RedPointStore.h"
+#include "lobby/screens/HomeInstall.h"
 #include "shell/GameRoot.h"
 #include "shell/ShellHooks.h"
 #include "shell/sdk/PayManager.h"
@@ -22,6 +23,7 @@ void InstallLobby() {
     LogicData::LobbySeams::SetViewModels(&viewModels);
     static RewardDialog rewards;
     LogicData::LobbySeams::SetRewardDialog(&rewards);
+    InstallHome();
     // Orders are asked for in the lobby only; elsewhere the request is refused with a line.
     Game::PayManager::Instance().sendOrderRequest = [](int channelType) {
         if (HomeMsgProxy* proxy = Game::GameRoot::GetProxy<HomeMsgProxy>())

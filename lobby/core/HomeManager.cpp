@@ -4,7 +4,9 @@
 #include "lobby/core/HomeReceivers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "shell/framework/ClassRegistry.h"
 #include "shell/ui/pools/PoolResProcessor.h"
+#include "shell/ui/templates/ObjectTemplate.h"
 
 namespace Lobby {
 
@@ -57,6 +59,24 @@ void HomeManager::ClearPreCard() {
     for (int i = parent->childCount() - 1; i >= 0; --i)
         if (Platform::Transform* child = parent->GetChild(i))
             Platform::Destroy(child->gameObject());
+}
+
+}  // namespace Lobby
+
+namespace Lobby {
+
+// Made by class name in the lobby scene's file.
+CLIENT_CLASS(HomeManager, "Lobby.HomeManager", void) {
+    c.Mark(UI::ComponentClass::Of<HomeManager>());
+    c.Property(
+        "HomeMainUI", [](const HomeManager& m) { return m.HomeMainUI; },
+        [](HomeManager& m, Platform::Ref<Platform::GameObject> v) { m.HomeMainUI = v; });
+    c.Property(
+        "PreCardParent", [](const HomeManager& m) { return m.PreCardParent; },
+        [](HomeManager& m, Platform::Ref<Platform::Transform> v) { m.PreCardParent = v; });
+    c.Property(
+        "PreCardCount", [](const HomeManager& m) { return m.PreCardCount; },
+        [](HomeManager& m, int32_t v) { m.PreCardCount = v; });
 }
 
 }  // namespace Lobby

@@ -7,7 +7,9 @@
 #include "lobby/core/HomeReceivers.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/helpers/SceneObjectExtension.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "shell/GameRoot.h"
 #include "shell/ui/panels/CommonPanels.h"
@@ -53,7 +55,17 @@ Platform::Routine HomeState::OnExit() {
     return Exit();
 }
 
+namespace {
+// The main camera's scene-camera settings reset its rotation (a match or an information panel
+// may have tilted it).
+void SetEmptyRotate() {
+    if (Platform::Camera* camera = Platform::Camera::main())
+        camera->transform()->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+}  // namespace
+
 Platform::Routine HomeState::Enter(std::any paramter) {
+    SetEmptyRotate();
     co_await StateBase::OnEnter(std::move(paramter));
     Qk::GLog::Log("client: home state entered");
     if (UI::FixedUIManager* fixed = UI::FixedUIManager::Instance())

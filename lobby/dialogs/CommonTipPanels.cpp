@@ -1,5 +1,7 @@
 #include "lobby/dialogs/CommonTipPanels.h"
 
+#include "data/tables/GameUtility.h"
+#include "data/tables/LanguageTemplate.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/windows/SimpleModeUI.h"
@@ -49,5 +51,30 @@ CLIENT_CLASS(CommonTipUI_201, "Lobby.CommonTipUI_201", CommonTipUIBase) {
     c.Mark(UI::ComponentClass::Of<CommonTipUI_201>());
     c.Mark(UI::UIResConfigAttribute{"UI/Common/CommonTip_201.prefab"});
 }
+
+}  // namespace Lobby
+
+namespace Lobby {
+
+// The tip templates' caption converter: a caption that is a language key shows its text in the
+// current language; any other caption shows as it stands (the table may hold either).
+std::string CaptionText(const std::string& caption) {
+    const std::string* text = nullptr;
+    if (Config::GameUtility::currentLanguageIndex() == Config::LanguageIndex::TRADITIONALCHINESE) {
+        if (const auto* table = Config::ZhTCLanguageTemplate::instance())
+            text = table->GetTextByKey(caption);
+    } else if (const auto* table = Config::ZhCNLanguageTemplate::instance()) {
+        text = table->GetTextByKey(caption);
+    }
+    return text ? *text : caption;
+}
+
+CLIENT_CLASS(LobbyConvertor, "Lobby.LobbyConvertor", void) {
+    c.StaticMethod("CaptionText", &CaptionText)
+        .Mark(Framework::Core::DataBindingConvertAttribute{});
+}
+
+// Referenced by the lobby's install so that the registrations above are linked into the client.
+void LinkTipPanels() {}
 
 }  // namespace Lobby

@@ -32,6 +32,8 @@ class CommonTipView : public Framework::Core::ViewController {
 class CommonTipUIBase : public UI::OneFramePanel {};
 
 class CommonTipUI_001 : public CommonTipUIBase {};
+// Registered converters of the lobby's templates (static methods only).
+struct LobbyConvertor {};
 class CommonTipUI_101 : public CommonTipUIBase {};
 class CommonTipUI_102 : public CommonTipUIBase {};
 class CommonTipUI_201 : public CommonTipUIBase {};

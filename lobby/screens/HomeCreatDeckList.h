@@ -1,0 +1,31 @@
+#pragma once
+// One item of the home screen's deck picker: the deck's name, its picture (set in the template)
+// and the mark of a deck that is not full; the item's button picks the deck.
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace Platform {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace Platform
+
+namespace Lobby {
+
+class HomeCreatDeckList : public Platform::Component {
+  public:
+    Platform::Ref<Platform::Text> DeckText;
+    Platform::Ref<Platform::Image> DeckImage;
+    Platform::Ref<Platform::GameObject> Full_Error;
+
+    void SetDeckImageText(const std::string& name);
+    // Full_Error shows exactly when the deck is not full.
+    void SetDeckIsFull(bool isFull);
+    // The button on the item's object (none when the template has none).
+    Platform::Button* button() const;
+};
+
+}  // namespace Lobby
