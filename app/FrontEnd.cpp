@@ -267,6 +267,9 @@ std::unique_ptr<FrontEnd> StartFrontEnd(Platform::Engine& engine, const FrontEnd
     if (o.mode == Platform::FrontEndOptions::Mode::Offscreen) {
         o.width = 1080;
         o.height = 1920;
+    } else if (options.windowWidth > 0 && options.windowHeight > 0) {
+        o.width = options.windowWidth;
+        o.height = options.windowHeight;
     }
     o.clipLoader = &ReadClip;
     auto fe = Platform::SdlFrontEnd::Create(engine, o);
