@@ -24,12 +24,15 @@
 #include "platform/content/Resources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/input/InputDevice.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/ShellTestFixtures.h"
 #include "shell/framework/EventManager.h"
+#include "shell/ui/pools/PoolResProcessor.h"
 #include "shell/ui/viewmodel/ViewModel.h"
 #include "shell/ui/windows/PopupUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
@@ -113,6 +116,11 @@ class LobbyFixture {
         // The harness's recording tips stay: tests read the opened tip ids from `h.tips`.
         Game::ShellHooks::SetTips(h.tips);
         server.SetAnswerHeartbeat(false);  // no late packets while the process ends
+    }
+
+    // The resource pools are process-wide: their templates go back to this engine's content.
+    ~LobbyFixture() {
+        UI::PoolResProcessor::Clear(false);
     }
 
     // ---- login and entry ------------------------------------------------------------------------
@@ -206,12 +214,22 @@ class LobbyFixture {
         Platform::GameObject* go = Find(path);
         return go && go->activeInHierarchy();
     }
-    // Presses the button at `path` as a click would (false when there is none or it is off).
-    static bool Click(const std::string& path) {
+    // A click at the middle of the widget at `path` through the event system (pointer moved there,
+    // pressed and released in the frames that follow), as a player's tap; false when the widget
+    // is missing or hidden. What the tap hits is up to the raycast, as on a device.
+    bool Click(const std::string& path) {
         Platform::GameObject* go = Find(path);
-        auto* button = go ? go->GetComponent<Platform::Button>() : nullptr;
-        if (!button || !go->activeInHierarchy() || !button->IsInteractable()) return false;
-        button->onClick.Invoke();
+        auto* rect = go ? go->rectTransform() : nullptr;
+        if (!rect || !go->activeInHierarchy()) return false;
+        const auto corners = rect->GetWorldCorners();
+        const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;
+        Platform::InputDevice& input = Platform::InputDevice::Current();
+        input.MoveMouse(Platform::RectTransformUtility::WorldToScreenPoint(nullptr, middle));
+        Frames(1);
+        input.PressMouse();
+        Frames(1);
+        input.ReleaseMouse();
+        Frames(1);
         return true;
     }
     // A property of a registered view model by class and property name.

@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "shell/GameRoot.h"
+#include "shell/framework/ClassRegistry.h"
 #include "shell/ui/panels/CommonPanels.h"
 #include "shell/ui/pools/PoolResProcessor.h"
 #include "shell/ui/windows/FixedUIManager.h"
@@ -68,7 +69,10 @@ Platform::Routine HomeState::Enter(std::any paramter) {
     SetEmptyRotate();
     co_await StateBase::OnEnter(std::move(paramter));
     Qk::GLog::Log("client: home state entered");
-    if (UI::FixedUIManager* fixed = UI::FixedUIManager::Instance())
+    // The result window's class is registered once the battle's result screen exists; until
+    // then there is nothing to close (and no error line at every entry).
+    UI::FixedUIManager* fixed = UI::FixedUIManager::Instance();
+    if (fixed && Framework::Core::ClassRegistry::Global().Find<UI::BattleOverUI>())
         fixed->ClearCurrentShow<UI::BattleOverUI>();
     HomeMsgProxy* proxy = Game::GameRoot::GetProxy<HomeMsgProxy>();
     if (proxy) proxy->ReqGetHomeGmList();

@@ -68,7 +68,7 @@ TEST_F(TipTemplatesTest, ATipShowsOnItsPanelAndAButtonRunsItsActionAfterClosingI
     EXPECT_TRUE(LobbyFixture::Shown(root + "SecondBtn"));
     EXPECT_FALSE(LobbyFixture::Shown(root + "ThirdBtn"));
 
-    ASSERT_TRUE(LobbyFixture::Click(root + "SecondBtn"));
+    ASSERT_TRUE(lobby.Click(root + "SecondBtn"));
     EXPECT_EQ(ran, (std::vector<int>{2}));
     lobby.Frames(20);
     EXPECT_FALSE(LobbyFixture::PopupShown("Lobby.CommonTipUI_101"));

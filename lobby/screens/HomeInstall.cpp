@@ -17,6 +17,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/events/EventSystem.h"
+#include "platform/ui/events/GraphicRaycaster.h"
+#include "platform/ui/events/InputModule.h"
 #include "shell/FunctionUIManager.h"
 #include "shell/ShellHooks.h"
 #include "shell/ui/pools/SplitResAutoReleasePool.h"
@@ -139,6 +142,14 @@ void EnsureInterfaceRoot() {
         auto* canvas = root->AddComponent<Platform::Canvas>();
         canvas->SetSortingOrder(10);
         root->AddComponent<Platform::CanvasScaler>();
+        root->AddComponent<Platform::GraphicRaycaster>();
+    }
+    // Pointer input reaches the buttons of the windows and of the lobby scene through it.
+    if (!Platform::EventSystem::current()) {
+        Platform::GameObject* events = Platform::GameObject::Create("EventSystem");
+        Platform::DontDestroyOnLoad(events);
+        events->AddComponent<Platform::EventSystem>();
+        events->AddComponent<Platform::StandaloneInputModule>();
     }
     if (!UI::SplitResAutoReleasePool::instance()) {
         Platform::GameObject* pool = Platform::GameObject::Create("SplitResAutoReleasePool");

@@ -22,8 +22,10 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Slider.h"
+#include "platform/ui/events/GraphicRaycaster.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/FunctionUIManager.h"
@@ -345,6 +347,10 @@ void HomeMainUI::Start() {
     current() = this;
     started_ = true;
     HookButtons();
+    // Pointer presses reach the screen's buttons through its canvas.
+    if (auto* canvas = GetComponentInParent<Platform::Canvas>(true))
+        if (!canvas->GetComponent<Platform::GraphicRaycaster>())
+            canvas->gameObject()->AddComponent<Platform::GraphicRaycaster>();
     // Fit the king art to a screen wider than the reference canvas.
     if (Game::GameRoot* root = Game::GameRoot::s_instance())
         if (Platform::Transform* art = spine_Transform.get()) {

@@ -169,7 +169,7 @@ TEST_F(HomeMainUITest, ThePickerBuildsOnceAndStoresThePickAsAFloat) {
     EXPECT_TRUE(LobbyFixture::Shown(At("DeckPanel/CurrDeck_Error")));  // not full
 
     HomeMainUI* ui = HomeMainUI::Current();
-    ASSERT_TRUE(LobbyFixture::Click(At("DeckPanel/DeckSelectBtn")));
+    ASSERT_TRUE(lobby->Click(At("DeckPanel/DeckSelectBtn")));
     ui->OpenDeckSelect();  // already open: nothing more
     ASSERT_EQ(ui->deckItems().size(), 2u);
     EXPECT_EQ(ui->DecksContent->childCount(), 2);
@@ -184,7 +184,7 @@ TEST_F(HomeMainUITest, ThePickerBuildsOnceAndStoresThePickAsAFloat) {
     EXPECT_EQ(ui->DecksContent->childCount(), 0);  // every item back in the pool
 
     // The Battle button sends the lobby deck.
-    ASSERT_TRUE(LobbyFixture::Click(At("MatchBtn")));
+    ASSERT_TRUE(lobby->Click(At("MatchBtn")));
     ASSERT_TRUE(lobby->WaitForRequests(msg::REQ_MATCH, 1));
     EXPECT_EQ(lobby->Bodies(msg::REQ_MATCH)[0].reqmatch().deckid(), 6);
 }
