@@ -6,6 +6,7 @@
 #include "app/LoginRoad.h"
 #include "battle/logic/BattleStateFactory.h"
 #include "battle/presentation/BattleWorldPorts.h"
+#include "devtools/console/ConsoleInstall.h"
 #include "lobby/LobbyInstall.h"
 #include "lobby/core/HomeState.h"
 #include "platform/content/ContentSystem.h"
@@ -50,6 +51,7 @@ Game::GameRoot* BuildClient() {
     FillStateTable();
     Lobby::InstallLobby();
     InstallLoginRoad();
+    DevTools::InstallConsole();
     RegisterScenes();
     Platform::GameObject* object = Platform::GameObject::Create("GameRoot");
     Platform::DontDestroyOnLoad(object);
