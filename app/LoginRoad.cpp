@@ -19,6 +19,7 @@
 #include "platform/ui/graphics/Text.h"
 #include "shell/GameRoot.h"
 #include "shell/ShellHooks.h"
+#include "shell/login/BundleContentUpdate.h"
 #include "shell/login/LoginData.h"
 #include "shell/login/LoginState.h"
 #include "shell/login/LoginWindow.h"
@@ -75,9 +76,9 @@ class PlayerRecordsHook : public Game::IPlayerDataHook {
     std::unique_ptr<PlayerRecords> records_;
 };
 
-// ---- start-up services: the channel SDK ---------------------------------------------------------
+// ---- start-up services: the content system and the channel SDK ---------------------------------
 
-class StartupServices : public Game::IStartupServices {
+class StartupServices : public Login::ContentStartupServices {
   public:
     void InitializeSdk() override {
         if (!Platform::GameObject::Find(Game::SDKMain::kObjectName))

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace Testing {
@@ -16,6 +17,8 @@ struct ContentServer::Impl {
     std::condition_variable stopping;
     bool stopped = false;  // guarded by mutex; releases stalled transfers
     std::filesystem::path root;
+    std::string prefix;                        // "<content path>/"
+    std::map<std::string, std::string> files;  // set by hand, by path
     struct Plan {
         Fault fault = Fault::None;
         int times = -1;
@@ -34,22 +37,37 @@ struct ContentServer::Impl {
         return fault;
     }
 
-    void Serve(const httplib::Request& request, httplib::Response& response) {
-        const std::string file = request.matches[1];
-        const Fault fault = TakeFault(file);
-        std::filesystem::path path;
+    // The body at `path` (a hand-set file, or a file of the folder under the content path).
+    std::optional<std::string> Find(const std::string& path, std::string& file) {
+        std::filesystem::path onDisk;
         {
             std::lock_guard lock(mutex);
-            path = root / file;
+            if (auto it = files.find(path); it != files.end()) {
+                file = path;
+                return it->second;
+            }
+            if (!path.starts_with(prefix)) {
+                file = path;
+                return std::nullopt;
+            }
+            file = path.substr(prefix.size());
+            onDisk = root / file;
         }
-        std::ifstream in(path, std::ios::binary);
-        if (fault == Fault::NotFound || file.find("..") != std::string::npos || !in) {
+        std::ifstream in(onDisk, std::ios::binary);
+        if (file.find("..") != std::string::npos || !in) return std::nullopt;
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    void Serve(const httplib::Request& request, httplib::Response& response) {
+        std::string file;
+        std::optional<std::string> found = Find(request.matches[1], file);
+        const Fault fault = TakeFault(file);
+        if (fault == Fault::NotFound || !found) {
             response.status = 404;
             response.set_content("missing", "text/plain");
             return;
         }
-        auto body = std::make_shared<std::string>((std::istreambuf_iterator<char>(in)),
-                                                  std::istreambuf_iterator<char>());
+        auto body = std::make_shared<std::string>(std::move(*found));
         if (fault == Fault::Corrupt && !body->empty()) (*body)[body->size() / 2] ^= 0x5a;
         if (fault == Fault::None || fault == Fault::Corrupt) {
             response.set_content(*body, "application/octet-stream");
@@ -73,11 +91,13 @@ struct ContentServer::Impl {
     }
 };
 
-ContentServer::ContentServer(std::filesystem::path root) : impl_(std::make_shared<Impl>()) {
+ContentServer::ContentServer(std::filesystem::path root, std::string contentPath)
+    : impl_(std::make_shared<Impl>()), contentPath_(std::move(contentPath)) {
     impl_->root = std::move(root);
+    impl_->prefix = contentPath_ + "/";
     impl_->server.set_keep_alive_max_count(100);
-    impl_->server.Get(R"(/Assets/(.+))", [impl = impl_.get()](const httplib::Request& request,
-                                                              httplib::Response& response) {
+    impl_->server.Get(R"(/(.+))", [impl = impl_.get()](const httplib::Request& request,
+                                                       httplib::Response& response) {
         impl->Serve(request, response);
     });
     port_ = impl_->server.bind_to_any_port("127.0.0.1");
@@ -94,8 +114,17 @@ ContentServer::~ContentServer() {
     impl_->thread.join();
 }
 
+std::string ContentServer::origin() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
+
 std::string ContentServer::baseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/Assets/";
+    return origin() + contentPath_ + "/";
+}
+
+void ContentServer::SetFile(const std::string& path, std::string body) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->files[path] = std::move(body);
 }
 
 void ContentServer::SetRoot(std::filesystem::path root) {

@@ -1,6 +1,8 @@
 #pragma once
 // A loopback HTTP content server for tests (cpp-httplib): serves the files of a folder, as the
-// bundle build step writes them, under "http://127.0.0.1:<port>/Assets/". Per file it can stall
+// bundle build step writes them, under "http://127.0.0.1:<port>/<content path>/" (the content
+// path is "Assets" unless given), and single files set by hand at any other path (a notice, say).
+// Per file it can stall
 // (send the head and a few bytes, then nothing until the server stops), cut the transfer short
 // (announce the whole length, send half, close), serve a corrupted copy (one byte changed, same
 // length) or answer 404, for a number of requests or for good. It counts the requests per file.
@@ -21,14 +23,18 @@ class ContentServer {
   public:
     enum class Fault { None, Stall, CutShort, Corrupt, NotFound };
 
-    explicit ContentServer(std::filesystem::path root);
+    explicit ContentServer(std::filesystem::path root, std::string contentPath = "Assets");
     ~ContentServer();
     ContentServer(const ContentServer&) = delete;
     ContentServer& operator=(const ContentServer&) = delete;
 
     int port() const { return port_; }
-    // Ends with '/'.
+    // The folder's address, <origin><content path>/.
     std::string baseUrl() const;
+    // "http://127.0.0.1:<port>/".
+    std::string origin() const;
+    // Serves `body` at <origin><path> from the next request on (counted under `path`).
+    void SetFile(const std::string& path, std::string body);
     // Publishes another folder from the next request on.
     void SetRoot(std::filesystem::path root);
 
@@ -46,6 +52,7 @@ class ContentServer {
   private:
     std::shared_ptr<Impl> impl_;
     int port_ = 0;
+    std::string contentPath_;
 };
 
 }  // namespace Testing

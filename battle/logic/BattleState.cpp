@@ -2,6 +2,7 @@
 
 #include "battle/logic/BattlePorts.h"
 #include "battle/logic/BattleStateFactory.h"
+#include "battle/logic/process/TargetData.h"
 #include "containers/GLog.h"
 #include "data/player/GameEventCenterSystem.h"
 #include "data/player/GameEvents.h"
@@ -74,6 +75,7 @@ Platform::Routine BattleState::Enter(std::any paramter) {
     IBattlePorts& ports = *held;
     // 1. The camera, the logic root with its world and data root, the loading popup.
     ports.SetCameraSettings();
+    Process::TargetDataHelper::Init();
     BattleMainLogic* logic = BattleMainLogic::Create();
     mainLogic_ = logic;
     msg::SCRspMatchSuccess matchSuccessMsg;

@@ -89,6 +89,7 @@ class BundleContentProvider : public IContentProvider {
     void Pump() override;
 
     // ---- observation ----
+    const std::shared_ptr<IContentProvider>& fallback() const { return options_.fallback; }
     const Catalogue* catalogue() const { return catalogue_ ? &*catalogue_ : nullptr; }
     const ContentCache& cache() const { return cache_; }
     bool isBundleLoaded(std::string_view bundle) const;

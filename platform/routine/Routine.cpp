@@ -154,15 +154,8 @@ void WaitForEndOfFrame::await_suspend(detail::RoutineCoro h) const {
     detail::BeginWait(h, WaitKind::EndOfFrame);
 }
 
-bool WaitUntil::await_ready() const {
-    if (!predicate) return true;
-    return predicate() != negate_;
-}
-
 void WaitUntil::await_suspend(detail::RoutineCoro h) {
-    RoutineWait& w = detail::BeginWait(h, WaitKind::Condition);
-    w.condition = std::move(predicate);
-    w.negate = negate_;
+    detail::BeginWait(h, WaitKind::Condition).condition = this;
 }
 
 void WaitForOperation::await_suspend(detail::RoutineCoro h) {
@@ -252,7 +245,8 @@ long RoutineScheduler::EndOfFrameTarget() const {
 
 RoutineHandle RoutineScheduler::Start(Routine routine, RoutineOwner* owner) {
     if (!routine.valid()) return {};
-    auto task = std::make_shared<RoutineTask>();
+    // The record comes from the frame pool as well (one block with its shared count).
+    auto task = std::allocate_shared<RoutineTask>(detail::FramePoolAllocator<RoutineTask>{});
     task->root = routine.Release();
     task->top = task->root;
     task->scheduler = this;
@@ -329,7 +323,7 @@ bool RoutineScheduler::Ready(RoutineTask& task) {
             if (frame <= w.frame) return false;
             if (!w.condition) return true;
             try {
-                return w.condition() != w.negate;
+                return w.condition->Holds();
             } catch (...) {
                 LogCurrentException();
                 Finish(task);

@@ -48,6 +48,9 @@
 //    itself runs on to its next suspension and ends there. A routine also ends when its owner is
 //    destroyed, and (for components) when the owner's scene object becomes inactive in the
 //    hierarchy; starting a routine on an inactive component is refused with a warning.
+//  - Once warm, starting routines and waiting allocate nothing: frames and the records of started
+//    routines come from the frame pool (FramePool.h), and a condition's predicate stays inside
+//    its awaiter (WaitPredicate; only a callable larger than its inline size is boxed).
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -58,6 +61,7 @@
 #include <vector>
 
 #include "platform/routine/AsyncOperation.h"
+#include "platform/routine/FramePool.h"
 
 namespace Platform {
 
@@ -84,20 +88,26 @@ enum class WaitKind {
 
 struct RoutineTask;
 
+}  // namespace detail
+
+struct WaitUntil;
+
+namespace detail {
+
 struct RoutineWait {
     WaitKind kind = WaitKind::None;
-    long frame = 0;       // frame in which the wait began (end of frame: the frame to resume in)
-    double until = 0.0;   // seconds: scaled or real time to reach
-    bool negate = false;  // WaitWhile
-    std::function<bool()> condition;
+    long frame = 0;      // frame in which the wait began (end of frame: the frame to resume in)
+    double until = 0.0;  // seconds: scaled or real time to reach
+    // The awaiter of a condition wait: it lives in the waiting frame until the frame resumes or
+    // is destroyed (the wait is reset before either).
+    const WaitUntil* condition = nullptr;
     std::shared_ptr<AsyncOperation> operation;
     std::shared_ptr<RoutineTask> routine;
 
-    // Back to no wait; the heavy members are touched only when set.
+    // Back to no wait; the shared members are touched only when set.
     void Reset() {
         kind = WaitKind::None;
-        negate = false;
-        if (condition) condition = nullptr;
+        condition = nullptr;
         if (operation) operation.reset();
         if (routine) routine.reset();
     }
@@ -119,6 +129,12 @@ struct RoutineTask {
 struct RoutinePromise {
     RoutineTask* task = nullptr;
     RoutineCoro parent;
+
+    // Frames come from the recycling pool, so a warm routine start allocates nothing.
+    static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+        FramePool::Release(frame, size);
+    }
 
     Routine get_return_object() noexcept;
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -232,18 +248,98 @@ struct WaitForEndOfFrame {
     void await_resume() const noexcept {}
 };
 
+// The predicate of a condition wait, kept inside its awaiter: a callable of up to kInlineSize
+// bytes (a lambda capturing a few references or pointers, a std::function) needs no allocation;
+// a larger one is boxed on the heap.
+class WaitPredicate {
+  public:
+    static constexpr size_t kInlineSize = 48;
+
+    WaitPredicate() = default;
+    template <typename F>
+    requires(!std::is_same_v<std::decay_t<F>, WaitPredicate> &&
+             std::is_invocable_r_v<bool, std::decay_t<F>&>) WaitPredicate(F&& f) {
+        using G = std::decay_t<F>;
+        if constexpr (std::is_constructible_v<bool, const G&>) {
+            if (!static_cast<bool>(f)) return;  // an empty std::function or null pointer
+        }
+        if constexpr (sizeof(G) <= kInlineSize && alignof(G) <= alignof(std::max_align_t) &&
+                      std::is_nothrow_move_constructible_v<G>) {
+            Emplace<G>(std::forward<F>(f));
+        } else {
+            Emplace<Boxed<G>>(Boxed<G>{std::make_unique<G>(std::forward<F>(f))});
+        }
+    }
+    WaitPredicate(WaitPredicate&& other) noexcept { TakeFrom(other); }
+    WaitPredicate& operator=(WaitPredicate&& other) noexcept {
+        if (this != &other) {
+            Clear();
+            TakeFrom(other);
+        }
+        return *this;
+    }
+    WaitPredicate(const WaitPredicate&) = delete;
+    WaitPredicate& operator=(const WaitPredicate&) = delete;
+    ~WaitPredicate() { Clear(); }
+
+    explicit operator bool() const { return ops_ != nullptr; }
+    bool operator()() const { return ops_->invoke(const_cast<unsigned char*>(storage_)); }
+
+  private:
+    struct Ops {
+        bool (*invoke)(void*);
+        void (*relocate)(void* from, void* to) noexcept;
+        void (*destroy)(void*) noexcept;
+    };
+    template <typename G>
+    struct Boxed {
+        std::unique_ptr<G> target;
+        bool operator()() { return (*target)(); }
+    };
+    template <typename G>
+    static constexpr Ops kOps{[](void* p) -> bool { return (*static_cast<G*>(p))(); },
+                              [](void* from, void* to) noexcept {
+                                  new (to) G(std::move(*static_cast<G*>(from)));
+                                  static_cast<G*>(from)->~G();
+                              },
+                              [](void* p) noexcept { static_cast<G*>(p)->~G(); }};
+
+    template <typename G, typename F>
+    void Emplace(F&& f) {
+        new (storage_) G(std::forward<F>(f));
+        ops_ = &kOps<G>;
+    }
+    void TakeFrom(WaitPredicate& other) noexcept {
+        if (!other.ops_) return;
+        other.ops_->relocate(other.storage_, storage_);
+        ops_ = std::exchange(other.ops_, nullptr);
+    }
+    void Clear() noexcept {
+        if (ops_) std::exchange(ops_, nullptr)->destroy(storage_);
+    }
+
+    alignas(std::max_align_t) unsigned char storage_[kInlineSize];
+    const Ops* ops_ = nullptr;
+};
+
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> p, bool negate = false)
-        : predicate(std::move(p)), negate_(negate) {}
-    std::function<bool()> predicate;
+    template <typename F>
+    requires(!std::is_base_of_v<WaitUntil, std::decay_t<F>>) explicit WaitUntil(F&& p,
+                                                                                bool negate = false)
+        : predicate(std::forward<F>(p)), negate_(negate) {}
+    WaitPredicate predicate;
     bool negate_;
-    bool await_ready() const;
+    // Whether the wait is over: no predicate, or the predicate gives the awaited value.
+    bool Holds() const { return !predicate || predicate() != negate_; }
+    bool await_ready() const { return Holds(); }
     void await_suspend(detail::RoutineCoro h);
     void await_resume() const noexcept {}
 };
 
 struct WaitWhile : WaitUntil {
-    explicit WaitWhile(std::function<bool()> p) : WaitUntil(std::move(p), true) {}
+    template <typename F>
+    requires(!std::is_base_of_v<WaitUntil, std::decay_t<F>>) explicit WaitWhile(F&& p)
+        : WaitUntil(std::forward<F>(p), true) {}
 };
 
 struct WaitForOperation {

@@ -30,7 +30,7 @@ class LoginMsgProxy : public Net::MsgHandler<LoginMsgProxy, Game::StateMsgProxy>
     static void RaiseVersionCheck(bool isOK);
     void ReqGetGuideList();
 
-    // Address jumps followed since the last login request was sent (reset by the window).
+    // Address jumps followed in this login attempt (reset when the start button starts one).
     static inline int s_addressJumps = 0;
 };
 

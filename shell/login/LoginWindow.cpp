@@ -86,6 +86,12 @@ void LoginWindow::AddGateHostInfo(const std::string& text) {
 // ---------------------------------------------------------------------------------------------
 // Initialisation
 
+void LoginWindow::RestartGame() {
+    if (auto* root = Game::GameRoot::s_instance())
+        root->EnterState(Game::StateType::LOGIN,
+                         LoginState::Parameter{LoginState::Parameter::Type::RESTART_GAME});
+}
+
 Platform::Routine LoginWindow::ApplyInit() {
     LoadGateServerList();
     if (Game::GameRoot::mIsInternalUpdate && !LoginData::ServerIP.empty()) {
@@ -125,9 +131,14 @@ Platform::Routine LoginWindow::ApplyInit() {
     bool failed = false;
     co_await ResUpdateLogic::ApplyResRefresh(this, [&failed] { failed = true; });
     if (failed) {
-        if (auto* root = Game::GameRoot::s_instance())
-            root->EnterState(Game::StateType::LOGIN,
-                             LoginState::Parameter{LoginState::Parameter::Type::RESTART_GAME});
+        if (ResUpdateLogic::service().reachability() == NetworkReachability::NotReachable) {
+            // Without a network the restart would fail the same way at once, in a silent loop:
+            // the tip says why, and its button restarts when the player asks for it.
+            GLog::LogWarning("content update: no network; waiting for the player to retry");
+            Game::ShellHooks::tips().Open(kNoNetworkTip, "", {[] { RestartGame(); }});
+            co_return;
+        }
+        RestartGame();
         co_return;
     }
     Show(uiResUpdateWindow, false);
@@ -154,6 +165,9 @@ void LoginWindow::OnClickHandle() {
     auto* root = Game::GameRoot::s_instance();
     auto* connector = root ? root->connector() : nullptr;
     if (connector && connector->currentState() != Net::ProtoBufConnector::State::INVALID) return;
+    // A new login attempt: the address jumps of the last one no longer count. (Not reset when
+    // the connection opens, which a jump itself causes: the bound would never be reached.)
+    LoginMsgProxy::s_addressJumps = 0;
     if (auto* sdk = Game::SDKManager::Instance()) sdk->Login({"harbrook"});
     SetText(StartText, Lang(LOGIN_BUTTON_KEY2));
 }
@@ -165,7 +179,6 @@ void LoginWindow::OnRun(Data::VersionCheck check) {
     }
     Platform::PlayerPrefs::SetString("ZEMB_LoginUID", LoginUID);
     LoginData::LoginUID = LoginUID;
-    LoginMsgProxy::s_addressJumps = 0;
     auto* root = Game::GameRoot::s_instance();
     if (root && root->connector())
         UtilitySet::GameUtility::Login(*root->connector(), LoginUID, true, false, "");

@@ -42,6 +42,8 @@ class LoginWindow : public Platform::Component, public Qk::IEventHandler<Data::V
     static constexpr const char* LOGIN_RESOURCE_WIFI_TIP_KEY = "UI_Login_13";
     static constexpr const char* LOGIN_RESOURCE_MOBILE_NET_TIP_KEY = "UI_Login_12";
     static constexpr const char* kGateType = "Gate_PLATFORM_SERVER_CHN";
+    // The network tip, shown when the content update failed for want of a network.
+    static constexpr int kNoNetworkTip = 10001;
 
     // ---- widgets (set up by the scene) ----
     Platform::Ref<Platform::GameObject> ServerListObj;
@@ -72,6 +74,8 @@ class LoginWindow : public Platform::Component, public Qk::IEventHandler<Data::V
     static LoginWindow* Find();
 
     Platform::Routine ApplyInit();
+    // A new visit of the LOGIN state with RESTART_GAME (after a failed or declined update).
+    static void RestartGame();
     void OnRun(Data::VersionCheck check) override;
     void OnClickHandle();
     void OnServiceToggleChanged(bool isOn);

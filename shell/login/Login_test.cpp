@@ -1,49 +1,22 @@
-// The login road end to end: the login state with its window against the scripted game server,
-// from the start button through the channel login and the login request to the home state.
+// The login road end to end: the login state with its window against the scripted game server and
+// the loopback content and notice server, from the gate list through the content update, the
+// patch, the notice, the channel login and the login request to the home state; refusals, address
+// jumps and the window's texts.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
-#include "data/player/LogicDataManager.h"
-#include "platform/app/EngineServices.h"
-#include "platform/content/ContentSystem.h"
-#include "platform/content/FolderContentProvider.h"
-#include "platform/host/HostActivity.h"
-#include "platform/log/Log.h"
-#include "platform/ui/Canvas.h"
-#include "shell/ShellTestFixtures.h"
+#include "data/player/GameEventCenterSystem.h"
+#include "platform/content/Resources.h"
 #include "shell/login/LoginMsgProxy.h"
-#include "shell/login/LoginState.h"
-#include "shell/login/LoginWindow.h"
-#include "shell/sdk/SDKInterface.h"
-#include "shell/sdk/SDKMain.h"
+#include "shell/login/LoginTestFixture.h"
 #include "shell/utility/PlayerPrefsKey.h"
-#include "testing/ScriptedGameServer.h"
+#include "testing/ContentServerPatchSigner.h"
 
 namespace Login {
 namespace {
 
-using Game::Testing::ClientHarness;
 using ::Testing::ServerReply;
-
-// A login scene with just the widgets the window drives.
-void BuildScene(Platform::Scene&) {
-    auto* canvas = Platform::GameObject::CreateUI("Canvas");
-    canvas->AddComponent<Platform::Canvas>();
-    auto* go = Platform::GameObject::CreateUI("LoginWindow");
-    go->transform()->SetParent(canvas->transform(), false);
-    auto* w = go->AddComponent<LoginWindow>();
-    auto child = [&](const char* name) {
-        auto* c = Platform::GameObject::CreateUI(name);
-        c->transform()->SetParent(go->transform(), false);
-        return c;
-    };
-    w->ServiceToggle = child("Service")->AddComponent<Platform::Toggle>();
-    w->PrivacyToggle = child("Privacy")->AddComponent<Platform::Toggle>();
-    w->StartGameButton = child("Start")->AddComponent<Platform::Button>();
-    w->StartText = child("StartText")->AddComponent<Platform::Text>();
-    w->uiLoginWindow = child("LoginPanel");
-    w->uiResUpdateWindow = child("UpdatePanel");
-    w->ServerListObj = child("ServerList");
-}
+using TestSupport::LoginRoadFixture;
 
 msg::CSRspBody LoginAnswer() {
     msg::CSRspBody body;
@@ -55,80 +28,146 @@ msg::CSRspBody LoginAnswer() {
     return body;
 }
 
-struct LoginRoad : ::testing::Test {
-    ClientHarness client;
-    ::Testing::ScriptedGameServer server;
-    std::shared_ptr<Platform::ScriptedHost> host = std::make_shared<Platform::ScriptedHost>();
-    Platform::LogCapture log;
+msg::CSRspBody Refusal(msg::RESULT code) {
+    msg::CSRspBody body;
+    body.set_errcode(code);
+    return body;
+}
 
-    void SetUp() override {
-        Platform::HostBridge::ResetForTests();
-        Platform::HostBridge::SetCurrent(host);
-        host->OnCall("doLogin", [](const Platform::HostCall&) {
-            return std::vector<Platform::HostMessage>{
-                {Game::SDKMain::kObjectName, "OnLogin", R"({"msg":"success","content":"tok-9"})"}};
-        });
-        Platform::InstallEngineServices(client.engine);  // the content pump among them
-        Platform::Content::ContentSystem::SetProvider(
-            std::make_shared<Platform::Content::FolderContentProvider>(CLIENT_CONTENT_DIR));
-        Game::GameRoot::SetStateFactory(Game::StateType::LOGIN,
-                                        [] { return std::make_unique<LoginState>(); });
-        client.engine.sceneManager().RegisterScene("LoginScene", BuildScene);
-        Game::ShellHooks::SetPlayerData(nullptr);
-        Platform::GameObject::Create(Game::SDKMain::kObjectName)->AddComponent<Game::SDKMain>();
-        Game::SDKMain::connectToServer = [this] {
-            client.root->connector()->StartConnect(Data::LoginData::ServerIP,
-                                                   Data::LoginData::ServerPort);
-        };
-        Game::SDKManager::SetInstance(std::make_unique<Game::SDKInterface_Android>());
-        if (!LogicData::LogicDataManager::s_instance) LogicData::LogicDataManager::Create();
-    }
-    void TearDown() override {
-        Game::SDKManager::SetInstance(nullptr);
-        Game::SDKMain::connectToServer = nullptr;
-        Platform::HostBridge::ResetForTests();
-    }
-    LoginWindow* Window() { return LoginWindow::Find(); }
-    // Start-up to the login state, then a RESTART entry whose scene holds the window.
-    bool ReachWindow() {
-        client.Create();
-        return client.PumpUntil([&] {
-            auto* w = Window();
-            return w && w->uiLoginWindow && w->uiLoginWindow->activeSelf() &&
-                   !w->uiResUpdateWindow->activeSelf();  // the content update is over
-        });
+msg::CSRspBody Jump(const std::string& addr, int port) {
+    msg::CSRspBody body = Refusal(msg::VERSION_JUMP_ADDR);
+    auto* to = body.mutable_loginresp()->mutable_loginfailed();
+    to->set_addr(addr);
+    to->set_port(port);
+    return body;
+}
+
+// Records the tutorial's login event as it reaches the global event centre's handlers.
+struct EventRecorder : Qk::IEventHandler<GameEvents::SingleParaEvent<int>> {
+    std::vector<int> seen;
+    void OnRun(GameEvents::SingleParaEvent<int> e) override {
+        if (e.eEventType == GameEvents::EEventType::USER_LOGIN_COMPLETE)
+            seen.push_back(static_cast<int>(e.eEventType));
     }
 };
 
-TEST_F(LoginRoad, TheStartButtonLeadsThroughTheChannelLoginAndTheLoginAnswerToTheHomeState) {
+// ---------------------------------------------------------------------------------------------
+// The whole road, once with a signed patch and once with an unsigned one.
+
+class LoginRoadEndToEnd : public LoginRoadFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LoginRoadEndToEnd, FromTheGateListThroughTheContentUpdateAndTheLoginToTheHomeState) {
+    const bool signedPatch = GetParam();
+    ::Testing::PatchSigner signer;
+    Platform::Settings::Set("hotfix.publicKey", signer.PublicKey());
+    const std::string patch = R"({"version":"7","values":{"login.greeting":"hello"}})";
+    std::map<std::string, std::string> files{{"Patch/patch.json", patch}};
+    if (signedPatch) files["Patch/patch.json.sig"] = signer.Sign(patch);
+    Publish(files);
+    content->SetFile("notice/gameout.json", R"({"title":"Maintenance","content":"None planned."})");
+    PrimeCache();  // the catalogue is current: nothing to download
+    Platform::PlayerPrefs::SetInt(UtilitySet::PlayerPrefsKey::ServiceToggle(), 1);
+    Platform::PlayerPrefs::SetInt(UtilitySet::PlayerPrefsKey::PrivacyToggle(), 1);
+    msg::CSRspBody guides;
+    guides.mutable_rspguidelist();
     server.OnRequest(msg::REQ_LOGIN, {ServerReply::Of(msg::RSP_LOGIN, LoginAnswer()),
+                                      ServerReply::Of(msg::RSP_SYNC_GUIDE, guides),
                                       ServerReply::Of(msg::RSP_RE_CONNECT_STATE)});
-    Data::LoginData::ServerIP = server.ip();
-    Data::LoginData::ServerPort = server.port();
-    Game::GameRoot::mIsInternalUpdate = true;  // keep this server, as the marker file would
-    ASSERT_TRUE(ReachWindow());
+    Game::Testing::RecordingTutorial* tutorial = nullptr;
+    Game::ShellHooks::SetTutorialFactory([&] {
+        auto t = std::make_unique<Game::Testing::RecordingTutorial>(&client.log);
+        t->idle = false;  // a tutorial action runs until the test ends it
+        tutorial = t.get();
+        return t;
+    });
+
+    // Start-up, the gate list, the toggles and the content update (its panel up at least 2 s).
+    client.Create();
+    double panelShown = -1, panelHidden = -1;
+    ASSERT_TRUE(Pump([&] {
+        auto* w = Window();
+        if (w && w->uiResUpdateWindow->activeSelf() && panelShown < 0) panelShown = Now();
+        if (LoginPanelShown() && panelHidden < 0) panelHidden = Now();
+        return panelHidden >= 0 && Window()->Notice[1]->text() != "";
+    }));
     LoginWindow* w = Window();
-    w->ServiceToggle->SetIsOn(true);
-    w->PrivacyToggle->SetIsOn(true);
+    EXPECT_GE(panelHidden - panelShown, 2.0);
+    EXPECT_TRUE(log.Contains("Start download resources complete totalSize 0"));
+    EXPECT_FALSE(log.Contains("content download failed"));
+    EXPECT_GE(content->requestCount("catalogue.hash"), 2)
+        << "checked at start-up and by the update";
+    const auto gateText = Platform::Resources::LoadText("server_default_gate");
+    ASSERT_TRUE(gateText.has_value());
+    auto gate = nlohmann::json::parse(*gateText);
+    const auto& first = gate["ServerTypeList"][0]["ServerList"][0];
+    EXPECT_EQ(Data::LoginData::ServerIP, first["ServerIP"].get<std::string>());
+    EXPECT_EQ(Data::LoginData::ServerPort, first["ServerPort"].get<int>());
+    EXPECT_TRUE(w->ServiceToggle->isOn());
+    EXPECT_TRUE(w->PrivacyToggle->isOn());
+    if (signedPatch) {
+        EXPECT_EQ(Platform::HotfixRuntime::appliedVersion(), "7");
+        EXPECT_EQ(Platform::HotfixRuntime::Value("login.greeting"), "hello");
+    } else {
+        EXPECT_EQ(Platform::HotfixRuntime::appliedVersion(), "");
+        EXPECT_TRUE(log.Contains("hot-fix patch refused: it is not signed"));
+    }
+    EXPECT_EQ(w->Notice[0]->text(), "Maintenance");
+    EXPECT_EQ(w->Notice[1]->text(), "None planned.");
+
+    // The player picks the scripted server from the list and presses start.
+    w->ServerList.push_back({server.ip(), server.port(), "Scripted"});
+    w->OnSetSerClick(static_cast<int>(w->ServerList.size()) - 1);
+    EXPECT_EQ(w->ServerText->text(), "Scripted");
+    EventRecorder events;
+    LogicData::GameEventCenterSystem::s_instance->dispatcher()
+        .AddEventHandler<GameEvents::SingleParaEvent<int>>(&events);
     w->StartGameButton->onClick.Invoke();
+    EXPECT_TRUE(client.tips->opened.empty()) << "the stored toggles are on: no agreement tip";
+    ASSERT_FALSE(host->methods().empty());
     EXPECT_EQ(host->methods().back(), "doLogin");
-    ASSERT_TRUE(client.PumpUntil([&] { return client.Contains("entered:HOME"); }));
+
+    // Callback, connect, REQ_LOGIN with the session, RSP_LOGIN, the task list, the user report.
+    ASSERT_TRUE(Pump([&] { return server.requestCount(msg::REQ_TASK_LIST) == 1; }));
     EXPECT_EQ(Data::LoginData::LoginSession, "tok-9");
+    const auto requests = server.requests();
+    auto login = std::find_if(requests.begin(), requests.end(),
+                              [](const auto& r) { return r.id() == msg::REQ_LOGIN; });
+    ASSERT_NE(login, requests.end());
+    EXPECT_EQ(login->body.login().authsdkcode().at("session"), "tok-9");
     EXPECT_EQ(LogicData::LogicDataManager::s_instance->mainPlayer().nickName, "Ann");
-    EXPECT_TRUE(server.WaitForRequests(msg::REQ_TASK_LIST, 1));
-    EXPECT_EQ(host->methods().back(), "doReportUserInfo");
+    ASSERT_TRUE(Pump([&] { return !events.seen.empty(); }));
+    const auto& report = host->calls();
+    auto user = std::find_if(report.begin(), report.end(),
+                             [](const auto& c) { return c.method == "doReportUserInfo"; });
+    ASSERT_NE(user, report.end());
+    EXPECT_EQ(user->args.at(0), R"({"uid":"u-1","userName":"Ann","serverId":"1"})");
+
+    // RSP_RE_CONNECT_STATE: the tutorial's login event, its wait, then HOME.
+    EXPECT_EQ(events.seen, std::vector<int>{201001});
+    ASSERT_NE(tutorial, nullptr);
+    for (int i = 0; i < 30; ++i) client.Tick(0.05);
+    EXPECT_FALSE(client.Contains("entered:HOME")) << "held while the tutorial runs";
+    tutorial->idle = true;
+    ASSERT_TRUE(Pump([&] { return client.Contains("entered:HOME"); }));
     EXPECT_FALSE(log.Contains("tok-9"));
-    Game::GameRoot::mIsInternalUpdate = false;
+    LogicData::GameEventCenterSystem::s_instance->dispatcher()
+        .Remove<GameEvents::SingleParaEvent<int>>(&events);
 }
 
-TEST_F(LoginRoad, AgreementsMustBeAcceptedFirstAndARefusalShowsItsTip) {
-    msg::CSRspBody refused;
-    refused.set_errcode(msg::FORBID);
-    server.OnRequest(msg::REQ_LOGIN, {ServerReply::Of(msg::RSP_LOGIN, refused)});
-    Data::LoginData::ServerIP = server.ip();
-    Data::LoginData::ServerPort = server.port();
-    Game::GameRoot::mIsInternalUpdate = true;
+INSTANTIATE_TEST_SUITE_P(Patch, LoginRoadEndToEnd, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Signed" : "Unsigned"; });
+
+// ---------------------------------------------------------------------------------------------
+// Agreements, refusals and address jumps
+
+using LoginRoad = LoginRoadFixture;
+
+TEST_F(LoginRoad, AgreementsMustBeAcceptedFirstAndEveryRefusalOpensItsTip) {
+    server.OnRequest(msg::REQ_LOGIN, {ServerReply::Of(msg::RSP_LOGIN, Refusal(msg::FORBID))});
+    UseScriptedServer();
     ASSERT_TRUE(ReachWindow());
+    EXPECT_EQ(Platform::Content::ContentSystem::bundles(), nullptr) << "no content server named";
+    EXPECT_TRUE(log.Contains("Start download resources complete totalSize 0"));
     LoginWindow* w = Window();
     w->StartGameButton->onClick.Invoke();  // toggles stored off: tip 10010, no login
     ASSERT_FALSE(client.tips->opened.empty());
@@ -138,12 +177,93 @@ TEST_F(LoginRoad, AgreementsMustBeAcceptedFirstAndARefusalShowsItsTip) {
     EXPECT_TRUE(w->ServiceToggle->isOn());
     EXPECT_EQ(Platform::PlayerPrefs::GetInt(UtilitySet::PlayerPrefsKey::PrivacyToggle()), 1);
     w->StartGameButton->onClick.Invoke();
-    ASSERT_TRUE(client.PumpUntil([&] { return server.requestCount(msg::REQ_LOGIN) == 1; }));
-    ASSERT_TRUE(client.PumpUntil([&] { return client.tips->opened.back().id == 10002; }));
+    ASSERT_TRUE(Pump([&] { return server.requestCount(msg::REQ_LOGIN) == 1; }));
+    ASSERT_TRUE(Pump([&] { return client.tips->opened.back().id == 10002; }));
+
+    // The connection stays; each refusal code opens its tip (only the version check quits).
+    struct Case {
+        msg::RESULT code;
+        int tip;
+        size_t actions;
+    } cases[] = {{msg::ERR_SDK_VERIFY, 10001, 0},
+                 {msg::REPEATED_LOGIN, 10001, 0},
+                 {msg::FORBID, 10002, 0},
+                 {msg::MAX_LOGIN_LIMIT, 10003, 0},
+                 {msg::WHITELIST_LIMIT, 10004, 0},
+                 {msg::MULTIPLE_LOGIN, 10001, 0},
+                 {msg::CHECK_VERSION_FAILED, 10007, 1}};
+    for (const Case& c : cases) {
+        const size_t before = client.tips->opened.size();
+        server.Push(ServerReply::Of(msg::RSP_LOGIN, Refusal(c.code)));
+        ASSERT_TRUE(Pump([&] { return client.tips->opened.size() == before + 1; })) << c.code;
+        EXPECT_EQ(client.tips->opened.back().id, c.tip) << c.code;
+        EXPECT_EQ(client.tips->opened.back().actions.size(), c.actions) << c.code;
+    }
     EXPECT_EQ(client.root->connector()->currentState(), Net::ProtoBufConnector::State::CONNECTED);
+    EXPECT_EQ(server.connectionCount(), 1u);
     EXPECT_FALSE(client.Contains("entered:HOME"));
-    Game::GameRoot::mIsInternalUpdate = false;
+    client.tips->opened.back().actions.at(0)();
+    EXPECT_TRUE(Platform::Application::isQuitRequested()) << "the version tip's button quits";
 }
+
+TEST_F(LoginRoad, AnAddressJumpIsFollowedOnlyToAValidAddressAndBecomesTheReconnectionAddress) {
+    ::Testing::ScriptedGameServer other;
+    other.OnRequest(msg::REQ_LOGIN, {ServerReply::Of(msg::RSP_LOGIN, LoginAnswer()),
+                                     ServerReply::Of(msg::RSP_RE_CONNECT_STATE)});
+    server.OnRequest(msg::REQ_LOGIN,
+                     {ServerReply::Of(msg::RSP_LOGIN, Refusal(msg::FORBID))});  // stays
+    UseScriptedServer();
+    Platform::PlayerPrefs::SetInt(UtilitySet::PlayerPrefsKey::ServiceToggle(), 1);
+    Platform::PlayerPrefs::SetInt(UtilitySet::PlayerPrefsKey::PrivacyToggle(), 1);
+    ASSERT_TRUE(ReachWindow());
+    Window()->StartGameButton->onClick.Invoke();
+    ASSERT_TRUE(Pump([&] { return !client.tips->opened.empty(); }));
+
+    // Names, out-of-range ports and a missing port are refused: the client stays where it is.
+    const std::pair<std::string, int> bad[] = {
+        {"localhost", other.port()}, {"evil.example", 443}, {"127.0.0.1", 0},
+        {"127.0.0.1", 65536},        {"127.0.0.1 ", 80},    {"", other.port()}};
+    for (const auto& [addr, port] : bad) {
+        log.Clear();
+        server.Push(ServerReply::Of(msg::RSP_LOGIN, Jump(addr, port)));
+        ASSERT_TRUE(Pump([&] { return log.Contains("refused address jump"); })) << addr << port;
+    }
+    EXPECT_EQ(client.root->connector()->connectedPort(), server.port());
+    EXPECT_EQ(other.connectionCount(), 0u);
+
+    // A numeric address and a port in range: reconnect there, log in again, go home.
+    server.Push(ServerReply::Of(msg::RSP_LOGIN, Jump(other.ip(), other.port())));
+    ASSERT_TRUE(Pump([&] { return client.Contains("entered:HOME"); }));
+    EXPECT_EQ(other.requestCount(msg::REQ_LOGIN), 1u);
+    EXPECT_EQ(Data::LoginData::ServerPort, other.port());
+    EXPECT_EQ(client.root->connector()->connectedPort(), other.port());
+    // A dropped connection comes back to the new address.
+    other.DropConnection();
+    ASSERT_TRUE(Pump([&] { return other.connectionCount() == 2; }));
+    EXPECT_EQ(server.connectionCount(), 1u);
+}
+
+TEST_F(LoginRoad, TwoServersSendingTheClientToEachOtherStopAfterTheBoundedNumberOfJumps) {
+    ::Testing::ScriptedGameServer other;
+    server.OnRequest(msg::REQ_LOGIN,
+                     {ServerReply::Of(msg::RSP_LOGIN, Jump(other.ip(), other.port()))});
+    other.OnRequest(msg::REQ_LOGIN,
+                    {ServerReply::Of(msg::RSP_LOGIN, Jump(server.ip(), server.port()))});
+    UseScriptedServer();
+    Platform::PlayerPrefs::SetInt(UtilitySet::PlayerPrefsKey::ServiceToggle(), 1);
+    Platform::PlayerPrefs::SetInt(UtilitySet::PlayerPrefsKey::PrivacyToggle(), 1);
+    ASSERT_TRUE(ReachWindow());
+    Window()->StartGameButton->onClick.Invoke();
+    ASSERT_TRUE(Pump([&] { return log.Contains("too many address jumps"); }));
+    for (int i = 0; i < 40; ++i) client.Tick(0.05);
+    const size_t logins = server.requestCount(msg::REQ_LOGIN) + other.requestCount(msg::REQ_LOGIN);
+    EXPECT_EQ(logins, size_t(LoginMsgProxy::kMaxAddressJumps + 1)) << "the first and one per jump";
+    EXPECT_EQ(server.connectionCount() + other.connectionCount(),
+              size_t(LoginMsgProxy::kMaxAddressJumps + 1));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts
 
 TEST(LoginWindowText, DownloadSizesAndTheGateList) {
     struct Case {

@@ -1,7 +1,5 @@
 #include "shell/login/ResUpdateLogic.h"
 
-#include <algorithm>
-
 #include "containers/GLog.h"
 #include "platform/core/Engine.h"
 #include "shell/login/LoginWindow.h"
@@ -10,13 +8,12 @@
 namespace Login {
 
 using Qk::GLog;
+namespace Content = Platform::Content;
 
 namespace {
-ContentOp Done(int64_t size = 0) {
-    auto op = std::make_shared<ContentUpdateOperation>();
-    op->size = size;
-    op->percentComplete = 1.0f;
-    op->Finish();
+template <class Op>
+std::shared_ptr<Op> Succeeded(std::shared_ptr<Op> op) {
+    op->Succeed();
     return op;
 }
 std::shared_ptr<IContentUpdateService>& Installed() {
@@ -27,20 +24,30 @@ std::shared_ptr<IContentUpdateService>& Installed() {
 float FrameTime() {
     return static_cast<float>(Platform::Engine::Current().time().deltaTime);
 }
+// Waits for any content operation (the routine awaits the base type).
+Platform::Routine Await(std::shared_ptr<Content::ContentOperation> op) {
+    co_await std::static_pointer_cast<Platform::AsyncOperation>(std::move(op));
+}
+void ReleaseIf(const std::shared_ptr<Content::ContentOperation>& op) {
+    if (op && !op->isReleased()) op->Release();
+}
 }  // namespace
 
 // Without a content server nothing has changed and nothing is to be downloaded.
-ContentOp IContentUpdateService::CheckForCatalogUpdates() {
-    return Done();
+std::shared_ptr<Content::CatalogueCheckOperation> IContentUpdateService::CheckForCatalogUpdates() {
+    return Succeeded(std::make_shared<Content::CatalogueCheckOperation>());
 }
-ContentOp IContentUpdateService::UpdateCatalogs(const std::vector<std::string>&) {
-    return Done();
+std::shared_ptr<Content::ContentOperation> IContentUpdateService::UpdateCatalogs(
+    const std::vector<std::string>&) {
+    return Succeeded(std::make_shared<Content::ContentOperation>("UpdateCatalogs"));
 }
-ContentOp IContentUpdateService::GetDownloadSize(const std::vector<std::string>&) {
-    return Done();
+std::shared_ptr<Content::DownloadSizeOperation> IContentUpdateService::GetDownloadSize(
+    const std::vector<std::string>&) {
+    return Succeeded(std::make_shared<Content::DownloadSizeOperation>());
 }
-ContentOp IContentUpdateService::DownloadDependencies(const std::vector<std::string>&) {
-    return Done();
+std::shared_ptr<Content::DownloadOperation> IContentUpdateService::DownloadDependencies(
+    const std::vector<std::string>&) {
+    return Succeeded(std::make_shared<Content::DownloadOperation>());
 }
 
 IContentUpdateService& ResUpdateLogic::service() {
@@ -53,43 +60,52 @@ void ResUpdateLogic::SetService(std::shared_ptr<IContentUpdateService> service) 
 Platform::Routine ResUpdateLogic::ApplyResRefresh(LoginWindow* window,
                                                   std::function<void()> errorHandler) {
     Platform::Ref<LoginWindow> win(window);
-    auto& content = service();
+    // The service stays alive for the whole run even if another is installed meanwhile.
+    const std::shared_ptr<IContentUpdateService> content = Installed();
+    bool reported = false;
+    const auto fail = [&] {
+        if (!reported && errorHandler) errorHandler();
+        reported = true;
+    };
     if (auto* w = win.get(); w && w->uiResourceProgress)
         w->uiResourceProgress->SetText(
             UtilitySet::GameUtility::GetLanguageByKey(LoginWindow::LOGIN_VERSION_KEY));
 
-    ContentOp check = content.CheckForCatalogUpdates();
-    co_await std::static_pointer_cast<Platform::AsyncOperation>(check);
+    auto check = content->CheckForCatalogUpdates();
+    co_await Await(check);
     GLog::LogError("CheckForCatalogUpdates ");
     float waitTime = 0.0f;
-    bool ok = check && check->succeeded;
-    if (!ok) {
-        if (errorHandler) errorHandler();
+    if (!check || !check->succeeded()) {
+        fail();
     } else {
-        if (!check->catalogs.empty()) {
-            ContentOp update = content.UpdateCatalogs(check->catalogs);
-            co_await std::static_pointer_cast<Platform::AsyncOperation>(update);
+        if (!check->result.empty()) {
+            auto update = content->UpdateCatalogs(check->result);
+            co_await Await(update);
             GLog::LogError("UpdateCatalogs ");
+            ReleaseIf(update);  // its result is not examined
         }
         int64_t downloadTotalSize = 0;
         std::vector<std::string> totalKeys;
-        for (const auto& keys : content.LocatorKeys()) {
-            ContentOp size = content.GetDownloadSize(keys);
-            co_await std::static_pointer_cast<Platform::AsyncOperation>(size);
+        for (const auto& locator : content->resourceLocators()) {
+            auto size = content->GetDownloadSize(locator.keys);
+            co_await Await(size);
             GLog::LogError("GetDownloadSizeAsync ");
-            if (!size || !size->exception.empty()) {
-                if (errorHandler) errorHandler();
+            if (!size || size->hasException()) {
+                fail();
+                ReleaseIf(size);
+                ReleaseIf(check);
                 co_return;
             }
-            downloadTotalSize += size->size;
-            if (downloadTotalSize > 0) totalKeys.insert(totalKeys.end(), keys.begin(), keys.end());
-            content.Release(size);
+            downloadTotalSize += size->result;
+            if (downloadTotalSize > 0)
+                totalKeys.insert(totalKeys.end(), locator.keys.begin(), locator.keys.end());
+            ReleaseIf(size);
         }
         GLog::LogError("Start download resources complete totalSize " +
                        std::to_string(downloadTotalSize));
         if (downloadTotalSize > 0) {
             bool isCancel = false;
-            const auto reach = content.reachability();
+            const auto reach = content->reachability();
             LoginWindow* w = win.get();
             if (reach == NetworkReachability::ViaCarrierDataNetwork && w) {
                 co_await w->ShowUpdateTipWindow([&isCancel] { isCancel = true; },
@@ -104,19 +120,16 @@ Platform::Routine ResUpdateLogic::ApplyResRefresh(LoginWindow* window,
                 isCancel = true;
             }
             if (isCancel) {
-                if (errorHandler) errorHandler();
+                fail();
+                ReleaseIf(check);
                 co_return;
             }
-            ContentOp download = content.DownloadDependencies(totalKeys);
-            float lastPercent = 0.0f, elapsed = 0.0f, speed = 1048576.0f;
+            auto download = content->DownloadDependencies(totalKeys);
+            float lastPercent = 0.0f, elapsed = 0.0f, speed = kInitialSpeed;
             while (download && !download->isDone()) {
                 waitTime += FrameTime();
-                if (!download->exception.empty()) {
-                    if (errorHandler) errorHandler();
-                    co_return;
-                }
                 elapsed += FrameTime();
-                const float p = download->percentComplete;
+                const float p = download->percentComplete();
                 if (elapsed >= 1.0f) {
                     elapsed = 0.0f;
                     speed = (p - lastPercent) * static_cast<float>(downloadTotalSize);
@@ -126,15 +139,19 @@ Platform::Routine ResUpdateLogic::ApplyResRefresh(LoginWindow* window,
                     live->RefreshDownloadingProgress(p, speed, downloadTotalSize);
                 co_await Platform::NextFrame();
             }
-            if (download && !download->exception.empty()) {
-                if (errorHandler) errorHandler();
+            // A failed download completes with its exception.
+            if (!download || download->hasException() || !download->succeeded()) {
+                if (download) GLog::LogError("content download failed: " + download->exception());
+                fail();
+                ReleaseIf(download);
+                ReleaseIf(check);
                 co_return;
             }
-            content.Release(download);
+            ReleaseIf(download);
         }
         GLog::LogError("Download resources complete");
     }
-    content.Release(check);
+    ReleaseIf(check);
     while (waitTime <= 2.0f) {
         waitTime += FrameTime();
         co_await Platform::NextFrame();

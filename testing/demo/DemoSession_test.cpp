@@ -16,12 +16,15 @@
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/KingTemplateManager.h"
 #include "data/tables/TaskItemTemplateManager.h"
+#include "platform/content/BundleContentProvider.h"
+#include "platform/content/ContentBuilder.h"
 #include "platform/core/Engine.h"
 #include "shell/login/LoginData.h"
 #include "shell/net/GameConnector.h"
 #include "shell/net/NetUtility.h"
 #include "shell/utility/GameUtility.h"
 #include "testing/ScriptedGameServer.h"
+#include "testing/TempFolder.h"
 #include "testing/demo/DemoSession.h"
 #include "testing/demo/NoticeServer.h"
 
@@ -210,6 +213,72 @@ TEST(DemoNoticeServer, ServesTheNoticeUnderAnyBasePathAndNothingElse) {
     EXPECT_EQ(json.at("content"), notice.content);
     EXPECT_NE(fetch("notice/other.json").first, "");
     EXPECT_NE(fetch("gameout.json").first, "");
+    util.SetBaseUrl("");
+}
+
+// The content system takes the demo's catalogue under both content paths and finds nothing to
+// download.
+TEST(DemoNoticeServer, ServesACatalogueWithNothingToDownload) {
+    NoticeServer http(Notice{});
+    Platform::TempFolder cache("demo-cache");
+    Platform::Engine engine;
+    for (const char* path : {"Assets", "TestAssets"}) {
+        Platform::Content::BundleContentOptions o;
+        o.serverUrl = "http://127.0.0.1:" + std::to_string(http.port()) + "/zemb/" + path + "/";
+        o.cacheFolder = cache / path;
+        Platform::Content::BundleContentProvider content(o);
+        const auto hook = engine.AddFrameHook([&] { content.Pump(); });
+        const auto run = [&](const auto& op) {
+            EXPECT_TRUE(PumpUntil([&] { engine.Tick(0.05); }, [&] { return op->isDone(); }));
+            EXPECT_TRUE(op->succeeded()) << path << ": " << op->exception();
+        };
+        auto init = content.InitializeAsync();
+        run(init);
+        ASSERT_NE(content.catalogue(), nullptr);
+        EXPECT_EQ(content.catalogue()->version(), NoticeServer::kCatalogueVersion);
+        auto check = content.CheckForCatalogUpdates();
+        run(check);
+        EXPECT_TRUE(check->result.empty());
+        for (const auto& locator : content.resourceLocators()) {
+            auto size = content.GetDownloadSizeAsync(locator.keys);
+            run(size);
+            EXPECT_EQ(size->result, 0);
+        }
+        engine.RemoveFrameHook(hook);
+    }
+}
+
+// Given a content folder, its catalogue and bundles are published instead, by plain file name.
+TEST(DemoNoticeServer, PublishesAGivenContentFolder) {
+    Platform::TempFolder tmp("demo-content");
+    std::filesystem::create_directories(tmp / "source/Extra");
+    std::ofstream(tmp / "source/Extra/hello.txt") << "hello";
+    const auto built = Platform::Content::BuildContentBundles(tmp / "source", tmp / "site");
+    ASSERT_TRUE(built.ok) << built.error;
+    NoticeServer http(Notice{}, 0, {}, tmp / "site");
+    Platform::Engine engine;
+    Platform::Content::BundleContentOptions o;
+    o.serverUrl = "http://127.0.0.1:" + std::to_string(http.port()) + "/zemb/Assets/";
+    o.cacheFolder = tmp / "cache";
+    Platform::Content::BundleContentProvider content(o);
+    const auto hook = engine.AddFrameHook([&] { content.Pump(); });
+    auto init = content.InitializeAsync();
+    ASSERT_TRUE(PumpUntil([&] { engine.Tick(0.05); }, [&] { return init->isDone(); }));
+    ASSERT_TRUE(init->succeeded()) << init->exception();
+    auto text = content.LoadTextAsync("Extra/hello.txt");
+    ASSERT_TRUE(PumpUntil([&] { engine.Tick(0.05); }, [&] { return text->isDone(); }));
+    EXPECT_EQ(text->text(), "hello");
+    content.Release(text);
+    engine.RemoveFrameHook(hook);
+
+    Net::NetUtility& util = Net::NetUtility::Instance();
+    util.SetBaseUrl("http://127.0.0.1:" + std::to_string(http.port()) + "/zemb/Assets/");
+    for (const char* name : {"..%2Fsource%2FExtra%2Fhello.txt", "missing.bundle"}) {
+        auto request = std::make_shared<Net::NetUtility::LoaderRequest>();
+        auto download = util.LoaderFromCdn(request, name);
+        EXPECT_TRUE(PumpUntil([] {}, [&] { return download->Poll(); }));
+        EXPECT_NE(download->error(), "") << name;
+    }
     util.SetBaseUrl("");
 }
 

@@ -1,8 +1,14 @@
 #pragma once
 // The demo's download server over loopback HTTP: serves the shutdown notice
 // "notice/gameout.json" ({"title", "content"}) under any base path (the client joins it to its
-// content-server address, "http://127.0.0.1:<port>/zemb/" for instance). Everything else is 404.
+// content-server address, "http://127.0.0.1:<port>/zemb/" for instance), and the content
+// catalogue "catalogue.json" with its "catalogue.hash" under <base path>/Assets/ and
+// <base path>/TestAssets/: by default a catalogue without bundles (the demo's content is the one
+// shipped with the client), so the client's content update checks it and finds nothing to
+// download; given a content folder (the output of the bundle build step), that folder's catalogue
+// and bundles instead. Everything else is 404.
 // Runs on a thread of its own; stops in the destructor.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,7 +25,8 @@ class NoticeServer {
     using RequestLog = std::function<void(const std::string& line)>;
     // Listens on 127.0.0.1 at `port` (0: a free port); throws std::runtime_error when it cannot.
     // `log` receives one line per request served (on the server's threads).
-    explicit NoticeServer(Notice notice, int port = 0, RequestLog log = {});
+    explicit NoticeServer(Notice notice, int port = 0, RequestLog log = {},
+                          std::filesystem::path contentFolder = {});
     ~NoticeServer();
     NoticeServer(const NoticeServer&) = delete;
     NoticeServer& operator=(const NoticeServer&) = delete;
@@ -27,6 +34,9 @@ class NoticeServer {
     int port() const { return port_; }
     // The notice's JSON as served.
     [[nodiscard]] static std::string NoticeJson(const Notice& notice);
+    // The catalogue's JSON as served.
+    static constexpr const char* kCatalogueVersion = "demo-1";
+    [[nodiscard]] static std::string CatalogueJson();
 
   private:
     struct Impl;

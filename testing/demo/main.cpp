@@ -1,11 +1,15 @@
 // demo_server: a local game server for trying the client out. It serves a whole login session
-// (see DemoSession.h) on 127.0.0.1 and the shutdown notice over loopback HTTP, logs what it
-// answers, and runs until interrupted (Ctrl-C, SIGTERM) or for --seconds N.
+// (see DemoSession.h) on 127.0.0.1 and the shutdown notice and an empty content catalogue over
+// loopback HTTP, logs what it answers, and runs until interrupted (Ctrl-C, SIGTERM) or for
+// --seconds N.
 //
 //   demo_server [--port N] [--port-file F] [--http-port N] [--http-port-file F] [--seconds N]
+//               [--content-folder DIR]
 //
 // --port / --http-port choose the ports (default: free ones); --port-file / --http-port-file
 // write the chosen port (one line) to a file once the server listens, for scripts.
+// --content-folder publishes the catalogue and bundles of DIR (the bundle build step's output,
+// build/release/content-server) in place of the empty catalogue.
 #include <signal.h>
 
 #include <cerrno>
@@ -31,6 +35,7 @@ struct Options {
     int httpPort = 0;
     std::string portFile;
     std::string httpPortFile;
+    std::string contentFolder;
     std::optional<long> seconds;
 };
 
@@ -59,6 +64,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.portFile = value;
         } else if (a == "--http-port-file" && *value) {
             o.httpPortFile = value;
+        } else if (a == "--content-folder" && *value) {
+            o.contentFolder = value;
         } else {
             return false;
         }
@@ -92,8 +99,13 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: demo_server [--port N] [--port-file F] [--http-port N] "
-                     "[--http-port-file F] [--seconds N (1-%ld)]\n",
+                     "[--http-port-file F] [--seconds N (1-%ld)] [--content-folder DIR]\n",
                      kMaxSeconds);
+        return 2;
+    }
+    if (!options.contentFolder.empty() && !std::filesystem::is_directory(options.contentFolder)) {
+        std::fprintf(stderr, "demo server: no content folder at %s\n",
+                     options.contentFolder.c_str());
         return 2;
     }
     // The stop signals are taken by this thread alone: blocked here before the servers start
@@ -106,10 +118,12 @@ int main(int argc, char** argv) {
     try {
         Testing::ScriptedGameServer game(options.port);
         Testing::Demo::InstallDemoSession(game, {}, Print);
-        Testing::Demo::NoticeServer notice(Testing::Demo::Notice{}, options.httpPort, Print);
+        Testing::Demo::NoticeServer notice(Testing::Demo::Notice{}, options.httpPort, Print,
+                                           options.contentFolder);
         Print("demo server listening on 127.0.0.1:" + std::to_string(game.port()));
         Print("demo notice server listening on http://127.0.0.1:" + std::to_string(notice.port()) +
-              "/ (notice/gameout.json)");
+              "/ (notice/gameout.json; the content catalogue under <base>/Assets/ and "
+              "<base>/TestAssets/)");
         if (!WritePortFile(options.portFile, game.port()) ||
             !WritePortFile(options.httpPortFile, notice.port())) {
             std::fprintf(stderr, "demo server: cannot write the port file\n");

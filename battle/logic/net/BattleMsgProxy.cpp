@@ -317,7 +317,8 @@ void BattleMsgProxy::OnWarZoneScoreChanged(const Net::MsgNode& node) {
     }
     const auto& players = data->playerDataManager->playerDataArray;
     const std::string ownId = players.empty() ? std::string() : players[0].playerId;
-    Data::ZoneScores scores(size_t(entries[0].value().power_size()), {0, 0});
+    Data::ZoneScores& scores = zoneScores_;  // kept between messages: no allocation once warm
+    scores.assign(size_t(entries[0].value().power_size()), {0, 0});
     for (const auto& entry : entries) {
         const bool own = entry.key() == ownId;
         const auto& powers = entry.value().power();

@@ -43,6 +43,7 @@ class BattleMsgProxy : public Net::MsgHandler<BattleMsgProxy, Game::StateMsgProx
     void DelayRoundStartMsgNodes();
     void ParkRoundMsg(const Net::MsgNode& node) { dealyRoundMsgNodes_.push_back(node); }
     std::vector<int32_t> heldIds() const;
+    size_t heldCount() const { return currentMsgNodes_.size(); }
     size_t parkedCount() const { return dealyRoundMsgNodes_.size(); }
 
     // ---- requests ---------------------------------------------------------------------------
@@ -111,6 +112,7 @@ class BattleMsgProxy : public Net::MsgHandler<BattleMsgProxy, Game::StateMsgProx
 
     std::deque<Net::MsgNode> currentMsgNodes_;
     std::vector<Net::MsgNode> dealyRoundMsgNodes_;
+    Data::ZoneScores zoneScores_;  // the zone-power handler's scratch
     Data::BattleDataManager* dataRoot_ = nullptr;
     bool initialized_ = false;
 };

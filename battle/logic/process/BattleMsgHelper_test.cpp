@@ -292,6 +292,79 @@ TEST_F(EffectTest, HeadersAndRowsOfTheMessageKinds) {
     EXPECT_EQ(data->warZoneDataManager->zoneDataArray[0].flag, 0);
 }
 
+// The two hand statuses beside ADD: DISCARD gives rows only for entries that succeeded and shows
+// the opponent's discarded cards in its hand; BACK changes nothing and gives a row per entry.
+TEST_F(EffectTest, DiscardAndBackHandStatusesGiveTheirRows) {
+    using Status = HandCardsProcessHeader::HAND_CARD_PARAM;
+    struct Entry {
+        int32_t guid;
+        bool result;
+    };
+    struct Row {
+        const char* what;
+        const char* player;
+        Status status;
+        std::vector<Entry> entries;
+        std::vector<std::pair<int32_t, bool>> rows;  // guid (0: no card), isSuccess
+        std::vector<int32_t> enemyHand;              // guids the opponent's hand gains
+    };
+    const Row rows[] = {
+        {"own discard",
+         Testing::kOwnId,
+         Status::DISCARD,
+         {{501, true}, {603, false}},
+         {{501, true}},
+         {}},
+        {"opponent discard",
+         Testing::kOtherId,
+         Status::DISCARD,
+         {{801, true}, {802, false}},
+         {{801, true}},
+         {801}},
+        {"back",
+         Testing::kOwnId,
+         Status::BACK,
+         {{501, true}, {604, false}},
+         {{501, true}, {0, false}},
+         {}},
+    };
+    const uint64_t buff = buffStore().hashKeyMap().at(kBuff);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const size_t ownHand = data->handCardData->handAreaCards.size();
+        const size_t enemyHand = data->enemyHandCardData->handAreaCards.size();
+        msg::CSRspBody body;
+        auto* m = body.mutable_rspcmdhandcards();
+        m->set_type(msg::BUFF_TRIGGER);
+        m->set_guid(kBuff);
+        m->set_playerid(row.player);
+        m->set_status(msg::HAND_CARD_PARAM(row.status));
+        for (const Entry& e : row.entries) {
+            auto* c = m->add_cards();
+            c->set_id(1002);
+            c->set_guid(e.guid);
+            c->set_result(e.result);
+        }
+        Dispatch(msg::RSP_SYNC_HAND_CARDS, body);
+        EXPECT_EQ(TakeQueue(),
+                  (Queue{{Cmd::BUFF, -1}, {Cmd::TINY_PROCESS, int32_t(Step::REFRESH_WAR_ZONE)}}));
+        const auto header = Header<HandCardsProcessHeader>(buffStore(), buff);
+        EXPECT_EQ(header.status, int32_t(row.status));
+        EXPECT_EQ(header.playerIndex, row.player == Testing::kOwnId ? 0 : 1);
+        std::vector<std::pair<int32_t, bool>> got;
+        for (const auto& r : Rows<HandCardsProcessHeader::Data>(buffStore(), buff))
+            got.push_back({r.handle == 0 ? 0 : data->FindCard(r.handle)->instanceId, r.isSuccess});
+        EXPECT_EQ(got, row.rows);
+        EXPECT_EQ(data->handCardData->handAreaCards.size(), ownHand);
+        std::vector<int32_t> gained;
+        for (size_t i = enemyHand; i < data->enemyHandCardData->handAreaCards.size(); ++i)
+            gained.push_back(data->FindCard(data->enemyHandCardData->handAreaCards[i])->instanceId);
+        EXPECT_EQ(gained, row.enemyHand);
+        for (const Entry& e : row.entries)
+            if (!e.result) EXPECT_EQ(data->FindRoleDataByInstanceId(e.guid), 0u) << e.guid;
+    }
+}
+
 TEST_F(EffectTest, OwnSkillInvalidKeepsTheRecordsHeader) {
     Dispatch(msg::RSP_SYNC_REMOVE_CARDS, RemoveCards(msg::BUFF_TRIGGER, kBuff, {501}));
     TakeQueue();
