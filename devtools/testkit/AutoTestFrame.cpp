@@ -4,6 +4,7 @@
 #include "battle/logic/net/BattleMsgProxy.h"
 #include "lobby/core/HomeMsgProxy.h"
 #include "platform/core/Random.h"
+#include "platform/time/Time.h"
 #include "shell/GameRoot.h"
 #include "shell/framework/ClassRegistry.h"
 #include "shell/ui/templates/ObjectTemplate.h"
@@ -83,7 +84,7 @@ Platform::Routine AutoTestFrame::PlayBattle() {
                 if (data->commandManager && data->commandManager->isBusy) {
                     co_await Platform::WaitForSeconds(0.5);
                 } else if (PlaceOneCard(*data)) {
-                    ++cardsPlaced_;
+                    placedAt_.push_back(Platform::Time::timeAsDouble());
                     co_await Platform::WaitForSeconds(0.5);
                     co_await Platform::NextFrame();
                 } else {
