@@ -4,6 +4,9 @@
 // the lobby entered again after each result.
 #include "devtools/testkit/AutoTestFrame.h"
 
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "battle/logic/BattlePorts.h"
@@ -12,8 +15,10 @@
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/PresentationPorts.h"
 #include "data/tables/SkillTemplateManager.h"
+#include "devtools/testkit/SkipGuideWindow.h"
 #include "lobby/LobbyTestFixtures.h"
 #include "platform/core/Random.h"
+#include "shell/ui/templates/ObjectTemplate.h"
 #include "testing/match/MatchScript.h"
 
 namespace DevTools {
@@ -103,6 +108,24 @@ TEST_F(AutoTestFrameTest, PlaysTwoMatchesFromTheLobbyAndAsksForTheNext) {
     EXPECT_GT(bot->cardsPlaced(), 0);
     for (size_t i = 1; i < bot->placedAt().size(); ++i)
         EXPECT_GE(bot->placedAt()[i] - bot->placedAt()[i - 1], 0.5 - 1e-6);
+}
+
+// The shipped test scene holds the bot and the tutorial switch, built through the registry.
+TEST(AutoTestSceneTest, TheTestSceneHoldsTheBotAndTheSwitch) {
+    Platform::Engine engine;
+    std::ifstream file(std::string(CLIENT_CONTENT_DIR) + "/Scenes/AutoTestScene.json");
+    ASSERT_TRUE(file.good());
+    const std::string text((std::istreambuf_iterator<char>(file)), {});
+    ASSERT_TRUE(UI::ObjectTemplate::RegisterScene(engine.sceneManager(), "AutoTestScene", text));
+    engine.sceneManager().LoadSceneAsync("AutoTestScene", Platform::LoadSceneMode::Single);
+    for (int i = 0; i < 3; ++i) engine.Tick(0.1);
+    auto* bot = Platform::GameObject::Find("AutoTest");
+    auto* skip = Platform::GameObject::Find("SkipGuide");
+    ASSERT_TRUE(bot && skip);
+    EXPECT_NE(bot->GetComponent<AutoTestFrame>(), nullptr);
+    auto* window = skip->GetComponent<SkipGuideWindow>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->maxClickCount, 5);
 }
 
 }  // namespace
