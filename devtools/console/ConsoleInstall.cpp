@@ -2,7 +2,10 @@
 
 #include "battle/logic/BattlePorts.h"
 #include "devtools/console/GmToolModel.h"
+#include "platform/core/Engine.h"
 #include "shell/GameRoot.h"
+#include "shell/net/GameConnector.h"
+#include "shell/net/MsgHandler.h"
 #include "shell/ui/windows/PopupUIManager.h"
 
 namespace DevTools {
@@ -48,6 +51,42 @@ class ConsoleBattlePorts final : public Battle::IBattlePorts {
   private:
     std::shared_ptr<Battle::IBattlePorts> inner_;
 };
+
+// Where no start-up services can be wrapped (the app's are installed by its login road), the
+// rights are read from the login answer on the root's connector, beside the login proxy.
+class LoginRightsListener final : public Net::MsgHandler<LoginRightsListener> {
+  public:
+    static Net::MsgHandlerTable BuildMsgHandlers() {
+        return Net::MsgHandlerTable().On(msg::RSP_LOGIN, &LoginRightsListener::OnLogin);
+    }
+    void OnLogin(const Net::MsgNode& node) {
+        const msg::CSRspBody& body = node.ReadMessageBody();
+        if (body.errcode() == msg::SUCCESS)
+            GmToolModel::Get()->SetGMEnable(body.loginresp().gmenable());
+    }
+};
+
+struct ListenerSlot {
+    LoginRightsListener listener;
+    Net::GameConnector* connector = nullptr;  // where the listener is registered
+    Platform::HookToken hook = 0;
+    Platform::Engine* engine = nullptr;
+};
+
+ListenerSlot& Listener() {
+    static ListenerSlot slot;
+    return slot;
+}
+
+// Each frame: registered on the root's current connector (a new root brings a new one).
+void FollowConnector() {
+    ListenerSlot& slot = Listener();
+    Game::GameRoot* root = Game::GameRoot::s_instance();
+    Net::GameConnector* current = root ? root->connector() : nullptr;
+    if (current == slot.connector) return;
+    slot.connector = current;
+    if (current) current->RegisterMsgDispatcher(&slot.listener);
+}
 
 std::shared_ptr<ConsoleHomeReceiver>& HomeReceiver() {
     static std::shared_ptr<ConsoleHomeReceiver> receiver;
@@ -101,11 +140,29 @@ void InstallConsole(std::shared_ptr<Game::IStartupServices> startup) {
     auto ports = Battle::BattlePorts::Shared();
     if (!std::dynamic_pointer_cast<ConsoleBattlePorts>(ports))
         Battle::BattlePorts::Install(std::make_shared<ConsoleBattlePorts>(ports));
-    if (startup)
+    if (startup) {
         Game::ShellHooks::SetStartup(std::make_shared<ConsoleStartupServices>(std::move(startup)));
+        return;
+    }
+    ListenerSlot& slot = Listener();
+    if (Platform::Engine* engine = Platform::Engine::TryCurrent(); engine && !slot.hook) {
+        slot.engine = engine;
+        slot.connector = nullptr;
+        slot.hook = engine->AddFrameHook(FollowConnector);
+    }
 }
 
 void UninstallConsole() {
+    ListenerSlot& slot = Listener();
+    if (slot.hook && Platform::Engine::TryCurrent() == slot.engine) {
+        slot.engine->RemoveFrameHook(slot.hook);
+        Game::GameRoot* root = Game::GameRoot::s_instance();
+        if (slot.connector && root && root->connector() == slot.connector)
+            slot.connector->UnRegisterMsgDispathcer(&slot.listener);
+    }
+    slot.connector = nullptr;
+    slot.hook = 0;
+    slot.engine = nullptr;
     if (auto& receiver = HomeReceiver()) Lobby::HomeReceivers::Remove(receiver);
     if (auto ports = std::dynamic_pointer_cast<ConsoleBattlePorts>(Battle::BattlePorts::Shared()))
         Battle::BattlePorts::Install(ports->inner());

@@ -184,5 +184,22 @@ TEST_F(ConsoleTest, ListsOfLobbyAndMatchAndTheLineSentToTheCurrentService) {
     EXPECT_EQ(Sent(msg::REQ_OUTSIDE_DEBUG_GM).size(), 1u);
 }
 
+// Without start-up services to wrap (the app), the rights come from the login answer itself.
+TEST_F(ConsoleTest, WithoutWrappedServicesTheRightsComeFromTheLoginAnswer) {
+    UninstallConsole();
+    InstallConsole();
+    GmToolModel::Get()->SetGMEnable(false);
+    h().Tick(0.05);  // the listener joins the root's connector
+    msg::CSRspBody refused;
+    refused.set_errcode(static_cast<msg::RESULT>(1));
+    refused.mutable_loginresp()->set_gmenable(true);
+    h().root->connector()->ManulayDispatch(Net::MsgNode::CreateFromRsp(msg::RSP_LOGIN, refused));
+    EXPECT_FALSE(GmToolModel::Get()->GMEnable());
+    msg::CSRspBody body;
+    body.mutable_loginresp()->set_gmenable(true);
+    h().root->connector()->ManulayDispatch(Net::MsgNode::CreateFromRsp(msg::RSP_LOGIN, body));
+    EXPECT_TRUE(GmToolModel::Get()->GMEnable());
+}
+
 }  // namespace
 }  // namespace DevTools
