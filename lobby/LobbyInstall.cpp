@@ -33,9 +33,9 @@ void InstallLobby() {
         else
             Qk::GLog::LogWarning("PayManager: an order is asked for outside the lobby");
     };
-    InstallActivityScreens();         // season pass, tasks, mail, activity window
-    InstallRoleScreens();             // check-in, rank ladder, profile, settings, collection
-    RedPoint::InstallRedPointData();  // stored new-content markers over the tree store
+    InstallActivityScreens();  // season pass, tasks, mail, activity window
+    InstallRoleScreens();      // check-in, rank ladder, profile, settings, collection
+    RedPoint::InstallRedPointData();
 }
 
 }  // namespace Lobby
