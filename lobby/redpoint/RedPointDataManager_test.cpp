@@ -196,7 +196,8 @@ TEST_F(MarkersTest, ADamagedRecordReadsAsEmptyWithALineAndIsReplacedAtTheNextUpd
                              R"({"RedPointData":{"3001":5}})",
                              R"({"RedPointData":{"3001":"five"}})",
                              R"({"RedPointData":{"3001":"5x"}})",
-                             R"({"RedPointData":{"3001":"99999999999"}})"};
+                             R"({"RedPointData":{"3001":"99999999999"}})",
+                             R"({"RedPointData":{"30/1":"5"}})"};
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
         tree().ClearAll();

@@ -13,7 +13,8 @@ std::optional<RedPointDataSave> RedPointDataSave::Parse(std::string_view text, V
     if (data == doc.end() || !data->is_object()) return std::nullopt;
     RedPointDataSave record;
     for (const auto& [key, value] : data->items()) {
-        if (!value.is_string()) return std::nullopt;
+        // Keys are ids: anything else would address other nodes of the tree.
+        if (!CountOf(key) || !value.is_string()) return std::nullopt;
         std::string v = value.get<std::string>();
         if (values == Values::COUNTS && !CountOf(v)) return std::nullopt;
         record.Set(key, std::move(v));

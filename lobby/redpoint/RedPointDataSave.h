@@ -21,7 +21,8 @@ class RedPointDataSave {
     std::vector<Entry> RedPointData;
 
     // The record of a stored text; none when the text is no such record (not JSON, another shape,
-    // a value that is no string, or with COUNTS a value that is no decimal 32-bit integer).
+    // a key that is no decimal 32-bit integer, a value that is no string, or with COUNTS a value
+    // that is no decimal 32-bit integer).
     [[nodiscard]] static std::optional<RedPointDataSave> Parse(std::string_view text,
                                                                Values values = Values::ANY);
     [[nodiscard]] std::string ToJson() const;
