@@ -34,7 +34,7 @@ void InstallLobby() {
             Qk::GLog::LogWarning("PayManager: an order is asked for outside the lobby");
     };
     InstallActivityScreens();  // season pass, tasks, mail, activity window
-    InstallRoleScreens();  // check-in, rank ladder, profile, settings, collection
+    InstallRoleScreens();      // check-in, rank ladder, profile, settings, collection
 }
 
 }  // namespace Lobby
