@@ -9,6 +9,8 @@
 #include "battle/presentation/views/ShaderDrivers.h"
 #include "battle/presentation/views/SmallComponents.h"
 #include "platform/animation/SkeletonAnimation.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/NamedLayers.h"
@@ -18,6 +20,7 @@
 #include "platform/render/ImageEffects.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/controls/Toggle.h"
 
 namespace Battle::Presentation {
 namespace {
@@ -304,6 +307,30 @@ TEST_F(EffectsTest, DelayHidesTheObjectAndShowsItAgainLater) {
     for (int i = 0; i < 6; ++i) engine_.Tick(0.1);
     EXPECT_TRUE(go->activeSelf());
     EXPECT_TRUE(child->activeSelf());
+}
+
+TEST_F(EffectsTest, TogglePlaySoundPlaysWhenSwitchedOffAsWellAsOn) {
+    auto* go = GameObject::CreateUI("toggle");
+    auto* toggle = go->AddComponent<Platform::Toggle>();
+    auto* sound = go->AddComponent<TogglePlaySound>();
+    auto* source = GameObject::Create("click")->AddComponent<Platform::AudioSource>();
+    source->SetClip(std::make_shared<const Platform::AudioClip>("click", 1.0));
+    sound->clip = source;
+    engine_.Tick(0.02);
+    for (bool on : {!toggle->isOn(), toggle->isOn()}) {
+        source->Stop();
+        toggle->SetIsOn(on);
+        EXPECT_TRUE(source->isPlaying()) << "switched " << (on ? "on" : "off");
+    }
+}
+
+TEST_F(EffectsTest, SpinsTurnByFrameTimeOrByFrame) {
+    auto* byTime = GameObject::Create("eff")->AddComponent<Eff_Rotation>();  // 90 degrees/s on x
+    auto* byFrame = GameObject::Create("fx")->AddComponent<FX_Rotate>();
+    byFrame->m_Angles = {0.0f, 0.0f, 10.0f};
+    for (int i = 0; i < 4; ++i) engine_.Tick(0.25);
+    EXPECT_NEAR(byTime->transform()->localEulerAngles().x, 90.0f, 0.1f);
+    EXPECT_NEAR(byFrame->transform()->localEulerAngles().z, 40.0f, 0.1f);
 }
 
 // ---- render to quad ---------------------------------------------------------------------------
