@@ -1,6 +1,7 @@
 // Camera blurs, the blurred background, the shader drivers and the small template components.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/render/ImageEffects.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/controls/Toggle.h"
 
 namespace Battle::Presentation {
@@ -125,6 +127,18 @@ TEST_F(EffectsTest, BlurWithoutShaderCopiesAndForgetsItsMaterialWhenDisabled) {
     EXPECT_EQ(blur->BlurMat(), nullptr);
 }
 
+TEST_F(EffectsTest, GreyEffectDrawsThroughItsShaderWithItsSizes) {
+    auto* camera = MakeCamera("camera", "MainCamera");
+    auto* grey = camera->gameObject()->AddComponent<CameraGrayEffectScr>();
+    grey->graySize = 0.5f;
+    grey->grayGraphSize = 2.0f;
+    Platform::RenderCameraByHand(*camera);
+    ASSERT_EQ(blitLog().size(), 1u);
+    EXPECT_EQ(blitLog()[0].shaderName, "Unlit/CameraGray");
+    EXPECT_FLOAT_EQ(blitLog()[0].values.GetFloat("_GraySize"), 0.5f);
+    EXPECT_FLOAT_EQ(blitLog()[0].values.GetFloat("_GrayGraphSize"), 2.0f);
+}
+
 // ---- blurred background -----------------------------------------------------------------------
 
 TEST_F(EffectsTest, BothBlursAreOnExactlyWhileAPanelIsAttached) {
@@ -219,6 +233,21 @@ INSTANTIATE_TEST_SUITE_P(
         // Delay 0: one step of waiting before the first fade and before each later cycle.
         AlphaCase{"DelayZero", 0.0f, false, {0, 1, 0.75f, 0.5f, 0.25f, 0, 1, 1, 0.75f}}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(EffectsTest, ReflectionFollowsRotationThroughThePropertyBlock) {
+    auto* go = GameObject::Create("reflect");
+    auto* renderer = go->AddComponent<Platform::SpriteRenderer>();
+    renderer->SetSprite(Platform::Sprite::Create(Platform::Texture2D::Create(200, 100)));
+    go->AddComponent<ReflectImage>();
+    go->transform()->SetRotation(glm::quat(glm::radians(glm::vec3(20.0f, 40.0f, 0.0f))));
+    engine_.Tick(0.02);
+    const auto& block = renderer->propertyBlock();
+    EXPECT_NEAR(block.GetVector("_HalfSpriteSize").x, 1.0f, 1e-4f);  // 200 px at 100 per unit
+    EXPECT_NEAR(block.GetVector("_HalfSpriteSize").y, 0.5f, 1e-4f);
+    const glm::vec4 offset = block.GetVector("_UVOffset");
+    EXPECT_NEAR(offset.x, std::sin(glm::radians(40.0f)), 1e-3f);  // sin of the y angle
+    EXPECT_NEAR(offset.y, std::sin(glm::radians(20.0f)), 1e-3f);  // sin of the x angle
+}
 
 TEST_F(EffectsTest, DissolveReachesAboutPointEightInTwoSecondsAndStays) {
     auto material = std::make_shared<Platform::Material>("FX/Dissolve");
