@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/NamedLayers.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraTags.h"
@@ -23,6 +24,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/controls/Toggle.h"
+#include "shell/GameRoot.h"
 
 namespace Battle::Presentation {
 namespace {
@@ -351,6 +353,28 @@ TEST_F(EffectsTest, TogglePlaySoundPlaysWhenSwitchedOffAsWellAsOn) {
         toggle->SetIsOn(on);
         EXPECT_TRUE(source->isPlaying()) << "switched " << (on ? "on" : "off");
     }
+}
+
+TEST_F(EffectsTest, AttachersJoinTheRootsCanvasAndCamera) {
+    auto* rootGo = GameObject::Create("GameRoot");
+    auto* root = rootGo->AddComponent<Game::GameRoot>();
+    auto* canvas = GameObject::CreateUI("dynamic canvas");
+    root->dynamicCanvas = canvas->rectTransform();
+    auto* uiCamera = MakeCamera("ui camera", "Untagged");
+    root->uiCamera = uiCamera;
+
+    auto* panel = GameObject::CreateUI("panel");
+    panel->transform()->SetLocalPosition({5.0f, 5.0f, 5.0f});
+    panel->AddComponent<DynamicCanvasAutoAttach>();
+    EXPECT_EQ(panel->transform()->parent(), canvas->transform());
+    EXPECT_EQ(panel->rectTransform()->anchorMax(), glm::vec2(1.0f));
+
+    auto* fx = GameObject::Create("fx");
+    fx->transform()->SetLocalPosition({1.0f, 2.0f, 3.0f});
+    fx->AddComponent<UICameraAttached>();
+    EXPECT_EQ(fx->transform()->parent(), uiCamera->transform());
+    EXPECT_EQ(fx->transform()->localPosition(), glm::vec3(0.0f));
+    Platform::DestroyImmediate(rootGo);
 }
 
 TEST_F(EffectsTest, SpinsTurnByFrameTimeOrByFrame) {
