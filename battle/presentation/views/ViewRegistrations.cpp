@@ -10,6 +10,7 @@
 #include "battle/presentation/views/CardPreview.h"
 #include "battle/presentation/views/CardPreviewLobby.h"
 #include "battle/presentation/views/DepthProcessor.h"
+#include "battle/presentation/views/EffectRegistrations.h"
 #include "battle/presentation/views/Movers.h"
 #include "battle/presentation/views/SpriteNumber.h"
 #include "battle/presentation/views/WarZonePreview.h"
@@ -255,5 +256,7 @@ CLIENT_CLASS(SceneCameraSettings, "Battle.SceneCameraSettings", void) {
 }  // namespace Battle::Presentation::Registrations
 
 namespace Battle::Presentation {
-void LinkViewRegistrations() {}
+void LinkViewRegistrations() {
+    LinkEffectRegistrations();
+}
 }  // namespace Battle::Presentation
