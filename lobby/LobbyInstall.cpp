@@ -11,6 +11,7 @@
 #include "lobby/redpoint/RedPointStore.h"
 #include "lobby/screens/HomeInstall.h"
 #include "lobby/screens/RoleScreensInstall.h"
+#include "lobby/screens/ShopInstall.h"
 #include "shell/GameRoot.h"
 #include "shell/ShellHooks.h"
 #include "shell/sdk/PayManager.h"
@@ -34,7 +35,8 @@ void InstallLobby() {
             Qk::GLog::LogWarning("PayManager: an order is asked for outside the lobby");
     };
     InstallActivityScreens();  // season pass, tasks, mail, activity window
-    InstallRoleScreens();  // check-in, rank ladder, profile, settings, collection
+    InstallRoleScreens();      // check-in, rank ladder, profile, settings, collection
+    InstallShop();             // shop model: shop list, buy answers, refresh pushes
 }
 
 }  // namespace Lobby
