@@ -8,6 +8,7 @@
 #include "battle/presentation/BattleSceneLoader.h"
 #include "battle/presentation/BattleScenePorts.h"
 #include "battle/presentation/BattleWorldPorts.h"
+#include "devtools/console/ConsoleInstall.h"
 #include "lobby/LobbyInstall.h"
 #include "lobby/core/HomeState.h"
 #include "platform/content/ContentSystem.h"
@@ -53,6 +54,7 @@ Game::GameRoot* BuildClient() {
     FillStateTable();
     Lobby::InstallLobby();
     InstallLoginRoad();
+    DevTools::InstallConsole();
     RegisterScenes();
     Platform::GameObject* object = Platform::GameObject::Create("GameRoot");
     Platform::DontDestroyOnLoad(object);

@@ -8,12 +8,22 @@
 #include "platform/log/Log.h"
 
 #ifdef CLIENT_HAS_SDL
+#include <vector>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/RectTransform.h"
 #include "platform/sdl/SampleWindow.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Toggle.h"
+#include "platform/ui/events/EventSystem.h"
+#include "platform/ui/events/InputModule.h"
+#include "platform/ui/graphics/Graphic.h"
+#include "shell/GameRoot.h"
+#include "shell/login/LoginWindow.h"
 #endif
 
 namespace App {
@@ -37,10 +47,177 @@ std::optional<std::string> ReadClip(const std::string& name) {
     return std::nullopt;
 }
 
+// The centre of a widget on the screen (overlay canvases lay out in screen pixels).
+glm::vec2 ScreenCentre(const Platform::Component* widget) {
+    const auto corners = widget->gameObject()->rectTransform()->GetWorldCorners();
+    return glm::vec2((corners[0] + corners[2]) * 0.5f);
+}
+
+// The login panel is up, its content update done and its fade-in over.
+bool LoginPanelReady(const Login::LoginWindow& w) {
+    if (!w.uiLoginWindow || !w.uiLoginWindow->activeInHierarchy()) return false;
+    if (w.uiResUpdateWindow && w.uiResUpdateWindow->activeInHierarchy()) return false;
+    const auto* group = w.uiLoginWindow->GetComponent<Platform::CanvasGroup>();
+    return !group || group->alpha() >= 1.0f;
+}
+
+// Drives the client from the login window to the home state with mouse clicks on SDL's event
+// queue (see FrontEndOptions::clickThrough), one step a few frames apart. Runs at the end of each
+// frame, after it was drawn.
+class ClickThrough {
+  public:
+    ClickThrough(Platform::SdlFrontEnd& fe, std::string loginShot, std::string homeShot)
+        : fe_(fe), loginShot_(std::move(loginShot)), homeShot_(std::move(homeShot)) {}
+    bool done() const { return step_ == Step::Done; }
+    bool succeeded() const { return succeeded_; }
+
+    void OnFrameEnd() {
+        ++frames_;
+        if (step_ == Step::Done) return;
+        const double now = Platform::Engine::Current().realtimeSinceStartup();
+        if (frames_ == 1) startSeconds_ = now;
+        if (now - startSeconds_ > kMaxSeconds)
+            return Fail("the home state was not reached within a minute");
+        if (frames_ < nextFrame_) return;
+        switch (step_) {
+            case Step::WaitForLogin:
+                return WaitForLogin();
+            case Step::Click:
+                return Click();
+            case Step::WaitForHome:
+                return WaitForHome();
+            case Step::Done:
+                return;
+        }
+    }
+
+  private:
+    enum class Step { WaitForLogin, Click, WaitForHome, Done };
+    // A press or release on a widget, or the check that both toggles are ticked.
+    struct Action {
+        enum class Kind { Press, Release, CheckToggles } kind;
+        Platform::Ref<Platform::Component> widget;
+        const char* name;
+    };
+    static constexpr double kMaxSeconds = 60.0;  // from the first frame to the home screen
+    static constexpr long kSettleFrames = 15;
+    static constexpr long kHomeSettleFrames = 90;
+
+    void After(long frames) { nextFrame_ = frames_ + frames; }
+
+    void WaitForLogin() {
+        Login::LoginWindow* w = Login::LoginWindow::Find();
+        if (!w || !LoginPanelReady(*w)) return;
+        if (!w->ServiceToggle || !w->PrivacyToggle || !w->StartGameButton)
+            return Fail("the login window has no agreement toggles or start button");
+        window_ = w;
+        using Kind = Action::Kind;
+        for (auto* t : {w->ServiceToggle.get(), w->PrivacyToggle.get()}) {
+            actions_.push_back({Kind::Press, t, "an agreement toggle"});
+            actions_.push_back({Kind::Release, t, "an agreement toggle"});
+        }
+        actions_.push_back({Kind::CheckToggles, nullptr, "the agreement toggles"});
+        actions_.push_back({Kind::Press, w->StartGameButton.get(), "the start button"});
+        actions_.push_back({Kind::Release, w->StartGameButton.get(), "the start button"});
+        Platform::Debug::Log("click-through: the login panel is up");
+        step_ = Step::Click;
+        After(kSettleFrames);
+    }
+
+    void Click() {
+        if (next_ >= actions_.size()) {
+            step_ = Step::WaitForHome;
+            return;
+        }
+        const Action& a = actions_[next_++];
+        After(3);
+        if (a.kind == Action::Kind::CheckToggles) return CheckToggles();
+        Platform::Component* widget = a.widget.get();
+        if (!widget) return Fail(std::string(a.name) + " is gone");
+        auto* selectable = dynamic_cast<Platform::Selectable*>(widget);
+        const Platform::Component* target =
+            selectable && selectable->targetGraphic ? selectable->targetGraphic.get() : widget;
+        const glm::vec2 at = ScreenCentre(target);
+        const bool down = a.kind == Action::Kind::Press;
+        if (down)
+            Platform::Debug::Log("click-through: clicking " + std::string(a.name) + " at " +
+                                 std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
+        if (!fe_.PushMouseButton(at, down)) Fail("SDL's event queue refused a click");
+    }
+
+    void CheckToggles() {
+        Login::LoginWindow* w = window_.get();
+        if (!w || !w->ServiceToggle || !w->PrivacyToggle) return Fail("the login window is gone");
+        if (!w->ServiceToggle->isOn() || !w->PrivacyToggle->isOn())
+            return Fail("the clicks did not tick both agreement toggles");
+        Platform::Debug::Log("click-through: both agreement toggles are ticked");
+        Shot(loginShot_, "login");
+    }
+
+    void WaitForHome() {
+        auto* root = Game::GameRoot::s_instance();
+        if (!root || root->currentStateType() != Game::StateType::HOME) return;
+        if (!homeSeen_) {
+            homeSeen_ = true;
+            Platform::Debug::Log("click-through: the home state is reached");
+            return After(kHomeSettleFrames);
+        }
+        Shot(homeShot_, "home");
+        if (step_ == Step::Done) return;
+        succeeded_ = true;
+        step_ = Step::Done;
+        Platform::Debug::Log("click-through: done");
+        Platform::Engine::Current().RequestQuit();
+    }
+
+    void Shot(const std::string& path, const char* screen) {
+        if (path.empty()) return;
+        if (!fe_.SaveScreenshot(path))
+            return Fail(std::string("the ") + screen + " screenshot could not be written");
+        Platform::Debug::Log(std::string("click-through: ") + screen + " screen written to " +
+                             path);
+    }
+
+    void Fail(const std::string& why) {
+        Platform::Debug::LogError("click-through: FAILED: " + why);
+        step_ = Step::Done;
+        succeeded_ = false;
+        Platform::Engine::Current().RequestQuit();
+    }
+
+    Platform::SdlFrontEnd& fe_;
+    std::string loginShot_, homeShot_;
+    Step step_ = Step::WaitForLogin;
+    long frames_ = 0, nextFrame_ = 0;
+    double startSeconds_ = 0.0;
+    Platform::Ref<Login::LoginWindow> window_;
+    std::vector<Action> actions_;
+    size_t next_ = 0;
+    bool homeSeen_ = false;
+    bool succeeded_ = false;
+};
+
 class SdlClientFrontEnd final : public FrontEnd {
   public:
-    SdlClientFrontEnd(std::unique_ptr<Platform::SdlFrontEnd> fe, std::string screenshot)
-        : fe_(std::move(fe)), screenshot_(std::move(screenshot)) {}
+    SdlClientFrontEnd(Platform::Engine& engine, std::unique_ptr<Platform::SdlFrontEnd> fe,
+                      std::string screenshot)
+        : engine_(engine), fe_(std::move(fe)), screenshot_(std::move(screenshot)) {
+        // The event system reads the input device for every scene's canvases.
+        if (!Platform::EventSystem::current()) {
+            auto* events = Platform::GameObject::Create("EventSystem");
+            events->AddComponent<Platform::EventSystem>();
+            events->AddComponent<Platform::StandaloneInputModule>();
+            Platform::DontDestroyOnLoad(events);
+        }
+    }
+    ~SdlClientFrontEnd() override {
+        if (clickHook_) engine_.RemovePhaseHook(clickHook_);
+    }
+    void StartClickThrough(const FrontEndOptions& options) {
+        clickThrough_ = std::make_unique<ClickThrough>(*fe_, options.loginShot, options.homeShot);
+        clickHook_ = engine_.AddPhaseHook(Platform::FramePhase::EndOfFrame,
+                                          [this] { clickThrough_->OnFrameEnd(); });
+    }
     void ShowSampleWindow() {
         window_ = Platform::BuildSampleWindow(
             Platform::SampleArt::Load(std::string(CLIENT_CONTENT_DIR) + "/Art"));
@@ -56,12 +233,23 @@ class SdlClientFrontEnd final : public FrontEnd {
             });
     }
     bool Finish() override {
-        if (screenshot_.empty()) return true;
-        return fe_->SaveScreenshot(screenshot_);
+        bool ok = true;
+        if (clickThrough_ && !clickThrough_->succeeded()) {
+            if (!clickThrough_->done())
+                Platform::Debug::LogError(
+                    "click-through: FAILED: the run ended before the home "
+                    "state was reached");
+            ok = false;
+        }
+        if (!screenshot_.empty()) ok = fe_->SaveScreenshot(screenshot_) && ok;
+        return ok;
     }
 
   private:
+    Platform::Engine& engine_;
     std::unique_ptr<Platform::SdlFrontEnd> fe_;
+    std::unique_ptr<ClickThrough> clickThrough_;
+    Platform::HookToken clickHook_ = 0;
     std::string screenshot_;
     std::unique_ptr<Platform::SampleWindow> window_;
 };
@@ -79,6 +267,9 @@ std::unique_ptr<FrontEnd> StartFrontEnd(Platform::Engine& engine, const FrontEnd
     if (o.mode == Platform::FrontEndOptions::Mode::Offscreen) {
         o.width = 1080;
         o.height = 1920;
+    } else if (options.windowWidth > 0 && options.windowHeight > 0) {
+        o.width = options.windowWidth;
+        o.height = options.windowHeight;
     }
     o.clipLoader = &ReadClip;
     auto fe = Platform::SdlFrontEnd::Create(engine, o);
@@ -86,8 +277,10 @@ std::unique_ptr<FrontEnd> StartFrontEnd(Platform::Engine& engine, const FrontEnd
         Platform::Debug::LogWarning("client: no display; running headless");
         return nullptr;
     }
-    auto client = std::make_unique<SdlClientFrontEnd>(std::move(fe), options.screenshotPath);
+    auto client =
+        std::make_unique<SdlClientFrontEnd>(engine, std::move(fe), options.screenshotPath);
     if (options.sampleWindow) client->ShowSampleWindow();
+    if (options.clickThrough) client->StartClickThrough(options);
     return client;
 #else
     (void)engine;

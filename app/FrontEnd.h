@@ -15,14 +15,24 @@ struct FrontEndOptions {
     enum class Mode { Window, Screenshot, Headless };
     Mode mode = Mode::Window;
     std::string screenshotPath;
+    // The window's size in pixels (0: the front end's default, 540 x 960); a screenshot without a
+    // window is always drawn at the design size, 1080 x 1920.
+    int windowWidth = 0, windowHeight = 0;
     // Shows the front end's sample window (panel, toggles, button, cards) over the client's scene.
     bool sampleWindow = false;
+    // Clicks through the login window as a person would, with mouse events put on SDL's queue:
+    // once the login panel is up it ticks both agreement toggles, writes `loginShot` (when set),
+    // presses the start button, and once the home state has settled writes `homeShot` (when set)
+    // and quits. Finish() is false when a step failed or the home state was not reached.
+    bool clickThrough = false;
+    std::string loginShot, homeShot;
 };
 
 class FrontEnd {
   public:
     virtual ~FrontEnd() = default;
-    // After the run: writes the screenshot (when asked); false when it could not be written.
+    // After the run: writes the screenshot (when asked); false when it could not be written or
+    // the click-through did not reach the home state.
     [[nodiscard]] virtual bool Finish() = 0;
 };
 

@@ -43,6 +43,21 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.frontEnd.screenshotPath = argv[++i];
         } else if (a == "--sample-window") {
             o.frontEnd.sampleWindow = true;
+        } else if (a == "--window-size" && i + 1 < argc) {
+            // WIDTHxHEIGHT, each 64 to 8192 pixels.
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(argv[++i], "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 64 ||
+                h < 64 || w > 8192 || h > 8192)
+                return false;
+            o.frontEnd.windowWidth = w;
+            o.frontEnd.windowHeight = h;
+        } else if (a == "--click-through") {
+            o.frontEnd.clickThrough = true;
+        } else if (a == "--login-shot" && i + 1 < argc) {
+            o.frontEnd.loginShot = argv[++i];
+        } else if (a == "--home-shot" && i + 1 < argc) {
+            o.frontEnd.homeShot = argv[++i];
         } else {
             return false;
         }
@@ -57,7 +72,9 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(
             stderr,
-            "usage: client [--headless | --screenshot FILE] [--frames N] [--sample-window]\n");
+            "usage: client [--headless | --screenshot FILE] [--frames N] [--sample-window]\n"
+            "              [--window-size WIDTHxHEIGHT]\n"
+            "              [--click-through [--login-shot FILE] [--home-shot FILE]]\n");
         return 2;
     }
     // A screenshot is of a few frames unless told how many.

@@ -8,7 +8,7 @@
 #include "lobby/dialogs/CurrencyModel.h"
 #include "lobby/dialogs/RewardPopup.h"
 #include "lobby/events/ActivityInstall.h"
-#include "lobby/redpoint/RedPointStore.h"
+#include "lobby/redpoint/RedPointDataStore.h"
 #include "lobby/screens/HomeInstall.h"
 #include "lobby/screens/RoleScreensInstall.h"
 #include "lobby/screens/ShopInstall.h"
@@ -36,7 +36,8 @@ void InstallLobby() {
     };
     InstallActivityScreens();  // season pass, tasks, mail, activity window
     InstallRoleScreens();      // check-in, rank ladder, profile, settings, collection
-    InstallShop();             // shop model: shop list, buy answers, refresh pushes
+    RedPoint::InstallRedPointData();
+    InstallShop();  // shop model: shop list, buy answers, refresh pushes
 }
 
 }  // namespace Lobby

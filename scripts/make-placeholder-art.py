@@ -34,11 +34,14 @@ def font(size):
         return ImageFont.load_default()
 
 
-def save(img, *parts):
+def save(img, *parts, colors=64):
     path = os.path.join(ART, *parts)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    # Palette images keep the files small; flat shapes survive the reduction.
-    img.quantize(colors=64, method=Image.Quantize.FASTOCTREE).save(path, optimize=True)
+    # Palette images keep the files small; flat shapes survive the reduction (big gradients ask
+    # for more colours so they do not band).
+    if colors:
+        img = img.quantize(colors=colors, method=Image.Quantize.FASTOCTREE)
+    img.save(path, optimize=True)
     return path
 
 
@@ -131,9 +134,6 @@ def icons():
 
 def windows():
     # What the login and home windows show besides panels and buttons.
-    logo = Image.new("RGBA", (360, 120), (0, 0, 0, 0))
-    label(logo, "Duskline", 64, (255, 230, 170, 255))
-    save(logo, "Login", "logo.png")
     age = rounded(96, 120, 10, (30, 150, 70, 255), (255, 255, 255, 255), 4)
     label(age, "12+", 36)
     save(age, "Login", "age_rating.png")
@@ -144,6 +144,135 @@ def windows():
     d.pieslice([16, 52, 80, 116], 180, 360, fill=(230, 210, 190, 255))
     save(avatar, "Home", "avatar.png")
     save(rounded(200, 72, 16, (60, 60, 90, 230), (200, 170, 90, 255), 3), "Home", "tab.png")
+
+
+def vertical_gradient(img, box, top, bottom):
+    """Fills `box` of `img` with a top-to-bottom gradient of RGBA colours."""
+    d = ImageDraw.Draw(img)
+    x0, y0, x1, y1 = box
+    for y in range(y0, y1):
+        t = (y - y0) / max(1, y1 - y0 - 1)
+        d.line([(x0, y), (x1 - 1, y)], fill=tuple(int(top[i] + (bottom[i] - top[i]) * t)
+                                                   for i in range(4)))
+
+
+def outlined(img, xy, text, size, fill, outline, width):
+    d = ImageDraw.Draw(img)
+    d.text(xy, text, font=font(size), fill=fill, stroke_width=width, stroke_fill=outline)
+
+
+def centred_x(img, text, size, width=0):
+    d = ImageDraw.Draw(img)
+    box = d.textbbox((0, 0), text, font=font(size), stroke_width=width)
+    return (img.width - (box[2] - box[0])) // 2 - box[0]
+
+
+def login():
+    """The login window: a dusk scene with a castle, the game's logo, a dark panel with a gold
+    frame, the server bar, the agreement check boxes, the start button, the notice and age
+    buttons, the content-update bar and the notice sheet (all under content/Art/Login)."""
+    # Background at the design size (1080 x 1920), so a frame at that size copies it unscaled;
+    # drawn on a 540 x 960 grid, each unit two pixels.
+    k = 2
+    bg = gradient(540 * k, 960 * k, (18, 20, 58), (235, 130, 90))
+    d = ImageDraw.Draw(bg)
+
+    def at(points):
+        return [(x * k, y * k) for x, y in points]
+
+    def box(x0, y0, x1, y1):
+        return [x0 * k, y0 * k, x1 * k, y1 * k]
+
+    for i in range(70):  # stars in the upper sky, placed by a fixed rule (same file every run)
+        x, y = (i * 131) % 540, (i * 197) % 420
+        r = 1 + (i % 3 == 0)
+        d.ellipse(box(x, y, x + r, y + r), fill=(255, 250, 220, 255))
+    d.ellipse(box(372, 112, 468, 208), fill=(90, 80, 120, 255))  # the moon and its halo
+    d.ellipse(box(384, 124, 456, 196), fill=(255, 236, 190, 255))
+    d.polygon(at([(0, 700), (120, 560), (230, 660), (330, 540), (450, 650), (540, 590),
+                  (540, 960), (0, 960)]), fill=(70, 45, 85, 255))
+    # The castle on the far hill: a keep between two towers.
+    castle = (40, 28, 58, 255)
+    d.rectangle(box(200, 560, 340, 640), fill=castle)
+    d.rectangle(box(245, 500, 295, 560), fill=castle)
+    d.polygon(at([(238, 502), (270, 450), (302, 502)]), fill=castle)
+    for x in (185, 325):
+        d.rectangle(box(x, 520, x + 30, 640), fill=castle)
+        d.polygon(at([(x - 5, 522), (x + 15, 485), (x + 35, 522)]), fill=castle)
+    for x, y in ((262, 540), (196, 560), (336, 560)):
+        d.rectangle(box(x, y, x + 8, y + 14), fill=(255, 200, 110, 255))
+    d.polygon(at([(0, 780), (160, 700), (300, 760), (420, 690), (540, 740), (540, 960),
+                  (0, 960)]), fill=(38, 24, 48, 255))
+    # Opaque: no alpha channel to blend.
+    bg = bg.convert("RGB")
+    save(bg, "Login", "login_background.png", colors=None)
+
+    # The logo: the game's name on a banner.
+    logo = Image.new("RGBA", (800, 300), (0, 0, 0, 0))
+    d = ImageDraw.Draw(logo)
+    d.polygon([(40, 170), (760, 170), (720, 215), (760, 260), (40, 260), (80, 215)],
+              fill=(120, 30, 40, 255), outline=(250, 210, 120, 255))
+    outlined(logo, (centred_x(logo, "暮光对决", 120, 6), 40), "暮光对决", 120,
+             (255, 235, 180, 255), (90, 30, 20, 255), 6)
+    outlined(logo, (centred_x(logo, "DUSKLINE", 40, 2), 188), "DUSKLINE", 40,
+             (255, 230, 170, 255), (60, 20, 20, 255), 2)
+    save(logo, "Login", "logo.png")
+
+    # The login panel (sliced on 32 px): dark glass with a gold frame.
+    panel = rounded(128, 128, 28, (22, 20, 40, 215), (230, 190, 100, 255), 5)
+    ImageDraw.Draw(panel).rounded_rectangle([10, 10, 117, 117], 20, outline=(120, 95, 50, 255),
+                                            width=2)
+    save(panel, "Login", "panel.png")
+    # The notice sheet (sliced on 32 px): parchment with a brown frame.
+    sheet = rounded(128, 128, 24, (240, 225, 190, 255), (120, 80, 40, 255), 6)
+    save(sheet, "Login", "notice_panel.png")
+
+    # The server bar (sliced on 24 px) and its status light.
+    save(rounded(96, 72, 24, (10, 10, 20, 200), (150, 125, 70, 255), 3), "Login",
+         "server_bar.png")
+    dot = Image.new("RGBA", (40, 40), (0, 0, 0, 0))
+    d = ImageDraw.Draw(dot)
+    d.ellipse([2, 2, 37, 37], fill=(40, 120, 40, 255))
+    d.ellipse([8, 8, 31, 31], fill=(90, 230, 90, 255))
+    save(dot, "Login", "server_status.png")
+
+    # The agreement check box and its mark.
+    box = rounded(64, 64, 12, (250, 245, 230, 255), (200, 160, 80, 255), 4)
+    save(box, "Login", "toggle_box.png")
+    check = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    ImageDraw.Draw(check).line([(12, 34), (27, 49), (54, 14)], fill=(40, 170, 70, 255), width=9,
+                               joint="curve")
+    save(check, "Login", "toggle_check.png")
+
+    # The start button (sliced on 36 px): warm gold to orange with a dark rim.
+    start = Image.new("RGBA", (160, 96), (0, 0, 0, 0))
+    mask = rounded(160, 96, 36, (255, 255, 255, 255))
+    fill = Image.new("RGBA", (160, 96), (0, 0, 0, 0))
+    vertical_gradient(fill, (0, 0, 160, 96), (255, 215, 110, 255), (225, 110, 30, 255))
+    start.paste(fill, (0, 0), mask)
+    ImageDraw.Draw(start).rounded_rectangle([0, 0, 159, 95], 36, outline=(110, 50, 15, 255),
+                                            width=5)
+    ImageDraw.Draw(start).line([(36, 14), (124, 14)], fill=(255, 245, 200, 255), width=4)
+    save(start, "Login", "button_start.png")
+    # A small round button (notice, close) and the notice icon.
+    save(rounded(96, 96, 30, (60, 45, 80, 230), (230, 190, 100, 255), 4), "Login",
+         "button_round.png")
+    notice = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    d = ImageDraw.Draw(notice)
+    d.rectangle([12, 8, 52, 56], fill=(245, 230, 190, 255), outline=(120, 80, 40, 255), width=3)
+    for y in (20, 30, 40):
+        d.line([(20, y), (44, y)], fill=(120, 80, 40, 255), width=3)
+    save(notice, "Login", "icon_notice.png")
+    close = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    d = ImageDraw.Draw(close)
+    d.line([(16, 16), (48, 48)], fill=(250, 235, 200, 255), width=8)
+    d.line([(48, 16), (16, 48)], fill=(250, 235, 200, 255), width=8)
+    save(close, "Login", "icon_close.png")
+
+    # The content-update bar: a dark track and a green fill (both sliced on 16 px).
+    save(rounded(64, 32, 14, (15, 15, 25, 230), (150, 125, 70, 255), 2), "Login",
+         "progress_track.png")
+    save(rounded(64, 32, 14, (90, 210, 110, 255)), "Login", "progress_fill.png")
 
 
 def tone(path, notes, seconds_each, volume=0.35, rate=22050):
@@ -271,6 +400,7 @@ def main():
     cards()
     icons()
     windows()
+    login()
     sounds()
     total = 0
     for base in (ART, AUDIO):

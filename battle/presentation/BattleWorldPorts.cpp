@@ -1,6 +1,8 @@
 #include "battle/presentation/BattleWorldPorts.h"
 
 #include "battle/presentation/BattleSystems.h"
+#include "shell/framework/ClassRegistry.h"
+#include "shell/ui/windows/PopupUIManager.h"
 
 namespace Battle::Presentation {
 
@@ -26,6 +28,21 @@ Platform::Routine BattleWorldPorts::StartPresentation(const std::vector<int32_t>
 Platform::Routine BattleWorldPorts::StopPresentation() {
     if (!performer_) return IBattlePorts::StopPresentation();
     return performer_->OnExit(true);
+}
+
+namespace {
+constexpr std::string_view kMatchWaitWindow = "Lobby.MatchWaitUI";
+}
+
+bool BattleWorldPorts::IsMatchWaitShown() {
+    const UI::PopupUIManager* popups = UI::PopupUIManager::Instance();
+    const auto* type = Framework::Core::ClassRegistry::Global().Find(kMatchWaitWindow);
+    return popups && type && popups->IsShow(type);
+}
+
+void BattleWorldPorts::CloseMatchWait() {
+    if (UI::PopupUIManager* popups = UI::PopupUIManager::Instance())
+        popups->CloseType(kMatchWaitWindow);
 }
 
 void InstallBattlePresentation() {

@@ -17,6 +17,9 @@ class BattleWorldPorts : public IBattlePorts {
     // The battle's performer manager: made at the start-up, kept until the next one.
     Platform::Routine StartPresentation(const std::vector<int32_t>& cardIds) override;
     Platform::Routine StopPresentation() override;
+    // The lobby's match-wait popup, by its window name (the battle does not include the lobby).
+    bool IsMatchWaitShown() override;
+    void CloseMatchWait() override;
     BattlePerformerManager* performerManager() const { return performer_.get(); }
 
   private:

@@ -4,12 +4,14 @@
 //   BM_DrawFrame/1     the draw list drawn (textures and glyphs already uploaded)
 //   BM_DrawFrame/0     the same with every picture blended (the reference for OpaqueCopy.h)
 //   BM_ChangedFrame    a whole frame in which a text changes: input, interface rebuild, drawing
+// and the client's login window (LoginFrameBench.cpp): BM_LoginDraw, BM_LoginFrame.
 // Run pinned to a core: taskset -c 3 build/release/bench/sdl/sdl_frame_bench
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/sdl/OffscreenFrame.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SampleWindow.h"
@@ -23,13 +25,7 @@ using namespace Platform;
 
 struct Scene {
     Scene() {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        FrontEndOptions o;
-        o.mode = FrontEndOptions::Mode::Offscreen;
-        o.width = 1080;
-        o.height = 1920;
-        o.audio = false;
-        frontEnd = SdlFrontEnd::Create(engine, o);
+        frontEnd = BenchSdl::OffscreenFrame(engine);
         window = BuildSampleWindow(SampleArt::Load(std::string(CLIENT_CONTENT_DIR) + "/Art"), 1);
         engine.Tick(1.0 / 60.0);
         engine.Tick(1.0 / 60.0);
@@ -70,7 +66,7 @@ BENCHMARK(BM_ChangedFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    std::printf("goal: a frame of the 1080 x 1920 window under 8 ms\n");
+    std::printf("goal: a frame of the 1080 x 1920 window (and of the login window) under 8 ms\n");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

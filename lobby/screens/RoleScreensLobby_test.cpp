@@ -6,7 +6,9 @@
 #include "data/tables/ActivityTemplateManager.h"
 #include "data/tables/RankTemplateManager.h"
 #include "lobby/events/ActivityCheckIn.h"
+#include "lobby/screens/RoleHeadEdit.h"
 #include "lobby/screens/RoleInfo.h"
+#include "lobby/screens/RoleNameEdit.h"
 #include "lobby/screens/SettingModel.h"
 #include "platform/ui/controls/Button.h"
 #include "shell/FunctionUIManager.h"
@@ -85,6 +87,32 @@ TEST_F(RoleScreensLobbyTest, APopupOpenedPastTheManagerClosesWithItsOwnButton) {
     close->gameObject()->GetComponent<Platform::Button>()->onClick.Invoke();
     lobby.Frames(5);
     EXPECT_FALSE(lobby.PopupShown("Lobby.ActivityCheckInUI_1"));
+}
+
+TEST_F(RoleScreensLobbyTest, ConfirmingAHeadClosesItsPopupAndAnAcceptedRenameClosesTheNamePopup) {
+    ASSERT_TRUE(lobby.EnterHome());
+    UI::PopupUIManager* popups = UI::PopupUIManager::Instance();
+    ASSERT_NE(popups, nullptr);
+
+    popups->Show<RoleHeadEditUI>();
+    lobby.Frames(5);
+    ASSERT_TRUE(lobby.PopupShown("Lobby.RoleHeadEditUI"));
+    Platform::Transform* enter =
+        popups->GetUI("Lobby.RoleHeadEditUI")->transform()->Find("BtnEnter");
+    ASSERT_NE(enter, nullptr);
+    enter->gameObject()->GetComponent<Platform::Button>()->onClick.Invoke();
+    ASSERT_TRUE(lobby.WaitForRequests(msg::REQ_CHANGE_ORNAMENT, 1));
+    lobby.Frames(5);
+    EXPECT_FALSE(lobby.PopupShown("Lobby.RoleHeadEditUI"));
+
+    popups->Show<RoleNameUI>();
+    lobby.Frames(5);
+    ASSERT_TRUE(lobby.PopupShown("Lobby.RoleNameUI"));
+    msg::CSRspBody renamed;
+    renamed.mutable_rspchangename()->set_name("NewName");
+    lobby.Answer(msg::RSP_CHANGE_NAME, renamed);
+    lobby.Frames(5);
+    EXPECT_FALSE(lobby.PopupShown("Lobby.RoleNameUI"));
 }
 
 }  // namespace

@@ -109,24 +109,7 @@ TEST_F(SampleWindowDrawing, HiddenByCanvasGroupOrMaskIsNotDrawn) {
 TEST_F(SampleWindowDrawing, EveryTextIsDrawnInsideItsRect) {
     const std::vector<Text*> texts = window_->texts();
     ASSERT_GE(texts.size(), 9u);
-    for (Text* text : texts) {
-        const std::vector<std::uint8_t> with = pixels_;
-        text->SetEnabled(false);
-        Frame();
-        const std::vector<std::uint8_t> without = pixels_;
-        text->SetEnabled(true);
-        Frame();
-        ASSERT_EQ(pixels_, with);
-        PixelBox changed;
-        const size_t n = Diff(without, changed);
-        const PixelBox rect = BoxOf(text);
-        EXPECT_GT(n, 20u) << text->text();
-        EXPECT_TRUE(rect.Contains(changed.x0, changed.y0, 1) &&
-                    rect.Contains(changed.x1 - 1, changed.y1 - 1, 1))
-            << text->text() << ": drawn " << changed.x0 << "," << changed.y0 << " - " << changed.x1
-            << "," << changed.y1 << ", rect " << rect.x0 << "," << rect.y0 << " - " << rect.x1
-            << "," << rect.y1;
-    }
+    for (Text* text : texts) ExpectDrawnInside(text, BoxOf(text), text->text());
 }
 
 TEST_F(SampleWindowDrawing, MaterialsReduceToGreyDarknessAndAlpha) {

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlFrontEnd.h"
 
+#include <cmath>
+
 #include "platform/input/InputDevice.h"
 #include "platform/log/Log.h"
 #include "platform/render/Screen.h"
@@ -89,12 +91,41 @@ void SdlFrontEnd::UpdateScreenFromOutput() {
     if (Screen::width() != w || Screen::height() != h) Screen::SetResolution(w, h);
 }
 
-void SdlFrontEnd::PollEvents() {
-    int winW = 0, winH = 0;
+glm::ivec2 SdlFrontEnd::EventSpaceSize() const {
+    int w = 0, h = 0;
     if (window_)
-        SDL_GetWindowSize(window_, &winW, &winH);
+        SDL_GetWindowSize(window_, &w, &h);
     else
-        SDL_GetRendererOutputSize(sdlRenderer_, &winW, &winH);
+        SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    return {w, h};
+}
+
+bool SdlFrontEnd::PushMouseButton(glm::vec2 screenPoint, bool down) {
+    // The inverse of the event feed's mapping: window coordinates from the top-left.
+    const glm::ivec2 win = EventSpaceSize();
+    const float sx = Screen::width() > 0 ? float(win.x) / float(Screen::width()) : 1.0f;
+    const float sy = Screen::height() > 0 ? float(win.y) / float(Screen::height()) : 1.0f;
+    const int x = int(std::lround(screenPoint.x * sx));
+    const int y = int(std::lround(float(win.y) - screenPoint.y * sy));
+    const Uint32 windowId = window_ ? SDL_GetWindowID(window_) : 0;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = windowId;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_Event button{};
+    button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    button.button.windowID = windowId;
+    button.button.button = SDL_BUTTON_LEFT;
+    button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    button.button.clicks = 1;
+    button.button.x = x;
+    button.button.y = y;
+    return SDL_PushEvent(&motion) == 1 && SDL_PushEvent(&button) == 1;
+}
+
+void SdlFrontEnd::PollEvents() {
+    glm::ivec2 size = EventSpaceSize();
     InputDevice& device = InputDevice::Current();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -105,11 +136,10 @@ void SdlFrontEnd::PollEvents() {
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             UpdateScreenFromOutput();
-            if (window_) SDL_GetWindowSize(window_, &winW, &winH);
+            size = EventSpaceSize();
             continue;
         }
-        FeedSdlEvent(e, device, glm::vec2(winW, winH),
-                     glm::vec2(Screen::width(), Screen::height()));
+        FeedSdlEvent(e, device, glm::vec2(size), glm::vec2(Screen::width(), Screen::height()));
     }
 }
 

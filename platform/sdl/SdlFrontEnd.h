@@ -14,6 +14,8 @@
 
 #include <SDL.h>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Engine.h"
 #include "platform/sdl/DrawListRenderer.h"
 #include "platform/sdl/SdlAudio.h"
@@ -48,6 +50,10 @@ class SdlFrontEnd {
     // buffer cannot be read back).
     [[nodiscard]] std::vector<std::uint8_t> ReadPixels(int& width, int& height);
     [[nodiscard]] bool SaveScreenshot(const std::string& path);
+    // Puts a left mouse button press (or release) at a screen point (pixels from the bottom-left)
+    // on SDL's event queue, after a motion to that point, as a person's mouse would; the next
+    // frame's input phase reads them. False when SDL's queue refused them.
+    bool PushMouseButton(glm::vec2 screenPoint, bool down);
 
     bool windowed() const { return window_ != nullptr; }
     SDL_Window* window() const { return window_; }
@@ -62,6 +68,8 @@ class SdlFrontEnd {
     void UpdateScreenFromOutput();
     // This frame's world quads followed by the user interface's.
     const DrawList& FrameList();
+    // The size SDL's mouse events are given in: the window's, or the surface's offscreen.
+    glm::ivec2 EventSpaceSize() const;
 
     Engine& engine_;
     FrontEndOptions options_;

@@ -38,6 +38,29 @@ TEST_F(SdlInputTest, ClicksFromTheEventQueueTickTogglesAndPressTheButton) {
     EXPECT_TRUE(Near(At(b.cx(), b.cy()), SampleArt::kToggleCheck));
 }
 
+TEST_F(SdlInputTest, PushedMouseButtonsLandOnTheScreenPointGiven) {
+    // The front end's own clicks (screen pixels from the bottom-left) hit what is drawn there.
+    auto centre = [](const Graphic* g) {
+        const auto c = g->rectTransform()->GetWorldCorners();
+        return glm::vec2((c[0] + c[2]) * 0.5f);
+    };
+    auto click = [&](glm::vec2 at) {
+        ASSERT_TRUE(frontEnd_->PushMouseButton(at, true));
+        Frame();
+        ASSERT_TRUE(frontEnd_->PushMouseButton(at, false));
+        Frame();
+    };
+    click(centre(window_->toggleBoxes[1]));
+    EXPECT_FALSE(window_->toggles[0]->isOn());
+    EXPECT_TRUE(window_->toggles[1]->isOn());
+    click(centre(window_->startImage));
+    EXPECT_EQ(window_->startClicks, 1);
+    // Just outside the button (its bottom edge, in screen pixels) is no press.
+    const auto c = window_->startImage->rectTransform()->GetWorldCorners();
+    click(glm::vec2(centre(window_->startImage).x, c[0].y - 3.0f));
+    EXPECT_EQ(window_->startClicks, 1);
+}
+
 TEST_F(SdlInputTest, TouchesAreSeenOnceAndWithoutTheirMouseCopies) {
     const PixelBox a = BoxOf(window_->toggleBoxes[0]);
     SDL_Event e{};

@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
 #include "platform/input/InputDevice.h"
 #include "platform/render/Screen.h"
@@ -72,9 +74,10 @@ class OffscreenTest : public ::testing::Test {
         auto close = [tol](int v, float f) { return std::abs(v - int(f * 255.0f + 0.5f)) <= tol; };
         return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
     }
-    // The rect of a graphic on the output (overlay canvases draw in screen pixels).
-    PixelBox BoxOf(const Graphic* g) const {
-        const auto corners = g->rectTransform()->GetWorldCorners();
+    // The rect of a widget (a graphic, a mask) on the output (overlay canvases draw in screen
+    // pixels).
+    PixelBox BoxOf(const Component* widget) const {
+        const auto corners = widget->gameObject()->rectTransform()->GetWorldCorners();
         float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
         for (const auto& c : corners) {
             x0 = std::min(x0, c.x);
@@ -102,6 +105,30 @@ class OffscreenTest : public ::testing::Test {
                 changed.y1 = std::max(changed.y1, y + 1);
             }
         return n;
+    }
+    // Draws the frame without `g`, then with it again: the pixels it draws (their count and box).
+    // The frame with it must come back exactly.
+    size_t DrawnBy(Graphic* g, PixelBox& changed) {
+        const std::vector<std::uint8_t> with = pixels_;
+        g->SetEnabled(false);
+        Frame();
+        const std::vector<std::uint8_t> without = pixels_;
+        g->SetEnabled(true);
+        Frame();
+        EXPECT_EQ(pixels_, with);
+        return Diff(without, changed);
+    }
+    // What `g` draws lies inside `box` (within `slack` pixels) and is more than `minPixels`.
+    void ExpectDrawnInside(Graphic* g, const PixelBox& box, const std::string& what, int slack = 1,
+                           size_t minPixels = 20) {
+        PixelBox changed;
+        const size_t n = DrawnBy(g, changed);
+        EXPECT_GT(n, minPixels) << what;
+        EXPECT_TRUE(box.Contains(changed.x0, changed.y0, slack) &&
+                    box.Contains(changed.x1 - 1, changed.y1 - 1, slack))
+            << what << ": drawn " << changed.x0 << "," << changed.y0 << " - " << changed.x1 << ","
+            << changed.y1 << ", expected within " << box.x0 << "," << box.y0 << " - " << box.x1
+            << "," << box.y1;
     }
     // Where SDL's mouse events say a screen pixel is (window coordinates, top-left origin).
     void PushMouse(Uint32 type, int x, int y) {

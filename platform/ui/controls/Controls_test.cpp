@@ -158,6 +158,18 @@ TEST_F(ControlsTest, TheSliderDirectionDecidesWhereFillAndHandleGo) {
     }
 }
 
+TEST_F(ControlsTest, ASliderWhoseFillIsSetAfterItIsAddedShowsItsValueFromItsFirstFrame) {
+    // Templates and scene files set the fill and handle after the component is added (and
+    // enabled): the first frame must still draw the stored value, not a full bar.
+    GameObject* go = Box("gauge", root, {0, 0}, {100, 20});
+    auto* slider = go->AddComponent<Slider>();
+    GameObject* fill = GameObject::CreateUI("fill");
+    fill->transform()->SetParent(go->transform(), false);
+    slider->fillRect = fill->rectTransform();
+    Frame();
+    EXPECT_EQ(fill->rectTransform()->anchorMax(), glm::vec2(0, 1));
+}
+
 class ScrollRectTest : public ControlsTest {
   protected:
     ScrollRectTest() {

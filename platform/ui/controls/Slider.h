@@ -41,6 +41,9 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
 
   protected:
     void OnEnable() override;
+    // Fill and handle set after the component was added (templates, scene files) follow the
+    // value from the first frame.
+    void Start() override { UpdateVisuals(); }
     void OnCloned(const CloneMap& map) override;
 
   private:
