@@ -11,6 +11,7 @@
 #include "lobby/redpoint/RedPointDataStore.h"
 #include "lobby/screens/HomeInstall.h"
 #include "lobby/screens/RoleScreensInstall.h"
+#include "lobby/screens/ShopInstall.h"
 #include "shell/GameRoot.h"
 #include "shell/ShellHooks.h"
 #include "shell/sdk/PayManager.h"
@@ -36,6 +37,7 @@ void InstallLobby() {
     InstallActivityScreens();  // season pass, tasks, mail, activity window
     InstallRoleScreens();      // check-in, rank ladder, profile, settings, collection
     RedPoint::InstallRedPointData();
+    InstallShop();  // shop model: shop list, buy answers, refresh pushes
 }
 
 }  // namespace Lobby

@@ -1,0 +1,44 @@
+#pragma once
+// The buy dialog's model: the goods being bought, the chosen quantity within what the price
+// currency pays for, and the purchase itself (the shop-buy request for item-priced goods, a
+// payment order for real-money goods).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "protocol/Messages.h"
+#include "shell/ui/viewmodel/ViewModel.h"
+
+namespace Lobby {
+
+class GoodItem;
+
+class CommonBuyModel : public Framework::Core::ViewModel {
+  public:
+    static constexpr int32_t kRealMoney = 209;
+
+    std::string GoodName, GoodQuality, GoodDesc, ChargeKey;
+    int32_t GoodIcon = 0, ConsumeType = 0, ConsumeID = 0, UnitPrice = 0, CurrencyImage = 0;
+    bool ConsumeIsCharge = false;
+
+    int32_t GoodMaxLimited() const { return maxLimited_; }
+    int32_t CurrSelectNum() const { return selectNum_; }
+    void SetCurrSelectNum(int32_t v);
+    bool GoodIsBulkBuy() const { return maxLimited_ > 0; }
+    int32_t TotalPrice() const { return UnitPrice * selectNum_; }
+    const std::shared_ptr<GoodItem>& CurrGoodItem() const { return mGoodItem; }
+
+    void SetCurrGoodItem(std::shared_ptr<GoodItem> goods);
+    void ChangeCurrNum(int32_t delta);
+    void CurrMaxNum();
+    void BuyItem();
+    void SerGetPayInfo();
+    void BuyPayItem(const msg::OrderId& order);
+
+  private:
+    void SetGoodMaxLimited(int32_t v);
+    std::shared_ptr<GoodItem> mGoodItem;
+    int32_t maxLimited_ = 0, selectNum_ = 0;
+};
+
+}  // namespace Lobby
