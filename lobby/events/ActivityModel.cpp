@@ -13,6 +13,7 @@
 #include "lobby/core/HomeMsgProxy.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
 #include "lobby/events/ActivityRequests.h"
+#include "lobby/screens/GoodItem.h"
 #include "shell/sdk/SDKInterface.h"
 #include "shell/utility/TimeUtility.h"
 
@@ -133,7 +134,6 @@ void ActivityModel::InitGiftPage(const msg::ShopList& list) {
     const auto* goods = TableOf<Config::GoodsTemplateManager>();
     const auto* items = TableOf<Config::ItemTemplateManager>();
     const auto* bonus = TableOf<Config::BonusShowManager>();
-    const auto* charges = TableOf<Config::ChargeTemplateManager>();
     const int channel = Game::SDKManager::Channel();
     if (shops) {
         for (const auto& e : shops->dataIdMap()) {
@@ -171,10 +171,9 @@ void ActivityModel::InitGiftPage(const msg::ShopList& list) {
                     }
                     cell->RewardList()->Refresh();
                 }
-                if (channel != -1 && charges)
-                    for (const auto& c : charges->dataIdMap())
-                        if (c.row.ChannelType == channel && c.row.ChargeGoodsID == cell->ItemID)
-                            cell->ChargeConfig = &c.row;
+                if (channel != -1)
+                    if (const auto* charge = ChargeRowOf(cell->ItemID, channel))
+                        cell->ChargeConfig = charge;
             }
             gifts_->Add(std::move(cell));
         }
