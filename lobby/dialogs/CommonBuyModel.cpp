@@ -24,6 +24,18 @@ LogicData::LogicDataManager* Root() {
 
 }  // namespace
 
+bool CanPayOrTell(int32_t itemId, int32_t count) {
+    if (count == 0) return true;
+    auto* root = Root();
+    if (root && root->itemDataManager().ItemIsHas(itemId, count)) return true;
+    const auto* items = Config::ItemTemplateManager::instance();
+    if (const auto* row = items ? items->dataIdMap().Find(itemId) : nullptr)
+        CommonTipsOpenManager::Instance().Open(
+            kNotEnoughTip, Config::GameUtility::GetLanguageByKey(row->Name), {});
+    Qk::GLog::LogErrorFormat("物品{0}数量不足", itemId);
+    return false;
+}
+
 void CommonBuyModel::SetCurrSelectNum(int32_t v) {
     selectNum_ = v;
     PropChanged("CurrSelectNum");
@@ -84,16 +96,7 @@ void CommonBuyModel::BuyItem() {
         SerGetPayInfo();
         return;
     }
-    auto* root = Root();
-    const int32_t total = TotalPrice();
-    if (total != 0 && !(root && root->itemDataManager().ItemIsHas(ConsumeID, total))) {
-        const auto* items = Config::ItemTemplateManager::instance();
-        if (const auto* row = items ? items->dataIdMap().Find(ConsumeID) : nullptr)
-            CommonTipsOpenManager::Instance().Open(
-                kNotEnoughTip, Config::GameUtility::GetLanguageByKey(row->Name), {});
-        Qk::GLog::LogErrorFormat("物品{0}数量不足", ConsumeID);
-        return;
-    }
+    if (!CanPayOrTell(ConsumeID, TotalPrice())) return;
     if (HomeMsgProxy* proxy = LobbyRequests::Proxy("CommonBuyModel.BuyItem"))
         proxy->ReqShopBuy(GoodItemRef{mGoodItem->ShopID, mGoodItem->GoodID}, selectNum_);
 }

@@ -13,6 +13,11 @@ namespace Lobby {
 
 class GoodItem;
 
+// True when the player holds `count` of the price item `itemId` (a count of 0 is free); else opens
+// tip 2090006 with the item's name, logs "物品{0}数量不足" and gives false. Every purchase asks it
+// before its request.
+[[nodiscard]] bool CanPayOrTell(int32_t itemId, int32_t count);
+
 class CommonBuyModel : public Framework::Core::ViewModel {
   public:
     static constexpr int32_t kRealMoney = 209;

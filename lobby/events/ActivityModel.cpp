@@ -11,6 +11,7 @@
 #include "data/tables/ShopTemplateManager.h"
 #include "data/tables/TaskItemTemplateManager.h"
 #include "lobby/core/HomeMsgProxy.h"
+#include "lobby/dialogs/CommonBuyModel.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
 #include "lobby/events/ActivityRequests.h"
 #include "lobby/screens/GoodItem.h"
@@ -25,7 +26,6 @@ using EventType = GameEvents::TaskItemEvent::EventType;
 
 constexpr int32_t kGiftShopPosition = 2;
 constexpr int32_t kBonusPoolEffect = 1;
-constexpr int32_t kNotEnoughTip = 2090006;
 constexpr int32_t kVipCard1 = 3001;
 constexpr int32_t kVipCard2 = 3002;
 constexpr int32_t kCollectionTask = 5;
@@ -211,18 +211,6 @@ void ActivityModel::RefreshGiftShopState(const msg::ShopRefresh& refresh) {
     if (at >= 0) (*gifts_)[at]->SetIsOpen(refresh.state() == 1);
 }
 
-bool ActivityModel::CanPay(int32_t consumeId, int32_t consumeCount) const {
-    if (consumeCount == 0) return true;
-    auto* root = Root();
-    if (root && root->itemDataManager().ItemIsHas(consumeId, consumeCount)) return true;
-    const auto* items = TableOf<Config::ItemTemplateManager>();
-    if (const auto* row = items ? items->dataIdMap().Find(consumeId) : nullptr)
-        CommonTipsOpenManager::Instance().Open(
-            kNotEnoughTip, Config::GameUtility::GetLanguageByKey(row->Name), {});
-    Qk::GLog::LogErrorFormat("物品{0}数量不足", consumeId);
-    return false;
-}
-
 void ActivityModel::OnClickGiftBuyBtn(int32_t index) {
     if (index < 0 || index >= gifts_->Count()) return;
     const ActivityGiftItem& cell = *(*gifts_)[index];
@@ -231,7 +219,7 @@ void ActivityModel::OnClickGiftBuyBtn(int32_t index) {
         Qk::GLog::LogWarning("ActivityModel: a real-money gift is not sold here");
         return;
     }
-    if (!CanPay(cell.ConsumeID, cell.ConsumeCount)) return;
+    if (!CanPayOrTell(cell.ConsumeID, cell.ConsumeCount)) return;
     if (HomeMsgProxy* proxy = LobbyRequests::Proxy("ActivityModel.OnClickGiftBuyBtn"))
         proxy->ReqShopBuy(cell.ShopID, cell.GoodID, 1);
 }
@@ -305,7 +293,7 @@ void ActivityModel::RefreshVipInfoFromSer(const Framework::Core::EventArg&) {
 void ActivityModel::OnClickVipCardBuyBtn(int32_t index) {
     if (index < 0 || index >= vipCards_->Count()) return;
     const ActivityVipCardItem& cell = *(*vipCards_)[index];
-    if (!CanPay(cell.ConsumeID, cell.ConsumeCount)) return;
+    if (!CanPayOrTell(cell.ConsumeID, cell.ConsumeCount)) return;
     if (HomeMsgProxy* proxy = LobbyRequests::Proxy("ActivityModel.OnClickVipCardBuyBtn"))
         proxy->ReqTempBuyVIPCard(cell.ActivityConfig->ActivityContentPara);
 }

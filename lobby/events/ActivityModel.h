@@ -90,8 +90,6 @@ class ActivityModel : public Framework::Core::ViewModel,
     void ReadTask(ActivityCollectionItem& cell) const;
     void ChooseCurrent();
     void SetCardServerInfo(ActivityVipCardItem& cell) const;
-    // False (tip 2090006 and a log line) when the player lacks the price.
-    bool CanPay(int32_t consumeId, int32_t consumeCount) const;
     void SetBool(bool& field, bool v, const char* name);
     void SetText(std::string& field, std::string v, const char* name);
 
