@@ -96,7 +96,7 @@ const ICheckInActivities& ActivityCheckInOpenManager::activities() {
 void ActivityCheckInOpenManager::Open() {
     mIsSendReq = false;
     if (CurrCheckInPlanID == -1) {
-        LobbyRequests::get().ReqActivityCheckInData();
+        RoleRequests::get().ReqActivityCheckInData();
         mIsSendReq = true;
         return;
     }
@@ -126,7 +126,7 @@ void ActivityCheckInOpenManager::SetCheckInData(const msg::RspCheckInData& data)
 }
 
 void ActivityCheckInOpenManager::DoCheckIn() {
-    LobbyRequests::get().ReqActivityDoCheckIn(CurrCheckInPlanID, CurrCheckInCount);
+    RoleRequests::get().ReqActivityDoCheckIn(CurrCheckInPlanID, CurrCheckInCount);
 }
 
 void ActivityCheckInOpenManager::OnDoCheckInCallBack(const msg::RspDoCheckIn& result) {

@@ -14,6 +14,7 @@
 #include "data/tables/RankTemplateManager.h"
 #include "data/tables/TaskItemTemplateManager.h"
 #include "lobby/dialogs/RewardPopup.h"
+#include "lobby/events/ActivityRequests.h"
 #include "lobby/redpoint/RedPointManager.h"
 #include "lobby/screens/HomeMainModel.h"
 #include "lobby/screens/RoleRequests.h"
@@ -202,7 +203,7 @@ void RankModel::InitializeByView() {
     SetRankID(RankSource::get().RankID());
     SetRankScore(RankSource::get().MatchScore());
     RefreshRankListFromTable();
-    LobbyRequests::get().ReqSeasonAwardInfo();
+    RoleRequests::get().ReqSeasonAwardInfo();
     Listen(true);
 }
 
@@ -295,7 +296,7 @@ void RankModel::GetReward(int nIndex) {
                                                          step->RewardItemCount(), true);
         return;
     }
-    LobbyRequests::get().ReqTakeSeasonAward(step->RankID());
+    RoleRequests::get().ReqTakeSeasonAward(step->RankID());
     step->SetIsGet(true);
     RefreshRedPoint();
 }
@@ -306,7 +307,7 @@ void RankModel::SeasonChange(const msg::RspSeasonChange& change) {
 }
 
 void RankModel::SendSerSeasonEval() {
-    if (IsSeasonChange && OldSeasonId > 0) LobbyRequests::get().ReqSeasonEval(OldSeasonId);
+    if (IsSeasonChange && OldSeasonId > 0) RoleRequests::get().ReqSeasonEval(OldSeasonId);
 }
 
 void RankModel::OpenCardInfo(int nCardID) {
@@ -349,12 +350,12 @@ RankModel& RankView::model() {
 
 Framework::Core::TaskPtr RankView::OnInitialize() {
     model();
-    Profile::SetHomeMainActive(false);
+    SetLobbyMainPanelActive(false);
     return Framework::Core::Task::Completed();
 }
 
 void RankView::OnClose() {
-    Profile::SetHomeMainActive(true);
+    SetLobbyMainPanelActive(true);
     ViewController::OnClose();
 }
 

@@ -4,6 +4,7 @@
 #include "data/player/PlayerData.h"
 #include "data/tables/ItemTemplateManager.h"
 #include "lobby/dialogs/RewardPopup.h"
+#include "lobby/events/ActivityRequests.h"
 #include "lobby/redpoint/RedPointManager.h"
 #include "lobby/screens/RoleRequests.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -62,13 +63,13 @@ CollectionModel& CollectionView::model() {
 
 Framework::Core::TaskPtr CollectionView::OnInitialize() {
     model().InitializeByView();
-    Profile::SetHomeMainActive(false);
+    SetLobbyMainPanelActive(false);
     return Framework::Core::Task::Completed();
 }
 
 void CollectionView::OnClose() {
     ClearItemRedPoint();
-    Profile::SetHomeMainActive(true);
+    SetLobbyMainPanelActive(true);
     ViewController::OnClose();
 }
 

@@ -238,7 +238,7 @@ void RoleHeadEditView::OnBtnEnter_Clicked(const EventArg&) {
     LogicData::OrnamentInfo info = InUse();
     info.headId = model().CurrentHeadIconID();
     info.headFrameId = model().CurrentHeadFrameID();
-    LobbyRequests::get().ReqChangeOrnament(info);
+    RoleRequests::get().ReqChangeOrnament(info);
     OnBtnClose_Clicked({});
 }
 

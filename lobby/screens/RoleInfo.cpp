@@ -6,6 +6,7 @@
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/KingTemplateManager.h"
 #include "data/tables/RankTemplateManager.h"
+#include "lobby/events/ActivityRequests.h"
 #include "lobby/screens/RoleRequests.h"
 #include "platform/tween/TweenAnimation.h"
 #include "shell/ui/templates/ObjectTemplate.h"
@@ -230,7 +231,7 @@ void RoleInfoModel::ConfirmCover() {
     LogicData::OrnamentInfo info = roleInfo_.ornamentInfo;
     if (const LogicData::PlayerData* player = Profile::MainPlayer()) info = player->ornamentInfo;
     info.signBoardId = ItemIdOf(*cover);
-    LobbyRequests::get().ReqChangeOrnament(info);
+    RoleRequests::get().ReqChangeOrnament(info);
 }
 
 int32_t RoleInfoModel::CurrentHeadIconResourceIndex() const {
@@ -287,7 +288,7 @@ Framework::Core::TaskPtr RoleInfoView::OnInitialize() {
     // Every opening shows the record as it is now, whoever opened the window.
     if (const LogicData::PlayerData* player = Profile::MainPlayer())
         model().Init(RoleShowInfo(*player));
-    Profile::SetHomeMainActive(false);
+    SetLobbyMainPanelActive(false);
     if (Platform::GameObject* ui = UIObj.get())
         slide_ = ui->GetComponentInChildren<Platform::TweenAnimation>(true);
     return Framework::Core::Task::Completed();
@@ -313,13 +314,13 @@ void RoleInfoView::OnChangeKanBanCancelBtn_Clicked(const EventArg&) {
 }
 
 void RoleInfoView::OnReturnBtn_Click(const EventArg&) {
-    Profile::SetHomeMainActive(true);
+    SetLobbyMainPanelActive(true);
     if (UI::FixedUIManager* fixed = UI::FixedUIManager::Instance())
         fixed->ClearCurrentShow<RoleInfoUI>();
 }
 
 void RoleInfoView::OnCloseBtn_Click(const EventArg&) {
-    Profile::SetHomeMainActive(true);
+    SetLobbyMainPanelActive(true);
     if (UI::FixedUIManager* fixed = UI::FixedUIManager::Instance()) fixed->Clear();
 }
 

@@ -112,7 +112,7 @@ std::string RoleNameEditModel::LeftTimeText(int64_t left) {
 
 void RoleNameEditModel::Confirm() {
     if (mLeftTime <= 0) {
-        LobbyRequests::get().ReqChangeRoleName(nameChange_);
+        RoleRequests::get().ReqChangeRoleName(nameChange_);
         return;
     }
     Game::ShellHooks::tips().Open(kCoolDownTip, LeftTimeText(mLeftTime), {});

@@ -1,20 +1,15 @@
 #include "lobby/screens/RoleRequests.h"
 
-#include "containers/GLog.h"
 #include "data/player/LogicDataManager.h"
 #include "lobby/core/HomeMsgProxy.h"
-#include "lobby/core/HomeState.h"
-#include "shell/GameRoot.h"
+#include "lobby/events/ActivityRequests.h"
 
 namespace Lobby {
 
 namespace {
 
 HomeMsgProxy* Proxy(const char* request) {
-    HomeMsgProxy* proxy = Game::GameRoot::GetProxy<HomeMsgProxy>();
-    if (!proxy)
-        Qk::GLog::LogWarningFormat("lobby request {0} asked for outside the lobby", request);
-    return proxy;
+    return LobbyRequests::Proxy(request);
 }
 
 std::shared_ptr<ILobbyRequests>& installed() {
@@ -50,11 +45,11 @@ void ILobbyRequests::ReqCancelAccount() {
     if (HomeMsgProxy* p = Proxy("ReqCancelAccount")) p->ReqCancelAccount();
 }
 
-ILobbyRequests& LobbyRequests::get() {
+ILobbyRequests& RoleRequests::get() {
     static ILobbyRequests fallback;
     return installed() ? *installed() : fallback;
 }
-void LobbyRequests::Set(std::shared_ptr<ILobbyRequests> requests) {
+void RoleRequests::Set(std::shared_ptr<ILobbyRequests> requests) {
     installed() = std::move(requests);
 }
 
@@ -68,11 +63,6 @@ LogicData::PlayerData* MainPlayer() {
 const LogicData::ItemDataManager* Items() {
     LogicData::LogicDataManager* root = LogicData::LogicDataManager::s_instance;
     return root ? &root->itemDataManager() : nullptr;
-}
-
-void SetHomeMainActive(bool active) {
-    if (HomeState* home = HomeState::instance())
-        if (HomeManager* manager = home->homeManager()) manager->SetHomeMainActive(active);
 }
 
 }  // namespace Profile

@@ -1,8 +1,8 @@
 #pragma once
 // What the check-in, rank, profile, rename and settings screens send and read outside themselves:
 // the lobby requests they make (through the current lobby proxy; a request made outside the
-// lobby is refused with a log line), the main player record and owned items, and the lobby main
-// panel that full-screen windows hide while open. Tests replace the request sink.
+// lobby is refused with a log line, as every lobby request is: LobbyRequests::Proxy), the main
+// player record and owned items. Tests replace the request sink.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,7 +28,7 @@ class ILobbyRequests {
     virtual void ReqCancelAccount();
 };
 
-class LobbyRequests {
+class RoleRequests {
   public:
     static ILobbyRequests& get();
     // Null restores the proxy route.
@@ -39,8 +39,6 @@ namespace Profile {
 // The main player record and the owned items, or none before the player-data root exists.
 [[nodiscard]] LogicData::PlayerData* MainPlayer();
 [[nodiscard]] const LogicData::ItemDataManager* Items();
-// Shows or hides the lobby main panel when the lobby's HomeManager exists.
-void SetHomeMainActive(bool active);
 }  // namespace Profile
 
 }  // namespace Lobby

@@ -58,13 +58,13 @@ class RoleScreenTest : public ::testing::Test {
         Framework::Core::EventManager::Instance().Initialize();
         Framework::Core::CoroutineManager::Instance().Initialize();
         UtilitySet::TimeUtility::SetTimeSource(clock);
-        LobbyRequests::Set(requests);
+        RoleRequests::Set(requests);
         Game::ShellHooks::SetTips(tips);
         data = LogicData::LogicDataManager::Create();
     }
     void TearDown() override {
         Framework::Core::CoroutineManager::Instance().Destroy();
-        LobbyRequests::Set(nullptr);
+        RoleRequests::Set(nullptr);
         UtilitySet::TimeUtility::SetTimeSource(nullptr);
         Game::ShellHooks::Reset();
     }

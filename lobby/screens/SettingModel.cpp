@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "containers/GLog.h"
+#include "lobby/events/ActivityRequests.h"
 #include "lobby/screens/RoleRequests.h"
 #include "platform/app/Application.h"
 #include "platform/core/Transform.h"
@@ -233,7 +234,7 @@ void SettingModel::SetCheckAgreement(bool on) {
 
 void SettingModel::OnCancelAccountFirstBtn() {
     if (currentStep_ == 3)
-        LobbyRequests::get().ReqCancelAccount();
+        RoleRequests::get().ReqCancelAccount();
     else
         HideCancelAccountPop();
 }
@@ -315,7 +316,7 @@ void SettingView::OnCancelAccountScrollValueChanged_2(const EventArg& a) {
 }
 
 void SettingView::CloseUI() {
-    Profile::SetHomeMainActive(true);
+    SetLobbyMainPanelActive(true);
 }
 
 void SettingView::OnSettingClose_Click(const EventArg&) {
