@@ -10,9 +10,12 @@
 #include "lobby/cards/CardBagModel.h"
 #include "lobby/cards/CardInfoModel.h"
 #include "lobby/cards/CardInfoView.h"
+#include "lobby/cards/HomeCardInfoUI.h"
 #include "lobby/redpoint/RedPointManager.h"
 #include "lobby/redpoint/RedPointPath.h"
 #include "platform/ui/graphics/Image.h"
+#include "shell/ui/windows/FixedUIManager.h"
+#include "shell/ui/windows/UIRoot.h"
 #include "testing/LobbyFixture.h"
 
 namespace Lobby {
@@ -112,7 +115,17 @@ TEST_F(CardBagScreenTest, CloseSavesTheOpenedDeckAndTheKingTabClearsItsRedPoint)
     view->OnKingToggleBtn_Click(Framework::Core::EventArg(true));
     EXPECT_TRUE(bag->KingListActive());
     EXPECT_EQ(RedPointManager::Instance().GetCount(kingTab), 0);
+    // Another fixed window open over the bag: the close button closes it too.
+    UI::FixedUIManager::Instance()->AddCurrentShow(
+        HomeCardInfoUI::kWindowName,
+        Battle::Presentation::CardInfoUI::Parameter{cards.dataIdMap().Find(1041)});
+    client.Frames(12);
+    ASSERT_NE(UI::UIRoot::FindWindow(HomeCardInfoUI::kWindowName), nullptr);
+    ASSERT_TRUE(UI::UIRoot::FindWindow(HomeCardInfoUI::kWindowName)->gameObject()->activeSelf());
     view->OnCloseBtn_Click({});
+    client.Frames(12);
+    auto* left = UI::UIRoot::FindWindow(HomeCardInfoUI::kWindowName);
+    EXPECT_TRUE(left == nullptr || !left->gameObject()->activeInHierarchy());
     ASSERT_TRUE(client.WaitForRequests(msg::REQ_SET_DECK, 1));
     EXPECT_EQ(client.Bodies(msg::REQ_SET_DECK).back().reqsetdeck().deckid(), 1);
     EXPECT_FALSE(bag->IsOpenDeckDetail());

@@ -227,10 +227,21 @@ TEST_F(CardLevelUpTest, ThePressSendsTheItemAndTheAnswerMovesToTheNextLevel) {
     EXPECT_EQ(model->ShowCardID(), 1011);
     EXPECT_EQ(RedPointManager::Instance().GetCount(function.ToString(), "101"), 1);
 
+    // A deck holding the series.
+    auto bag = ViewModelManager::Instance().GetViewModel<CardBagModel>();
+    bag->ItemFromS2CItem();
+    msg::Decks decks;
+    msg::Deck* deck = decks.add_decks();
+    deck->set_deckid(1);
+    deck->add_cardtypes(101);
+    bag->DecksFromS2CDecks(decks);
+    ASSERT_EQ((*(*bag->DeckInfoList())[0]->DeckCardList())[0]->CardID(), 1011);
+
     // The server's new counts, then the answer.
     client.Answer(msg::RSP_UPDATE_CARDS, Cards({{1011, 0}, {1012, 1}}));
     client.Answer(msg::RSP_UPGRADE_CARD);
     EXPECT_EQ(model->ShowCardID(), 1012);
+    EXPECT_EQ((*(*bag->DeckInfoList())[0]->DeckCardList())[0]->CardID(), 1012);
     EXPECT_EQ(Cells(), "card 1011 0/4 short;");
     EXPECT_EQ(model->CurrentCardLevel()->Count(), 2);
     EXPECT_EQ(RedPointManager::Instance().GetCount(function.ToString(), "101"), 0);

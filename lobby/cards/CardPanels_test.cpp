@@ -6,6 +6,7 @@
 
 #include "battle/presentation/views/CardPreviewLobby.h"
 #include "battle/presentation/views/SpriteNumber.h"
+#include "battle/presentation/views/WarZonePreview.h"
 #include "data/player/GameEvents.h"
 #include "data/tables/CardTemplateManager.h"
 #include "data/tables/ItemTemplateManager.h"
@@ -18,6 +19,7 @@
 #include "lobby/cards/HomeCardInfoUI.h"
 #include "lobby/cards/KingInfoPanels.h"
 #include "lobby/dialogs/RewardPopup.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/events/PointerEventData.h"
@@ -50,7 +52,9 @@ class CardPanelTest : public ::testing::Test {
         items.ProcessCSV(
             "ID\tType1\tType2\tName\tQuality\n1\t99\t9902\tn_gold\t4\n2\t99\t9901\tn_gem\t5\n"
             "5003\t1\t5003\tn_card\t2\n");
-        kings.ProcessCSV("ID\tType\tSkillID_1\tSkillID_2\tArtResource\n201\t1\t0\t5002\tk_none\n");
+        kings.ProcessCSV(
+            "ID\tType\tSkillID_1\tSkillID_2\tArtResource\n201\t1\t0\t5002\tk_none\n"
+            "202\t1\t5001\t5002\tking_arsa_ember\n");
         ASSERT_TRUE(client.Login());
         ASSERT_TRUE(client.EnterHome());
         model = ViewModelManager::Instance().GetViewModel<CardInfoModel>();
@@ -225,6 +229,7 @@ TEST_F(CardPanelTest, FromARewardTheButtonsAreOffTheMmrGateHoldsAndClosingRaises
     auto rewards = ViewModelManager::Instance().GetViewModel<CommonGetItemsModel>();
     ASSERT_EQ(rewards->CurrItem.Count(), 1);
     EXPECT_EQ(rewards->CurrItem[0]->ItemId(), 1);
+    EXPECT_EQ(rewards->CurrItem[0]->ItemNum(), 100);
 }
 
 TEST_F(CardPanelTest, ARewardCardWithoutARowOpensNothing) {
@@ -243,6 +248,54 @@ TEST_F(CardPanelTest, AKingWhoseViewNeverLoadsStillShowsItsSkillText) {
     EXPECT_EQ(panel->attachCard(), nullptr);
     EXPECT_EQ(panel->uiSkillDesc->text(), "[B]");
     EXPECT_FALSE(UtilitySet::GameUtility::RotateIsInit());
+}
+
+TEST_F(CardPanelTest, AKingViewSitsAtThePanelsOrderAndTilts) {
+    UI::FixedUIManager::Instance()->AddCurrentShow(HomeKingInfoUI::kWindowName,
+                                                   KingParameter{kings.dataIdMap().Find(202)});
+    client.Frames(12);
+    auto* panel =
+        dynamic_cast<HomeKingInfoUI*>(UI::UIRoot::FindWindow(HomeKingInfoUI::kWindowName));
+    ASSERT_NE(panel, nullptr);
+    auto* king = panel->attachCard();
+    ASSERT_NE(king, nullptr);
+    const auto* group = king->GetComponent<Platform::SortingGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->sortingOrder(), panel->GetComponent<Platform::Canvas>()->sortingOrder());
+    EXPECT_EQ(king->transform()->parent(), panel->roleAttach.get());
+    EXPECT_EQ(panel->uiSkillDesc->text(), "[A][B]");
+    Platform::PointerEventData drag;
+    drag.delta = {0.0f, 5000.0f};
+    panel->OnDrag(drag);
+    EXPECT_NEAR(UtilitySet::GameUtility::ConvertAngle(king->transform()->localEulerAngles().x),
+                10.0f, 1e-3f);
+    UI::FixedUIManager::Instance()->ClearCurrentShow(HomeKingInfoUI::kWindowName);
+    client.Frames(12);
+    EXPECT_EQ(panel->attachCard(), nullptr);
+    EXPECT_EQ(king->transform()->parent(), nullptr);
+}
+
+TEST_F(CardPanelTest, OutsideABattleThePanelResetsTheCameraInABattleItIsLeftAlone) {
+    const glm::quat tilted = glm::angleAxis(0.3f, glm::vec3(1, 0, 0));
+    // A main camera in the scene of the state entered (a scene change takes its objects).
+    auto mainCamera = [&] {
+        auto* go = Platform::GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        go->AddComponent<Platform::Camera>();
+        go->transform()->SetRotation(tilted);
+        return Platform::Ref<Platform::GameObject>(go);
+    };
+    ASSERT_TRUE(client.Enter(Game::StateType::BATTLE));
+    auto inBattle = mainCamera();
+    Battle::Presentation::ApplyInfoPanelCamera(true);
+    Battle::Presentation::ApplyInfoPanelCamera(false);
+    ASSERT_TRUE(inBattle);
+    EXPECT_EQ(inBattle->transform()->rotation(), tilted);
+    ASSERT_TRUE(client.EnterHome());
+    auto inLobby = mainCamera();
+    Battle::Presentation::ApplyInfoPanelCamera(false);
+    ASSERT_TRUE(inLobby);
+    EXPECT_EQ(inLobby->transform()->rotation(), glm::quat(1, 0, 0, 0));
 }
 
 }  // namespace
