@@ -15,6 +15,7 @@
 #include "battle/presentation/playback/PlaybackScene.h"
 #include "battle/presentation/results/BattleOverModel.h"
 #include "battle/presentation/results/BattleResultScreens.h"
+#include "battle/presentation/views/BattleCardInfoUI.h"
 #include "battle/presentation/views/SmallComponents.h"
 #include "data/tables/GameUtility.h"
 #include "data/tables/RankTemplateManager.h"
@@ -303,6 +304,23 @@ TEST_F(ResultScreensTest, BattleOverWindowBindsTheModelAndItsCloseButtonGoesHome
     EXPECT_FALSE(close->gameObject()->activeSelf());
     ASSERT_TRUE(h.TickUntil([&] { return Count("entered:HOME") == 1; }));
     EXPECT_EQ(fixed->GetInstance(BattleOverUI::kWindowName), nullptr);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
+}
+
+TEST_F(ResultScreensTest, CardInfoPopupOpensFromItsTemplateAndClosesByItsButton) {
+    Platform::LogCapture log;
+    PlaybackScene::Get().OpenWindow(CardInfoUI::kBattleCardInfoUI,
+                                    CardInfoUI::Parameter{nullptr, 1, 3, false, 150});
+    Frames(6);
+    auto* popup =
+        dynamic_cast<BattleCardInfoUI*>(fixed->GetInstance(CardInfoUI::kBattleCardInfoUI));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->instanceId(), 150);  // no answer comes: it keeps polling until closed
+    ASSERT_TRUE(popup->powerItemFactory && popup->costItemFactory && popup->powerAttachParent &&
+                popup->costAttachParent && popup->closeButton);
+    popup->closeButton->onClick.Invoke();
+    Frames(6);
+    EXPECT_EQ(fixed->GetInstance(CardInfoUI::kBattleCardInfoUI), nullptr);
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
 }
 
