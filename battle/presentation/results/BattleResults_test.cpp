@@ -284,10 +284,10 @@ TEST_F(ResultScreensTest, BattleOverWindowBindsTheModelAndItsCloseButtonGoesHome
     EXPECT_EQ(Find<Platform::Text>(panel, "ViewLv")->text(), "7");
     EXPECT_EQ(Find<Platform::Text>(panel, "AddExp")->text(), "120");
     // Two reward cells beside the hidden template.
-    int cells = 0;
+    std::vector<std::string> counts;
     for (auto* num : panel->GetComponentsInChildren<Platform::Text>(false))
-        if (num->gameObject()->name() == "Num") ++cells;
-    EXPECT_EQ(cells, 2);
+        if (num->gameObject()->name() == "Num") counts.push_back(num->text());
+    EXPECT_EQ(counts, (std::vector<std::string>{"3", "40"}));
     auto* spine = panel->GetComponentInChildren<SpineControl>(true);
     ASSERT_NE(spine, nullptr);
     EXPECT_EQ(spine->SpineAnimation(), 1);
