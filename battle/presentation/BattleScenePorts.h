@@ -14,6 +14,10 @@ class BattleScenePorts : public IPresentationPorts {
     void InitTemplateData() override;
     void PreHeatAnimations(int copies) override;
     void ClearAnimations() override;
+    // The battle's fixed windows that are registered (king and card information, and the
+    // battle-over screen, which the home state's clean-up does not reach) are left, and the
+    // single-mode window is cleared.
+    void LeaveBattleWindows() override;
 };
 
 // Keeps the battle scene's component registrations linked (the scene file and the card, card-back
