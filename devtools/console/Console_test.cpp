@@ -17,6 +17,7 @@
 #include "platform/content/FolderContentProvider.h"
 #include "platform/log/Log.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/InputField.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/ShellHooks.h"
 #include "shell/login/LoginMsgProxy.h"
@@ -209,6 +210,16 @@ TEST_F(ConsoleTest, ThePanelsRowsFollowTheFilterAndItsTextPanelTheGmButton) {
     GmToolModel::Get()->SetGmChangeText("ADD");
     h().Tick(0.05);
     EXPECT_EQ(rows(), (std::vector<std::string>{"AddCard", "additem"}));
+
+    // The text field and the model's text follow each other.
+    auto* field =
+        panel->Find("TextPanel/Input")->gameObject()->GetComponent<Platform::InputField>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), "ADD");
+    field->SetText("lev");
+    EXPECT_EQ(GmToolModel::Get()->GmChangeText(), "lev");
+    h().Tick(0.05);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"level"}));
 
     Platform::GameObject* text = panel->Find("TextPanel")->gameObject();
     const bool before = text->activeSelf();
