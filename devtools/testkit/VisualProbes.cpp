@@ -143,6 +143,14 @@ void TestRT::Start() {
     if (auto* image = uiShow.get()) image->SetTexture(texture_);
 }
 
+void TestRT::OnDestroy() {
+    if (!texture_) return;
+    if (auto* image = uiShow.get(); image && image->texture() == texture_)
+        image->SetTexture(nullptr);
+    Platform::TemporaryRenderTextures::Release(texture_);
+    texture_.reset();
+}
+
 // ---- registrations ------------------------------------------------------------------------------
 
 CLIENT_CLASS(Test, "DevTools.Test", void) {

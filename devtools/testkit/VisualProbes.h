@@ -112,6 +112,8 @@ class TestRT : public Platform::Component {
 
   protected:
     void Start() override;
+    // The temporary texture goes back to its pool with the probe.
+    void OnDestroy() override;
 
   private:
     std::shared_ptr<Platform::RenderTexture> texture_;

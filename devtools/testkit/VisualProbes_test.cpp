@@ -10,6 +10,9 @@
 #include "battle/presentation/views/ArcSquareArea.h"
 #include "battle/presentation/views/SpriteNumber.h"
 #include "devtools/testkit/TestTrack.h"
+#include "platform/app/EngineServices.h"
+#include "platform/content/ContentSystem.h"
+#include "platform/content/FolderContentProvider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -81,6 +84,10 @@ TEST_F(VisualProbes, TestRTRendersTheColliderExtentOnceIntoATextureShownByTheIma
     EXPECT_EQ(Platform::Graphics::cameraRenderLog().size(), 1u);
     EXPECT_FALSE(camera->enabled());
     EXPECT_EQ(TestRT::TextureSize({0.015f, 2.0f, 0.0f}), glm::ivec2(1, 200));  // whole pixels
+    const int inUse = Platform::TemporaryRenderTextures::inUse();
+    Platform::DestroyImmediate(probe->gameObject());
+    EXPECT_EQ(Platform::TemporaryRenderTextures::inUse(), inUse - 1);
+    EXPECT_EQ(image->texture(), nullptr);
 }
 
 TEST_F(VisualProbes, TestRTWithoutColliderOrCameraLogsAndRendersNothing) {
@@ -142,6 +149,18 @@ TEST_F(VisualProbes, TestLogsTheFrameInsideAndAfterItsNestedRoutine) {
     Frames(2);
     EXPECT_TRUE(log.Has(Platform::LogLevel::Error, "1 1"));
     EXPECT_TRUE(log.Has(Platform::LogLevel::Error, "1 2"));
+}
+
+TEST_F(VisualProbes, TestLoadsTheWarZonePictureThroughTheContentSystem) {
+    Platform::InstallEngineServices(engine);
+    Platform::Content::ContentSystem::SetProvider(
+        std::make_shared<Platform::Content::FolderContentProvider>(CLIENT_CONTENT_DIR));
+    auto* probe = GameObject::Create("test")->AddComponent<DevTools::Test>();
+    auto load = probe->StartRoutine(probe->LoadWarZonePicture());
+    for (int i = 0; i < 20 && !load.isDone(); ++i) Frames(1);
+    EXPECT_TRUE(load.isDone());
+    EXPECT_TRUE(probe->loaded());
+    Platform::Content::ContentSystem::SetProvider(nullptr);
 }
 
 TEST_F(VisualProbes, TestPhysicalLogsEachVertexColourWithItsIndex) {
