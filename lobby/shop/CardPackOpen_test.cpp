@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "lobby/core/HomeManager.h"
+#include "lobby/core/HomeState.h"
+#include "lobby/dialogs/PooledNodeLoader.h"
 #include "lobby/shop/CardBoxDrag.h"
 #include "lobby/shop/CardPackOpenView.h"
 #include "lobby/shop/PackShopTestTables.h"
@@ -13,6 +16,8 @@
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/events/PointerEventData.h"
 #include "platform/ui/graphics/Image.h"
+#include "shell/ui/panels/DoTweenMode.h"
+#include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
 #include "testing/LobbyFixture.h"
 
@@ -285,6 +290,73 @@ TEST_F(PackScreen, TheToggleChoosesOneOrFivePacksAndEveryOpeningStartsWithOne) {
     EXPECT_EQ(model->CardOpenCount, 1);
     view.OnCardOpenTip_Click({});
     EXPECT_EQ(Tips(), std::vector<int>{2030002});
+}
+
+}  // namespace
+}  // namespace Lobby
+
+namespace Lobby {
+namespace {
+
+TEST_F(PackScreen, TheWindowBindsItsStripAndHidesTheLobbyPanelWhileOpen) {
+    Own(Tables::kBasicPack, 4);
+    Own(Tables::kElitePack, 1);
+    UI::FixedUIManager::Instance()->AddCurrentShow("Lobby.CardPackOpenUI");
+    lobby.Frames(10);
+    ASSERT_NE(UI::UIRoot::FindWindow("Lobby.CardPackOpenUI"), nullptr);
+    const std::string content = "#Lobby.CardPackOpenUI/Strip/Content/";
+    EXPECT_EQ(::Testing::LobbyFixture::Text(content + "Item1/Count"), "4");
+    EXPECT_EQ(::Testing::LobbyFixture::Text(content + "Item2/Count"), "1");
+    Platform::GameObject* cell = ::Testing::LobbyFixture::Find(content + "Item2");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetComponent<CardBoxDrag>()->ItemId, Tables::kElitePack);
+    EXPECT_NE(cell->GetComponent<CardBoxDrag>()->rect.get(), nullptr);
+    EXPECT_FALSE(::Testing::LobbyFixture::Shown("#Lobby.CardPackOpenUI/DragArea/DragImage"));
+    // Lifting a box shows the drag image and lowers its count.
+    model->SetCardBoxBeginDrag(Tables::kBasicPack);
+    EXPECT_TRUE(::Testing::LobbyFixture::Shown("#Lobby.CardPackOpenUI/DragArea/DragImage"));
+    EXPECT_EQ(::Testing::LobbyFixture::Text(content + "Item1/Count"), "3");
+    HomeManager* home = HomeState::instance()->homeManager();
+    ASSERT_NE(home, nullptr);
+    EXPECT_FALSE(home->HomeMainUI->activeSelf());
+    auto* window = dynamic_cast<UI::DoTweenMode*>(UI::UIRoot::FindWindow("Lobby.CardPackOpenUI"));
+    dynamic_cast<CardPackOpenView*>(window->viewController())->OnCardOpenReturn_Click({});
+    lobby.Frames(10);
+    EXPECT_EQ(UI::UIRoot::FindWindow("Lobby.CardPackOpenUI"), nullptr);
+    EXPECT_TRUE(home->HomeMainUI->activeSelf());
+}
+
+TEST_F(PackScreen, TheBoxArtLoadsOncePerKindAndKeepsWhatItHasForAnUnknownId) {
+    std::vector<int32_t> loads;
+    PooledNodeLoader::Set(
+        [&](int32_t key, std::function<void(Platform::GameObject*)> receiver) -> Platform::Routine {
+            loads.push_back(key);
+            co_await Platform::NextFrame();
+            receiver(Platform::GameObject::Create("art" + std::to_string(loads.size())));
+        });
+    Platform::GameObject* go = Platform::GameObject::Create("BoxArt");
+    auto* art = go->AddComponent<CreatCardBox>();
+    art->SetItemId(Tables::kBasicPack);
+    lobby.Frames(2);
+    ASSERT_NE(art->CardBoxObj(), nullptr);
+    Platform::GameObject* first = art->CardBoxObj();
+    EXPECT_EQ(art->CardBoxObjID(), Tables::kBasicPack);
+    EXPECT_EQ(loads, std::vector<int32_t>{-1});  // no art address: key -1
+    art->SetItemId(Tables::kBasicPack);          // the kind already shown
+    lobby.Frames(2);
+    art->SetItemId(4242);  // no item row
+    lobby.Frames(2);
+    EXPECT_EQ(art->CardBoxObj(), first);
+    EXPECT_EQ(loads.size(), 1u);
+    art->SetCardBoxActive(false);
+    EXPECT_FALSE(first->activeSelf());
+    art->SetItemId(Tables::kElitePack);
+    lobby.Frames(2);
+    EXPECT_EQ(loads.size(), 2u);
+    EXPECT_NE(art->CardBoxObj(), first);
+    EXPECT_EQ(art->CardBoxObjID(), Tables::kElitePack);
+    PooledNodeLoader::Set(nullptr);
+    Platform::Destroy(go);
 }
 
 }  // namespace

@@ -6,14 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "data/tables/ShopTemplateManager.h"
 #include "lobby/LobbyTestFixtures.h"
 #include "lobby/dialogs/CommonBuyModel.h"
 #include "lobby/dialogs/CommonTipModel.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
 #include "lobby/dialogs/RewardPopup.h"
+#include "lobby/redpoint/RedPointManager.h"
+#include "lobby/screens/ShopModel.h"
 #include "lobby/shop/PackShopTestTables.h"
 #include "lobby/shop/ShopCardInfo.h"
 #include "platform/ui/controls/Button.h"
+#include "shell/sdk/SDKInterface.h"
 #include "shell/ui/panels/DoTweenMode.h"
 #include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
@@ -209,6 +216,51 @@ TEST_F(ShopScreen, ReturnClosesTheShopOnlyAndCloseEveryFixedWindow) {
     lobby.Frames(10);
     EXPECT_EQ(Window("Lobby.ShopUI"), nullptr);
     EXPECT_EQ(Window("Lobby.CardPackOpenUI"), nullptr);
+}
+
+TEST_F(ShopScreen, TheClientsShopsSellFreeLimitedCardItemAndRealMoneyGoods) {
+    auto table = [](const char* file) {
+        std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/Config/" + file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    Config::ShopTemplateManager shops;
+    shops.ProcessCSV(table("商店模板表ShopTemplate.csv"));
+    Config::GoodsTemplateManager goods;
+    goods.ProcessCSV(table("商品模板表GoodsTemplate.csv"));
+    Config::ChargeTemplateManager charges;
+    charges.ProcessCSV(table("充值模板表ChargeTemplate.csv"));
+    struct ChannelSdk : Game::SDKInterface {
+        Game::ChannelName GetChannel() const override { return Game::ChannelName::harbrook; }
+    };
+    Game::SDKManager::SetInstance(std::make_unique<ChannelSdk>());
+    auto shop = Framework::Core::ViewModelManager::Instance().GetViewModel<ShopModel>();
+    shop->ShopDataInit();
+    bool free = false, limited = false, card = false, item = false, money = false;
+    for (int slot = 1; slot <= ShopModel::kSlots; ++slot) {
+        EXPECT_TRUE(shop->SlotAt(slot)->ShopIsOpen) << slot;
+        const GoodItemList& list = *shop->SlotAt(slot)->ShopItemList;
+        for (int i = 0; i < list.Count(); ++i) {
+            const GoodItem& g = *list[i];
+            free |= g.IsFree() && !g.ConsumeIsCharge;
+            limited |= g.IsLimit();
+            card |= g.IsCard;
+            item |= g.IsItem && !g.ConsumeIsCharge;
+            money |= g.ConsumeIsCharge;
+            if (g.IsFree() && !g.ConsumeIsCharge)
+                EXPECT_EQ(RedPoint::RedPointManager::Instance().GetCount(
+                              RedPoint::RedPointManager::CombineSuffix("HomeMain/Shop/GoodsFree",
+                                                                       std::to_string(g.GoodID))),
+                          1);
+        }
+    }
+    Game::SDKManager::SetInstance(nullptr);
+    EXPECT_TRUE(free);
+    EXPECT_TRUE(limited);
+    EXPECT_TRUE(card);
+    EXPECT_TRUE(item);
+    EXPECT_TRUE(money);
 }
 
 }  // namespace
