@@ -5,6 +5,7 @@
 // later); with the guide switch off nothing is filed and nothing is subscribed.
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +17,14 @@
 namespace Tutorial {
 
 class TutorialActionQueue;
+}
+namespace Platform {
+class GameObject;
+}
+namespace LogicData {
+class GameEventCenterSystem;
+}
+namespace Tutorial {
 
 class TutorialTriggerSystem final
     : public Qk::IEventHandler<GameEvents::SingleParaEvent<int>>,
@@ -70,6 +79,11 @@ class TutorialTriggerSystem final
     [[nodiscard]] bool subscribed() const { return subscribed_; }
     [[nodiscard]] bool empty() const { return singlePaMap_.empty() && twoPaMap_.empty(); }
 
+    // How UI tracking finds a panel by name: the action runner's interface search, unless a test
+    // puts a stand-in here.
+    using UIFinder = Platform::GameObject* (*)(std::string_view uiName);
+    static inline UIFinder s_findUI = nullptr;
+
   private:
     using NodeMap = std::unordered_map<EEventType, NodeList>;
 
@@ -78,7 +92,8 @@ class TutorialTriggerSystem final
     // The list key of a row: 101007 rows are filed under 104003 (checked on every placed card).
     [[nodiscard]] static EEventType GetEventType(const Config::TutorialTriggerConfig& config);
     void PushTrigger(const Config::TutorialTriggerConfig& config);
-    void RemoveTrigger(const Config::TutorialTriggerConfig& config);
+    // False when the row's list does not exist.
+    bool RemoveTrigger(const Config::TutorialTriggerConfig& config);
     void Subscribe();
 
     // One row's test for a one-value event; true when its action is queued.
@@ -89,6 +104,7 @@ class TutorialTriggerSystem final
     NodeMap singlePaMap_;
     NodeMap twoPaMap_;
     TutorialActionQueue* actionSystem_ = nullptr;
+    LogicData::GameEventCenterSystem* subscribedCentre_ = nullptr;
     bool subscribed_ = false;
 };
 
