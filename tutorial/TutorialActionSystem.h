@@ -4,20 +4,38 @@
 // and layer switches, lifting panels above the guide overlay, server requests), then chains the
 // row's next action after a delay, a tap or a click on a named object. Callers that hold the game
 // for the guide poll IsActionComplete once per frame.
+//
+// Frames: the routine wakes every 0.2 s of scaled time while the queue is empty; an action taken
+// from the queue runs to its end inside the routine (its waits, its 3-second retries, its
+// next-action condition, then one more frame), and the next queued action starts in the same
+// step. The runner is busy from the moment an action is taken until it ends.
 #include <cstdint>
+#include <deque>
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "containers/EventDispatcher.h"
 #include "data/player/GameEvents.h"
+#include "platform/core/Ref.h"
 #include "platform/routine/Routine.h"
 #include "tutorial/TutorialActionQueue.h"
+#include "tutorial/action/ActionContexts.h"
+#include "tutorial/action/GuideReport.h"
 
 namespace Platform {
 class GameObject;
 class Transform;
 }  // namespace Platform
+
+namespace Config {
+struct TutorialActionConfig;
+}
+
+namespace Game {
+class GameRoot;
+}
 
 namespace Lobby {
 class CardBagModel;
@@ -42,7 +60,8 @@ class TutorialActionSystem final : public TutorialActionQueue,
     // Must run outside the event centre's delivery.
     void Stop();
 
-    // Queue entry of fired triggers; nothing while the guide switch is off.
+    // Queue entry of fired triggers; nothing while the guide switch is off. A panel lift whose
+    // panel is open already is done at once, without its mark and its next action.
     void AddAction(int id) override;
     // Appends the id unconditionally (queue entry and chained next actions).
     void AddActionUnchecked(int id);
@@ -65,9 +84,38 @@ class TutorialActionSystem final : public TutorialActionQueue,
     // The click catcher: records clicked object keys while a click condition waits.
     void OnRun(GameEvents::SingleParaEvent<int> event) override;
 
+    // ---- state, for the tests and the developer tools ----
+    const std::deque<int>& queue() const { return actionMsgQueue_; }
+    [[nodiscard]] bool isBusy() const { return isBusy_; }
+    [[nodiscard]] bool isRunning() const { return update_.isRunning(); }
+    [[nodiscard]] bool isCatchClickEvent() const { return isCatchClickEvent_; }
+    const std::vector<DataCenterAction>& dataCenterTimeNodes() const {
+        return report_.dataCenterTimeNodes();
+    }
+    const GuideReport& report() const { return report_; }
+    const ContextData& contextData() const { return contextData_; }
+
   private:
+    using Row = Config::TutorialActionConfig;
+
+    Platform::Routine ActionUpdate();
+    Platform::Routine ApplyAction(int id);
+    Platform::Routine PlayEffect(const Row& row);
+    Platform::Routine WaitForNextAction(const Row& row);
+    Platform::Routine WaitForClickOn(const Row& row);
+    void Subscribe();
+    void Unsubscribe();
+
+    std::deque<int> actionMsgQueue_;
+    bool isBusy_ = false;
+    Platform::RoutineHandle update_;
+    Platform::Ref<Game::GameRoot> updateOwner_;
     TutorialTriggerSystem* triggerSystem_ = nullptr;
     bool subscribed_ = false;
+    bool isCatchClickEvent_ = false;
+    std::vector<int32_t> clickedObjects_;
+    GuideReport report_;
+    ContextData contextData_;
 };
 
 }  // namespace Tutorial
