@@ -88,14 +88,18 @@ class DemoPlayer : public Platform::Component {
         auto& input = *data.inputData;
         for (uint64_t card : data.handCardData->handAreaCards) {
             const auto* record = data.FindCard(card);
-            if (!record || record->cost > energy || !input.TrySetCurrentHandle(card)) continue;
+            if (!record || record->cost > energy) continue;
+            // A refused drop puts the card back, so each zone is a new pick-up.
             for (int zone = 0; zone < int(data.warZoneDataManager->zoneDataArray.size()); ++zone) {
-                if (input.TryMoveToTargetZone(zone, true) != 1) continue;
-                Qk::GLog::Log("client: demo run plays card " + std::to_string(record->instanceId) +
-                              " on zone " + std::to_string(zone));
-                return true;
+                if (!input.TrySetCurrentHandle(card)) break;
+                if (input.TryMoveToTargetZone(zone, true) == 1) {
+                    Qk::GLog::Log("client: demo run plays card " +
+                                  std::to_string(record->instanceId) + " on zone " +
+                                  std::to_string(zone));
+                    return true;
+                }
+                input.TryMoveToEmpty();
             }
-            input.TryMoveToEmpty();
         }
         return false;
     }
