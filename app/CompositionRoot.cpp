@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/DemoPlayer.h"
 #include "app/LoginRoad.h"
 #include "battle/logic/BattleStateFactory.h"
 #include "battle/presentation/BattleSceneLoader.h"
@@ -54,6 +55,7 @@ Game::GameRoot* BuildClient() {
     FillStateTable();
     Lobby::InstallLobby();
     InstallLoginRoad();
+    InstallDemoPlayer();  // the demo run's player, when the setting asks for it
     DevTools::InstallConsole();
     RegisterScenes();
     Platform::GameObject* object = Platform::GameObject::Create("GameRoot");

@@ -4,6 +4,7 @@
 #include "battle/presentation/BattlePerformerHelper.h"
 #include "battle/presentation/BattleSceneContext.h"
 #include "battle/presentation/playback/PlaybackPorts.h"
+#include "battle/presentation/results/BattleResultScreens.h"
 #include "battle/presentation/views/CardAnimation.h"
 #include "battle/presentation/views/ViewRegistrations.h"
 #include "platform/core/NamedLayers.h"
@@ -44,6 +45,7 @@ void BattleScenePorts::ClearAnimations() {
 void LinkBattleSceneRegistrations() {
     LinkViewRegistrations();
     detail::LinkSceneRegistrations();
+    LinkResultRegistrations();  // the result panel's tap handler
     Platform::NamedLayers::Ensure();
 }
 

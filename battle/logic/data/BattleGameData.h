@@ -34,6 +34,9 @@ class BattleGameData {
     State currentState = State::INIT;
     int32_t isBusy = 0;
     int32_t isReceiveAward = 0;
+    // The award message came with an error code: there is nothing to show, so the leave button
+    // goes straight home instead of waiting for an award that will not come.
+    bool isAwardFailed = false;
     int32_t round = 0;
     int32_t snapScore = 0;
     int32_t nextRoundSnapScore = 0;

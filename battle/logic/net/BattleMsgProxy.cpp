@@ -475,7 +475,15 @@ void BattleMsgProxy::OnGetGMListCallback(const Net::MsgNode& node) {
 void BattleMsgProxy::OnGameOverAward(const Net::MsgNode& node) {
     Data::BattleDataManager* data = Model("award");
     const msg::CSRspBody& body = node.ReadMessageBody();
-    if (!data || body.errcode() != 0) return;
+    if (!data) return;
+    if (body.errcode() != 0) {
+        Qk::GLog::LogErrorFormat(
+            "battle: the award message failed (error code {0}); leaving goes "
+            "straight home",
+            int(body.errcode()));
+        data->gameData->isAwardFailed = true;
+        return;
+    }
     data->gameData->isReceiveAward = 1;
     BattlePorts::Get().GameAwardFromSer(body.rspgameaward());
 }

@@ -412,9 +412,11 @@ void BattleMainUI::OnEscapeClick() {
 
 void BattleMainUI::OnEnterHomeClick() {
     Data::BattleDataManager* data = BattleModelSource::dataRoot();
-    if (!data || data->gameData->isReceiveAward <= 0) return;
+    if (!data) return;
+    const bool failed = data->gameData->isAwardFailed;
+    if (data->gameData->isReceiveAward <= 0 && !failed) return;
     if (BattleMsgProxy* proxy = BattleModelSource::proxy()) proxy->ReqClientPlayCommandComplete();
-    if (data->isShowAwardUI) {
+    if (data->isShowAwardUI && !failed) {
         PlaybackScene::Get().OpenWindow("Battle.BattleOverUI", {});
     } else if (Game::GameRoot* root = Game::GameRoot::s_instance()) {
         root->EnterState(Game::StateType::HOME);
