@@ -133,6 +133,9 @@ TEST_F(GuideEndToEnd, LoginHomeBattleButtonGuideSyncAndANewLogin) {
 
     // Back to login: the dropped tutorial leaves the event centre; a new one fires alone.
     f.h.root->ClearTutorialSystem();
+    GuideSync(1, {102});  // with no tutorial: nothing happens, and nothing waits
+    LoginComplete();
+    EXPECT_TRUE(Game::GameRoot::IsTutorialIdle());
     GuideList({102});
     LoginComplete();
     ASSERT_TRUE(f.h.TickUntil([] { return Game::GameRoot::IsTutorialIdle(); }, 100, 0.05));

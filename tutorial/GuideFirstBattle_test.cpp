@@ -3,7 +3,7 @@
 // waiting dispatch as the real ones do (the round-end check before the round-end request, the
 // placed-card event after an own card reached its zone). The round end with nothing staged is
 // held and vetoed; the dragged card's event chains the guide's server request while the step
-// holds; the round ends then go out.
+// holds; the round ends then go out; the game result skips the award screen.
 #include <gtest/gtest.h>
 
 #include "battle/logic/BattleState.h"
@@ -64,6 +64,8 @@ struct GuidedSteps : Battle::Presentation::IPresentationPorts {
                 co_await Helper::YieldDispatch(GameEvents::SingleParaEvent2<uint64_t, int>{
                     E::BATTLE_CARD_PLACE_WAR_ZONE, handle, card->warZoneIndex});
             ++moveStepsDone;
+        } else if (type == StepType::GAME_END) {
+            co_await Helper::YieldDispatch(E::BATTLE_GAME_RESULT_PLAY_COMPLETE, data->mapId());
         } else if (type == StepType::REQ_ROUND_END) {
             ++roundEndSteps;
             data->SetReqRoundEnable(true);
@@ -186,6 +188,15 @@ TEST_F(GuideFirstBattle, TheEmptyRoundEndIsVetoedAndThePlacedCardChainsTheGuides
     data()->ApplyRoundEnd();
     ASSERT_TRUE(h.PumpUntil([&] { return RoundEnds() >= 2u; }));
     EXPECT_EQ(GuideActionIds(), (std::vector<int>{9001}));
+
+    // The game result: the guide skips the award screen and opens the home trigger of the way
+    // back.
+    ASSERT_TRUE(
+        h.PumpUntil([&] { return !data()->isShowAwardUI && Game::GameRoot::IsTutorialIdle(); }));
+    auto* tutorial = static_cast<TutorialSystem*>(h.root->tutorialSystem());
+    const auto* home = tutorial->triggerSystem().NodesOf(E::ENTER_HOME_STATE);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->size(), 1u);
 }
 
 }  // namespace
