@@ -57,6 +57,7 @@ TEST_F(RunnerTest, PanelLiftAtOnceWithoutMarkOrNextAndQueuedWithBoth) {
     Start();
     auto* canvas = Battle::Presentation::GuideUICanvas::s_instance;
     ASSERT_NE(canvas, nullptr);  // the runner gave the guide layer its canvas
+    EXPECT_EQ(canvas->transform(), UI::UIRoot::Layer(UI::UIRoot::kGuideLayer));
     const int guideLayer = Platform::LayerMask::NameToLayer("GuideUI");
 
     Platform::GameObject* open = OpenPanel("PanelX");

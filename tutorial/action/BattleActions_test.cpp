@@ -177,8 +177,8 @@ TEST_F(BattleActionTest, BattleNodeAndLayerSwitches) {
 }
 
 TEST_F(BattleActionTest, HandMovesFromStartToEndEveryTwoSecondsUntilHidden) {
+    auto* runnerComponent = hand->AddComponent<Runner>();  // added while hidden, as on first use
     hand->SetActive(true);
-    auto* runnerComponent = hand->AddComponent<Runner>();
     runnerComponent->Apply({0.0f, 0.0f, 0.0f}, {100.0f, 0.0f, 0.0f});
     EXPECT_FLOAT_EQ(hand->transform()->position().x, 0.0f);
     auto tween = runnerComponent->currentTween();
