@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/DemoPlayer.h"
 #include "app/LoginRoad.h"
 #include "battle/logic/BattleStateFactory.h"
 #include "battle/presentation/BattleSceneLoader.h"
@@ -55,6 +56,7 @@ Game::GameRoot* BuildClient() {
     FillStateTable();
     Lobby::InstallLobby();
     InstallLoginRoad();
+    InstallDemoPlayer();  // the demo run's player, when the setting asks for it
     DevTools::InstallConsole();
     Tutorial::InstallTutorial();
     RegisterScenes();
