@@ -218,7 +218,10 @@ class LobbyFixture {
     // pressed and released in the frames that follow), as a player's tap; false when the widget
     // is missing or hidden. What the tap hits is up to the raycast, as on a device.
     bool Click(const std::string& path) {
-        Platform::GameObject* go = Find(path);
+        return Click(Find(path));
+    }
+    // The same tap on a widget found otherwise (a battle screen's button).
+    bool Click(Platform::GameObject* go) {
         auto* rect = go ? go->rectTransform() : nullptr;
         if (!rect || !go->activeInHierarchy()) return false;
         const auto corners = rect->GetWorldCorners();

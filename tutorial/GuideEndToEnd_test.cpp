@@ -14,6 +14,7 @@
 #include "shell/login/LoginMsgProxy.h"
 #include "shell/ui/kit/DefWidgets.h"
 #include "testing/LobbyFixture.h"
+#include "tutorial/GuideRun_testutil.h"
 #include "tutorial/GuideTestContent.h"
 #include "tutorial/TutorialInstall.h"
 #include "tutorial/TutorialSystem.h"
@@ -42,40 +43,20 @@ class GuideEndToEnd : public ::testing::Test {
 
     // The guide list as the login proxy receives it.
     void GuideList(std::initializer_list<int> series) {
-        msg::CSRspBody body;
-        for (int s : series) body.mutable_rspguidelist()->add_openlist(s);
         Login::LoginMsgProxy proxy;
-        proxy.OnTurialListReceived(Net::MsgNode::CreateFromRsp(msg::RSP_SYNC_GUIDE, body));
+        proxy.OnTurialListReceived(
+            Net::MsgNode::CreateFromRsp(msg::RSP_SYNC_GUIDE, TestRun::GuideListBody(series)));
     }
     void GuideSync(int type, std::initializer_list<int> series) {
-        msg::CSRspBody body;
-        body.mutable_rspsyncguide()->set_type(type);
-        for (int s : series) body.mutable_rspsyncguide()->add_list(s);
-        f.Answer(msg::RSP_SYNC_ADD_GUIDE, body);
+        f.Answer(msg::RSP_SYNC_ADD_GUIDE, TestRun::GuideSyncBody(type, series));
     }
     // The login logic's "login complete": the event, then frames until the guide is idle.
     void LoginComplete() {
-        LogicData::QueueGameEvent(GameEvents::SingleParaEvent<int>{E::USER_LOGIN_COMPLETE, 0});
+        TestRun::QueueLoginComplete();
         f.Frames(2);
     }
-    TutorialSystem* tutorial() { return static_cast<TutorialSystem*>(f.h.root->tutorialSystem()); }
-    std::vector<int> GuideActionIds() {
-        std::vector<int> ids;
-        for (const auto& body : f.Bodies(msg::REQ_GUIDE_ACTION))
-            ids.push_back(body.reqguideaction().actionid());
-        return ids;
-    }
-    std::vector<std::string> GuideSequences() {
-        std::vector<std::string> out;
-        for (const auto& e : Platform::Analytics::recorded()) {
-            if (e.name != "guide") continue;
-            const auto at = e.properties.find("\"sequence\":\"");
-            if (at == std::string::npos) continue;
-            const auto from = at + 12;
-            out.push_back(e.properties.substr(from, e.properties.find('"', from) - from));
-        }
-        return out;
-    }
+    TutorialSystem* tutorial() { return TestRun::CurrentTutorial(f.h.root); }
+    std::vector<int> GuideActionIds() { return TestRun::GuideActionIds(f.server); }
 
     Testing::LobbyFixture f;
     Config::TutorialTriggerTemplateManager triggers;
@@ -109,12 +90,10 @@ TEST_F(GuideEndToEnd, LoginHomeBattleButtonGuideSyncAndANewLogin) {
     EXPECT_FALSE(f.Shown("HomeCanvas/HomeMainUI/MailGroup"));
     EXPECT_TRUE(f.Shown("HomeCanvas/HomeMainUI/MatchBtn"));
     EXPECT_FALSE(Game::GameRoot::IsTutorialIdle());
-    // The home scene's battle button is a plain button; as a kit button its clicks reach the
-    // guide through the kit's global click event.
+    // The home scene's battle button is the kit's button, so its taps reach the guide.
     Platform::GameObject* battle = f.Find("HomeCanvas/HomeMainUI/MatchBtn");
     ASSERT_NE(battle, nullptr);
-    if (!battle->GetComponent<Framework::UI::DefButton>())
-        battle->AddComponent<Framework::UI::DefButton>();
+    EXPECT_NE(battle->GetComponent<Framework::UI::DefButton>(), nullptr);
     f.Frames(20);
     EXPECT_FALSE(Game::GameRoot::IsTutorialIdle());
     ASSERT_TRUE(f.Click("HomeCanvas/HomeMainUI/MatchBtn"));
@@ -143,18 +122,10 @@ TEST_F(GuideEndToEnd, LoginHomeBattleButtonGuideSyncAndANewLogin) {
     EXPECT_EQ(GuideActionIds(), (std::vector<int>{9000, 9000}));
 
     // Marked actions report in order: the login, the battle button, the second login.
-    EXPECT_EQ(GuideSequences(), (std::vector<std::string>{"32020", "32023", "32020"}));
+    EXPECT_EQ(TestRun::GuideSequences(), (std::vector<std::string>{"32020", "32023", "32020"}));
 
     // The log holds the guide's progress lines and no other error.
-    const std::vector<std::string> progress = {
-        "OpenTrigger ", "run event ",          "run trigger ", "run action ",
-        "click ",       "Check Click Object ", "打点数据: ",   "UI_OPEN_OR_CLOSE"};
-    for (const auto& entry : f.log.entries()) {
-        if (entry.level != Platform::LogLevel::Error) continue;
-        bool known = false;
-        for (const auto& p : progress) known = known || entry.text.starts_with(p);
-        EXPECT_TRUE(known) << entry.text;
-    }
+    TestRun::ExpectOnlyProgressErrors(f.log);
 }
 
 }  // namespace
