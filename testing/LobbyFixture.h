@@ -226,14 +226,18 @@ class LobbyFixture {
         if (!rect || !go->activeInHierarchy()) return false;
         const auto corners = rect->GetWorldCorners();
         const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;
+        TapAt(Platform::RectTransformUtility::WorldToScreenPoint(nullptr, middle));
+        return true;
+    }
+    // A tap at a screen point (a world object's projection: what it hits is up to the raycasts).
+    void TapAt(glm::vec2 screen) {
         Platform::InputDevice& input = Platform::InputDevice::Current();
-        input.MoveMouse(Platform::RectTransformUtility::WorldToScreenPoint(nullptr, middle));
+        input.MoveMouse(screen);
         Frames(1);
         input.PressMouse();
         Frames(1);
         input.ReleaseMouse();
         Frames(1);
-        return true;
     }
     // A property of a registered view model by class and property name.
     template <typename T>

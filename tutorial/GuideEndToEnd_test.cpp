@@ -42,11 +42,7 @@ class GuideEndToEnd : public ::testing::Test {
     void TearDown() override { Platform::Analytics::ResetForTests(); }
 
     // The guide list as the login proxy receives it.
-    void GuideList(std::initializer_list<int> series) {
-        Login::LoginMsgProxy proxy;
-        proxy.OnTurialListReceived(
-            Net::MsgNode::CreateFromRsp(msg::RSP_SYNC_GUIDE, TestRun::GuideListBody(series)));
-    }
+    static void GuideList(std::initializer_list<int> series) { TestRun::DeliverGuideList(series); }
     void GuideSync(int type, std::initializer_list<int> series) {
         f.Answer(msg::RSP_SYNC_ADD_GUIDE, TestRun::GuideSyncBody(type, series));
     }

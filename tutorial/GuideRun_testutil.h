@@ -14,6 +14,7 @@
 #include "platform/log/Log.h"
 #include "protocol/Messages.h"
 #include "shell/GameRoot.h"
+#include "shell/login/LoginMsgProxy.h"
 #include "testing/ScriptedGameServer.h"
 #include "tutorial/TutorialSystem.h"
 
@@ -24,6 +25,13 @@ inline msg::CSRspBody GuideListBody(std::initializer_list<int> series) {
     msg::CSRspBody body;
     for (int s : series) body.mutable_rspguidelist()->add_openlist(s);
     return body;
+}
+// The guide list handed to the login proxy's handler as its packet would be (the fixtures' login
+// state is the harness's, which has no login proxy).
+inline void DeliverGuideList(std::initializer_list<int> series) {
+    Login::LoginMsgProxy proxy;
+    proxy.OnTurialListReceived(
+        Net::MsgNode::CreateFromRsp(msg::RSP_SYNC_GUIDE, GuideListBody(series)));
 }
 // A guide sync (RSP_SYNC_ADD_GUIDE): type 0 closes the series, 1 opens them.
 inline msg::CSRspBody GuideSyncBody(int type, std::initializer_list<int> series) {

@@ -1,0 +1,306 @@
+// A new player's whole guided run, headless, in one script: the real lobby (the lobby fixture's
+// login and home state), the real battle state, scene, battle screen and step players, through
+// the real connector against the scripted server playing the two-round first battle, with the
+// shipped tables. Checkpoints, in order: the guide list over the wire opens both series; the
+// login event's action before home; the home series points at the battle button and a tap
+// through the event system chains into the match; in the battle each raising step holds while
+// its action plays; the game start's bubbles show then hide after their seconds; the drawn card
+// gets the guide hand; the empty round end is vetoed; the card dragged into zone 0 chains the
+// guide's request and the round end goes out; the award screen is skipped into the home state;
+// the way-back home event switches the home screen's groups; a guide sync closes a series; a new
+// login's tutorial fires alone; analytics and the log.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/logic/BattlePorts.h"
+#include "battle/logic/data/BattleDataManager.h"
+#include "battle/logic/net/BattleMsgProxy.h"
+#include "battle/presentation/BattleMainScene.h"
+#include "battle/presentation/BattleSystems.h"
+#include "battle/presentation/PresentationPorts.h"
+#include "battle/presentation/results/BattleResultScreens.h"
+#include "data/tables/ConfigLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/helpers/SceneObjectExtension.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "shell/login/LoginMsgProxy.h"
+#include "shell/ui/kit/DefWidgets.h"
+#include "testing/LobbyBattleSetup.h"
+#include "testing/LobbyFixture.h"
+#include "testing/match/FirstBattleScript.h"
+#include "tutorial/GuideRun_testutil.h"
+#include "tutorial/TutorialInstall.h"
+
+namespace Tutorial {
+namespace {
+
+using Battle::Data::BattleDataManager;
+using Battle::Presentation::BattleMainScene;
+using Battle::Presentation::BattleModelSource;
+using E = Config::TutorialTriggerConfig::EEventType;
+using State = Battle::Data::BattleGameData::State;
+
+constexpr double kDt = 0.05;
+
+class GuideWholeRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Platform::Analytics::ResetForTests();
+        Platform::Analytics::Start("guide-test", "key", "secret", "test", "");
+        Testing::InstallBattleForLobby();
+        InstallTutorial();
+        f.server.SetAnswerHeartbeat(true);  // the run outlasts the heartbeat time-out
+        ASSERT_TRUE(f.Login());
+        f.data->mainPlayer().playerId = script.ownId;
+        f.h.root->isRunGuide = true;
+        ASSERT_TRUE(Testing::LoadBattleContent(f));
+        Testing::ServeMatch(script, f.server);
+        f.log.Clear();  // from here on, the guide's run
+    }
+    void TearDown() override {
+        f.server.SetAnswerHeartbeat(false);  // no late packets while the process ends
+        Battle::Presentation::PresentationPorts::Reset();
+        Battle::BattlePorts::Reset();
+        Config::ConfigLoader::Unload();
+        Platform::Analytics::ResetForTests();
+    }
+
+    static void GuideList(std::initializer_list<int> series) { TestRun::DeliverGuideList(series); }
+    TutorialSystem* tutorial() { return TestRun::CurrentTutorial(f.h.root); }
+    size_t Opened(E type) {
+        const auto* nodes = tutorial() ? tutorial()->triggerSystem().NodesOf(type) : nullptr;
+        return nodes ? nodes->size() : 0;
+    }
+    static bool GuideIdle() { return Game::GameRoot::IsTutorialIdle(); }
+    std::vector<int> GuideActionIds() { return TestRun::GuideActionIds(f.server); }
+    bool Pump(const std::function<bool()>& done, int seconds = 20) {
+        return ::Testing::PumpUntil([&] { f.h.Tick(kDt); }, done,
+                                    std::chrono::milliseconds(seconds * 1000));
+    }
+    // Frames of kDt until `done` holds (at most `frames`); -1 when it never did.
+    int FramesUntil(const std::function<bool()>& done, int frames = 200) {
+        for (int i = 0; i <= frames; ++i) {
+            if (done()) return i;
+            f.h.Tick(kDt);
+        }
+        return -1;
+    }
+
+    static BattleDataManager* data() { return BattleModelSource::dataRoot(); }
+    static bool BattleIdle() {
+        auto* proxy = BattleModelSource::proxy();
+        BattleDataManager* d = data();
+        return proxy && d && proxy->heldCount() == 0 && d->commandManager->commandQueue.empty() &&
+               !d->commandManager->isBusy;
+    }
+    static bool RoundOpen(int32_t round) {
+        BattleDataManager* d = data();
+        return d && d->gameData->round == round && d->gameData->currentState == State::ROUNDING &&
+               BattleIdle() && GuideIdle();
+    }
+    // A node of the live battle screen by name.
+    static Platform::GameObject* Screen(const char* name) {
+        BattleMainScene* scene = BattleMainScene::Current();
+        if (!scene || !scene->mainUI) return nullptr;
+        Platform::Transform* t =
+            Platform::SceneObjectExtension::FindChildDeep(scene->mainUI->transform(), name);
+        return t ? t->gameObject() : nullptr;
+    }
+    // The shown result panel of the battle, none before it shows.
+    static Battle::Presentation::BattleResultUI* ResultPanel() {
+        Platform::Engine* engine = Platform::Engine::TryCurrent();
+        for (Platform::Scene* scene :
+             engine ? engine->sceneManager().SearchOrder() : std::vector<Platform::Scene*>{})
+            for (Platform::GameObject* root :
+                 scene ? scene->GetRootGameObjects() : std::vector<Platform::GameObject*>{})
+                if (auto* panel =
+                        root->GetComponentInChildren<Battle::Presentation::BattleResultUI>())
+                    return panel;
+        return nullptr;
+    }
+    static bool ScreenShown(const char* name) {
+        Platform::GameObject* go = Screen(name);
+        return go && go->activeSelf();
+    }
+    // The card picked up from the hand and let go over the zone, as the board's input takes it.
+    void Drop(int32_t guid, int zone) {
+        const uint64_t card = data()->FindRoleDataByInstanceId(guid);
+        ASSERT_NE(card, 0u);
+        ASSERT_TRUE(data()->inputData->TrySetCurrentHandle(card));
+        EXPECT_EQ(data()->inputData->TryMoveToTargetZone(zone, true), 1);
+    }
+    size_t RoundEnds() { return f.server.requestCount(msg::REQ_PLAYER_ROUND_END); }
+
+    Testing::Match::MatchScript script = Testing::Match::FirstBattleMatch();
+    Testing::LobbyFixture f;
+};
+
+TEST_F(GuideWholeRun, ANewPlayersFirstLoginBattleAndWayHome) {
+    // ---- login: the guide list opens both series --------------------------------------------
+    // (The fixture's login state is the harness's, so the list goes to the login proxy's handler
+    // as the packet would.)
+    GuideList({101, 102});
+    ASSERT_NE(tutorial(), nullptr);
+    EXPECT_TRUE(tutorial()->triggerSystem().subscribed());
+    EXPECT_EQ(Opened(E::BATTLE_START), 1u);         // the first battle's series
+    EXPECT_EQ(Opened(E::USER_LOGIN_COMPLETE), 1u);  // the login-and-home series
+
+    // The login event's action (and its half-second chain) runs before the home state.
+    TestRun::QueueLoginComplete();
+    f.Frames(2);
+    EXPECT_FALSE(GuideIdle());
+    ASSERT_TRUE(f.h.TickUntil([] { return GuideIdle(); }, 100, kDt));
+    ASSERT_TRUE(f.Settle());
+    EXPECT_EQ(GuideActionIds(), (std::vector<int>{9000}));
+    EXPECT_EQ(f.h.root->currentStateType(), Game::StateType::LOGIN);
+    EXPECT_EQ(Opened(E::PLAYER_LEVEL_CHANGED), 1u);  // opened by id by the chained action
+
+    // ---- home: the series points at the battle button; a tap chains into the match ----------
+    ASSERT_TRUE(f.EnterHome());
+    ASSERT_TRUE(
+        f.h.TickUntil([&] { return !f.Shown("HomeCanvas/HomeMainUI/ShopGroup"); }, 20, kDt));
+    EXPECT_FALSE(f.Shown("HomeCanvas/HomeMainUI/TaskGroup"));
+    EXPECT_FALSE(f.Shown("HomeCanvas/HomeMainUI/MailGroup"));
+    EXPECT_TRUE(f.Shown("HomeCanvas/HomeMainUI/MatchBtn"));
+    Platform::GameObject* battleButton = f.Find("HomeCanvas/HomeMainUI/MatchBtn");
+    ASSERT_NE(battleButton, nullptr);
+    EXPECT_NE(battleButton->GetComponent<Framework::UI::DefButton>(), nullptr);
+    f.Frames(10);
+    EXPECT_FALSE(GuideIdle());  // waiting for the tap
+    ASSERT_TRUE(f.Click("HomeCanvas/HomeMainUI/MatchBtn"));
+    ASSERT_TRUE(Pump([&] {
+        return f.h.root->currentStateType() == Game::StateType::BATTLE && data() != nullptr;
+    }));
+    EXPECT_EQ(f.server.requestCount(msg::REQ_MATCH), 1u);
+    EXPECT_EQ(Opened(E::ENTER_HOME_STATE), 0u);  // the chain closed the home trigger
+
+    // ---- game start: the two bubbles hold the raising step for their seconds ----------------
+    ASSERT_TRUE(Pump([&] { return ScreenShown("obj_chat_player"); }));
+    EXPECT_FALSE(ScreenShown("Escape"));  // the loading hid the escape and snap buttons
+    EXPECT_FALSE(ScreenShown("Snap"));
+    const int shown = FramesUntil([&] {
+        EXPECT_LT(data()->gameData->round, 1) << "a message was taken while the step held";
+        return !ScreenShown("obj_chat_player");
+    });
+    EXPECT_GE(shown, 28);
+    EXPECT_LE(shown, 32);
+    const int gap = FramesUntil([&] { return ScreenShown("obj_chat_player_enemy"); }, 40);
+    EXPECT_GE(gap, 8);
+    EXPECT_LE(gap, 12);
+    const int answered = FramesUntil([&] {
+        EXPECT_LT(data()->gameData->round, 1) << "a message was taken while the step held";
+        return !ScreenShown("obj_chat_player_enemy");
+    });
+    EXPECT_GE(answered, 18);
+    EXPECT_LE(answered, 22);
+
+    // ---- round 1: the drawn card gets the guide hand moving to zone 0 -----------------------
+    ASSERT_TRUE(Pump([&] { return RoundOpen(1); }));
+    f.Frames(2);
+    EXPECT_TRUE(ScreenShown("obj_guide_hand"));
+    const auto& guideHand = tutorial()->actionSystem().contextData().cmwzGuideContext;
+    ASSERT_NE(guideHand, nullptr);
+    ASSERT_NE(guideHand->runner->currentTween(), nullptr);
+    EXPECT_EQ(guideHand->runner->currentTween()->loops(), -1);
+
+    // Round end with nothing staged: the mode-1 check fires and the request is vetoed.
+    data()->ApplyRoundEnd();
+    ASSERT_TRUE(Pump([&] { return f.log.Contains("run action BATTLE_PLAYER_CHAT 32008"); }));
+    ASSERT_TRUE(Pump([&] { return BattleIdle() && GuideIdle(); }));
+    f.Frames(10);
+    ASSERT_TRUE(f.Settle());
+    EXPECT_EQ(RoundEnds(), 0u);
+    EXPECT_EQ(data()->gameData->currentState, State::ROUNDING);
+
+    // The card dragged into zone 0: the placed-card step holds while the hand is hidden and, half
+    // a second later, the guide's request goes out; then the round end goes out.
+    Drop(101, 0);
+    ASSERT_TRUE(Pump([&] { return !ScreenShown("obj_guide_hand"); }));
+    EXPECT_EQ(guideHand->runner->currentTween(), nullptr);
+    EXPECT_FALSE(GuideIdle());                    // the half-second chain plays
+    EXPECT_TRUE(data()->commandManager->isBusy);  // and the step is held
+    EXPECT_EQ(GuideActionIds(), (std::vector<int>{9000}));
+    ASSERT_TRUE(Pump([&] { return GuideActionIds().size() == 2; }));
+    EXPECT_EQ(GuideActionIds(), (std::vector<int>{9000, 9001}));
+    ASSERT_TRUE(Pump([&] { return BattleIdle() && GuideIdle(); }));
+    data()->ApplyRoundEnd();
+    ASSERT_TRUE(Pump([&] { return RoundEnds() == 1u; }));
+
+    // ---- round 2: nothing of the guide; the second card and the round end -------------------
+    ASSERT_TRUE(Pump([&] { return RoundOpen(2); }));
+    f.Frames(2);
+    Drop(102, 1);
+    ASSERT_TRUE(Pump([&] { return BattleIdle() && GuideIdle(); }));
+    data()->ApplyRoundEnd();
+    ASSERT_TRUE(Pump([&] { return RoundEnds() == 2u; }));
+
+    // ---- the result: the award screen is skipped, the leave tap goes straight home ----------
+    ASSERT_TRUE(Pump([&] {
+        return data() && data()->gameData->isReceiveAward > 0 && BattleIdle() && GuideIdle();
+    }));
+    EXPECT_FALSE(data()->isShowAwardUI);
+    EXPECT_EQ(Opened(E::ENTER_HOME_STATE), 1u);  // the way-back trigger, opened by id
+    // The result panel: a tap on it shows the leave window; the leave tap goes home.
+    ASSERT_TRUE(Pump([&] { return ResultPanel() != nullptr; }));
+    f.TapAt(glm::vec2(
+        Platform::Camera::main()->WorldToScreenPoint(ResultPanel()->transform()->position())));
+    ASSERT_TRUE(Pump([&] { return Screen("Leave") && Screen("Leave")->activeInHierarchy(); }));
+    // (The battle screen's canvas has its own camera: the leave button's click, as its tap.)
+    auto* leave = Screen("Leave")->GetComponent<Platform::Button>();
+    ASSERT_NE(leave, nullptr);
+    leave->onClick.Invoke();
+    ASSERT_TRUE(Pump([&] {
+        return f.h.root->currentStateType() == Game::StateType::HOME &&
+               f.h.root->pendingStateChanges() == 0;
+    }));
+    EXPECT_EQ(UI::UIRoot::FindWindow("Battle.BattleOverUI"), nullptr);
+
+    // The way-back home event: the home screen's groups are switched back on.
+    ASSERT_TRUE(
+        Pump([&] { return f.log.Contains("run action SET_HOME_MAIN 32026") && GuideIdle(); }));
+    f.Frames(5);
+    EXPECT_TRUE(f.Shown("HomeCanvas/HomeMainUI/ShopGroup"));
+    EXPECT_TRUE(f.Shown("HomeCanvas/HomeMainUI/TaskGroup"));
+    EXPECT_TRUE(f.Shown("HomeCanvas/HomeMainUI/MailGroup"));
+
+    // ---- the guide sync closes the login series: its event then fires nothing ----------------
+    f.Answer(msg::RSP_SYNC_ADD_GUIDE, TestRun::GuideSyncBody(0, {102}));
+    EXPECT_EQ(Opened(E::USER_LOGIN_COMPLETE), 0u);
+    TestRun::QueueLoginComplete();
+    f.Frames(10);
+    EXPECT_TRUE(GuideIdle());
+    ASSERT_TRUE(f.Settle());
+    EXPECT_EQ(GuideActionIds(), (std::vector<int>{9000, 9001}));
+
+    // ---- logout and a new login: the dropped tutorial hears nothing, the new one fires alone --
+    f.h.root->ClearTutorialSystem();  // what the restart into the login state does
+    TestRun::QueueLoginComplete();
+    f.Frames(5);
+    EXPECT_TRUE(GuideIdle());
+    GuideList({102});
+    TestRun::QueueLoginComplete();
+    f.Frames(2);
+    ASSERT_TRUE(f.h.TickUntil([] { return GuideIdle(); }, 100, kDt));
+    ASSERT_TRUE(f.Settle());
+    EXPECT_EQ(GuideActionIds(), (std::vector<int>{9000, 9001, 9000}));
+
+    // ---- analytics and the log ---------------------------------------------------------------
+    EXPECT_EQ(TestRun::GuideSequences(),
+              (std::vector<std::string>{"32020", "32023", "32002", "32003", "32009", "32014",
+                                        "32026", "32020"}));
+    for (const char* line : {"run event ", "run trigger ", "run action ", "OpenTrigger ",
+                             "Check Click Object ", "打点数据: "})
+        EXPECT_TRUE(f.log.Contains(line)) << line;
+    // Besides them only the battle's own error-level lines on this content: art the content
+    // lacks, a text key the language table lacks, and the ready request's trace.
+    TestRun::ExpectOnlyProgressErrors(
+        f.log,
+        {"Content: cannot load \"WarZoneInfoPic/", "Content: cannot load \"Atalas/KingBattle/",
+         "多语言表找不到对应的内容,key:UI_BattleMain_", "req room ready withReconnectEnable"});
+}
+
+}  // namespace
+}  // namespace Tutorial
