@@ -213,6 +213,28 @@ TEST_F(ResultScreensTest, BarsFillOncePerGainedLevelOrRankThenMoveToTheNewProgre
     }
 }
 
+TEST_F(ResultScreensTest, ReopeningRestartsTheBarsWithoutTheFormerRunWritingOn) {
+    auto home = Home();
+    home->oldLv = 1;
+    home->lv = 3;
+    home->oldExpProgress = 0.5f;
+    home->expProgress = 0.5f;
+    auto model = Model();
+    model->InitData();
+    Frames(10);  // half way through the first of three passes
+    home->oldLv = home->lv = 3;
+    home->oldExpProgress = 0.1f;
+    home->expProgress = 0.3f;
+    model->InitData();
+    std::vector<int32_t> levels;
+    auto token = model->AddPropertyWatcher("ViewLv", [&] { levels.push_back(model->ViewLv()); });
+    Frames(70);
+    EXPECT_TRUE(levels.empty());  // the former run's level steps write nothing
+    EXPECT_EQ(model->ViewLv(), 3);
+    EXPECT_FLOAT_EQ(model->ViewExpProgress(), 0.3f);
+    model->RemoveHandler(token);
+}
+
 TEST_F(ResultScreensTest, ScreenStartShowsTheOldValuesAndTheCurrentRankNames) {
     auto home = Home();
     home->oldExp = 10;
