@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/logic/data/BattleDataManager.h"
+#include "battle/presentation/BattleMainScene.h"
 #include "battle/presentation/BattleScenePorts.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/BattleWorldPorts.h"
@@ -26,6 +27,8 @@
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"
 #include "platform/log/Log.h"
+#include "platform/physics/PhysicsRaycaster.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/graphics/Text.h"
 #include "protocol/Messages.h"
@@ -35,6 +38,7 @@
 #include "shell/states/StateParameters.h"
 #include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/PopupUIManager.h"
+#include "testing/battle/BattleBoard.h"
 
 namespace Battle::Presentation {
 namespace {
@@ -434,6 +438,32 @@ TEST_F(ResultScreensTest, BackgroundStayOfAtLeastTimeRestartReturnsToLogin) {
         }
         (void)catcher;
         Platform::DestroyImmediate(go);
+    }
+}
+
+// ---- the result panel in the battle scene
+// ---------------------------------------------------------
+
+TEST(ResultPanelInScene, ATapAnywhereOnTheShownPanelReachesItsTapHandler) {
+    Battle::Testing::BattleBoard board({CLIENT_CONTENT_DIR, {}, false});
+    ASSERT_TRUE(board.Load());
+    board.Tick();
+    BattleMainScene* scene = board.scene();
+    ASSERT_NE(scene, nullptr);
+    scene->ShowResult(State::GAME_WIN, false);
+    board.Tick();
+    Platform::Camera* camera = Platform::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    auto* raycaster = camera->GetComponent<Platform::PhysicsRaycaster>();
+    ASSERT_NE(raycaster, nullptr);
+    for (const glm::vec2 point : {glm::vec2(540, 960), glm::vec2(100, 1800), glm::vec2(980, 150)}) {
+        Platform::PointerEventData tap(nullptr);
+        tap.position = point;
+        std::vector<Platform::RaycastResult> hits;
+        raycaster->Raycast(tap, hits);
+        ASSERT_FALSE(hits.empty()) << point.x << "," << point.y;
+        EXPECT_NE(hits.front().gameObject->GetComponent<BattleResultUI>(), nullptr)
+            << hits.front().gameObject->name();
     }
 }
 
