@@ -3,6 +3,7 @@
 #include "battle/presentation/BattleMainScene.h"
 #include "battle/presentation/BattlePerformerHelper.h"
 #include "battle/presentation/BattleSceneContext.h"
+#include "battle/presentation/playback/PlaybackPorts.h"
 #include "battle/presentation/results/BattleResultScreens.h"
 #include "battle/presentation/views/CardAnimation.h"
 #include "battle/presentation/views/InfoParameters.h"
@@ -69,7 +70,7 @@ void InstallBattleScene() {
     LinkBattleSceneRegistrations();
     // Only the do-nothing defaults are installed: the scene answers in their place.
     if (typeid(PresentationPorts::Get()) == typeid(IPresentationPorts))
-        PresentationPorts::Install(std::make_shared<BattleScenePorts>());
+        PresentationPorts::Install(MakeBattlePorts());
 }
 
 }  // namespace Battle::Presentation

@@ -21,8 +21,8 @@ class BattleScenePorts : public IPresentationPorts {
 };
 
 // Keeps the battle scene's component registrations linked (the scene file and the card, card-back
-// and clip templates are made through them) and installs BattleScenePorts when no presentation
-// ports are installed yet.
+// and clip templates are made through them) and installs the battle ports (MakeBattlePorts) when no
+// presentation ports are installed yet.
 void InstallBattleScene();
 // Only the registrations (tools and tests that install their own ports).
 void LinkBattleSceneRegistrations();
