@@ -179,10 +179,30 @@ TEST_F(CardBagScreenTest, TheWindowOpensFromItsTemplateOnTheCardTab) {
     EXPECT_TRUE(panel->MCardToggle->isOn());
     EXPECT_TRUE(bag->CardListActive());
     ASSERT_TRUE(client.WaitForRequests(msg::REQ_GET_DECKS, 1));
+    msg::CSRspBody owned;
+    msg::PlrCard* card = owned.mutable_rspcards()->add_cards();
+    card->set_id(1041);
+    card->set_count(1);
+    client.Answer(msg::RSP_SYNC_CARDS, owned);
+    bag->ItemFromS2CItem();
     AnswerDecks({{1, {104}}});
     EXPECT_TRUE(bag->DeckIsRefresh);
     auto* view = dynamic_cast<CardBagView*>(panel->viewController());
     ASSERT_NE(view, nullptr);
+    client.Frames(2);
+    EXPECT_TRUE(client.Shown("#Lobby.CardBagUI/Body/DeckList/Item1"));
+    EXPECT_EQ(client.Text("#Lobby.CardBagUI/Body/DeckList/Item1/Name"), "d1");
+    // The opened deck's cells show their cards.
+    view->OnDeckListBtn_Click(0, {});
+    client.Frames(12);
+    ASSERT_TRUE(client.Shown("#Lobby.CardBagUI/Body/LibraryList/Item1"));
+    auto* cell = Testing::LobbyFixture::Find("#Lobby.CardBagUI/Body/LibraryList/Item1")
+                     ->GetComponent<CreatUICard>();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->CardID(), 1041);
+    EXPECT_NE(cell->CardPre(), nullptr);
+    view->OnBackBtn_Click({});  // from the deck: saved, back to the list
+    EXPECT_FALSE(bag->IsOpenDeckDetail());
     view->OnBackBtn_Click({});  // from the deck list: the window closes
     client.Frames(12);
     EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
