@@ -13,7 +13,9 @@
 #include "lobby/shop/PackShopTestTables.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputDevice.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/events/EventSystem.h"
+#include "platform/ui/events/GraphicRaycaster.h"
 #include "platform/ui/events/PointerEventData.h"
 #include "platform/ui/graphics/Image.h"
 #include "shell/ui/panels/DoTweenMode.h"
@@ -45,10 +47,15 @@ class PackScreen : public ::testing::Test {
         tables = std::make_unique<Tables>();
         model = Framework::Core::ViewModelManager::Instance().GetViewModel<CardPackOpenModel>();
         if (auto* events = Platform::EventSystem::current()) events->pixelDragThreshold = 1;
-        // The strip across the lower screen, its cells 200 px apart from x 100, y 200.
+        // The strip across the lower screen, its cells 200 px apart from x 100, y 200, on a canvas
+        // of its own drawn above every window (a popup opened meanwhile takes no pointer from it).
         strip = Platform::GameObject::CreateUI("Strip");
         strip->transform()->SetParent(UI::UIRoot::root()->transform(), false);
         Place(strip, {0, 0}, {1080, 600});
+        auto* canvas = strip->AddComponent<Platform::Canvas>();
+        canvas->SetOverrideSorting(true);
+        canvas->SetSortingOrder(1000);
+        strip->AddComponent<Platform::GraphicRaycaster>();
         spy = strip->AddComponent<StripSpy>();
     }
     void TearDown() override {
