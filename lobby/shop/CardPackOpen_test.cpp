@@ -14,6 +14,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/InputDevice.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/controls/Toggle.h"
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/events/GraphicRaycaster.h"
 #include "platform/ui/events/PointerEventData.h"
@@ -323,6 +324,16 @@ TEST_F(PackScreen, TheWindowBindsItsStripAndHidesTheLobbyPanelWhileOpen) {
     model->SetCardBoxBeginDrag(Tables::kBasicPack);
     EXPECT_TRUE(::Testing::LobbyFixture::Shown("#Lobby.CardPackOpenUI/DragArea/DragImage"));
     EXPECT_EQ(::Testing::LobbyFixture::Text(content + "Item1/Count"), "3");
+    // The mode toggles reach the controller with their index; the window opened in single mode.
+    EXPECT_EQ(model->CardOpenCount, 1);
+    auto* five = ::Testing::LobbyFixture::Find("#Lobby.CardPackOpenUI/Modes/ToggleFive");
+    ASSERT_NE(five, nullptr);
+    five->GetComponent<Platform::Toggle>()->SetIsOn(true);
+    EXPECT_EQ(model->CardOpenCount, 5);
+    ::Testing::LobbyFixture::Find("#Lobby.CardPackOpenUI/Modes/ToggleSingle")
+        ->GetComponent<Platform::Toggle>()
+        ->SetIsOn(true);
+    EXPECT_EQ(model->CardOpenCount, 1);
     HomeManager* home = HomeState::instance()->homeManager();
     ASSERT_NE(home, nullptr);
     EXPECT_FALSE(home->HomeMainUI->activeSelf());
