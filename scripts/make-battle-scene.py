@@ -63,7 +63,7 @@ def card(name, art):
                  children=[node("digit", components=[sprite(None, 3)])])])
     return node(name, layer=DEFAULT, components=[
         {"type": "Battle.CardPreview"}, {"type": "Battle.EntityUserData"},
-        {"type": "Battle.CardAnimation"},
+        {"type": "Battle.CardAnimation"}, {"type": "Battle.CardInput"},
         {"type": "Platform.BoxCollider", "size": [1.4, 1.9, 0.1]},
         {"type": "Platform.SortingGroup", "sortingOrder": 10}], children=[
         node("art", components=[sprite(art, 0)]),
@@ -252,14 +252,19 @@ def scene():
         main, {"type": "Battle.SpriteNumberRes", "$id": 2, "numberRes": DIGITS}], children=[
         node("Terrain", [0, -2, 3], scale=[6.5, 6.5, 1], components=[sprite("Art/Battle/board.png", -100)]),
         node("Zones", children=zones),
+        # The hand area's collider sits behind the hand cards, so a press on a card reaches the
+        # card (the drop's box cast from the card still finds the area).
         node("HandArea", [0, -10, 0], **{"$id": 10}, layer=HAND_AREA, components=[
-            {"type": "Platform.BoxCollider", "size": [12.0, 2.4, 0.2]},
+            {"type": "Platform.BoxCollider", "size": [12.0, 2.4, 0.2], "center": [0, 0, 0.5]},
             {"type": "Battle.ArcSquareArea", "heightScale": 0.5, "radianScale": 1,
              "initPosPercent": 0.5, "squareWidth": 1.5, "orginOffset": 8, "lerpTime": 0.15}]),
         node("CardRoot", **{"$id": 12}),
         node("EffectRoot", **{"$id": 13}),
         node("ResultPanel", [0, 1.5, -1], **{"$id": 11}, active=False,
-             components=[{"type": "Platform.SortingGroup", "sortingOrder": 100}], children=results),
+             components=[{"type": "Platform.SortingGroup", "sortingOrder": 100},
+                         # A tap anywhere on the shown panel leads on to the leave window.
+                         {"type": "Platform.BoxCollider", "size": [12.0, 20.0, 0.2]},
+                         {"type": "Battle.BattleResultUI"}], children=results),
         node("SelfPlayerPoint", [0, -7.5, 0], **{"$id": 14}),
         node("EnemyPlayerPoint", [0, 9.5, 0], **{"$id": 15}),
         node("HudAnchors", children=hud_nodes),

@@ -79,7 +79,7 @@ glm::vec3 BattlePerformerHelper::GetCardComputePosition(const CardPreview& previ
     return zone->GetTargetPosition(card->playerOwner == 0 ? PosIndex::DOWN : PosIndex::UP, slot);
 }
 
-void BattlePerformerHelper::SetCardPower(CardPreview& view, const Config::CardConfig* config,
+void BattlePerformerHelper::SetCardPower(CardPreviewSprite& view, const Config::CardConfig* config,
                                          int power) {
     view.SetPower(power);
     BattleMainScene* scene = BattleSceneContext::mainScene();
@@ -91,7 +91,7 @@ void BattlePerformerHelper::SetCardPower(CardPreview& view, const Config::CardCo
     view.SetPowerColor(c);
 }
 
-void BattlePerformerHelper::SetCardCost(CardPreview& view, const Config::CardConfig* config,
+void BattlePerformerHelper::SetCardCost(CardPreviewSprite& view, const Config::CardConfig* config,
                                         int cost) {
     view.SetCost(cost);
     BattleMainScene* scene = BattleSceneContext::mainScene();

@@ -26,6 +26,7 @@ namespace Battle::Presentation {
 class BattleCardRoleSystem;
 class BattleMainScene;
 class CardPreview;
+class CardPreviewSprite;
 
 class BattlePerformerHelper {
   public:
@@ -33,8 +34,10 @@ class BattlePerformerHelper {
     static CardPreview* GetCardPreview(uint64_t handle);
     static glm::vec3 GetCardWarZoneCenterPosition(const CardPreview& preview);
     static glm::vec3 GetCardComputePosition(const CardPreview& preview);
-    static void SetCardPower(CardPreview& cardPreview, const Config::CardConfig* config, int power);
-    static void SetCardCost(CardPreview& cardPreview, const Config::CardConfig* config, int cost);
+    static void SetCardPower(CardPreviewSprite& cardPreview, const Config::CardConfig* config,
+                             int power);
+    static void SetCardCost(CardPreviewSprite& cardPreview, const Config::CardConfig* config,
+                            int cost);
     static void SetWarZoneDestroyState(int index);
     static void ComputeCardDataPositionForSkillOrBuff(CardPreview& cardPreview);
     static Platform::Transform* GetCardPreviewAttach(CardPreview& cardPreview);

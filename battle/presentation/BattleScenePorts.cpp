@@ -3,9 +3,15 @@
 #include "battle/presentation/BattleMainScene.h"
 #include "battle/presentation/BattlePerformerHelper.h"
 #include "battle/presentation/BattleSceneContext.h"
+#include "battle/presentation/playback/PlaybackPorts.h"
+#include "battle/presentation/results/BattleResultScreens.h"
 #include "battle/presentation/views/CardAnimation.h"
+#include "battle/presentation/views/InfoParameters.h"
 #include "battle/presentation/views/ViewRegistrations.h"
 #include "platform/core/NamedLayers.h"
+#include "shell/framework/ClassRegistry.h"
+#include "shell/ui/windows/FixedUIManager.h"
+#include "shell/ui/windows/SingleModeUIManager.h"
 
 #include <typeinfo>
 
@@ -40,9 +46,23 @@ void BattleScenePorts::ClearAnimations() {
     if (auto* collection = CardAnimationCollection::s_instance.get()) collection->Clear();
 }
 
+void BattleScenePorts::LeaveBattleWindows() {
+    if (UI::FixedUIManager* fixed = UI::FixedUIManager::Instance()) {
+        const auto& registry = Framework::Core::ClassRegistry::Global();
+        for (const char* window : {KingInfoBase::kBattleKingInfoUI, CardInfoUI::kBattleCardInfoUI,
+                                   BattleOverUI::kWindowName}) {
+            const auto* type = registry.Find(window);
+            if (fixed->IsRegistered(type)) fixed->ClearCurrentShow(type);
+        }
+    }
+    if (UI::SingleModeUIManager* single = UI::SingleModeUIManager::Instance())
+        single->ClearCurrentShow();
+}
+
 void LinkBattleSceneRegistrations() {
     LinkViewRegistrations();
     detail::LinkSceneRegistrations();
+    LinkResultRegistrations();  // the result panel's tap handler
     Platform::NamedLayers::Ensure();
 }
 
@@ -50,7 +70,7 @@ void InstallBattleScene() {
     LinkBattleSceneRegistrations();
     // Only the do-nothing defaults are installed: the scene answers in their place.
     if (typeid(PresentationPorts::Get()) == typeid(IPresentationPorts))
-        PresentationPorts::Install(std::make_shared<BattleScenePorts>());
+        PresentationPorts::Install(MakeBattlePorts());
 }
 
 }  // namespace Battle::Presentation

@@ -14,11 +14,15 @@ class BattleScenePorts : public IPresentationPorts {
     void InitTemplateData() override;
     void PreHeatAnimations(int copies) override;
     void ClearAnimations() override;
+    // The battle's fixed windows that are registered (king and card information, and the
+    // battle-over screen, which the home state's clean-up does not reach) are left, and the
+    // single-mode window is cleared.
+    void LeaveBattleWindows() override;
 };
 
 // Keeps the battle scene's component registrations linked (the scene file and the card, card-back
-// and clip templates are made through them) and installs BattleScenePorts when no presentation
-// ports are installed yet.
+// and clip templates are made through them) and installs the battle ports (MakeBattlePorts) when no
+// presentation ports are installed yet.
 void InstallBattleScene();
 // Only the registrations (tools and tests that install their own ports).
 void LinkBattleSceneRegistrations();

@@ -1,6 +1,8 @@
 #include "battle/presentation/BattleWorldPorts.h"
 
 #include "battle/presentation/BattleSystems.h"
+#include "battle/presentation/results/BattleResultScreens.h"
+#include "containers/GLog.h"
 #include "shell/framework/ClassRegistry.h"
 #include "shell/ui/windows/PopupUIManager.h"
 
@@ -45,7 +47,34 @@ void BattleWorldPorts::CloseMatchWait() {
         popups->CloseType(kMatchWaitWindow);
 }
 
+bool BattleWorldPorts::IsBattleLoadingShown() {
+    const UI::PopupUIManager* popups = UI::PopupUIManager::Instance();
+    const auto* type = Framework::Core::ClassRegistry::Global().Find(BattleLoadingUI::kWindowName);
+    return !popups || !type || popups->IsShow(type) || !popups->IsRegistered(type);
+}
+
+void BattleWorldPorts::ShowBattleLoading() {
+    if (UI::PopupUIManager* popups = UI::PopupUIManager::Instance())
+        popups->Show(BattleLoadingUI::kWindowName);
+}
+
+void BattleWorldPorts::CloseBattleLoading() {
+    if (UI::PopupUIManager* popups = UI::PopupUIManager::Instance())
+        popups->CloseType(BattleLoadingUI::kWindowName);
+}
+
+void BattleWorldPorts::GameAwardFromSer(const msg::GameAward& award) {
+    try {
+        Framework::Core::ViewModelManager::Instance()
+            .GetViewModel<BattleOverModel>()
+            ->GameAwardFromSer(award);
+    } catch (const std::exception& e) {
+        Qk::GLog::LogError(std::string("battle: the award is not shown: ") + e.what());
+    }
+}
+
 void InstallBattlePresentation() {
+    LinkResultRegistrations();
     BattlePorts::Install(std::make_shared<BattleWorldPorts>());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The battle model's upward calls that the battle world answers: the presentation's start-up and
-// shut-down, the reveal phase's time control and the face-down cards about to be destroyed. The
+// shut-down, the reveal phase's time control, the face-down cards about to be destroyed, the
+// loading popup and the award. The
 // composition root installs them; calls the world does not answer keep their do-nothing defaults.
 #include <memory>
 
@@ -20,6 +21,13 @@ class BattleWorldPorts : public IBattlePorts {
     // The lobby's match-wait popup, by its window name (the battle does not include the lobby).
     bool IsMatchWaitShown() override;
     void CloseMatchWait() override;
+    // The battle's loading popup; without a popup manager, or once its template failed to load
+    // (the request dropped), it counts as shown so that the battle entry goes on.
+    void ShowBattleLoading() override;
+    bool IsBattleLoadingShown() override;
+    void CloseBattleLoading() override;
+    // The award goes to the battle-over screen's model.
+    void GameAwardFromSer(const msg::GameAward& award) override;
     BattlePerformerManager* performerManager() const { return performer_.get(); }
 
   private:

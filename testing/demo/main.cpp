@@ -4,12 +4,13 @@
 // --seconds N.
 //
 //   demo_server [--port N] [--port-file F] [--http-port N] [--http-port-file F] [--seconds N]
-//               [--content-folder DIR]
+//               [--content-folder DIR] [--match]
 //
 // --port / --http-port choose the ports (default: free ones); --port-file / --http-port-file
 // write the chosen port (one line) to a file once the server listens, for scripts.
 // --content-folder publishes the catalogue and bundles of DIR (the bundle build step's output,
 // build/release/content-server) in place of the empty catalogue.
+// --match also serves a six-round match (DemoMatch.h) to the home screen's Battle button.
 #include <signal.h>
 
 #include <cerrno>
@@ -23,6 +24,7 @@
 #include <string>
 
 #include "testing/ScriptedGameServer.h"
+#include "testing/demo/DemoMatch.h"
 #include "testing/demo/DemoSession.h"
 #include "testing/demo/NoticeServer.h"
 
@@ -37,6 +39,7 @@ struct Options {
     std::string httpPortFile;
     std::string contentFolder;
     std::optional<long> seconds;
+    bool match = false;
 };
 
 bool ParseNumber(const char* text, long min, long max, long& out) {
@@ -51,6 +54,10 @@ bool ParseNumber(const char* text, long min, long max, long& out) {
 bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--match") {
+            o.match = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const char* value = argv[++i];
         long n = 0;
@@ -99,7 +106,8 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: demo_server [--port N] [--port-file F] [--http-port N] "
-                     "[--http-port-file F] [--seconds N (1-%ld)] [--content-folder DIR]\n",
+                     "[--http-port-file F] [--seconds N (1-%ld)] [--content-folder DIR] "
+                     "[--match]\n",
                      kMaxSeconds);
         return 2;
     }
@@ -118,6 +126,10 @@ int main(int argc, char** argv) {
     try {
         Testing::ScriptedGameServer game(options.port);
         Testing::Demo::InstallDemoSession(game, {}, Print);
+        if (options.match) {
+            Testing::Demo::InstallDemoMatch(game, {}, Print);
+            Print("demo server: the home screen's Battle button starts a six-round match");
+        }
         Testing::Demo::NoticeServer notice(Testing::Demo::Notice{}, options.httpPort, Print,
                                            options.contentFolder);
         Print("demo server listening on 127.0.0.1:" + std::to_string(game.port()));

@@ -1,5 +1,9 @@
 #include "testing/match/MatchScript.h"
 
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace Testing::Match {
@@ -62,8 +66,10 @@ ServerReply RoundStart(int32_t energy, int32_t maxPush, int64_t roundTime, int32
     round->set_energy(energy);
     round->set_maxpushcount(maxPush);
     round->set_roundtime(roundTime);
-    round->mutable_showwarzone()->set_warzoneguid(shownZoneIndex);
-    round->mutable_showwarzone()->set_warzoneid(shownZoneId);
+    if (shownZoneIndex >= 0) {  // a round without a reveal carries no zone
+        round->mutable_showwarzone()->set_warzoneguid(shownZoneIndex);
+        round->mutable_showwarzone()->set_warzoneid(shownZoneId);
+    }
     return Of(msg::RSP_ROUND_START, body);
 }
 
@@ -183,6 +189,216 @@ ServerReply Award(int32_t exp, int32_t score) {
     return Of(msg::RSP_GAME_OVER_AWARD, body);
 }
 
+ServerReply PowerChange(int32_t skillGuid, int32_t cardGuid, int32_t power) {
+    msg::CSRspBody body;
+    msg::TargetInfo* t =
+        Effect(body.mutable_rspsynccmd(), msg::SKILL_EXECUTE, skillGuid)->add_target();
+    t->set_targettype(msg::CARD);
+    t->set_guid(cardGuid);
+    t->mutable_card()->set_bitmap(1 << msg::POWER);
+    t->mutable_card()->set_power(power);
+    return Of(msg::RSP_SYNC_CMD, body);
+}
+
+ServerReply ZoneCostRange(int32_t skillGuid, const std::string& player, int32_t zone, int32_t low,
+                          int32_t high) {
+    msg::CSRspBody body;
+    msg::TargetInfo* t =
+        Effect(body.mutable_rspsynccmd(), msg::SKILL_EXECUTE, skillGuid)->add_target();
+    t->set_targettype(msg::GRID);
+    t->set_guid(zone);
+    t->set_playerid(player);
+    t->mutable_grid()->set_bitmap(1 << msg::PUSH_COST);
+    t->mutable_grid()->add_pushcost(low);
+    t->mutable_grid()->add_pushcost(high);
+    return Of(msg::RSP_SYNC_CMD, body);
+}
+
+ServerReply HandBack(int32_t skillGuid, const std::string& player, int32_t cardGuid) {
+    msg::CSRspBody body;
+    msg::CmdHandCards* m = Effect(body.mutable_rspcmdhandcards(), msg::SKILL_EXECUTE, skillGuid);
+    m->set_playerid(player);
+    m->set_status(msg::BACK);
+    msg::HandCard* c = m->add_cards();
+    c->set_guid(cardGuid);
+    c->set_result(true);
+    return Of(msg::RSP_SYNC_HAND_CARDS, body);
+}
+
+ServerReply RemoveCards(int32_t skillGuid, const std::string& player, std::vector<int32_t> guids) {
+    msg::CSRspBody body;
+    msg::CmdRemoveCards* m = Effect(body.mutable_rspremovecards(), msg::SKILL_EXECUTE, skillGuid);
+    m->set_playerid(player);
+    for (int32_t g : guids) m->add_removeguid(g);
+    return Of(msg::RSP_SYNC_REMOVE_CARDS, body);
+}
+
+ServerReply DiscardToDeck(int32_t skillGuid, const std::string& player, const CardSpec& card) {
+    msg::CSRspBody body;
+    msg::CmdDiscardCards* m =
+        Effect(body.mutable_rspcmddiscardcards(), msg::SKILL_EXECUTE, skillGuid);
+    m->set_playerid(player);
+    Face(m->add_cards(), card)->set_plrid(player);
+    return Of(msg::RSP_SYNC_DISCARD_CARDS, body);
+}
+
+ServerReply MoveToOtherSide(int32_t skillGuid, const std::string& player,
+                            std::vector<int32_t> guids) {
+    msg::CSRspBody body;
+    msg::CmdMoveCards* m = Effect(body.mutable_rspcmdmovecards(), msg::SKILL_EXECUTE, skillGuid);
+    m->set_playerid(player);
+    for (int32_t g : guids) m->add_cards(g);
+    return Of(msg::RSP_SYNC_MOVE_CARDS, body);
+}
+
+ServerReply StealSkill(int32_t skillGuid, const std::string& player, int32_t sourceGuid,
+                       int32_t skillId) {
+    msg::CSRspBody body;
+    msg::CmdStealSkill* m = Effect(body.mutable_rspcmdstealskill(), msg::SKILL_EXECUTE, skillGuid);
+    m->set_playerid(player);
+    msg::StealSkill* st = m->add_skills();
+    st->set_source(sourceGuid);
+    st->set_skillid(skillId);
+    return Of(msg::RSP_SYNC_STEAL_SKILL, body);
+}
+
+ServerReply ReplaceCard(int32_t skillGuid, const std::string& player, int32_t cardGuid,
+                        const CardSpec& with) {
+    msg::CSRspBody body;
+    msg::CmdReplaceCard* m =
+        Effect(body.mutable_rspcmdreplacecard(), msg::SKILL_EXECUTE, skillGuid);
+    m->set_playerid(player);
+    msg::ReplaceCard* r = m->add_cards();
+    r->set_replaceguid(cardGuid);
+    r->set_cardid(with.id);
+    r->set_power(with.power);
+    r->set_cost(with.cost);
+    return Of(msg::RSP_SYNC_REPLACE_CARD, body);
+}
+
+ServerReply SkillInvalid(int32_t skillGuid, const std::string& player, std::vector<int32_t> guids) {
+    msg::CSRspBody body;
+    msg::CmdSkillInvalid* m =
+        Effect(body.mutable_rspcmdskillinvalid(), msg::SKILL_EXECUTE, skillGuid);
+    m->set_playerid(player);
+    for (int32_t g : guids) m->add_cardguid(g);
+    return Of(msg::RSP_SKILL_INVALID, body);
+}
+
+ServerReply BackToDeck(int32_t skillGuid, const std::string& player, std::vector<int32_t> guids) {
+    msg::CSRspBody body;
+    msg::CmdBackDeck* m = Effect(body.mutable_rspcmdbackdeck(), msg::SKILL_EXECUTE, skillGuid);
+    m->set_playerid(player);
+    for (int32_t g : guids) m->add_cardguid(g);
+    return Of(msg::RSP_BACK_DECK, body);
+}
+
+ServerReply NewCardBackToDeck(int32_t skillGuid, const std::string& player, const CardSpec& card) {
+    msg::CSRspBody body;
+    msg::CmdNewCardBackDeck* m =
+        Effect(body.mutable_rspcmdnewcardbackdeck(), msg::SKILL_EXECUTE, skillGuid);
+    m->set_playerid(player);
+    Face(m->add_cards(), card)->set_result(true);
+    return Of(msg::RSP_NEW_CARD_BACK_DECK, body);
+}
+
+ServerReply MoveToAssignedZones(int32_t skillGuid, const std::string& player,
+                                std::vector<std::pair<int32_t, int32_t>> cardZones) {
+    msg::CSRspBody body;
+    msg::CmdMoveAssignCards* m =
+        Effect(body.mutable_rspcmdmoveassigncards(), msg::SKILL_EXECUTE, skillGuid);
+    m->set_playerid(player);
+    for (auto [card, zone] : cardZones) {
+        msg::AssignMove* a = m->add_cards();
+        a->set_cardguid(card);
+        a->set_warguid(zone);
+    }
+    return Of(msg::RSP_MOVE_ASSIGN_CARDS, body);
+}
+
+ServerReply ExchangeZones(int32_t skillGuid, std::vector<int32_t> order) {
+    msg::CSRspBody body;
+    msg::CmdExchangeWarZone* m =
+        Effect(body.mutable_rspcmdexchangewarzone(), msg::SKILL_EXECUTE, skillGuid);
+    for (int32_t z : order) m->add_warzones(z);
+    return Of(msg::RSP_EXCHANGE_WARZONE, body);
+}
+
+ServerReply DestroyZone(int32_t skillGuid, int32_t zone) {
+    msg::CSRspBody body;
+    Effect(body.mutable_rspcmddestroywarzone(), msg::SKILL_EXECUTE, skillGuid)->add_warzones(zone);
+    return Of(msg::RSP_DESTROY_WARZONE, body);
+}
+
+ServerReply ExchangeCard(int32_t skillGuid, const std::string& player, int32_t backGuid,
+                         const CardSpec& card, int32_t zone) {
+    msg::CSRspBody body;
+    msg::CmdExchangeCard* m =
+        Effect(body.mutable_rspcmdexchangecard(), msg::SKILL_EXECUTE, skillGuid);
+    m->set_playerid(player);
+    msg::ExchangeCard* e = m->add_cards();
+    e->set_backcardguid(backGuid);
+    Face(e->mutable_pushcard(), card)->set_warzoneguid(zone);
+    return Of(msg::RSP_EXCHANGE_CARD, body);
+}
+
+ServerReply SnapNow(int32_t snap) {
+    msg::CSRspBody body;
+    body.mutable_rspdoublesnap()->set_snap(snap);
+    return Of(msg::RSP_SYNC_SNAP_SCORE, body);
+}
+
+ServerReply SnapNextRound(int32_t snap) {
+    msg::CSRspBody body;
+    body.mutable_rspdoublesnap()->set_snap(snap);
+    return Of(msg::RSP_SYNC_NEXT_SNAP_SCORE, body);
+}
+
+ServerReply PlayerSnapped() {
+    return Of(msg::RSP_SYNC_PLAYER_SNAP, {});
+}
+
+ServerReply LoginAccepted(const std::string& playerId) {
+    msg::CSRspBody body;
+    body.mutable_loginresp()->set_playerid(playerId);
+    return Of(msg::RSP_LOGIN, body);
+}
+
+ServerReply MatchFound(const std::string& roomId, int32_t mapId,
+                       const std::vector<PlayerSpec>& players, bool isReconnect) {
+    msg::CSRspBody body;
+    msg::SCRspMatchSuccess* m = body.mutable_rspmatchsuccess();
+    m->set_roomid(roomId);
+    m->set_mapid(mapId);
+    m->set_isreconnect(isReconnect);
+    for (const PlayerSpec& p : players) {
+        m->add_king(p.kingId);
+        for (const CardSpec& c : p.deck) m->add_cardids(c.id);
+    }
+    return Of(msg::RSP_MATCH_SUCCESS, body);
+}
+
+ServerReply NoMatchToResume() {
+    return Of(msg::RSP_RE_CONNECT_STATE, {});
+}
+
+ServerReply CardsOfTheMatch(std::vector<int32_t> guids) {
+    msg::CSRspBody body;
+    for (int32_t g : guids) body.mutable_rspgamecardall()->add_cards(g);
+    return Of(msg::RSP_SYNC_GAME_CARD_ALL, body);
+}
+
+ServerReply HeldRoundEnd(int32_t round, const std::vector<msg::BltCommand>& cmds) {
+    msg::CSRspBody body;
+    body.mutable_rsproundend()->set_round(round);
+    for (const msg::BltCommand& c : cmds) *body.mutable_rsproundend()->add_cmds() = c;
+    return Of(msg::RSP_SYNC_ROUND_END, body);
+}
+
+ServerReply ReconnectFinished() {
+    return Of(msg::RSP_RECONNECT_FINISH, {});
+}
+
 }  // namespace Wire
 
 // ---- the script ---------------------------------------------------------------------------------
@@ -222,26 +438,52 @@ CardSpec MatchScript::Card(int32_t guid) const {
     return {};
 }
 
+namespace {
+// The server's answer once round `round` has ended: its resolution and the next opening.
+std::vector<ServerReply> AfterRound(const MatchScript& script, int32_t round) {
+    const auto& rounds = script.rounds;
+    if (round < 1 || size_t(round) > rounds.size()) return {};
+    std::vector<ServerReply> out = rounds[size_t(round) - 1].resolution;
+    const std::vector<ServerReply>& next =
+        size_t(round) < rounds.size() ? rounds[size_t(round)].opening : script.ending;
+    out.insert(out.end(), next.begin(), next.end());
+    return out;
+}
+}  // namespace
+
 void MatchScript::Install(ScriptedGameServer& server) const {
     // The server thread answers from its own copy.
     auto script = std::make_shared<const MatchScript>(*this);
-    server.OnRequest(msg::REQ_READY, [script](const ReceivedRequest&) {
+    const Reconnection& rc = script->reconnection;
+    // Whether the next ready request is the one of a client coming back into the match.
+    auto joining = std::make_shared<std::atomic<bool>>(rc.round > 0 && rc.coldJoin);
+    auto dropped = std::make_shared<std::atomic<bool>>(false);
+    server.OnRequest(msg::REQ_READY, [script, joining](const ReceivedRequest&) {
+        if (joining->exchange(false)) {
+            std::vector<ServerReply> out = script->reconnection.atReady;
+            const auto after = AfterRound(*script, script->reconnection.round);
+            out.insert(out.end(), after.begin(), after.end());
+            return out;
+        }
         std::vector<ServerReply> out = script->start;
         if (!script->rounds.empty())
             out.insert(out.end(), script->rounds[0].opening.begin(),
                        script->rounds[0].opening.end());
         return out;
     });
-    server.OnRequest(msg::REQ_PLAYER_ROUND_END, [script](const ReceivedRequest& req) {
-        const int32_t round = req.body.reqroundend().round();
-        const auto& rounds = script->rounds;
-        if (round < 1 || size_t(round) > rounds.size()) return std::vector<ServerReply>{};
-        std::vector<ServerReply> out = rounds[size_t(round) - 1].resolution;
-        const std::vector<ServerReply>& next =
-            size_t(round) < rounds.size() ? rounds[size_t(round)].opening : script->ending;
-        out.insert(out.end(), next.begin(), next.end());
-        return out;
-    });
+    ScriptedGameServer* at = &server;  // the server outlives its responders
+    server.OnRequest(
+        msg::REQ_PLAYER_ROUND_END, [script, joining, dropped, at](const ReceivedRequest& req) {
+            const int32_t round = req.body.reqroundend().round();
+            const Reconnection& r = script->reconnection;
+            if (r.round > 0 && !r.coldJoin && round == r.round && !dropped->exchange(true)) {
+                joining->store(true);
+                at->DropConnection();
+                return std::vector<ServerReply>{};
+            }
+            return AfterRound(*script, round);
+        });
+    if (rc.round > 0) server.OnRequest(msg::REQ_LOGIN, rc.relogin);
 }
 
 std::vector<std::vector<uint8_t>> MatchScript::ExpectedPackets() const {
@@ -250,11 +492,19 @@ std::vector<std::vector<uint8_t>> MatchScript::ExpectedPackets() const {
     ready.mutable_reqroomready()->set_roomid(roomId);
     out.push_back(RequestBytes(msg::REQ_READY, ready));
     out.push_back(RequestBytes(msg::REQ_INSIDE_GM_LIST, {}));
+    const int32_t back = reconnection.round;
     for (const Round& r : rounds) {
+        if (back > 0 && reconnection.coldJoin && r.model.round <= back) continue;
+        for (const Move& m : r.moves)
+            if (m.kind == Move::Kind::SNAP) out.push_back(RequestBytes(msg::REQ_DOUBLE_SNAP, {}));
         msg::CSReqBody end;
         end.mutable_reqroundend()->set_round(r.model.round);
         for (const msg::BltCommand& c : r.cmds) *end.mutable_reqroundend()->add_cmds() = c;
         out.push_back(RequestBytes(msg::REQ_PLAYER_ROUND_END, end));
+        if (back > 0 && !reconnection.coldJoin && r.model.round == back) {
+            out.push_back(out[0]);  // the battle entered again: ready and GM list once more
+            out.push_back(out[1]);
+        }
     }
     return out;
 }
@@ -270,13 +520,26 @@ std::vector<uint8_t> RequestBytes(msg::CSMsgID id, const msg::CSReqBody& body) {
 std::vector<std::vector<uint8_t>> ClientPackets(const ScriptedGameServer& server) {
     std::vector<std::vector<uint8_t>> out;
     for (const ReceivedRequest& r : server.requests())
-        if (r.id() != msg::REQ_HEART) out.push_back(r.bytes);
+        if (r.id() > msg::CS_BATTLE_START && r.id() < msg::CS_BATTLE_START + 100)
+            out.push_back(r.bytes);
     return out;
 }
 
-// ---- the sample match ---------------------------------------------------------------------------
+std::string ExpectedTextPath(const std::string& name) {
+    return std::string(MATCH_EXPECTED_DIR) + "/" + name + ".txt";
+}
 
-namespace {
+std::string StoredText(const std::string& name, const std::string& actual) {
+    const std::string path = ExpectedTextPath(name);
+    if (const char* update = std::getenv("MATCH_UPDATE_EXPECTED"); update && *update == '1') {
+        std::ofstream(path, std::ios::binary) << actual;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing " + name + ">";
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// ---- the sample match ---------------------------------------------------------------------------
 
 msg::BltCommand Command(int32_t guid, int32_t zone) {
     msg::BltCommand c;
@@ -284,8 +547,6 @@ msg::BltCommand Command(int32_t guid, int32_t zone) {
     c.set_warzoneidx(zone);
     return c;
 }
-
-}  // namespace
 
 MatchScript ThreeRoundMatch() {
     using namespace Wire;

@@ -77,6 +77,49 @@ namespace Wire {
                                      const std::string& otherId, std::vector<int32_t> other);
 [[nodiscard]] ServerReply GameOver(msg::BATTLE_RESULT result);
 [[nodiscard]] ServerReply Award(int32_t exp, int32_t score);
+
+// The remaining effect kinds, each one execution of the skill `skillGuid` (section 1).
+[[nodiscard]] ServerReply PowerChange(int32_t skillGuid, int32_t cardGuid, int32_t power);
+// The player's forbidden costs in `zone`, both ends included.
+[[nodiscard]] ServerReply ZoneCostRange(int32_t skillGuid, const std::string& player, int32_t zone,
+                                        int32_t low, int32_t high);
+[[nodiscard]] ServerReply HandBack(int32_t skillGuid, const std::string& player, int32_t cardGuid);
+[[nodiscard]] ServerReply RemoveCards(int32_t skillGuid, const std::string& player,
+                                      std::vector<int32_t> guids);
+[[nodiscard]] ServerReply DiscardToDeck(int32_t skillGuid, const std::string& player,
+                                        const CardSpec& card);
+[[nodiscard]] ServerReply MoveToOtherSide(int32_t skillGuid, const std::string& player,
+                                          std::vector<int32_t> guids);
+[[nodiscard]] ServerReply StealSkill(int32_t skillGuid, const std::string& player,
+                                     int32_t sourceGuid, int32_t skillId);
+[[nodiscard]] ServerReply ReplaceCard(int32_t skillGuid, const std::string& player,
+                                      int32_t cardGuid, const CardSpec& with);
+[[nodiscard]] ServerReply SkillInvalid(int32_t skillGuid, const std::string& player,
+                                       std::vector<int32_t> guids);
+[[nodiscard]] ServerReply BackToDeck(int32_t skillGuid, const std::string& player,
+                                     std::vector<int32_t> guids);
+[[nodiscard]] ServerReply NewCardBackToDeck(int32_t skillGuid, const std::string& player,
+                                            const CardSpec& card);
+[[nodiscard]] ServerReply MoveToAssignedZones(int32_t skillGuid, const std::string& player,
+                                              std::vector<std::pair<int32_t, int32_t>> cardZones);
+[[nodiscard]] ServerReply ExchangeZones(int32_t skillGuid, std::vector<int32_t> order);
+[[nodiscard]] ServerReply DestroyZone(int32_t skillGuid, int32_t zone);
+// The face-down card `backGuid` leaves for `card`, pushed into the card's zone.
+[[nodiscard]] ServerReply ExchangeCard(int32_t skillGuid, const std::string& player,
+                                       int32_t backGuid, const CardSpec& card, int32_t zone);
+// Snap values: the value now (RSP_SYNC_SNAP_SCORE), from the next round on, and a player's snap.
+[[nodiscard]] ServerReply SnapNow(int32_t snap);
+[[nodiscard]] ServerReply SnapNextRound(int32_t snap);
+[[nodiscard]] ServerReply PlayerSnapped();
+
+// The way into a running match (login answer, match push, snapshot).
+[[nodiscard]] ServerReply LoginAccepted(const std::string& playerId);
+[[nodiscard]] ServerReply MatchFound(const std::string& roomId, int32_t mapId,
+                                     const std::vector<PlayerSpec>& players, bool isReconnect);
+[[nodiscard]] ServerReply NoMatchToResume();
+[[nodiscard]] ServerReply CardsOfTheMatch(std::vector<int32_t> guids);
+[[nodiscard]] ServerReply HeldRoundEnd(int32_t round, const std::vector<msg::BltCommand>& cmds);
+[[nodiscard]] ServerReply ReconnectFinished();
 }  // namespace Wire
 
 // ---- the script ---------------------------------------------------------------------------------
@@ -88,6 +131,7 @@ struct Move {
         USE_KING,   // aim the own king at `zone`
         END_TURN,   // press the end-turn button (queues the round-end step)
         TIMER,      // let the round's time run out (the round timer sends the round end)
+        SNAP,       // press the snap button (REQ_DOUBLE_SNAP)
     };
     Kind kind = Kind::PLAY_CARD;
     int32_t guid = 0;  // the card (PLAY_CARD)
@@ -103,6 +147,7 @@ struct Move {
     static Move King(int32_t zone) { return {Kind::USE_KING, 0, zone}; }
     static Move EndTurn() { return {Kind::END_TURN}; }
     static Move Timer() { return {Kind::TIMER}; }
+    static Move Snap() { return {Kind::SNAP}; }
 };
 
 // What the model must show when the round-end request leaves (guids; zones by index).
@@ -127,9 +172,25 @@ struct Round {
     std::vector<msg::BltCommand> cmds;    // the round end's commands, in order
     ModelAtRoundEnd model;                // when the round-end request leaves
     std::vector<ServerReply> resolution;  // the server's answer to the round end
+    // Checked against a stored text (testing/match/expected/<file>.txt) in place of `model`.
+    std::string expectedFile;
+};
+
+// The server drops the connection once the round end of `round` has arrived (before its
+// resolution). The client's re-login is answered with `relogin` (the login answer and the match
+// push); its next ready request with `atReady` (the snapshot messages), followed by the round's
+// resolution and the next round's opening.
+struct Reconnection {
+    int32_t round = 0;  // 0: the connection stays
+    // The client is not in the match at all: it logs in while the match runs in `round` (its
+    // round end held by the server); its first ready request is answered with `atReady`.
+    bool coldJoin = false;
+    std::vector<ServerReply> relogin;
+    std::vector<ServerReply> atReady;
 };
 
 struct MatchScript {
+    std::string name;  // prefixes the stored expected texts ("<name>.<round's file>.txt")
     std::string roomId;
     int32_t mapId = 0;
     std::vector<PlayerSpec> players;  // in the game start's order; `ownId` names the own one
@@ -141,6 +202,8 @@ struct MatchScript {
     ModelAtRoundEnd atGameOver;  // the board after the last round's resolution
     int32_t awardExp = 0;
     int32_t awardScore = 0;
+    Reconnection reconnection;
+    std::string expectedAtGameOver;  // a stored text in place of `atGameOver` when set
 
     [[nodiscard]] const PlayerSpec& Player(const std::string& id) const;
     // Every card guid of every deck, mapped to its spec (none: a zero spec).
@@ -148,16 +211,27 @@ struct MatchScript {
 
     // Answers REQ_READY and REQ_PLAYER_ROUND_END as described atop this file. A round end for a
     // round the script does not have is answered with nothing.
+    // With a reconnection the server drops the connection and answers the re-login and the second
+    // ready request as `reconnection` says.
     void Install(ScriptedGameServer& server) const;
-    // The client's packets of the match, heartbeats aside, in order, as the reference encoding
-    // gives them: the ready request, the GM list request, one round end per round.
+    // The client's battle packets, in order, as the reference encoding gives them: the ready
+    // request, the GM list request, per round its snaps and its round end; with a reconnection,
+    // the second ready and GM list requests after the dropped round's end.
     [[nodiscard]] std::vector<std::vector<uint8_t>> ExpectedPackets() const;
 };
 
+// One command of a round end: a card (or the king, by its guid) into a zone.
+[[nodiscard]] msg::BltCommand Command(int32_t guid, int32_t zone);
 // The bytes of a client packet as the schema library encodes it ([H][CSHead][CSReqBody]).
 [[nodiscard]] std::vector<uint8_t> RequestBytes(msg::CSMsgID id, const msg::CSReqBody& body);
-// What the client sent, heartbeats aside, each packet's bytes as they arrived.
+// What the client sent of the battle's requests (1001 to 1099; lobby requests, logins and
+// heartbeats aside), each packet's bytes as they arrived.
 [[nodiscard]] std::vector<std::vector<uint8_t>> ClientPackets(const ScriptedGameServer& server);
+// Where the stored expected texts are (the source folder's expected/).
+[[nodiscard]] std::string ExpectedTextPath(const std::string& name);
+// The stored text, or "<missing name>"; with MATCH_UPDATE_EXPECTED=1 in the environment `actual`
+// is written there first (to record a reviewed change).
+[[nodiscard]] std::string StoredText(const std::string& name, const std::string& actual);
 
 // ---- the sample match ---------------------------------------------------------------------------
 
@@ -172,5 +246,14 @@ struct MatchScript {
 //  3. One draw, one card, the end-turn button pressed twice (the second press finds the round
 //     over and sends nothing). Game over (a win) and the award.
 [[nodiscard]] MatchScript ThreeRoundMatch();
+
+// Six rounds on the client's own content tables (cards, kings 201 and 202, zones 301 to 303,
+// skills 5001 to 5008, buff 6001, map 1): draws, a card too dear, a drop refused by a zone's cost
+// range and one by the first-card rule, the king, a snap, the round timer, every effect message
+// kind at least once, zone powers and the snap values, then a win and the award. With
+// `reconnect` the server drops the connection after the round end of round 3 and the client
+// comes back into the running match (snapshot, held round end, reconnect finish).
+// `ownId` is the own player's id (the login answer's PlayerId).
+[[nodiscard]] MatchScript SixRoundMatch(bool reconnect = false, const std::string& ownId = "me");
 
 }  // namespace Testing::Match

@@ -235,6 +235,16 @@ TEST_F(HandlerTest, AwardOnlyWhenReceivedWithoutError) {
     EXPECT_EQ(ports->log, (Testing::Log{"award:40"}));
 }
 
+TEST_F(HandlerTest, FailedAwardIsLoggedAndLetsTheLeaveButtonGoHome) {
+    Platform::LogCapture log;
+    msg::CSRspBody body;
+    body.set_errcode(msg::RESULT(1));
+    proxy.OnGameOverAward(Rsp(msg::RSP_GAME_OVER_AWARD, body));
+    EXPECT_TRUE(data.gameData->isAwardFailed);
+    EXPECT_EQ(data.gameData->isReceiveAward, 0);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1u);
+}
+
 TEST_F(HandlerTest, SmallHandlers) {
     msg::CSRspBody body;
     for (int32_t g : {5, 6}) body.mutable_rspremovenotopencard()->add_cardguid(g);

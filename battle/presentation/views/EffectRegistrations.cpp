@@ -3,10 +3,16 @@
 // settings. Linked through LinkEffectRegistrations (called by the views' own link function).
 #include "battle/presentation/views/EffectRegistrations.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include "battle/presentation/views/CameraEffects.h"
 #include "battle/presentation/views/RTQuadSystem.h"
 #include "battle/presentation/views/ShaderDrivers.h"
 #include "battle/presentation/views/SmallComponents.h"
+
+#include "containers/GLog.h"
 #include "platform/animation/SkeletonAnimation.h"
 #include "shell/framework/ClassRegistry.h"
 #include "shell/ui/templates/FieldTypes.h"
@@ -77,13 +83,47 @@ CLIENT_CLASS(DissolveEffectCtrl, "Battle.DissolveEffectCtrl", void) {
 
 // ---- small components -------------------------------------------------------------------------
 
+namespace {
+std::string SkeletonAnimationsText(const Platform::SkeletonAnimation& s) {
+    std::string out;
+    if (const auto& data = s.skeletonData())
+        for (const auto& a : data->animations())
+            out += (out.empty() ? "" : ";") + a.name + ":" + std::to_string(a.duration);
+    return out;
+}
+// A malformed entry (no name, or a length that is not a number) is skipped with a warning.
+void SetSkeletonAnimationsText(Platform::SkeletonAnimation& s, std::string text) {
+    auto data = std::make_shared<Platform::SkeletonData>();
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find(';', start), text.size());
+        const std::string entry = text.substr(start, end - start);
+        start = end + 1;
+        if (entry.empty()) continue;
+        const size_t colon = entry.find(':');
+        char* rest = nullptr;
+        const std::string seconds = colon == std::string::npos ? "" : entry.substr(colon + 1);
+        const float duration = std::strtof(seconds.c_str(), &rest);
+        if (colon == 0 || colon == std::string::npos || seconds.empty() || *rest != '\0') {
+            Qk::GLog::LogWarning("skeleton animation: entry \"" + entry + "\" is not name:seconds");
+            continue;
+        }
+        data->AddAnimation(entry.substr(0, colon), duration);
+    }
+    s.SetSkeletonData(std::move(data));
+}
+}  // namespace
+
 CLIENT_CLASS_NAMED(SkeletonAnimation, Platform::SkeletonAnimation, "Platform.SkeletonAnimation",
                    void) {
     c.Mark(ComponentClass::Of<Platform::SkeletonAnimation>());
     c.Property("timeScale", &Platform::SkeletonAnimation::timeScale);
+    // The skeleton's animations as template data: "name:seconds" entries separated by ';'.
+    c.Property("animations", &SkeletonAnimationsText, &SetSkeletonAnimationsText);
 }
 CLIENT_CLASS(SpineControl, "Battle.SpineControl", void) {
     c.Mark(ComponentClass::Of<SpineControl>());
+    c.Property("SpineAnimation", &SpineControl::SpineAnimation, &SpineControl::SetSpineAnimation);
 }
 CLIENT_CLASS(AutoAttachPopup, "Battle.AutoAttachPopup", void) {
     c.Mark(ComponentClass::Of<AutoAttachPopup>());

@@ -3,6 +3,9 @@
 // name (the popups themselves live with the lobby's windows).
 #include <cstdint>
 
+// CardInfoUI::Parameter and the battle panel's window name.
+#include "battle/presentation/views/CardInfoUI.h"
+
 namespace Config {
 struct KingConfig;
 struct CardConfig;
@@ -17,17 +20,5 @@ struct KingParameter {
 inline constexpr const char* kBattleKingInfoUI = "Battle.BattleKingInfoUI";
 inline constexpr const char* kHomeKingInfoUI = "Home.HomeKingInfoUI";
 }  // namespace KingInfoBase
-
-namespace CardInfoUI {
-// A card as shown: its configuration and its current cost and power.
-struct Parameter {
-    const Config::CardConfig* config = nullptr;
-    int32_t cost = 0;
-    int32_t power = 0;
-    bool isUseConfig = true;
-    int32_t instanceId = 0;
-};
-inline constexpr const char* kBattleCardInfoUI = "Battle.BattleCardInfoUI";
-}  // namespace CardInfoUI
 
 }  // namespace Battle::Presentation

@@ -1,0 +1,235 @@
+// The six-round match on the client's own content tables, and its reconnecting variants.
+#include "testing/match/MatchScript.h"
+
+namespace Testing::Match {
+
+namespace {
+
+// The running match as the server holds it when the round end of round 3 has arrived: what the
+// board shows after round 2's resolution, the own hand before round 3's moves (they come back
+// in the held round end) and every zone revealed.
+ServerReply RoundThreeSnapshot(const MatchScript& m) {
+    const PlayerSpec& own = m.Player(m.ownId);
+    const PlayerSpec& other = m.Player("them");
+    msg::CSRspBody body;
+    msg::Reconnect* r = body.mutable_rspreconnect();
+    r->set_round(3);
+    r->set_snap(1);
+    r->set_residuesnap(1);
+    r->set_snapround(-1);
+    for (const PlayerSpec* p : {&other, &own})
+        for (const CardSpec& c : p->deck) r->add_cardguids(c.guid);
+    auto place = [&](const PlayerSpec& p, int32_t guid, int32_t zone, int32_t power) {
+        const CardSpec& c = p.Card(guid);
+        msg::CardPlace* cp = r->add_cards();
+        cp->set_warzoneidx(zone);
+        cp->set_cardguid(guid);
+        cp->set_cardid(c.id);
+        cp->set_power(power);
+        cp->set_cost(c.cost);
+        cp->set_plrid(p.id);
+    };
+    place(own, 101, 0, 4);  // raised by the opening skill
+    place(other, 201, 0, other.Card(201).power);
+    place(other, 202, 1, other.Card(202).power);
+    place(own, 109, 2, own.Card(109).power);
+    place(other, 204, 2, other.Card(204).power);
+    for (int i = 0; i < 6; ++i) r->add_grids()->set_maxpushnum(4);
+    for (int32_t id : {301, 302, 303}) r->add_warzones()->set_id(id);
+    for (const PlayerSpec* p : {&other, &own}) {
+        auto* entry = r->add_players();
+        entry->set_key(p->id);
+        msg::ReconnPlayer* rp = entry->mutable_value();
+        rp->set_maxpushnum(4);
+        rp->set_roundtime(30);
+        rp->mutable_info()->set_nickname(p->nickname);
+        rp->mutable_info()->set_energy(3);
+        rp->mutable_info()->mutable_king()->set_id(p->kingId);
+        rp->mutable_info()->mutable_king()->set_guid(p->kingGuid);
+        if (p == &own)
+            for (int32_t guid : {102, 104, 105}) {
+                const CardSpec& c = own.Card(guid);
+                msg::Card* hc = rp->add_handcards();
+                hc->set_guid(c.guid);
+                hc->set_cardid(c.id);
+                hc->set_cost(c.cost);
+                hc->set_power(c.power);
+            }
+    }
+    return ServerReply::Of(msg::RSP_SYNC_RECONNECT, body);
+}
+
+}  // namespace
+
+MatchScript SixRoundMatch(bool reconnect, const std::string& ownId) {
+    using namespace Wire;
+    MatchScript m;
+    m.name = "six";
+    m.roomId = "room-six";
+    m.mapId = 1;
+    m.ownId = ownId;
+    // Card table: 1011 (1, 2), 1021 (2, 3), 1031 (5, 8), 1041 (1, 1), 1051 (2, 2), 1061 (4, 5),
+    // 1071 (2, 3), 1081 (3, 3) as (cost, power).
+    PlayerSpec them{"them",
+                    "Them",
+                    202,
+                    71,
+                    {{201, 1021, 2, 3},
+                     {202, 1051, 2, 2},
+                     {203, 1061, 4, 5},
+                     {204, 1041, 1, 1},  // pushed by a skill in round 2
+                     {205, 1071, 2, 3},
+                     {206, 1081, 3, 3},    // replaces 202 in round 4
+                     {207, 1041, 1, 1},    // takes 201's place in zone 0 in round 4
+                     {208, 1011, 1, 2}}};  // a new card shuffled into the deck in round 5
+    PlayerSpec me{ownId,
+                  "Me",
+                  201,
+                  70,
+                  {{101, 1011, 1, 2},
+                   {102, 1031, 5, 8},
+                   {103, 1041, 1, 1},
+                   {104, 1021, 2, 3},
+                   {105, 1051, 2, 2},
+                   {106, 1071, 2, 3},
+                   {107, 1061, 4, 5},
+                   {108, 1081, 3, 3},
+                   {109, 1011, 1, 2}}};  // added to the hand by the opponent's skill
+    m.players = {them, me};
+    const PlayerSpec& own = m.players[1];
+    const PlayerSpec& other = m.players[0];
+    constexpr int64_t kRoundTime = 30, kShortRoundTime = 2;
+
+    m.start = {GameStart(m.players, 3, 1)};
+
+    Round r1;
+    r1.name = "round 1: draws, a play, a card too dear";
+    r1.expectedFile = "r1";
+    r1.opening = {RoundStart(1, 4, kRoundTime, 0, 301), Draw(own.Card(101)), Draw(own.Card(102)),
+                  Draw(own.Card(103))};
+    r1.moves = {Move::Play(101, 0), Move::Refused(102), Move::EndTurn()};
+    r1.cmds = {Command(101, 0)};
+    r1.model.round = 1;
+    r1.resolution = {Place({{&other, 201, 0}, {&own, 101, 0}}),
+                     Reveal(201),
+                     Reveal(101),
+                     SkillOfCard(900, 5002, 201),
+                     AddToHand(900, own.id, own.Card(109)),
+                     SkillOfCard(901, 5001, 101),
+                     PowerChange(901, 101, 4),
+                     SkillOfCard(902, 5004, 201),
+                     ZoneCostRange(902, own.id, 1, 1, 1),
+                     ZonePowers(own.id, {4, 0, 0}, other.id, {3, 0, 0})};
+    m.rounds.push_back(r1);
+
+    Round r2;
+    r2.name = "round 2: a drop refused by the cost range, two cards, the king";
+    r2.expectedFile = "r2";
+    r2.opening = {RoundStart(2, 4, kRoundTime, 1, 302), Draw(own.Card(104))};
+    r2.moves = {Move::Play(103, 1, 2), Move::Play(103, 0), Move::Play(109, 2), Move::King(1),
+                Move::EndTurn()};
+    r2.cmds = {Command(103, 0), Command(109, 2), Command(70, 1)};
+    r2.model.round = 2;
+    r2.resolution = {Place({{&other, 202, 1}, {&own, 103, 0}, {&own, 109, 2}}),
+                     Reveal(202),
+                     Reveal(103),
+                     Reveal(109),
+                     SkillOfCard(903, 5003, 202),
+                     PushToZone(903, other.id, other.Card(204), 2),
+                     Destroy(903, 103),
+                     BuffOfPlayer(950, 6001, own.id),
+                     FirstCardToZone(950, 1),
+                     ZonePowers(own.id, {4, 0, 2}, other.id, {3, 2, 1})};
+    m.rounds.push_back(r2);
+
+    Round r3;
+    r3.name = "round 3: the first-card rule";
+    r3.expectedFile = "r3";
+    r3.opening = {RoundStart(3, 4, kRoundTime, 2, 303), Draw(own.Card(105))};
+    r3.moves = {Move::Play(104, 0, 2), Move::Play(104, 1), Move::EndTurn()};
+    r3.cmds = {Command(104, 1)};
+    r3.model.round = 3;
+    r3.resolution = {StopBuff(950),
+                     Place({{&other, 203, 2}, {&own, 104, 1}}),
+                     Reveal(203),
+                     Reveal(104),
+                     SkillOfCard(904, 5005, 203),
+                     RemoveCards(904, other.id, {204}),
+                     DiscardToDeck(904, own.id, own.Card(102)),
+                     MoveToOtherSide(904, other.id, {203}),
+                     ZonePowers(own.id, {4, 3, 7}, other.id, {3, 2, 0}),
+                     SnapNextRound(2)};
+    m.rounds.push_back(r3);
+
+    Round r4;
+    r4.name = "round 4: a snap, two cards, no reveal";
+    r4.expectedFile = "r4";
+    r4.opening = {SnapNow(2), RoundStart(4, 4, kRoundTime, -1, 0), Draw(own.Card(106))};
+    r4.moves = {Move::Snap(), Move::Play(105, 2), Move::Play(106, 0), Move::EndTurn()};
+    r4.cmds = {Command(105, 2), Command(106, 0)};
+    r4.model.round = 4;
+    r4.resolution = {PlayerSnapped(),
+                     SnapNextRound(4),
+                     Place({{&other, 205, 0}, {&own, 105, 2}, {&own, 106, 0}}),
+                     Reveal(205),
+                     Reveal(105),
+                     Reveal(106),
+                     SkillOfCard(905, 5006, 205),
+                     ReplaceCard(905, other.id, 202, other.Card(206)),
+                     StealSkill(905, other.id, 101, 5001),
+                     SkillInvalid(905, own.id, {101}),
+                     ExchangeCard(905, other.id, 201, other.Card(207), 0),
+                     ZonePowers(own.id, {7, 3, 9}, other.id, {7, 3, 0})};
+    m.rounds.push_back(r4);
+
+    Round r5;
+    r5.name = "round 5: the round timer";
+    r5.expectedFile = "r5";
+    r5.opening = {SnapNow(4), RoundStart(5, 4, kShortRoundTime, -1, 0), Draw(own.Card(107))};
+    r5.moves = {Move::Play(107, 1), Move::Timer()};
+    r5.cmds = {Command(107, 1)};
+    r5.model.round = 5;
+    r5.resolution = {Place({{&own, 107, 1}}),
+                     Reveal(107),
+                     SkillOfCard(906, 5007, 205),
+                     HandBack(906, own.id, 102),
+                     BackToDeck(906, own.id, {106}),
+                     NewCardBackToDeck(906, other.id, other.Card(208)),
+                     MoveToAssignedZones(906, other.id, {{205, 1}}),
+                     ExchangeZones(906, {2, 0, 1}),
+                     DestroyZone(906, 2),
+                     ZonePowers(own.id, {9, 4, 8}, other.id, {0, 3, 6})};
+    m.rounds.push_back(r5);
+
+    Round r6;
+    r6.name = "round 6: the last card and the final snap";
+    r6.expectedFile = "r6";
+    r6.opening = {RoundStart(6, 4, kRoundTime, -1, 0), Draw(own.Card(108))};
+    r6.moves = {Move::Play(108, 0), Move::EndTurn()};
+    r6.cmds = {Command(108, 0)};
+    r6.model.round = 6;
+    r6.resolution = {Place({{&own, 108, 0}}), Reveal(108),
+                     ZonePowers(own.id, {12, 4, 8}, other.id, {0, 3, 6}), SnapNow(8)};
+    m.rounds.push_back(r6);
+
+    m.result = msg::WIN;
+    m.awardExp = 30;
+    m.awardScore = 12;
+    m.ending = {GameOver(m.result), Award(m.awardExp, m.awardScore)};
+    m.expectedAtGameOver = "over";
+
+    if (reconnect) {
+        m.name = "six-reconnect";
+        m.reconnection.round = 3;
+        m.reconnection.relogin = {LoginAccepted(own.id),
+                                  MatchFound(m.roomId, m.mapId, m.players, true)};
+        std::vector<int32_t> guids;
+        for (const PlayerSpec* p : {&other, &own})
+            for (const CardSpec& c : p->deck) guids.push_back(c.guid);
+        m.reconnection.atReady = {CardsOfTheMatch(guids), RoundThreeSnapshot(m),
+                                  HeldRoundEnd(3, r3.cmds), ReconnectFinished()};
+    }
+    return m;
+}
+
+}  // namespace Testing::Match

@@ -1,0 +1,267 @@
+// The six-round match as a new player plays it, from the home screen back to it: the real lobby
+// (the lobby fixture's home state), the real battle state, scene, views, step players and input,
+// through the real connector against the scripted server. Cards are dragged from the hand onto
+// the zones with the pointer through the physics raycaster; at each round end the board (views,
+// zones, hand arc, model) must equal its stored text, and the packets the client sent must equal
+// the script's byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "battle/logic/BattleStateFactory.h"
+#include "battle/logic/data/BattleDataManager.h"
+#include "battle/logic/net/BattleMsgProxy.h"
+#include "battle/presentation/BattleMainScene.h"
+#include "battle/presentation/BattlePerformerManager.h"
+#include "battle/presentation/BattleSceneContext.h"
+#include "battle/presentation/BattleSceneLoader.h"
+#include "battle/presentation/BattleScenePorts.h"
+#include "battle/presentation/BattleSystems.h"
+#include "battle/presentation/BattleWorldPorts.h"
+#include "battle/presentation/views/ArcSquareArea.h"
+#include "battle/presentation/views/CardPreview.h"
+#include "battle/presentation/views/SpriteNumber.h"
+#include "battle/presentation/views/WarZonePreview.h"
+#include "data/tables/ConfigLoader.h"
+#include "lobby/screens/HomeMainUI.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/render2d/TextMesh.h"
+#include "testing/LobbyFixture.h"
+#include "testing/match/MatchScript.h"
+
+namespace Testing::Match {
+namespace {
+
+using Battle::Data::BattleDataManager;
+using Battle::Presentation::BattleMainScene;
+using Battle::Presentation::BattleModelSource;
+using Battle::Presentation::BattleSceneContext;
+using Battle::Presentation::CardPreview;
+using State = Battle::Data::BattleGameData::State;
+
+std::string Digits(const Battle::Presentation::SpriteNumber* n) {
+    if (!n || !n->gameObject()->activeInHierarchy()) return "-";
+    return std::to_string(n->number());
+}
+
+// The board as the player sees it: per card its place, view, shown flag, digits and name; per
+// zone its name, destroyed look and scores; the hand arc's slots.
+std::string BoardText(const BattleDataManager& d) {
+    std::string out;
+    auto* performer = BattleSceneContext::performer();
+    auto view = [&](uint64_t h) -> CardPreview* {
+        const auto* card = d.FindCard(h);
+        if (!card || !card->performerHandle || !performer || !performer->previewCardArray ||
+            !performer->previewCardArray->Exists(card->performerHandle))
+            return nullptr;
+        return CardPreview::FromKey(performer->previewCardArray->Get(card->performerHandle));
+    };
+    auto line = [&](const std::string& where, uint64_t h) {
+        const auto* card = d.FindCard(h);
+        out += where + " " + std::to_string(card ? card->instanceId : 0);
+        CardPreview* v = view(h);
+        if (!v) {
+            out += " no view\n";
+            return;
+        }
+        out += std::string(" shown=") + (v->IsShow() ? "1" : "0") +
+               " grey=" + (v->IsGray() ? "1" : "0") + " cost=" + Digits(v->cost()) +
+               " power=" + Digits(v->power()) + " name=\"" + v->roleName() + "\"\n";
+    };
+    for (uint64_t h : d.handCardData->handAreaCards) line("hand", h);
+    const auto& zones = d.warZoneDataManager->zoneDataArray;
+    for (size_t z = 0; z < zones.size(); ++z)
+        for (int side = 0; side < 2; ++side)
+            for (uint64_t h : zones[z].cardPositionArray[size_t(side)])
+                line("zone " + std::to_string(z) + (side ? " opp" : " own"), h);
+    out += "opponent hand " + std::to_string(d.enemyHandCardData->handAreaCards.size()) + "\n";
+    if (BattleMainScene* s = BattleMainScene::Current()) {
+        for (size_t z = 0; z < s->zonePreviewArray.size(); ++z) {
+            auto* zone = s->zonePreviewArray[z].get();
+            auto* info = zone ? zone->infoTemplate() : nullptr;
+            out += "zone view " + std::to_string(z);
+            if (!info) {
+                out += " no panel\n";
+                continue;
+            }
+            const auto* name = info->uiName.get();
+            out += " name=\"" + (name ? name->text() : std::string("-")) + "\"";
+            out += std::string(" panel=") + (info->gameObject()->activeSelf() ? "1" : "0");
+            out += " own=" + Digits(info->ScoreNumber(false)) +
+                   " opp=" + Digits(info->ScoreNumber(true)) + "\n";
+        }
+        if (auto* hand = s->handArea.get()) {
+            out += "hand arc";
+            for (const auto& slot : hand->slots()) {
+                auto* v =
+                    slot.child ? slot.child->gameObject()->GetComponent<CardPreview>() : nullptr;
+                const auto* rec = v ? d.FindCard(v->logicData()->logicHandle) : nullptr;
+                out += " " + (rec ? std::to_string(rec->instanceId) : std::string("-"));
+            }
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+class WholeMatchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Game::GameRoot::SetStateFactory(Game::StateType::BATTLE, Battle::CreateBattleState);
+        Battle::Presentation::InstallBattlePresentation();
+        Battle::Presentation::InstallBattleScene();
+        fx.server.SetAnswerHeartbeat(true);  // the match outlasts the heartbeat time-out
+        ASSERT_TRUE(fx.Login());
+        fx.data->mainPlayer().playerId = script.ownId;
+        Platform::RoutineHost host;
+        auto tables = host.StartRoutine(Config::ConfigLoader::LoadAllConfigs());
+        auto registered = std::make_shared<bool>(false);
+        auto scene = host.StartRoutine(Battle::Presentation::RegisterBattleSceneFromContent(
+            Battle::Presentation::kBattleSceneAddress, registered));
+        for (int i = 0; i < 200 && !(tables.isDone() && scene.isDone()); ++i) fx.Frames(1);
+        ASSERT_TRUE(*registered);
+        script.Install(fx.server);
+        fx.server.OnRequest(msg::REQ_MATCH,
+                            {Wire::MatchFound(script.roomId, script.mapId, script.players, false)});
+        ASSERT_TRUE(fx.EnterHome());
+    }
+    void TearDown() override {
+        fx.server.SetAnswerHeartbeat(false);  // no late packets while the process ends
+        Battle::Presentation::PresentationPorts::Reset();
+        Battle::BattlePorts::Reset();
+        Config::ConfigLoader::Unload();
+    }
+
+    static BattleDataManager* data() { return BattleModelSource::dataRoot(); }
+    static bool Idle() {
+        auto* proxy = BattleModelSource::proxy();
+        BattleDataManager* d = data();
+        return proxy && d && proxy->heldCount() == 0 && d->commandManager->commandQueue.empty() &&
+               !d->commandManager->isBusy;
+    }
+    bool RoundOpen(int32_t round) {
+        BattleDataManager* d = data();
+        return d && d->gameData->round == round && d->gameData->currentState == State::ROUNDING &&
+               Idle();
+    }
+    CardPreview* ViewOf(int32_t guid) {
+        BattleDataManager* d = data();
+        const uint64_t h = d->FindRoleDataByInstanceId(guid);
+        const auto* card = d->FindCard(h);
+        auto* performer = BattleSceneContext::performer();
+        if (!card || !performer || !performer->previewCardArray->Exists(card->performerHandle))
+            return nullptr;
+        return CardPreview::FromKey(performer->previewCardArray->Get(card->performerHandle));
+    }
+    glm::vec2 Screen(glm::vec3 world) {
+        return glm::vec2(Platform::Camera::main()->WorldToScreenPoint(world));
+    }
+    // Press on the card's view, move to the zone over six frames, release.
+    void Drag(int32_t guid, int zone) {
+        CardPreview* card = ViewOf(guid);
+        ASSERT_NE(card, nullptr) << "card " << guid << " has no view";
+        const glm::vec2 from = Screen(card->transform()->position());
+        const glm::vec2 to =
+            Screen(BattleMainScene::Current()->zone(zone)->transform()->position());
+        Platform::InputDevice& pointer = Platform::InputDevice::Current();
+        pointer.MoveMouse(from);
+        fx.Frames(1);
+        pointer.PressMouse();
+        fx.Frames(1);
+        for (int i = 1; i <= 6; ++i) {
+            pointer.MoveMouse(from + (to - from) * (float(i) / 6.f));
+            fx.Frames(1);
+        }
+        pointer.ReleaseMouse();
+        fx.Frames(1);
+        // The put-back or the move to the slot plays out.
+        ASSERT_TRUE(fx.h.TickUntil([&] { return Idle(); }, 200, 0.05));
+    }
+    void Stage(const Move& move) {
+        BattleDataManager* d = data();
+        switch (move.kind) {
+            case Move::Kind::PLAY_CARD: {
+                SCOPED_TRACE("card " + std::to_string(move.guid));
+                Drag(move.guid, move.zone);
+                const auto* card = d->FindCard(d->FindRoleDataByInstanceId(move.guid));
+                ASSERT_NE(card, nullptr);
+                const bool moved = move.pickedUp && move.dropResult == 1;
+                EXPECT_EQ(card->warZoneIndex, moved ? move.zone : -1);
+                break;
+            }
+            case Move::Kind::USE_KING:
+                EXPECT_TRUE(d->inputData->TryUseKing(0, move.zone));
+                break;
+            case Move::Kind::SNAP:
+                ASSERT_TRUE(BattleModelSource::proxy()->ReqSnap());
+                break;
+            case Move::Kind::TIMER:
+                ASSERT_TRUE(fx.h.PumpUntil(
+                    [&] { return data()->gameData->currentState != State::ROUNDING; }));
+                boards.push_back(BoardText(*data()));
+                break;
+            case Move::Kind::END_TURN: {
+                const size_t before = fx.server.requestCount(msg::REQ_PLAYER_ROUND_END);
+                boards.push_back(BoardText(*d));
+                d->ApplyRoundEnd();  // what the end-turn button does
+                ASSERT_TRUE(fx.h.PumpUntil(
+                    [&] { return fx.server.requestCount(msg::REQ_PLAYER_ROUND_END) > before; }));
+                break;
+            }
+        }
+    }
+
+    MatchScript script = SixRoundMatch();
+    LobbyFixture fx;
+    std::vector<std::string> boards;
+};
+
+TEST_F(WholeMatchTest, FromHomeThroughSixRoundsByPointerToTheAwardAndHomeAgain) {
+    // The Battle button; the match push enters the battle.
+    Platform::GameObject* home = Platform::GameObject::Find("HomeMainUI");
+    ASSERT_NE(home, nullptr);
+    auto* ui = home->GetComponent<Lobby::HomeMainUI>();
+    ASSERT_TRUE(ui && ui->MatchBtn);
+    ui->MatchBtn->onClick.Invoke();
+    ASSERT_TRUE(fx.h.PumpUntil(
+        [&] { return fx.h.root->currentStateType() == Game::StateType::BATTLE && data(); }));
+
+    for (const Round& round : script.rounds) {
+        SCOPED_TRACE(round.name);
+        ASSERT_TRUE(::Testing::PumpUntil([&] { fx.h.Tick(0.05); },
+                                         [&] { return RoundOpen(round.model.round); },
+                                         std::chrono::milliseconds(20000)));
+        fx.Frames(2);
+        for (const Move& move : round.moves) Stage(move);
+        const std::string name = "whole." + round.expectedFile;
+        ASSERT_FALSE(boards.empty());
+        EXPECT_EQ(boards.back(), StoredText(name, boards.back())) << name;
+    }
+    ASSERT_TRUE(::Testing::PumpUntil(
+        [&] { fx.h.Tick(0.05); },
+        [&] { return data() && data()->gameData->isReceiveAward > 0 && Idle(); },
+        std::chrono::milliseconds(20000)));
+    EXPECT_EQ(data()->gameData->currentState, State::GAME_WIN);
+    const std::string over = BoardText(*data());
+    EXPECT_EQ(over, StoredText("whole.over", over));
+
+    // Leaving: the show-end request, then home.
+    BattleModelSource::proxy()->ReqClientPlayCommandComplete();
+    fx.h.root->EnterState(Game::StateType::HOME);
+    ASSERT_TRUE(fx.h.TickUntil([&] {
+        return fx.h.root->currentStateType() == Game::StateType::HOME &&
+               fx.h.root->pendingStateChanges() == 0;
+    }));
+    std::vector<std::vector<uint8_t>> battle;
+    for (const auto& r : fx.server.requests())
+        if (r.id() == msg::REQ_READY || r.id() == msg::REQ_INSIDE_GM_LIST ||
+            r.id() == msg::REQ_PLAYER_ROUND_END || r.id() == msg::REQ_DOUBLE_SNAP)
+            battle.push_back(r.bytes);
+    EXPECT_EQ(battle, script.ExpectedPackets());
+}
+
+}  // namespace
+}  // namespace Testing::Match
