@@ -60,7 +60,6 @@ class PackScreen : public ::testing::Test {
         spy = strip->AddComponent<StripSpy>();
     }
     void TearDown() override {
-        Platform::InputDevice::Current().ReleaseMouse();
         Platform::Destroy(strip);
         lobby.Frames(1);
     }
@@ -88,7 +87,6 @@ class PackScreen : public ::testing::Test {
     }
     // Press at `from`, then one move per step, each in its own frame.
     void Drag(glm::vec2 from, std::initializer_list<glm::vec2> steps) {
-        Platform::InputDevice& input = Platform::InputDevice::Current();
         input.MoveMouse(from);
         lobby.Frames(1);
         input.PressMouse();
@@ -101,7 +99,7 @@ class PackScreen : public ::testing::Test {
         }
     }
     void Release() {
-        Platform::InputDevice::Current().ReleaseMouse();
+        input.ReleaseMouse();
         lobby.Frames(1);
     }
     size_t Draws() {
@@ -110,6 +108,9 @@ class PackScreen : public ::testing::Test {
     }
     std::vector<int> Tips() const { return Testing::TipIds(*lobby.h.tips); }
 
+    // This test's own pointer device (current while it lives): presses and releases recorded by
+    // frame number in an earlier test's engine must not fire in this one's.
+    Platform::InputDevice input;
     ::Testing::LobbyFixture lobby;
     std::unique_ptr<Tables> tables;
     std::shared_ptr<CardPackOpenModel> model;
