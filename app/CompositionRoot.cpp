@@ -18,6 +18,7 @@
 #include "platform/core/GameObject.h"
 #include "shell/GameRoot.h"
 #include "shell/states/EmptyState.h"
+#include "tutorial/TutorialInstall.h"
 
 namespace App {
 
@@ -57,10 +58,12 @@ Game::GameRoot* BuildClient() {
     InstallLoginRoad();
     InstallDemoPlayer();  // the demo run's player, when the setting asks for it
     DevTools::InstallConsole();
+    Tutorial::InstallTutorial();
     RegisterScenes();
     Platform::GameObject* object = Platform::GameObject::Create("GameRoot");
     Platform::DontDestroyOnLoad(object);
     Game::GameRoot* root = object->AddComponent<Game::GameRoot>();
+    root->isRunGuide = true;  // the scene's setting: the guide runs unless switched off
     // The battle scene is a data file: read it while the player signs in, so the battle state's
     // load by name builds the real board (the empty stand-in stays if the file cannot be read).
     root->StartRoutine(Battle::Presentation::RegisterBattleSceneFromContent());

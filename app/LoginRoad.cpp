@@ -6,6 +6,7 @@
 #include "containers/GLog.h"
 #include "data/player/ItemDataManager.h"
 #include "data/player/LogicDataManager.h"
+#include "devtools/console/ConsoleInstall.h"
 #include "platform/app/Settings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -134,7 +135,9 @@ void InstallLoginRoad() {
     GameRoot::SetStateFactory(Game::StateType::LOGIN,
                               [] { return std::make_unique<Login::LoginState>(); });
     Game::ShellHooks::SetPlayerData(std::make_shared<PlayerRecordsHook>());
-    Game::ShellHooks::SetStartup(std::make_shared<StartupServices>());
+    // The console's wrapper keeps the login answer's console flag (the login proxy's hook).
+    Game::ShellHooks::SetStartup(
+        std::make_shared<DevTools::ConsoleStartupServices>(std::make_shared<StartupServices>()));
     auto& scenes = Platform::Engine::Current().sceneManager();
     if (!scenes.HasScene("LoginScene")) scenes.RegisterScene("LoginScene", BuildLoginScene);
     if (!Platform::Settings::Get("demo.autoLogin").empty()) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "containers/GLog.h"
+#include "lobby/cards/CardPanelsInstall.h"
 #include "lobby/core/HomeMsgProxy.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
 #include "lobby/dialogs/CurrencyModel.h"
@@ -37,7 +38,8 @@ void InstallLobby() {
     InstallActivityScreens();  // season pass, tasks, mail, activity window
     InstallRoleScreens();      // check-in, rank ladder, profile, settings, collection
     RedPoint::InstallRedPointData();
-    InstallShop();  // shop model: shop list, buy answers, refresh pushes
+    InstallShop();        // shop model: shop list, buy answers, refresh pushes
+    InstallCardPanels();  // card and king panels, card bag, level-up answer
 }
 
 }  // namespace Lobby

@@ -5,6 +5,7 @@
 
 #include "containers/GLog.h"
 #include "containers/StringMap.h"
+#include "data/player/GameEventCenterSystem.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -108,6 +109,7 @@ void GameRoot::Start() {
 
 void GameRoot::Update() {
     if (connectorManager_) connectorManager_->Run(Platform::Time::unscaledDeltaTime());
+    if (!droppedTutorials_.empty()) FinishDroppedTutorials();
 }
 
 void GameRoot::OnDestroy() {
@@ -115,7 +117,8 @@ void GameRoot::OnDestroy() {
     Platform::Application::RemoveListener(quitListener_);
     OnApplicationQuit();
     currentMsgProxy_.reset();
-    tutorialSystem_.reset();
+    ClearTutorialSystem();
+    droppedTutorials_.clear();  // each one's destructor shuts it down as far as it still can
     instance_.reset();
 }
 
@@ -315,6 +318,7 @@ Platform::Routine GameRoot::RunUpdate() {
 void GameRoot::CreateTutorialSystem() {
     const auto& factory = ShellHooks::tutorialFactory();
     if (!factory) return;
+    ClearTutorialSystem();
     try {
         tutorialSystem_ = factory();
     } catch (...) {
@@ -322,8 +326,30 @@ void GameRoot::CreateTutorialSystem() {
     }
 }
 
+namespace {
+bool EventsBeingDelivered() {
+    auto* centre = LogicData::GameEventCenterSystem::s_instance;
+    return centre && centre->dispatcher().isRunning();
+}
+}  // namespace
+
 void GameRoot::ClearTutorialSystem() {
-    tutorialSystem_.reset();
+    if (!tutorialSystem_) return;
+    droppedTutorials_.push_back(std::move(tutorialSystem_));
+    if (!EventsBeingDelivered()) FinishDroppedTutorials();
+}
+
+void GameRoot::FinishDroppedTutorials() {
+    if (EventsBeingDelivered()) return;
+    auto dropped = std::move(droppedTutorials_);
+    droppedTutorials_.clear();
+    for (auto& tutorial : dropped) {
+        try {
+            tutorial->Shutdown();
+        } catch (...) {
+            Qk::GLog::LogException(std::current_exception());
+        }
+    }
 }
 
 bool GameRoot::IsTutorialIdle() {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/RectTransform.h"
@@ -112,6 +113,9 @@ class GameRoot : public Platform::Component {
     ITutorialSystem* tutorialSystem() const { return tutorialSystem_.get(); }
     // Replaces the tutorial system by a new one from the installed factory (none: stays none).
     void CreateTutorialSystem();
+    // Drops the tutorial system: it stops its routines and leaves the event centre at once, or at
+    // the root's next update when the centre is delivering events now (handlers cannot leave
+    // during a delivery). Either way it is gone from tutorialSystem() at once.
     void ClearTutorialSystem();
     // No tutorial system, or one that is idle.
     static bool IsTutorialIdle();
@@ -147,6 +151,7 @@ class GameRoot : public Platform::Component {
     void DisposeCurrentProxy();
     void InitNewProxy(StateType type);
     void ResumeDispatch();
+    void FinishDroppedTutorials();
     IGameStateNode* StateOrNull(StateType type) const;
 
     static inline Platform::Ref<GameRoot> instance_;
@@ -155,6 +160,7 @@ class GameRoot : public Platform::Component {
     Net::GameConnector* connector_ = nullptr;
     IPlayerData* playerData_ = nullptr;
     std::unique_ptr<ITutorialSystem> tutorialSystem_;
+    std::vector<std::unique_ptr<ITutorialSystem>> droppedTutorials_;  // shut down next update
     StateType currentType_ = StateType::LOGIN;
     std::unique_ptr<StateMsgProxy> currentMsgProxy_;
     std::array<std::unique_ptr<IGameStateNode>, kStateCount> stateNodes_;

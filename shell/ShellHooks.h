@@ -45,6 +45,9 @@ class ITutorialSystem {
     virtual void CloseTrigger(int seriesId) {}
     // The server's guide list starts the tutorial (the login proxy calls it).
     virtual void Start(const msg::GuideList& guides) {}
+    // The root drops the system: stop its routines and leave the event centre. The root calls it
+    // outside the centre's delivery, before destroying the system.
+    virtual void Shutdown() {}
 };
 
 // ---- settings and audio -------------------------------------------------------------------------

@@ -216,23 +216,19 @@ void BattleCardRoleSystem::RunUpdate() {
         UnloadCardRes(*card, *view, true);
     }
     manulyRefreshResArray.clear();
-    if (data->handCardData) {
-        const auto hand = data->handCardData->handAreaCards;  // a walk may not change the list
-        for (size_t i = 0; i < hand.size(); ++i) RefreshCardRole(hand[i], -1, int(i), *data);
-    }
+    // A walk may change the list it walks: each list is copied into the kept walk list first.
+    auto walk = [&](const std::vector<uint64_t>& list, int zone) {
+        walkList_.assign(list.begin(), list.end());
+        for (size_t i = 0; i < walkList_.size(); ++i)
+            RefreshCardRole(walkList_[i], zone, int(i), *data);
+    };
+    if (data->handCardData) walk(data->handCardData->handAreaCards, -1);
     if (data->warZoneDataManager) {
         const auto& zones = data->warZoneDataManager->zoneDataArray;
         for (size_t z = 0; z < zones.size(); ++z)
-            for (const auto& sideList : zones[z].cardPositionArray) {
-                const auto list = sideList;
-                for (size_t s = 0; s < list.size(); ++s)
-                    RefreshCardRole(list[s], int(z), int(s), *data);
-            }
+            for (const auto& sideList : zones[z].cardPositionArray) walk(sideList, int(z));
     }
-    if (data->enemyHandCardData) {
-        const auto hand = data->enemyHandCardData->handAreaCards;
-        for (size_t i = 0; i < hand.size(); ++i) RefreshCardRole(hand[i], -1, int(i), *data);
-    }
+    if (data->enemyHandCardData) walk(data->enemyHandCardData->handAreaCards, -1);
 }
 
 // ---- art swaps --------------------------------------------------------------------------------

@@ -73,10 +73,11 @@ Platform::Routine BattleCommandPlaySystem::RunCommand() {
 
 void BattleCommandPlaySystem::ProcessWarZoneScore(Data::BattleDataManager& data,
                                                   const BattleCommandData& command) {
-    const std::optional<Data::ZoneScores> scores = command.GetZoneInfo();
-    if (!scores) return;
-    data.warZoneDataManager->ApplyZoneScore(*scores);
-    PresentationPorts::Get().RefreshScore(*scores);
+    // Kept between commands (main thread only): a command's scores allocate nothing.
+    static Data::ZoneScores scores;
+    if (!command.GetZoneInfo(scores)) return;
+    data.warZoneDataManager->ApplyZoneScore(scores);
+    PresentationPorts::Get().RefreshScore(scores);
 }
 
 }  // namespace Battle::Presentation

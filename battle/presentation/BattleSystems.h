@@ -68,6 +68,9 @@ class BattleCardRoleSystem final : public BattleSystem {
                          Data::BattleDataManager& data);
     CardPreview* TryLoadCardRes(uint64_t handle, Data::CardRoleData& card);
     void UnloadCardRes(Data::CardRoleData& card, CardPreview& view, bool isDestroy);
+    // The list being walked, copied (a walk may change the model's list); kept between frames
+    // so that the walk allocates nothing once its room has grown.
+    std::vector<uint64_t> walkList_;
 };
 // Swaps loading placeholders for the card's art once it is loaded, only while playback is idle.
 class BattleCardPreviewLoadSystem final : public BattleSystem {

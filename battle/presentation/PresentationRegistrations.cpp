@@ -5,10 +5,12 @@
 #include "battle/presentation/effects/EffectTimelineClips.h"
 #include "battle/presentation/hud/BattleMainUI.h"
 #include "battle/presentation/input/CardInput.h"
+#include "platform/render2d/LineRenderer.h"
 #include "platform/timeline/PathMagic.h"
 #include "platform/timeline/Timeline.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Slider.h"
+#include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/framework/ClassRegistry.h"
 #include "shell/ui/templates/FieldTypes.h"
@@ -80,6 +82,14 @@ CLIENT_CLASS_NAMED(BattleMainUI, BattleMainUI, "Battle.BattleMainUI", void) {
     c.Property("uiSelfKingUseCompleteNode", &BattleMainUI::uiSelfKingUseCompleteNode);
     c.Property("uiSelfSkillPlayAnimNode", &BattleMainUI::uiSelfSkillPlayAnimNode);
     c.Property("uiSkillEffectAvaible", &BattleMainUI::uiSkillEffectAvaible);
+    c.Property("uiSelfKing", &BattleMainUI::uiSelfKing);
+    c.Property("uiEnemyKing", &BattleMainUI::uiEnemyKing);
+    c.Property("id_Room", &BattleMainUI::id_Room);
+    c.Property("id_player", &BattleMainUI::id_player);
+    c.Property("id_enemy", &BattleMainUI::id_enemy);
+    c.Property("uiSkillGuideLine", &BattleMainUI::uiSkillGuideLine);
+    c.Property("uiLineStartNode", &BattleMainUI::uiLineStartNode);
+    c.Property("uiFastForwardWindow", &BattleMainUI::uiFastForwardWindow);
 }
 
 // The king cast panels: windows without behaviour of their own.
@@ -98,6 +108,8 @@ KING_CAST_PANEL(KingTimeLineUI_XiuLuoDao1)
     UI::FieldTypes::RegisterReference<Platform::Text>();
     UI::FieldTypes::RegisterReference<Platform::Slider>();
     UI::FieldTypes::RegisterReference<Platform::Button>();
+    UI::FieldTypes::RegisterReference<Platform::Image>();
+    UI::FieldTypes::RegisterReference<Platform::LineRenderer>();
     UI::FieldTypes::RegisterEnum<Platform::Timeline::DirectorWrapMode>();
     UI::FieldTypes::RegisterEnum<EffectPreview::EffectType>();
     UI::FieldTypes::RegisterEnum<EffectPreview::AttachType>();

@@ -1,9 +1,9 @@
 // Allocations and time per frame of the battle world (its eight systems) while the playback loop
 // cycles a recorded round from memory: zone powers, card reveals, snap scores and a zone refresh,
 // each message decoded once and released again and again, each command played by a step player
-// that takes a frame. Run with the routine frame pool on and off. What still allocates, once warm
-// (about one allocation a frame): the connector's copy of its handler list for every released
-// message, the scores copied out of each scored command, and the chunks of the two queues.
+// that takes a frame. Run with the routine frame pool on and off. Once warm nothing allocates with
+// the pool on (the connector's handler snapshot, the commands' zone scores and the two queues
+// keep their room); with it off the routine frames do.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "battle/logic/net/BattleMsgProxy.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/PresentationPorts.h"
+#include "bench/battle/RecordedRound.h"
 #include "bench/common/CountingNew.h"
 #include "platform/core/Engine.h"
 #include "platform/routine/FramePool.h"
@@ -37,21 +38,10 @@ struct OneFrameSteps : Presentation::IPresentationPorts {
     Platform::Routine PlayBuff(uint64_t) override { return OneFrame(); }
 };
 
-msg::CSRspBody Powers(int round) {
-    msg::CSRspBody body;
-    for (const char* id : {Battle::Testing::kOwnId, Battle::Testing::kOtherId}) {
-        auto* e = body.mutable_rspwarzonepower()->add_warzone();
-        e->set_key(id);
-        for (int z = 0; z < 3; ++z) e->mutable_value()->add_power(round + z);
-    }
-    return body;
-}
+using Bench::BattleRound::Reveal;
 
-msg::CSRspBody Reveal(int32_t guid) {
-    msg::CSRspBody body;
-    body.mutable_rspsynccmd()->set_type(msg::CARD_OPEN);
-    body.mutable_rspsynccmd()->set_guid(guid);
-    return body;
+msg::CSRspBody Powers(int round) {
+    return Bench::BattleRound::Powers(round, Battle::Testing::kOwnId, Battle::Testing::kOtherId);
 }
 
 struct RunningBattle {

@@ -2,6 +2,7 @@
 
 #include "battle/logic/BattlePorts.h"
 #include "devtools/console/GmToolModel.h"
+#include "lobby/events/CellList.h"
 #include "platform/core/Engine.h"
 #include "shell/GameRoot.h"
 #include "shell/net/GameConnector.h"
@@ -134,6 +135,7 @@ void ConsoleStartupServices::SetConsoleEnabled(bool enabled) {
 }
 
 void InstallConsole(std::shared_ptr<Game::IStartupServices> startup) {
+    Lobby::LinkCellList();  // the panel's command list
     auto& receiver = HomeReceiver();
     if (!receiver) receiver = std::make_shared<ConsoleHomeReceiver>();
     Lobby::HomeReceivers::Add(receiver);
@@ -144,6 +146,8 @@ void InstallConsole(std::shared_ptr<Game::IStartupServices> startup) {
         Game::ShellHooks::SetStartup(std::make_shared<ConsoleStartupServices>(std::move(startup)));
         return;
     }
+    // Installed already (the client's login road wraps its own services): the hook carries it.
+    if (dynamic_cast<ConsoleStartupServices*>(&Game::ShellHooks::startup())) return;
     ListenerSlot& slot = Listener();
     if (Platform::Engine* engine = Platform::Engine::TryCurrent(); engine && !slot.hook) {
         slot.engine = engine;

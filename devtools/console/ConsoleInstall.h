@@ -37,7 +37,8 @@ class ConsoleStartupServices final : public Game::IStartupServices {
 
 // Adds the lobby receiver, wraps the battle's ports so their command list reaches the model, and
 // installs `startup` wrapped so the login flag reaches it. With null the start-up slot is left as
-// it is and the flag is read from the login answer on the root's connector instead.
+// it is: when it holds the wrapper already (the client's login road installs it) the hook carries
+// the flag; otherwise the flag is read from the login answer on the root's connector instead.
 void InstallConsole(std::shared_ptr<Game::IStartupServices> startup = nullptr);
 void UninstallConsole();
 

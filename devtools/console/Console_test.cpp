@@ -16,6 +16,11 @@
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"
 #include "platform/log/Log.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/InputField.h"
+#include "platform/ui/graphics/Text.h"
+#include "shell/ShellHooks.h"
+#include "shell/login/LoginMsgProxy.h"
 #include "shell/ui/windows/PopupUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
 
@@ -184,9 +189,50 @@ TEST_F(ConsoleTest, ListsOfLobbyAndMatchAndTheLineSentToTheCurrentService) {
     EXPECT_EQ(Sent(msg::REQ_OUTSIDE_DEBUG_GM).size(), 1u);
 }
 
+// The panel's template: the command rows follow the filter, the text panel follows its flag.
+TEST_F(ConsoleTest, ThePanelsRowsFollowTheFilterAndItsTextPanelTheGmButton) {
+    Game::ShellHooks::startup().SetConsoleEnabled(true);
+    Game::GameRoot::mIsInternalUpdate = true;
+    ASSERT_TRUE(EnterHome());
+    ASSERT_TRUE(h().TickUntil([&] { return Panel() != nullptr; }, 30));
+    Platform::Transform* panel = Panel()->transform();
+    auto rows = [&] {
+        std::vector<std::string> out;
+        Platform::Transform* list = panel->Find("TextPanel/CommandList");
+        for (Platform::Transform* row :
+             list ? list->children() : std::vector<Platform::Transform*>{})
+            if (row->gameObject()->activeSelf() && !row->gameObject()->isPendingDestroy())
+                out.push_back(
+                    row->Find("Command")->gameObject()->GetComponent<Platform::Text>()->text());
+        return out;
+    };
+    EXPECT_EQ(rows(), (std::vector<std::string>{"AddCard", "additem", "level"}));
+    GmToolModel::Get()->SetGmChangeText("ADD");
+    h().Tick(0.05);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"AddCard", "additem"}));
+
+    // The text field and the model's text follow each other.
+    auto* field =
+        panel->Find("TextPanel/Input")->gameObject()->GetComponent<Platform::InputField>();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), "ADD");
+    field->SetText("lev");
+    EXPECT_EQ(GmToolModel::Get()->GmChangeText(), "lev");
+    h().Tick(0.05);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"level"}));
+
+    Platform::GameObject* text = panel->Find("TextPanel")->gameObject();
+    const bool before = text->activeSelf();
+    panel->Find("btn_gm")->gameObject()->GetComponent<Platform::Button>()->onClick.Invoke();
+    EXPECT_NE(text->activeSelf(), before);
+    EXPECT_EQ(text->activeSelf(), GmToolModel::Get()->GMTextEnable());
+    Game::GameRoot::mIsInternalUpdate = false;
+}
+
 // Without start-up services to wrap (the app), the rights come from the login answer itself.
 TEST_F(ConsoleTest, WithoutWrappedServicesTheRightsComeFromTheLoginAnswer) {
     UninstallConsole();
+    Game::ShellHooks::SetStartup(std::make_shared<Game::IStartupServices>());
     InstallConsole();
     GmToolModel::Get()->SetGMEnable(false);
     h().Tick(0.05);  // the listener joins the root's connector
@@ -199,6 +245,29 @@ TEST_F(ConsoleTest, WithoutWrappedServicesTheRightsComeFromTheLoginAnswer) {
     body.mutable_loginresp()->set_gmenable(true);
     h().root->connector()->ManulayDispatch(Net::MsgNode::CreateFromRsp(msg::RSP_LOGIN, body));
     EXPECT_TRUE(GmToolModel::Get()->GMEnable());
+}
+
+// The client's road: its login road installs its services wrapped, so the login proxy's answer
+// reaches the model through the start-up hook and no connector listener is added.
+TEST_F(ConsoleTest, WrappedServicesTakeTheRightsFromTheLoginProxysHook) {
+    UninstallConsole();
+    Game::ShellHooks::SetStartup(
+        std::make_shared<ConsoleStartupServices>(std::make_shared<Game::IStartupServices>()));
+    InstallConsole();
+    GmToolModel::Get()->SetGMEnable(false);
+    h().Tick(0.05);
+    msg::CSRspBody body;
+    body.mutable_loginresp()->set_gmenable(true);
+    // On the connector alone nothing listens for the answer any more...
+    h().root->connector()->ManulayDispatch(Net::MsgNode::CreateFromRsp(msg::RSP_LOGIN, body));
+    EXPECT_FALSE(GmToolModel::Get()->GMEnable());
+    // ...the login state's proxy hands it over.
+    Login::LoginMsgProxy proxy;
+    proxy.OnLoginSuccessful(Net::MsgNode::CreateFromRsp(msg::RSP_LOGIN, body));
+    EXPECT_TRUE(GmToolModel::Get()->GMEnable());
+    body.mutable_loginresp()->set_gmenable(false);
+    proxy.OnLoginSuccessful(Net::MsgNode::CreateFromRsp(msg::RSP_LOGIN, body));
+    EXPECT_FALSE(GmToolModel::Get()->GMEnable());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "devtools/testkit/SkipGuideWindow.h"
 #include "lobby/LobbyTestFixtures.h"
 #include "platform/core/Random.h"
+#include "platform/time/Time.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "testing/match/MatchScript.h"
 
@@ -108,6 +109,46 @@ TEST_F(AutoTestFrameTest, PlaysTwoMatchesFromTheLobbyAndAsksForTheNext) {
     EXPECT_GT(bot->cardsPlaced(), 0);
     for (size_t i = 1; i < bot->placedAt().size(); ++i)
         EXPECT_GE(bot->placedAt()[i] - bot->placedAt()[i - 1], 0.5 - 1e-6);
+}
+
+// A first round without draws: nothing can be placed, so the bot ends the round as soon as its
+// battle routine sees the input phase (after its half-second wait from the game start), with no
+// card placed and no wait of its own.
+class AutoTestFrameEmptyHandTest : public AutoTestFrameTest {
+  protected:
+    void SetUp() override {
+        script.rounds[0].opening.resize(1);  // the round start only
+        AutoTestFrameTest::SetUp();
+    }
+};
+
+TEST_F(AutoTestFrameEmptyHandTest, AnEmptyHandEndsTheRoundAtOnce) {
+    Platform::Random::InitState(3);
+    l.h.root->EnterState(Game::StateType::HOME);
+    auto* go = Platform::GameObject::Create("AutoTest");
+    Platform::DontDestroyOnLoad(go);
+    auto* bot = go->AddComponent<AutoTestFrame>();
+    double roundingAt = -1.0, endedAt = -1.0;
+    bool handEmpty = false;
+    const auto frame = [&] {
+        const auto* data = BattleDataManager::Get();
+        const bool rounding =
+            data && data->gameData && data->gameData->currentState == State::ROUNDING;
+        if (rounding && roundingAt < 0) {
+            roundingAt = Platform::Time::timeAsDouble();
+            handEmpty = !data->handCardData || data->handCardData->handAreaCards.empty();
+        }
+        if (bot->roundsEnded() > 0 && endedAt < 0) endedAt = Platform::Time::timeAsDouble();
+        return endedAt >= 0;
+    };
+    ASSERT_TRUE(::Testing::PumpUntil([&] { l.h.Tick(0.05); }, frame, std::chrono::seconds(10)));
+    EXPECT_EQ(bot->cardsPlaced(), 0);
+    ASSERT_GE(roundingAt, 0.0);
+    EXPECT_TRUE(handEmpty);
+    EXPECT_LE(endedAt - roundingAt, 0.5 + 0.1 + 1e-6);  // the start wait, then the same pass
+    ASSERT_TRUE(::Testing::PumpUntil(
+        [&] { l.h.Tick(0.05); }, [&] { return server.requestCount(msg::REQ_PLAYER_ROUND_END) > 0; },
+        std::chrono::seconds(5)));
 }
 
 // The shipped test scene holds the bot and the tutorial switch, built through the registry.

@@ -402,7 +402,10 @@ void HomeMsgProxy::OnRspChangeOrnament(const Net::MsgNode& node) {
 }
 
 void HomeMsgProxy::OnDragCardPackgeCallBack(const Net::MsgNode& node) {
-    if (!SucceededOrLog(node, "使用道具失败")) return;
+    if (!SucceededOrLog(node, "使用道具失败")) {
+        screens().DrawCardPackageRefused();
+        return;
+    }
     screens().ShowEffect();
     screens().ShowCardResult(node.ReadMessageBody().drawcardpackage());
 }

@@ -70,6 +70,9 @@ class HomeReceiverList final : public IHomeReceivers {
     void ShowCardResult(const msg::RspDrawCardPackage& draw) override {
         Each([&](IHomeReceivers& r) { r.ShowCardResult(draw); });
     }
+    void DrawCardPackageRefused() override {
+        Each([&](IHomeReceivers& r) { r.DrawCardPackageRefused(); });
+    }
     void ShopListFromSer(const msg::ShopList& list) override {
         Each([&](IHomeReceivers& r) { r.ShopListFromSer(list); });
     }

@@ -41,6 +41,8 @@ class IHomeReceivers {
     // Packs.
     virtual void ShowEffect() {}
     virtual void ShowCardResult(const msg::RspDrawCardPackage& draw) {}
+    // A refused draw: the pack screen gives the box it sent back to the strip.
+    virtual void DrawCardPackageRefused() {}
     // Shop and the activity window's gift page.
     virtual void ShopListFromSer(const msg::ShopList& list) {}
     virtual void InitGiftPage(const msg::ShopList& list) {}

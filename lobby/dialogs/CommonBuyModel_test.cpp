@@ -14,6 +14,7 @@
 #include "lobby/screens/GoodItem.h"
 #include "lobby/screens/ShopModel.h"
 #include "lobby/screens/ShopTestTables.h"
+#include "lobby/shop/PackShopTestTables.h"
 #include "shell/sdk/SDKInterface.h"
 #include "testing/LobbyFixture.h"
 
@@ -22,11 +23,6 @@ namespace {
 
 constexpr int32_t kCurrency = 9901;  // an item of the client's item table
 
-struct NoPanels : ITipPanels {
-    void Show(std::string_view) override {}
-    void Close(std::string_view) override {}
-};
-
 class BuyDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -34,20 +30,14 @@ class BuyDialogTest : public ::testing::Test {
         ASSERT_TRUE(lobby.EnterHome());
         tables = std::make_unique<Testing::ShopTestTables>();
         LogicData::LobbySeams::SetRewardDialog(&rewards);
-        CommonTipsOpenManager::Instance().SetPanels(std::make_shared<NoPanels>());
+        CommonTipsOpenManager::Instance().SetPanels(std::make_shared<Testing::NoTipPanels>());
         model = Framework::Core::ViewModelManager::Instance().GetViewModel<CommonBuyModel>();
     }
     void TearDown() override {
         CommonTipsOpenManager::Instance().SetPanels(nullptr);
         LogicData::LobbySeams::SetRewardDialog(nullptr);
     }
-    void Own(int32_t id, int32_t count) {
-        msg::Items items;
-        msg::Item* item = items.add_items();
-        item->set_id(id);
-        item->set_count(count);
-        lobby.data->itemDataManager().ParseItems(items, true);
-    }
+    void Own(int32_t id, int32_t count) { Testing::Own(*lobby.data, id, count); }
     static std::shared_ptr<GoodItem> Goods(int32_t price, int32_t bulk, int32_t type = 1) {
         auto g = std::make_shared<GoodItem>();
         g->ShopID = 1001;
@@ -225,6 +215,17 @@ TEST_F(BuyDialogTest, RealMoneyGoodsAreBoughtOneAtATimeThroughAnOrder) {
         ASSERT_NE(found, std::string::npos) << part << " in " << json;
         at = found;
     }
+    EXPECT_TRUE(json.ends_with("\"currencyCode\":\"CNY\"}")) << json;  // the last member
+
+    // The server's payment result shows what was bought.
+    msg::CSRspBody paid;
+    msg::Item* item = paid.mutable_payresult()->add_items();
+    item->set_id(kCurrency);
+    item->set_count(300);
+    lobby.Answer(msg::RSP_PAR_RESULT, paid);
+    ASSERT_EQ(rewards.opened.size(), 1u);
+    EXPECT_EQ(rewards.opened[0][0].id(), kCurrency);
+    EXPECT_EQ(rewards.opened[0][0].count(), 300);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "containers/GLog.h"
 #include "data/player/GameEvents.h"
 #include "data/tables/CardTemplateManager.h"
+#include "lobby/cards/CardPanelsInstall.h"
 #include "platform/time/Time.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/windows/FixedUIManager.h"
@@ -85,7 +86,7 @@ void IItemWindows::CloseItemWindow() {
     CloseFixed(kItemWindow);
 }
 void IItemWindows::ShowRewardCard(int32_t cardId) {
-    Qk::GLog::LogWarningFormat("reward card {0}: no card information panel", cardId);
+    (void)OpenRewardCardInfo(cardId);
 }
 void IItemWindows::ShowCardPreview(int32_t cardId, bool) {
     Qk::GLog::LogWarningFormat("card {0}: no shop card panel", cardId);

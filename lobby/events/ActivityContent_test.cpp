@@ -4,9 +4,7 @@
 // collection plan whose tasks exist.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "data/tables/ActivityTemplateManager.h"
 #include "data/tables/CommonTipManager.h"
@@ -14,16 +12,14 @@
 #include "data/tables/LanguageTemplate.h"
 #include "data/tables/MailTemplateManager.h"
 #include "data/tables/TaskItemTemplateManager.h"
+#include "lobby/events/ContentTables_testutil.h"
 #include "platform/log/Log.h"
 
 namespace Lobby {
 namespace {
 
 std::string Table(const char* file) {
-    std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/Config/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return Testing::ContentTable(file);
 }
 
 class ActivityContent : public ::testing::Test {

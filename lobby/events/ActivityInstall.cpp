@@ -6,6 +6,7 @@
 #include "lobby/core/LobbyModelFeeds.h"
 #include "lobby/events/ActivityModel.h"
 #include "lobby/events/BattlePassModel.h"
+#include "lobby/events/CellList.h"
 #include "lobby/screens/MailModel.h"
 #include "lobby/screens/TaskModel.h"
 
@@ -81,6 +82,7 @@ Installed& installed() {
 }  // namespace
 
 void InstallActivityScreens() {
+    LinkCellList();  // the windows' lists
     Installed& i = installed();
     if (!i.models) i.models = std::make_shared<PassMailModels>();
     if (!i.receivers) i.receivers = std::make_shared<PassMailReceivers>();

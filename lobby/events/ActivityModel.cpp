@@ -15,7 +15,9 @@
 #include "lobby/dialogs/CommonTipsOpenManager.h"
 #include "lobby/events/ActivityRequests.h"
 #include "lobby/screens/GoodItem.h"
+#include "shell/sdk/PayManager.h"
 #include "shell/sdk/SDKInterface.h"
+#include "shell/utility/PlatformUtility.h"
 #include "shell/utility/TimeUtility.h"
 
 namespace Lobby {
@@ -171,9 +173,16 @@ void ActivityModel::InitGiftPage(const msg::ShopList& list) {
                     }
                     cell->RewardList()->Refresh();
                 }
+                // Real-money goods with a charge row of this channel are paid for as in the
+                // shop: through a payment order instead of the shop purchase.
                 if (channel != -1)
-                    if (const auto* charge = ChargeRowOf(cell->ItemID, channel))
+                    if (const auto* charge = ChargeRowOf(cell->ItemID, channel)) {
                         cell->ChargeConfig = charge;
+                        if (good->IsRealMoney()) {
+                            cell->ConsumeIsCharge = true;
+                            cell->ChargeKey = std::string(charge->ChannelInfo);
+                        }
+                    }
             }
             gifts_->Add(std::move(cell));
         }
@@ -215,13 +224,41 @@ void ActivityModel::OnClickGiftBuyBtn(int32_t index) {
     if (index < 0 || index >= gifts_->Count()) return;
     const ActivityGiftItem& cell = *(*gifts_)[index];
     if (cell.ConsumeIsCharge) {
-        // Nothing marks a gift as sold for real money; the road is not taken.
-        Qk::GLog::LogWarning("ActivityModel: a real-money gift is not sold here");
+        // The order may come after a return to login: it goes to the registry's model of that
+        // time, which pays for its own cell of these goods.
+        const int32_t goodId = cell.GoodID;
+        Game::PayManager::Instance().GetOrderId([goodId](const msg::OrderId& order) {
+            Framework::Core::ViewModelManager::Instance().GetViewModel<ActivityModel>()->PayGift(
+                goodId, order);
+        });
         return;
     }
     if (!CanPayOrTell(cell.ConsumeID, cell.ConsumeCount)) return;
     if (HomeMsgProxy* proxy = LobbyRequests::Proxy("ActivityModel.OnClickGiftBuyBtn"))
         proxy->ReqShopBuy(cell.ShopID, cell.GoodID, 1);
+}
+
+void ActivityModel::PayGift(int32_t goodId, const msg::OrderId& order) const {
+    const int at =
+        gifts_->FindIndex([&](const ActivityGiftItemPtr& c) { return c->GoodID == goodId; });
+    const ActivityGiftItem* cell = at >= 0 ? (*gifts_)[at].get() : nullptr;
+    if (!cell || !cell->ChargeConfig) {
+        Qk::GLog::LogErrorFormat("ActivityModel: no real-money gift of goods {0} to pay", goodId);
+        return;
+    }
+    const Config::ChargeTemplateConfig& charge = *cell->ChargeConfig;
+    Game::PayData data;
+    data.Amount = std::to_string(charge.Price);
+    data.OrderId = order.orderid();
+    if (auto* root = LogicData::LogicDataManager::s_instance) {
+        data.UserId = root->mainPlayer().userId;
+        data.UserName = root->mainPlayer().nickName;
+    }
+    data.NotifyUri = order.callback();
+    data.ProductName = Config::GameUtility::GetLanguageByKey(charge.Name);
+    data.ProductId = std::string(charge.ChannelInfo);
+    data.CurrencyCode = Common::PlatformUtility::GetCurrencyCode(charge.Unit);
+    Game::PayManager::Instance().Pay(data);
 }
 
 // ---- VIP cards ----

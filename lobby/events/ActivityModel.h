@@ -44,6 +44,8 @@ class ActivityModel : public Framework::Core::ViewModel,
     void OnGiftBuyCB(const msg::RspBuyGoods& bought);
     void RefreshGiftShopState(const msg::ShopRefresh& refresh);
     void OnClickGiftBuyBtn(int32_t index);
+    // The payment of a real-money gift once its order has come.
+    void PayGift(int32_t goodId, const msg::OrderId& order) const;
 
     // ---- VIP cards ----
     void SetVipCardItems();

@@ -6,6 +6,7 @@
 #include "lobby/core/LobbyModelFeeds.h"
 #include "lobby/dialogs/CommonBuyView.h"
 #include "lobby/screens/ShopModel.h"
+#include "lobby/shop/PackShopInstall.h"
 
 namespace Lobby {
 
@@ -48,11 +49,13 @@ void InstallShop() {
     LobbyModelFeeds::Install();
     HomeReceivers::Add(installed().receivers);
     LobbyModelFeeds::Add(installed().feed);
+    InstallPacksAndShopScreens();  // pack screen, reveal, shop screen and its card panel
 }
 
 void UninstallShop() {
     HomeReceivers::Remove(installed().receivers);
     LobbyModelFeeds::Remove(installed().feed);
+    UninstallPacksAndShopScreens();
 }
 
 }  // namespace Lobby

@@ -207,7 +207,8 @@ void Engine::RequestQuit() {
 HookToken Engine::AddQuitHook(std::function<void()> hook) {
     if (!hook) return 0;
     const HookToken token = nextHook_++;
-    quitHooks_.push_back({token, FramePhase::Idle, std::move(hook)});
+    quitHooks_.push_back(
+        {token, FramePhase::Idle, std::make_shared<const std::function<void()>>(std::move(hook))});
     return token;
 }
 
@@ -219,7 +220,7 @@ void Engine::RunQuitHooks() {
     if (quitHooksRan_) return;
     quitHooksRan_ = true;
     auto hooks = quitHooks_;
-    for (auto& h : hooks) SafeCall(h.fn);
+    for (auto& h : hooks) SafeCall(*h.fn);
 }
 
 // ---- delayed calls ----------------------------------------------------------------------------
@@ -285,7 +286,8 @@ void Engine::RemoveFrameHook(HookToken token) {
 HookToken Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
     if (!hook) return 0;
     const HookToken token = nextHook_++;
-    hooks_.push_back({token, phase, std::move(hook)});
+    hooks_.push_back(
+        {token, phase, std::make_shared<const std::function<void()>>(std::move(hook))});
     return token;
 }
 
@@ -306,8 +308,8 @@ void Engine::RunHooks(FramePhase phase) {
     const size_t n = hooks_.size();
     for (size_t i = 0; i < n; ++i) {
         if (hooks_[i].token == 0 || hooks_[i].phase != phase) continue;
-        auto fn = hooks_[i].fn;  // the hook may remove itself
-        SafeCall(fn);
+        const auto fn = hooks_[i].fn;  // the hook may remove itself
+        SafeCall(*fn);
     }
     --hookDepth_;
     CompactHooks();
@@ -434,8 +436,19 @@ void Engine::PropagateActive(GameObject* go) {
     if (now == go->activeInHierarchy_) return;
     go->activeInHierarchy_ = now;
     Ref<GameObject> self(go);
-    std::vector<Ref<Component>> comps;
-    comps.reserve(go->components_.size());
+    if (activeWalks_.size() <= activeDepth_) activeWalks_.push_back(std::make_unique<ActiveWalk>());
+    ActiveWalk& walk = *activeWalks_[activeDepth_];
+    struct Depth {
+        Engine& engine;
+        ActiveWalk& walk;
+        ~Depth() {
+            walk.comps.clear();
+            walk.children.clear();
+            --engine.activeDepth_;
+        }
+    } depth{*this, walk};
+    ++activeDepth_;
+    std::vector<Ref<Component>>& comps = walk.comps;
     for (auto& c : go->components_) comps.emplace_back(c.get());
     for (auto& ref : comps) {
         Component* c = ref.get();
@@ -449,7 +462,7 @@ void Engine::PropagateActive(GameObject* go) {
         if (!self || go->activeInHierarchy_ != now)
             return;  // a hook changed the tree: it propagated itself
     }
-    std::vector<Ref<GameObject>> children;
+    std::vector<Ref<GameObject>>& children = walk.children;
     for (Transform* child : go->transform_->children_) children.emplace_back(child->gameObject_);
     for (auto& child : children) {
         if (!self || go->activeInHierarchy_ != now) return;

@@ -125,7 +125,9 @@ class Engine {
     struct Hook {
         HookToken token;
         FramePhase phase;
-        std::function<void()> fn;
+        // Shared, so that a running hook holds its own reference (it may remove itself) without
+        // copying the function each frame.
+        std::shared_ptr<const std::function<void()>> fn;
     };
     struct PendingInvoke {
         std::uint64_t token;
@@ -185,6 +187,15 @@ class Engine {
     bool componentsDirty_ = false;
     std::vector<PendingDestroy> pendingDestroy_;
     std::vector<PendingInvoke> invokes_;
+    // The components and children one PropagateActive call walks, one entry per depth of the
+    // recursion (hooks may activate objects too), kept so that activation allocates nothing once
+    // the lists have grown.
+    struct ActiveWalk {
+        std::vector<Ref<Component>> comps;
+        std::vector<Ref<GameObject>> children;
+    };
+    std::vector<std::unique_ptr<ActiveWalk>> activeWalks_;
+    size_t activeDepth_ = 0;
     std::uint64_t nextInvoke_ = 1;
 
     std::vector<Hook> hooks_;

@@ -173,6 +173,45 @@ TEST_F(EngineTest, LifecycleHooksFollowActivationAndEnabling) {
     EXPECT_THAT(log, ElementsAre("destroy c"));
 }
 
+// Activation walks the tree with lists kept per depth; an OnEnable that activates another tree
+// walks it inside the first walk, which then goes on with its own children.
+class ActivatesOnEnable : public Probe {
+  public:
+    ActivatesOnEnable() = default;
+    ActivatesOnEnable(const ActivatesOnEnable&) = default;
+    Ref<GameObject> other;
+    void OnEnable() override {
+        Probe::OnEnable();
+        if (GameObject* go = other.get()) go->SetActive(true);
+    }
+};
+
+TEST_F(EngineTest, AnActivationInsideAnActivationWalksBothTrees) {
+    auto tree = [](const char* root, const char* child) {
+        GameObject* r = GameObject::Create(root);
+        r->SetActive(false);
+        GameObject* c = GameObject::Create(child);
+        c->transform()->SetParent(r->transform());
+        c->AddComponent<Probe>();
+        return r;
+    };
+    GameObject* a = tree("a", "a1");
+    GameObject* b = tree("b", "b1");
+    a->AddComponent<ActivatesOnEnable>()->other = Ref<GameObject>(b);
+    b->AddComponent<Probe>();
+    for (int round = 0; round < 2; ++round) {  // the second walk reuses the kept lists
+        log.clear();
+        a->SetActive(true);
+        if (round == 0)
+            EXPECT_THAT(log, ElementsAre("awake a", "enable a", "awake b", "enable b", "awake b1",
+                                         "enable b1", "awake a1", "enable a1"));
+        EXPECT_TRUE(a->transform()->GetChild(0)->gameObject()->activeInHierarchy());
+        EXPECT_TRUE(b->transform()->GetChild(0)->gameObject()->activeInHierarchy());
+        a->SetActive(false);
+        b->SetActive(false);
+    }
+}
+
 TEST_F(EngineTest, StartRunsBeforeTheFirstUpdateAndComponentsAddedInUpdateStartNextFrame) {
     class Spawner : public Component {
         void Update() override {

@@ -93,7 +93,10 @@ Rect GUI::Window(int id, const Rect& rect, const std::function<void(int)>& conte
 }
 
 const std::vector<GUIItem>& GUI::items() {
-    return pass().items;
+    Pass& p = pass();
+    // The last pass of an engine that has gone draws nothing over the next engine's frames.
+    if (p.hookAlive.expired()) p.items.clear();
+    return p.items;
 }
 
 void GUIBehaviour::OnEnable() {

@@ -68,5 +68,17 @@ TEST_F(ImmediateGUITest, ButtonsFireOnAReleaseOverThemAfterAPressOverThem) {
     EXPECT_TRUE(GUI::items().empty());
 }
 
+TEST(ImmediateGUIEngines, TheItemsOfAnEngineThatHasGoneAreNotKept) {
+    {
+        Engine first;
+        GameObject::Create("panel")->AddComponent<Panel>();
+        first.Tick(0.1);
+        EXPECT_FALSE(GUI::items().empty());
+    }
+    Engine second;
+    second.Tick(0.1);
+    EXPECT_TRUE(GUI::items().empty());
+}
+
 }  // namespace
 }  // namespace Platform

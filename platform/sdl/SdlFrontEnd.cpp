@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/imgui/GUIDrawList.h"
 #include "platform/input/InputDevice.h"
 #include "platform/log/Log.h"
 #include "platform/render/Screen.h"
@@ -144,8 +145,10 @@ void SdlFrontEnd::PollEvents() {
 }
 
 const DrawList& SdlFrontEnd::FrameList() {
-    // The battle scene's renderers first, then the user interface on top.
+    // The battle scene's renderers first, then the user interface, then the immediate-mode
+    // overlay (debug windows) on top of both.
     WorldDrawList::ComposeFrame(UISystem::Current().drawList(), frame_);
+    AppendGUIItems(GUI::items(), float(Screen::height()), frame_);
     return frame_;
 }
 

@@ -6,6 +6,8 @@
 // connector.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <asio.hpp>
 
 #include <memory>
@@ -714,6 +716,24 @@ TEST_F(Dispatch, AHandlerUnregisteredDuringDispatchIsNotCalledAndAFailureIsConta
     EXPECT_EQ(log.size(), 3u);
     connector.RegisterMsgDispatcher(&b);
     a.onPacket = nullptr;
+}
+
+TEST_F(Dispatch, MoreBindingsThanTheStackSnapshotHoldsKeepTheSameRules) {
+    for (int i = 0; i < 9; ++i) connector.RegisterMsgDispatcher(&b);  // a and ten b: eleven
+    connector.Inject(msg::RSP_MATCH);
+    connector.OnUpdate(0.0f);
+    ASSERT_EQ(log.size(), 11u);
+    EXPECT_EQ(log.front(), "A:5007");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "B:5007"), 10);
+    log.clear();
+    a.onPacket = [&](const MsgNode&) {
+        for (int i = 0; i < 10; ++i) connector.UnRegisterMsgDispathcer(&b);
+    };
+    connector.Inject(msg::RSP_MATCH);
+    connector.OnUpdate(0.0f);
+    EXPECT_EQ(log, (Log{"A:5007"}));  // unregistered meanwhile: skipped
+    a.onPacket = nullptr;
+    connector.RegisterMsgDispatcher(&b);
 }
 
 // ---------------------------------------------------------------------------------------------

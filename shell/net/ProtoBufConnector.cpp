@@ -1,7 +1,10 @@
 #include "shell/net/ProtoBufConnector.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
+#include <span>
 #include <stdexcept>
 
 #include "containers/GLog.h"
@@ -221,7 +224,18 @@ void ProtoBufConnector::ManulayDispatch(const MsgNode& node) {
     if (list == msgDispatchMap_.end() || list->second.empty()) return;
     // The bindings of this moment run in order; one unregistered meanwhile is skipped, one
     // registered meanwhile waits for the next packet.
-    const std::vector<Binding> snapshot = list->second;
+    // The snapshot lives on the stack for the usual few bindings (no allocation per packet).
+    constexpr size_t kInline = 8;
+    std::array<Binding, kInline> inlineSnapshot;
+    std::vector<Binding> heapSnapshot;
+    std::span<const Binding> snapshot;
+    if (list->second.size() <= kInline) {
+        std::copy(list->second.begin(), list->second.end(), inlineSnapshot.begin());
+        snapshot = std::span<const Binding>(inlineSnapshot.data(), list->second.size());
+    } else {
+        heapSnapshot = list->second;
+        snapshot = heapSnapshot;
+    }
     for (const Binding& b : snapshot) {
         const auto& live = msgDispatchMap_[static_cast<int>(node.msgId())];
         bool stillBound = false;

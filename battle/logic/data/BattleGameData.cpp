@@ -85,10 +85,16 @@ void BattleCommandData::ApplyWarZoneScores(const ZoneScores* scores) {
 }
 
 std::optional<ZoneScores> BattleCommandData::GetZoneInfo() const {
-    if (zoneDataCount < 1) return std::nullopt;
     ZoneScores out;
-    for (int i = 0; i < zoneDataCount; ++i) out.emplace_back(selfZoneScores[i], enemyZoneScores[i]);
+    if (!GetZoneInfo(out)) return std::nullopt;
     return out;
+}
+
+bool BattleCommandData::GetZoneInfo(ZoneScores& out) const {
+    out.clear();
+    if (zoneDataCount < 1) return false;
+    for (int i = 0; i < zoneDataCount; ++i) out.emplace_back(selfZoneScores[i], enemyZoneScores[i]);
+    return true;
 }
 
 void BattleCommandDataManager::Push(BattleCommandData::Type type, uint64_t handle,

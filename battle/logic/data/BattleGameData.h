@@ -2,7 +2,6 @@
 // The game state of a battle, the queue of play commands, the tiny-step records and the battle's
 // shared constants.
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +10,7 @@
 #include "battle/logic/data/CardRoleData.h"
 #include "battle/logic/data/WarZoneData.h"
 #include "containers/ArrayHash.h"
+#include "containers/FlatQueue.h"
 
 namespace Battle::Data {
 
@@ -107,11 +107,15 @@ struct BattleCommandData {
     void ApplyWarZoneScores(const ZoneScores* scores);
     // None when fewer than one pair is held.
     [[nodiscard]] std::optional<ZoneScores> GetZoneInfo() const;
+    // The same into `out` (emptied first), so a caller that keeps `out` allocates nothing once it
+    // has room for three pairs; whether the command carries scores.
+    bool GetZoneInfo(ZoneScores& out) const;
 };
 
 class BattleCommandDataManager {
   public:
-    std::deque<BattleCommandData> commandQueue;
+    // Drained by the playback loop again and again: a flat queue keeps its room meanwhile.
+    Qk::FlatQueue<BattleCommandData> commandQueue;
     bool isBusy = false;
 
     void PushBuffMsg(uint64_t buffHandle, const ZoneScores* scores = nullptr);

@@ -118,6 +118,9 @@ TEST(BattleCommands, ScoresComeBackAsPushedAndAtMostThree) {
         const BattleCommandData& command = commands.commandQueue.front();
         EXPECT_EQ(command.zoneDataCount, c.count);
         EXPECT_EQ(command.GetZoneInfo(), c.back);
+        ZoneScores kept{{9, 9}};  // a list kept by the caller: emptied, then filled
+        EXPECT_EQ(command.GetZoneInfo(kept), c.back.has_value());
+        EXPECT_EQ(kept, c.back.value_or(ZoneScores{}));
         EXPECT_EQ(log.Count(LogLevel::Error), c.pushed && c.pushed->size() > 3 ? 1u : 0u);
     }
 }

@@ -85,7 +85,7 @@ void BattleMsgProxy::OnDispose() {
     Net::GameConnector* c = connector();
     if (c && c->msgCallback() == this) c->SetMsgCallback(nullptr);
     // Battle messages go with the proxy; the others reach the objects that still handle them.
-    std::deque<Net::MsgNode> held = std::move(currentMsgNodes_);
+    Qk::FlatQueue<Net::MsgNode> held = std::move(currentMsgNodes_);
     currentMsgNodes_.clear();
     dealyRoundMsgNodes_.clear();
     if (!c) return;
@@ -104,7 +104,7 @@ void BattleMsgProxy::OnProcessMsg(const Net::MsgNode& node) {
     const Data::BattleDataManager* data = dataRoot();
     if (data && data->isEscape && id == msg::RSP_GAME_OVER) {
         // Capitulation: what is held of the battle goes, except the first award.
-        std::deque<Net::MsgNode> kept;
+        Qk::FlatQueue<Net::MsgNode> kept;
         std::optional<Net::MsgNode> award;
         while (!currentMsgNodes_.empty()) {
             Net::MsgNode held = std::move(currentMsgNodes_.front());

@@ -10,11 +10,11 @@
 //
 // Sections: lifetime - intake and release - requests - handlers
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "battle/logic/data/BattleDataManager.h"
+#include "containers/FlatQueue.h"
 #include "shell/net/MsgHandler.h"
 #include "shell/net/MsgNode.h"
 #include "shell/states/StateMsgProxy.h"
@@ -114,7 +114,7 @@ class BattleMsgProxy : public Net::MsgHandler<BattleMsgProxy, Game::StateMsgProx
     // The data root and its game state, or none (logged) outside a battle.
     Data::BattleDataManager* Model(const char* what) const;
 
-    std::deque<Net::MsgNode> currentMsgNodes_;
+    Qk::FlatQueue<Net::MsgNode> currentMsgNodes_;
     std::vector<Net::MsgNode> dealyRoundMsgNodes_;
     Data::ZoneScores zoneScores_;  // the zone-power handler's scratch
     Data::BattleDataManager* dataRoot_ = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/render2d/LineRenderer.h"
 #include "platform/timeline/Timeline.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 
@@ -104,6 +105,10 @@ TEST_F(ContentTemplates, TheHudLayoutFillsEveryControl) {
     EXPECT_TRUE(hud->uiTextRound && hud->uiTextEngery && hud->uiSnapScoreText);
     EXPECT_TRUE(hud->uiNextRoundTipWindow && hud->uiFinalTurn && hud->uiSkillArrow);
     EXPECT_EQ(hud->uiNextRoundTipWindow->transform()->childCount(), 3);  // variants at 1 and 2
+    EXPECT_TRUE(hud->uiSelfKing && hud->uiEnemyKing && hud->uiLineStartNode);
+    EXPECT_TRUE(hud->id_Room && hud->id_player && hud->id_enemy);
+    ASSERT_TRUE(hud->uiSkillGuideLine);
+    EXPECT_FALSE(hud->uiSkillGuideLine->gameObject()->activeSelf());  // shown while dragging
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0u);
 }

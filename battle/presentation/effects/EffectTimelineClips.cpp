@@ -184,6 +184,91 @@ void PathMagicClipAsset::Read(const nlohmann::json& value) {
     d.InTangents = ReadVec3List(value, "InTangents");
 }
 
+// ---- one-piece path clip --------------------------------------------------------------------
+
+namespace {
+bool IsZero(const glm::vec3& v) {
+    return v == glm::vec3(0.0f);
+}
+}  // namespace
+
+std::unique_ptr<TL::PlayableBehaviour> PathMagicTimeLineBehaviour::CreatePlayable(
+    TL::PlayableDirector&, Platform::GameObject*) {
+    return std::make_unique<PathMagicTimeLineBehaviour>(*this);
+}
+
+void PathMagicTimeLineBehaviour::Read(const nlohmann::json& value) {
+    ObjName = value.value("ObjName", std::string());
+    trackName = value.value("trackName", std::string());
+    if (value.contains("StartPosition")) StartPosition = ReadVec3(value["StartPosition"]);
+    if (value.contains("EndPosition")) EndPosition = ReadVec3(value["EndPosition"]);
+    Positions = ReadVec3List(value, "Positions");
+    InTangents = ReadVec3List(value, "InTangents");
+}
+
+void PathMagicTimeLineBehaviour::OnBehaviourPlay(const TL::PlayContext&, const TL::FrameInfo&) {
+    TL::PlayableDirector* searched = director.get();
+    if (!searched) return;
+    if (Platform::Transform* found = FindNamed(searched->transform(), ObjName))
+        TimeLineCtrlObj = Platform::Ref<Platform::GameObject>(found->gameObject());
+    Platform::GameObject* ctrl = TimeLineCtrlObj.get();
+    Platform::PathMagic* path = ctrl ? ctrl->GetComponent<Platform::PathMagic>() : nullptr;
+    if (!path) return;
+    pathM = Platform::Ref<Platform::PathMagic>(path);
+    if (Platform::GameObject* moved = objOnPath.get()) {
+        moved->SetActive(true);
+        path->SetTarget(moved->transform());
+    }
+    auto& points = path->waypoints;
+    defaultPositions.clear();
+    defaultInTangents.clear();
+    for (const auto& w : points) {
+        defaultPositions.push_back(w.position);
+        defaultInTangents.push_back(w.inTangent);
+    }
+    saved_ = true;
+    savedStart_ = savedEnd_ = false;
+    for (size_t i = 0; i < std::min(Positions.size(), points.size()); ++i)
+        if (!IsZero(Positions[i])) points[i].position = Positions[i];
+    for (size_t i = 0; i < std::min(InTangents.size(), points.size()); ++i)
+        if (!IsZero(InTangents[i])) points[i].inTangent = InTangents[i];
+    if (!points.empty()) {
+        Platform::Transform* t = path->transform();
+        const glm::vec3 offset =
+            t->localPosition() + (t->parent() ? t->parent()->localPosition() : glm::vec3(0.0f));
+        if (!IsZero(StartPosition)) {
+            defaultStartPosition = points.front().position;
+            savedStart_ = true;
+            points.front().position = StartPosition - offset;
+        }
+        if (!IsZero(EndPosition)) {
+            defaultEndPosition = points.back().position;
+            savedEnd_ = true;
+            points.back().position = EndPosition - offset;
+        }
+    }
+    path->Play();
+}
+
+void PathMagicTimeLineBehaviour::OnBehaviourPause(const TL::PlayContext&, const TL::FrameInfo&) {
+    Platform::PathMagic* path = pathM.get();
+    if (!path) return;
+    path->Stop();
+    if (!saved_) return;
+    saved_ = false;
+    auto& points = path->waypoints;
+    // The first and last waypoints first, so that the saved list (taken before them) wins where
+    // both name the same waypoint.
+    if (!points.empty() && savedStart_) points.front().position = defaultStartPosition;
+    if (!points.empty() && savedEnd_) points.back().position = defaultEndPosition;
+    for (size_t i = 0; i < std::min(defaultPositions.size(), points.size()); ++i)
+        points[i].position = defaultPositions[i];
+    for (size_t i = 0; i < std::min(defaultInTangents.size(), points.size()); ++i)
+        points[i].inTangent = defaultInTangents[i];
+}
+
+// ---- path track -----------------------------------------------------------------------------
+
 template <typename F>
 void PathMagicControlTrack::ForEachClip(F&& f) {
     for (TL::TimelineClip& clip : clips)
@@ -234,6 +319,9 @@ void RegisterEffectTimelineTypes() {
                                         [] { return std::make_shared<EffectFlyAsset>(); });
         TL::TimelineTypes::RegisterClip("Battle.PathMagicClipAsset",
                                         [] { return std::make_shared<PathMagicClipAsset>(); });
+        TL::TimelineTypes::RegisterClip("Battle.PathMagicTimeLineBehaviour", [] {
+            return std::make_shared<PathMagicTimeLineBehaviour>();
+        });
         TL::TimelineTypes::RegisterTrack("Battle.PathMagicControlTrack",
                                          [] { return std::make_shared<PathMagicControlTrack>(); });
         return true;

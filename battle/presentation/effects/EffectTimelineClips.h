@@ -117,6 +117,36 @@ class PathMagicClipAsset : public TL::PlayableAsset {
 
 class PathMagicMixer : public TL::PlayableBehaviour {};
 
+// The older one-piece path clip: asset and behaviour at once. It looks for `ObjName` under the
+// object of its own `director` setting (nothing happens without one), activates the object to
+// move and makes it the path's target, overrides only the entries that are not zero, sets the
+// first and last waypoints when `StartPosition` or `EndPosition` is not zero, and plays the path.
+// Whenever it pauses with a path known it stops it and restores what it saved at its start.
+class PathMagicTimeLineBehaviour : public TL::PlayableAsset, public TL::PlayableBehaviour {
+  public:
+    std::string ObjName;
+    Platform::Ref<Platform::GameObject> TimeLineCtrlObj;
+    Platform::Ref<Platform::PathMagic> pathM;
+    Platform::Ref<Platform::GameObject> objOnPath;
+    std::string trackName;  // not used
+    Platform::Ref<TL::PlayableDirector> director;
+    glm::vec3 StartPosition{0.0f}, EndPosition{0.0f};
+    std::vector<glm::vec3> defaultPositions, defaultInTangents, Positions, InTangents;
+    glm::vec3 defaultStartPosition{0.0f}, defaultEndPosition{0.0f};
+    int pauseTime = 0;  // not used
+
+    // Each clip plays a copy of this template.
+    std::unique_ptr<TL::PlayableBehaviour> CreatePlayable(TL::PlayableDirector&,
+                                                          Platform::GameObject*) override;
+    void Read(const nlohmann::json& value) override;
+    void OnBehaviourPlay(const TL::PlayContext&, const TL::FrameInfo&) override;
+    void OnBehaviourPause(const TL::PlayContext&, const TL::FrameInfo&) override;
+
+  private:
+    // What was saved at the start of this play (restored by flag, zero values included).
+    bool saved_ = false, savedStart_ = false, savedEnd_ = false;
+};
+
 class PathMagicControlTrack : public TL::TrackAsset {
   public:
     std::unique_ptr<TL::PlayableBehaviour> CreateTrackMixer(TL::PlayableDirector& director,
@@ -134,8 +164,8 @@ class PathMagicControlTrack : public TL::TrackAsset {
     void ForEachClip(F&& f);
 };
 
-// Makes "Battle.EffectFlyAsset", "Battle.PathMagicClipAsset" and "Battle.PathMagicControlTrack"
-// known to timeline content (once).
+// Makes "Battle.EffectFlyAsset", "Battle.PathMagicClipAsset", "Battle.PathMagicTimeLineBehaviour"
+// and "Battle.PathMagicControlTrack" known to timeline content (once).
 void RegisterEffectTimelineTypes();
 
 }  // namespace Battle::Presentation

@@ -86,5 +86,55 @@ TEST_F(EffectTimelineTest, APathClipOverridesOnlyExistingWaypointsAndRestoresEve
     EXPECT_EQ(path->waypoints[1].position, glm::vec3(1, 0, 0));
 }
 
+// The one-piece clip searches under its own director setting, skips zero overrides, plays the path
+// and restores positions and in-tangents; without a director setting it changes nothing.
+TEST_F(EffectTimelineTest, AOnePieceClipWorksUnderItsOwnDirectorAndSkipsZeroOverrides) {
+    const char* timeline = R"({"tracks": [{"name": "Path", "clips": [{"start": 0, "duration": 0.5,
+        "asset": {"type": "Battle.PathMagicTimeLineBehaviour", "ObjName": "path",
+        "Positions": [[0, 0, 0], [6, 6, 6], [7, 7, 7]], "InTangents": [[1, 1, 1]],
+        "EndPosition": [9, 0, 0]}}]}]})";
+    struct Row {
+        bool withDirector;
+    } rows[] = {{true}, {false}};
+    for (const Row& row : rows) {
+        Platform::GameObject* owner = Effect(timeline);
+        Platform::GameObject* holder = Platform::GameObject::Create("holder");
+        auto* searched = holder->AddComponent<TL::PlayableDirector>();
+        Platform::GameObject* pathObject = Platform::GameObject::Create("path");
+        pathObject->transform()->SetParent(holder->transform());
+        auto* path = pathObject->AddComponent<Platform::PathMagic>();
+        path->waypoints = {{{0, 0, 0}, {}}, {{1, 0, 0}, {}}, {{2, 0, 0}, {}}};
+        Platform::GameObject* moved = Platform::GameObject::Create("moved");
+        moved->SetActive(false);
+        auto* director = owner->GetComponent<TL::PlayableDirector>();
+        auto asset = director->asset();
+        ASSERT_NE(asset, nullptr);
+        auto* clip =
+            dynamic_cast<PathMagicTimeLineBehaviour*>(asset->tracks[0]->clips[0].asset.get());
+        ASSERT_NE(clip, nullptr);
+        if (row.withDirector) clip->director = Platform::Ref<TL::PlayableDirector>(searched);
+        clip->objOnPath = Platform::Ref<Platform::GameObject>(moved);
+        director->Play();
+        if (!row.withDirector) {
+            EXPECT_FALSE(path->isPlaying());
+            EXPECT_FALSE(moved->activeSelf());
+            EXPECT_EQ(path->waypoints[1].position, glm::vec3(1, 0, 0));
+            continue;
+        }
+        EXPECT_TRUE(path->isPlaying());
+        EXPECT_TRUE(moved->activeSelf());
+        EXPECT_EQ(path->target(), moved->transform());
+        EXPECT_EQ(path->waypoints[0].position, glm::vec3(0, 0, 0));  // zero entry: kept
+        EXPECT_EQ(path->waypoints[0].inTangent, glm::vec3(1, 1, 1));
+        EXPECT_EQ(path->waypoints[1].position, glm::vec3(6, 6, 6));
+        EXPECT_EQ(path->waypoints[2].position, glm::vec3(9, 0, 0));  // the end override wins
+        for (int i = 0; i < 4; ++i) engine.Tick(0.25f);
+        EXPECT_FALSE(path->isPlaying());
+        EXPECT_EQ(path->waypoints[0].inTangent, glm::vec3(0, 0, 0));
+        EXPECT_EQ(path->waypoints[1].position, glm::vec3(1, 0, 0));
+        EXPECT_EQ(path->waypoints[2].position, glm::vec3(2, 0, 0));
+    }
+}
+
 }  // namespace
 }  // namespace Battle::Presentation

@@ -2,22 +2,33 @@
 
 #include <algorithm>
 
+#include "battle/logic/BattleMainLogic.h"
 #include "battle/logic/data/BattleDataManager.h"
 #include "battle/logic/net/BattleMsgProxy.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/playback/PlaybackScene.h"
 #include "battle/presentation/views/InfoParameters.h"
 #include "containers/GLog.h"
+#include "data/player/LogicDataManager.h"
 #include "data/tables/GameUtility.h"
 #include "data/tables/KingTemplateManager.h"
+#include "platform/core/NamedLayers.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraTags.h"
+#include "platform/render/Sprite.h"
+#include "platform/render2d/LineRenderer.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Slider.h"
+#include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/GameRoot.h"
 #include "shell/ShellHooks.h"
+#include "shell/ui/pools/SplitResAutoReleasePool.h"
 
 namespace Battle::Presentation {
 
@@ -28,6 +39,7 @@ namespace {
 constexpr const char* kEndTurnText = "结束回合";
 constexpr const char* kWaitingText = "等待中";
 constexpr int kAllZones = 7;
+constexpr Platform::Color kKingGray{0.5f, 0.5f, 0.5f, 1.0f};
 
 template <typename T>
 void SetText(const Platform::Ref<T>& text, const std::string& value) {
@@ -45,6 +57,14 @@ bool IsActive(const Platform::Ref<Platform::GameObject>& go) {
 }  // namespace
 
 Platform::Routine BattleMainUI::OnInitInfomation() {
+    if (Platform::GameObject* go = Platform::GameObject::Find("BattleMainLogic")) {
+        if (auto* logic = go->GetComponent<BattleMainLogic>()) {
+            SetText(id_Room, logic->TemproomId);
+            SetText(id_enemy, logic->EnemyName);
+        }
+    }
+    if (auto* root = LogicData::LogicDataManager::s_instance)
+        SetText(id_player, root->mainPlayer().userId);
     currentRound_ = currentEngery_ = currentState_ = 0;
     SetText(uiTextEngery, "0");
     SetText(uiTextRound, "0");
@@ -54,6 +74,10 @@ Platform::Routine BattleMainUI::OnInitInfomation() {
     if (sourceTurn.empty()) sourceTurn = Config::GameUtility::GetLanguageByKey("UI_BattleMain_7");
     isSkillPanelDrag_ = false;
     selfKingSkillState_ = enemyKingSkillState_ = -1;
+    mainCamera_ = Platform::Ref<Platform::Camera>(Platform::Camera::main());
+    uiCamera_ =
+        Platform::Ref<Platform::Camera>(Platform::FindCameraWithTag(Platform::kUICameraTag));
+    kingSkillDragDepth_ = -1.0f;
     kingStateIsGray_ = -1;
     skillAttachTransform_ =
         Platform::Ref<Platform::GameObject>(Platform::GameObject::Create("skillAttachTransform"));
@@ -70,18 +94,31 @@ Platform::Routine BattleMainUI::ApplyGameStart() {
     attachCurrentScore_ = data->gameData->snapScore;
     const auto& players = data->playerDataManager->playerDataArray;
     if (players.size() > 1) SetText(uiEnemyName, players[1].nickName);
-    const auto& kings = data->kingDataManager->kingDataArray;
-    for (size_t i = 0; i < kings.size(); ++i) {
-        if (!kings[i].config) continue;
+    Platform::Ref<BattleMainUI> self(this);
+    // Each portrait is waited for before the next king; its node shows once it is loaded.
+    for (size_t i = 0;; ++i) {
+        data = BattleModelSource::dataRoot();
+        if (!self || !data || i >= data->kingDataManager->kingDataArray.size()) break;
+        const Config::KingConfig* config = data->kingDataManager->kingDataArray[i].config;
+        if (!config) continue;
         if (i == 0) {
-            selfKingConfig_ = kings[i].config;
-            SetActive(uiSelfKingNode, true);
+            selfKingConfig_ = config;
+            co_await LoadPortrait(uiSelfKing, config->PictureCombatIndex);
+            if (self) SetActive(self->uiSelfKingNode, true);
         } else {
-            enemyKingConfig_ = kings[i].config;
-            SetActive(uiEnemyKingNode, true);
+            enemyKingConfig_ = config;
+            co_await LoadPortrait(uiEnemyKing, config->PictureHandcardsIndex);
+            if (self) SetActive(self->uiEnemyKingNode, true);
         }
     }
-    SetEscapeEnabled(data->gameData->round != data->gameData->snapRound);
+    data = BattleModelSource::dataRoot();
+    if (self && data) SetEscapeEnabled(data->gameData->round != data->gameData->snapRound);
+}
+
+Platform::Routine BattleMainUI::LoadPortrait(Platform::Ref<Platform::Image> image, int32_t key) {
+    UI::SplitResAutoReleasePool* pool = UI::SplitResAutoReleasePool::instance();
+    if (!pool || !image || key <= 0) co_return;
+    co_await pool->YieldLoadSprite<Platform::Sprite, Platform::Image>(key, image.get());
 }
 
 Platform::Routine BattleMainUI::ApplyRoundStart(int32_t round) {
@@ -147,6 +184,7 @@ void BattleMainUI::SetKingGray(bool isGray) {
     if (kingStateIsGray_ == int32_t(isGray)) return;
     kingStateIsGray_ = int32_t(isGray);
     SetActive(uiSkillEffectAvaible, !isGray);
+    if (uiSelfKing) uiSelfKing->SetColor(isGray ? kKingGray : Platform::Color(1.0f));
 }
 
 void BattleMainUI::PlayKingSkillCompleteAnimation(bool isPlay) {
@@ -241,10 +279,20 @@ void BattleMainUI::KingSkillDrag() {
             SetActive(uiSkillArrow, true);
             if (zoneTarget) {
                 scene.ShowZoneTip(kAllZones);
+                if (uiSkillGuideLine) {
+                    uiSkillGuideLine->gameObject()->SetActive(true);
+                    uiSkillGuideLine->SetPositionCount(2);
+                    uiSkillGuideLine->SetPosition(0, initLinePosition_);
+                }
                 scene.StartZonePick(
                     skillAttachTransform_ ? skillAttachTransform_->transform() : nullptr,
-                    {10.f, 10.f, 1.f}, 0);
+                    {10.f, 10.f, 1.f}, int(1u << Platform::NamedLayers::kBattleWarZone));
             }
+        }
+        if (zoneTarget) {
+            const glm::vec3 pointer = PointerWorld();
+            if (uiSkillGuideLine) uiSkillGuideLine->SetPosition(1, pointer);
+            if (skillAttachTransform_) skillAttachTransform_->transform()->SetPosition(pointer);
         }
         return;
     }
@@ -263,7 +311,30 @@ void BattleMainUI::ClearCurrentKing(bool isDrop) {
     if (isDrop) OnKingDrop();
     SetActive(uiSkillArrow, false);
     PlaybackScene::Get().ClearZonePick();
+    if (uiSkillGuideLine && uiSkillGuideLine->gameObject()->activeSelf()) {
+        uiSkillGuideLine->SetPositionCount(0);
+        uiSkillGuideLine->gameObject()->SetActive(false);
+    }
     PlaybackScene::Get().ClearZoneTip();
+}
+
+Platform::Camera* BattleMainUI::MainCamera() {
+    if (!mainCamera_) mainCamera_ = Platform::Ref<Platform::Camera>(Platform::Camera::main());
+    return mainCamera_.get();
+}
+
+Platform::Camera* BattleMainUI::UiCamera() {
+    if (!uiCamera_)
+        uiCamera_ =
+            Platform::Ref<Platform::Camera>(Platform::FindCameraWithTag(Platform::kUICameraTag));
+    return uiCamera_.get();
+}
+
+glm::vec3 BattleMainUI::PointerWorld() const {
+    const Platform::Camera* camera = mainCamera_.get();
+    if (!camera) return glm::vec3(0.0f);
+    const glm::vec2 pointer = Platform::Input::mousePosition();
+    return camera->ScreenToWorldPoint({pointer.x, pointer.y, kingSkillDragDepth_});
 }
 
 // ---- controls -------------------------------------------------------------------------------
@@ -285,6 +356,17 @@ void BattleMainUI::OnUnDoAll() {
 }
 
 void BattleMainUI::OnKingBeginDrag() {
+    // The first drag of the battle fixes the depth (the hand's) and the line's start.
+    Platform::Camera* camera = MainCamera();
+    Platform::Transform* hand = PlaybackScene::Get().HandArea();
+    if (kingSkillDragDepth_ < 0.0f && camera && hand) {
+        kingSkillDragDepth_ = camera->WorldToScreenPoint(hand->position()).z;
+        const glm::vec2 start = uiLineStartNode
+                                    ? Platform::RectTransformUtility::WorldToScreenPoint(
+                                          UiCamera(), uiLineStartNode->position())
+                                    : glm::vec2(0.0f);
+        initLinePosition_ = camera->ScreenToWorldPoint({start.x, start.y, kingSkillDragDepth_});
+    }
     if (selfKingSkillState_ != 1 && currentState_ == int32_t(State::ROUNDING))
         isSkillPanelDrag_ = true;
 }

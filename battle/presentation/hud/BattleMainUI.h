@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/routine/Routine.h"
@@ -19,6 +21,10 @@ namespace Platform {
 class Text;
 class Slider;
 class Button;
+class Image;
+class Camera;
+class LineRenderer;
+class Transform;
 }  // namespace Platform
 
 namespace Config {
@@ -45,10 +51,19 @@ class BattleMainUI : public Platform::Component {
     Platform::Ref<Platform::GameObject> uiFinalTurn, uiNextRoundTipWindow, nextRoundSnapEffect;
     Platform::Ref<Platform::GameObject> uiSelfKingNode, uiEnemyKingNode, uiSkillArrow;
     Platform::Ref<Platform::GameObject> playerSnapEffect, snapKeepEffect, uiEnterHomeWindow;
+    // Shown while the reveal phase is played fast (the battle's time control).
+    Platform::Ref<Platform::GameObject> uiFastForwardWindow;
     // King skill states: shown while unused, shown once used, and the own king's used tweens.
     Platform::Ref<Platform::GameObject> uiEnemyAviableNode, uiEnemySkillUseCompleteNode;
     Platform::Ref<Platform::GameObject> uiSelfKingAviableNode, uiSelfKingUseCompleteNode;
     Platform::Ref<Platform::GameObject> uiSelfSkillPlayAnimNode, uiSkillEffectAvaible;
+    // King portraits (loaded by the king table's picture keys at game start).
+    Platform::Ref<Platform::Image> uiSelfKing, uiEnemyKing;
+    // Room, own user id and opposing name, shown for diagnosis.
+    Platform::Ref<Platform::Text> id_Room, id_player, id_enemy;
+    // The guide line of a zone-targeted king skill drag, from `uiLineStartNode` to the pointer.
+    Platform::Ref<Platform::LineRenderer> uiSkillGuideLine;
+    Platform::Ref<Platform::Transform> uiLineStartNode;
     // The round banner format (argument 0: the round); the language text of "UI_BattleMain_7".
     std::string sourceTurn;
 
@@ -77,6 +92,14 @@ class BattleMainUI : public Platform::Component {
     void TempGetWin();
 
     [[nodiscard]] bool isEscapeDisabled() const { return isEscapeDisabled_; }
+    // The object following the pointer during a king skill drag (the zone picker's probe).
+    [[nodiscard]] Platform::GameObject* skillAttachTransform() const {
+        return skillAttachTransform_.get();
+    }
+    // The drag's depth in front of the main camera (-1 until the first drag) and the guide
+    // line's start in the world.
+    [[nodiscard]] float kingSkillDragDepth() const { return kingSkillDragDepth_; }
+    [[nodiscard]] glm::vec3 initLinePosition() const { return initLinePosition_; }
 
   protected:
     // Binds the buttons named "EndTurn", "Escape", "Undo", "Snap", "KingSkill" and "Leave" below
@@ -92,6 +115,13 @@ class BattleMainUI : public Platform::Component {
                                      const Platform::Ref<Platform::GameObject>& used, int isUsed,
                                      int32_t& kept, bool isAnimate);
     void SetKingGray(bool isGray);
+    // The portrait's sprite loaded by key (waited for); no pool, no image or no key (0 or
+    // below): nothing.
+    Platform::Routine LoadPortrait(Platform::Ref<Platform::Image> image, int32_t key);
+    // The pointer's world position at the drag depth, seen by the main camera.
+    glm::vec3 PointerWorld() const;
+    Platform::Camera* MainCamera();
+    Platform::Camera* UiCamera();
 
     int32_t currentRound_ = 0, currentEngery_ = 0;
     int32_t currentState_ = 0;
@@ -101,6 +131,9 @@ class BattleMainUI : public Platform::Component {
     bool isEscapeDisabled_ = false;
     bool isSkillPanelDrag_ = false;
     float currentClickTime_ = -1.0f;
+    float kingSkillDragDepth_ = -1.0f;
+    glm::vec3 initLinePosition_{0.0f};
+    Platform::Ref<Platform::Camera> mainCamera_, uiCamera_;
     const Config::KingConfig* selfKingConfig_ = nullptr;
     const Config::KingConfig* enemyKingConfig_ = nullptr;
     Platform::Ref<Platform::GameObject> skillAttachTransform_;

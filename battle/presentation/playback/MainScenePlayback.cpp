@@ -8,6 +8,7 @@
 #include "battle/logic/data/BattleDataManager.h"
 #include "battle/presentation/BattleMainScene.h"
 #include "battle/presentation/BattlePerformerHelper.h"
+#include "battle/presentation/BattlePerformerManager.h"
 #include "battle/presentation/BattleSceneContext.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/WarZoneRefreshHelper.h"
@@ -15,7 +16,11 @@
 #include "battle/presentation/views/ArcSquareArea.h"
 #include "battle/presentation/views/CardAnimation.h"
 #include "battle/presentation/views/CardPreview.h"
+#include "battle/presentation/views/DepthProcessor.h"
+#include "battle/presentation/views/ViewContext.h"
 #include "battle/presentation/views/WarZonePreview.h"
+#include "containers/GLog.h"
+#include "shell/ui/pools/PoolResProcessor.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -133,6 +138,93 @@ void MainScenePlayback::ResetToCardRoot(uint64_t cardHandle) {
     if (!view || !scene) return;
     if (scene->cardRoot) view->transform()->SetParent(scene->cardRoot.get());
     view->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
+}
+
+namespace {
+
+// A card back from its pool (preloaded by the performer manager's start-up), its pool noted for
+// its return; none while the template is not loaded or when it failed (logged).
+Platform::GameObject* TakeCardBack() {
+    UI::PoolGameNode back;
+    try {
+        back =
+            UI::PoolResProcessor::TryAllocateNodeAsync(BattlePerformerManager::S_CARD_BACK_KEY());
+    } catch (const std::exception&) {
+    }
+    if (!back.valid()) {
+        Qk::GLog::LogWarning("face-down entry: no card back available; the card stays hidden");
+        return nullptr;
+    }
+    if (auto* data = back.node->GetComponent<EntityUserData>()) data->attachPool = back.attachPool;
+    WarZonePreview::s_shadowAreaList().emplace_back(back.node->transform());
+    return back.node.get();
+}
+
+}  // namespace
+
+void MainScenePlayback::PrepareBackSide(uint64_t cardHandle, bool isEnemy) {
+    CardPreview* view = View(cardHandle);
+    BattleMainScene* scene = Scene();
+    CardAnimation* animation = view ? view->animData() : nullptr;
+    auto* collection = CardAnimationCollection::s_instance.get();
+    if (!view || !scene) return;
+    view->SetShow(false);
+    view->SetTempRaycastEnable();
+    if (!animation || !collection) return;
+    Platform::GameObject* back = TakeCardBack();
+    if (!back) return;
+    const auto clipIndex = isEnemy ? AnimationClipIndex::ENEMY_ENTER : AnimationClipIndex::REVAL;
+    CardDoTweenEx* clip = collection->Allocate(clipIndex, ViewContext::positionGetter);
+    if (!clip) {
+        if (auto* data = back->GetComponent<EntityUserData>()) data->FreeSelf();
+        return;
+    }
+    if (isEnemy) {
+        animation->ReadyForEnemyEnter(back, clip);
+        enemyEntries_[cardHandle] = {Platform::Ref<CardDoTweenEx>(clip),
+                                     Platform::Ref<Platform::GameObject>(back)};
+    } else {
+        animation->ReadForRevalAnimation(back, clip);
+    }
+    if (scene->cardRoot) clip->transform()->SetParent(scene->cardRoot.get(), true);
+}
+
+Platform::Routine MainScenePlayback::PlayEnemyEntries(std::vector<uint64_t> cardHandles) {
+    Platform::Ref<CardDoTweenEx> last;
+    for (uint64_t handle : cardHandles) {
+        auto it = enemyEntries_.find(handle);
+        if (it == enemyEntries_.end() || !it->second.clip) continue;
+        it->second.clip->PlaySelf();
+        last = it->second.clip;
+    }
+    while (last && !last->isComplete()) co_await Platform::NextFrame();
+}
+
+void MainScenePlayback::ReprepareBackSides(const std::vector<uint64_t>& cardHandles) {
+    auto* collection = CardAnimationCollection::s_instance.get();
+    BattleMainScene* scene = Scene();
+    for (uint64_t handle : cardHandles) {
+        auto it = enemyEntries_.find(handle);
+        if (it == enemyEntries_.end()) continue;
+        EnemyEntry entry = it->second;
+        enemyEntries_.erase(it);
+        CardPreview* view = View(handle);
+        if (entry.back) entry.back->transform()->SetParent(nullptr, true);
+        if (view) view->transform()->SetParent(nullptr, true);
+        if (collection && entry.clip) collection->Free(entry.clip.get());
+        CardAnimation* animation = view ? view->animData() : nullptr;
+        CardDoTweenEx* reveal =
+            collection && animation && entry.back
+                ? collection->Allocate(AnimationClipIndex::REVAL, ViewContext::positionGetter)
+                : nullptr;
+        if (!reveal) {
+            if (entry.back)
+                if (auto* data = entry.back->GetComponent<EntityUserData>()) data->FreeSelf();
+            continue;
+        }
+        animation->ReadForRevalAnimation(entry.back.get(), reveal);
+        if (scene) reveal->transform()->SetParent(scene->transform(), true);
+    }
 }
 
 void MainScenePlayback::PlaceAtNextHandSlot(uint64_t cardHandle) {

@@ -4,15 +4,20 @@
 // Outside a battle scene (no scene root) every answer is the stand-in's. It is the scene playback
 // uses unless another one is installed (PlaybackScene::Install, tests).
 //
-// Not answered yet (the stand-ins stay): the card backs' entry and reveal tweens of face-down
-// cards (PrepareBackSide, PlayEnemyEntries, ReprepareBackSides).
+// Face-down cards: each gets a pooled card back; an opponent card and its back hang under an
+// entry clip that flies them in, an own card and its back under a reveal clip that the reveal
+// step plays later. After the entry the opponent cards are dressed for their reveal too.
+#include <map>
+
 #include "battle/presentation/playback/PlaybackScene.h"
+#include "platform/core/Ref.h"
 
 namespace Battle::Presentation {
 
 class BattleMainScene;
 class BattleMainUI;
 class CardPreview;
+class CardDoTweenEx;
 
 class MainScenePlayback final : public IPlaybackScene {
   public:
@@ -31,6 +36,9 @@ class MainScenePlayback final : public IPlaybackScene {
     Platform::Routine PlayRevealAnimation(uint64_t cardHandle) override;
     Platform::Routine PlaySelfDrawAnimation(uint64_t cardHandle) override;
     void ResetToCardRoot(uint64_t cardHandle) override;
+    void PrepareBackSide(uint64_t cardHandle, bool isEnemy) override;
+    Platform::Routine PlayEnemyEntries(std::vector<uint64_t> cardHandles) override;
+    void ReprepareBackSides(const std::vector<uint64_t>& cardHandles) override;
     void PlaceAtNextHandSlot(uint64_t cardHandle) override;
     void SetCardPower(uint64_t cardHandle) override;
     void SetCardCost(uint64_t cardHandle) override;
@@ -78,6 +86,13 @@ class MainScenePlayback final : public IPlaybackScene {
     void HudPlayKingSkillComplete(bool isPlay) override;
 
   private:
+    // An opponent card's entry clip and its card back, kept from the entry to its re-dressing.
+    struct EnemyEntry {
+        Platform::Ref<CardDoTweenEx> clip;
+        Platform::Ref<Platform::GameObject> back;
+    };
+    std::map<uint64_t, EnemyEntry> enemyEntries_;
+
     static BattleMainScene* Scene();
     static CardPreview* View(uint64_t cardHandle);
     static BattleMainUI* Hud();

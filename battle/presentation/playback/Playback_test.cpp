@@ -20,7 +20,9 @@
 #include "battle/presentation/playback/PlaybackCommon.h"
 #include "battle/presentation/playback/PlaybackScene.h"
 #include "battle/presentation/views/InfoParameters.h"
+#include "containers/StringMap.h"
 #include "data/player/GameEventCenterSystem.h"
+#include "data/player/LogicDataManager.h"
 #include "data/tables/LanguageTemplate.h"
 #include "data/tables/SkillTemplateManager.h"
 #include "platform/content/ContentSystem.h"
@@ -32,18 +34,25 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsRaycaster.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/render2d/LineRenderer.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/events/InputModule.h"
+#include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/GameRoot.h"
 #include "shell/ShellHooks.h"
 #include "shell/ShellTestFixtures.h"
 #include "shell/net/GameConnector.h"
 #include "shell/ui/UiTestSupport.h"
+#include "shell/ui/pools/AssetLoader.h"
+#include "shell/ui/pools/SplitResAutoReleasePool.h"
 
 namespace Battle::Presentation {
 namespace {
@@ -746,6 +755,107 @@ TEST_F(HudTest, AZoneTargetedKingSkillIsUsedOnlyOnAZone) {
     }
     ASSERT_EQ(data->inputData->commandStack.size(), 1u);
     EXPECT_EQ(data->inputData->commandStack[0].targetWarZoneIndex, 2);
+}
+
+// The diagnosis texts, the portraits loaded by the king table's picture keys (each node shown once
+// its portrait is in), and the own portrait's grey while the king skill is used.
+TEST_F(HudTest, ThePortraitsLoadBeforeTheirNodesShowAndTheDiagnosisNamesTheRoom) {
+    UI::Testing::ScriptedContentInstall install;
+    engine.AddFrameHook([] { Platform::Content::ContentSystem::Pump(); });
+    UI::AssetLoader::RegisterDecoder(
+        typeid(Platform::Sprite), [](const std::string&, const std::string&, std::string&) {
+            return std::any(Platform::Sprite::Create(Platform::Texture2D::Create(4, 4)));
+        });
+    install.content->Add("Atalas/KingBattle/combat11.png", "a");
+    install.content->Add("Atalas/KingBattle/hand12.png", "b");
+    tables.kings.ProcessCSV(
+        "ID\tSkillID_1\tSkillType\tArtResource\tPictureCombat\tPictureHandcards\n"
+        "11\t7\t1\tking11\tcombat11\t\n12\t0\t0\tking12\t\thand12\n");
+    Battle::Testing::StartGame(*data);
+    data->commandManager->commandQueue.clear();
+    Platform::GameObject::Create("SplitResAutoReleasePool")
+        ->AddComponent<UI::SplitResAutoReleasePool>();
+    logic->TemproomId = "room-42";
+    logic->EnemyName = "Rival";
+    LogicData::LogicDataManager::Create()->mainPlayer().userId = "u-7";
+    auto text = [](const char* name) {
+        return Platform::Ref<Platform::Text>(
+            Platform::GameObject::CreateUI(name)->AddComponent<Platform::Text>());
+    };
+    hud->id_Room = text("room");
+    hud->id_player = text("player");
+    hud->id_enemy = text("enemy");
+    auto* self = Platform::GameObject::CreateUI("self")->AddComponent<Platform::Image>();
+    auto* enemy = Platform::GameObject::CreateUI("enemy")->AddComponent<Platform::Image>();
+    hud->uiSelfKing = Platform::Ref<Platform::Image>(self);
+    hud->uiEnemyKing = Platform::Ref<Platform::Image>(enemy);
+    hud->uiSelfKingNode->SetActive(false);
+    hud->uiEnemyKingNode = Platform::Ref<Platform::GameObject>(Platform::GameObject::Create("e"));
+    hud->uiEnemyKingNode->SetActive(false);
+    Platform::RoutineHost host;
+    host.StartRoutine(hud->OnInitInfomation());
+    Tick();
+    EXPECT_EQ(hud->id_Room->text(), "room-42");
+    EXPECT_EQ(hud->id_player->text(), "u-7");
+    EXPECT_EQ(hud->id_enemy->text(), "Rival");
+    auto start = host.StartRoutine(hud->ApplyGameStart());
+    EXPECT_FALSE(hud->uiSelfKingNode->activeSelf());  // waits for its portrait
+    for (int i = 0; i < 10 && start.isRunning(); ++i) Tick();
+    EXPECT_TRUE(start.isDone());
+    EXPECT_TRUE(self->sprite());
+    EXPECT_TRUE(enemy->sprite());
+    EXPECT_TRUE(hud->uiSelfKingNode->activeSelf());
+    EXPECT_TRUE(hud->uiEnemyKingNode->activeSelf());
+    // Grey outside the input phase and once the skill is used; white while it can be used.
+    data->playerDataManager->playerDataArray[0].SetRoundTime(100.f);
+    data->gameData->currentState = State::ROUNDING;
+    Tick();
+    EXPECT_EQ(self->color(), Platform::Color(1.0f));
+    data->kingDataManager->kingDataArray[0].isUsed = 1;
+    Tick();
+    EXPECT_EQ(self->color(), Platform::Color(0.5f, 0.5f, 0.5f, 1.0f));
+}
+
+// A zone-targeted drag draws the guide line from the line's start to the pointer at the hand's
+// depth, moves the picker's probe with it, and clears the line when it ends.
+TEST_F(HudTest, TheGuideLineFollowsThePointerAtTheHandsDepth) {
+    auto* camGo = Platform::GameObject::Create("cam");
+    camGo->SetTag("MainCamera");
+    camGo->transform()->SetPosition({0, 0, -10});
+    Platform::Camera* camera = camGo->AddComponent<Platform::Camera>();
+    auto* hand = Platform::GameObject::Create("hand");
+    hand->transform()->SetPosition({0, -3, 5});
+    scene->hand = hand->transform();
+    auto* lineGo = Platform::GameObject::Create("line");
+    auto* line = lineGo->AddComponent<Platform::LineRenderer>();
+    lineGo->SetActive(false);
+    hud->uiSkillGuideLine = Platform::Ref<Platform::LineRenderer>(line);
+    auto* start = Platform::GameObject::Create("start");
+    hud->uiLineStartNode = Platform::Ref<Platform::Transform>(start->transform());
+    Platform::InputDevice pointer;
+    data->playerDataManager->playerDataArray[0].SetRoundTime(100.f);
+    data->gameData->currentState = State::ROUNDING;
+    Tick();
+    hud->OnKingBeginDrag();
+    EXPECT_FLOAT_EQ(hud->kingSkillDragDepth(), 15.f);  // the hand lies 15 in front of the camera
+    // The line's start: the start node's screen point at the hand's depth.
+    const glm::vec2 startScreen = Platform::RectTransformUtility::WorldToScreenPoint(nullptr, {});
+    const glm::vec3 startWorld = camera->ScreenToWorldPoint({startScreen.x, startScreen.y, 15.f});
+    EXPECT_LT(glm::distance(hud->initLinePosition(), startWorld), 1e-4f);
+    const glm::vec3 target{3, 2, 5};
+    const glm::vec3 screen = camera->WorldToScreenPoint(target);
+    pointer.MoveMouse({screen.x, screen.y});
+    Tick();
+    Tick();  // the pointer is read in the frame after it moved
+    EXPECT_TRUE(lineGo->activeSelf());
+    ASSERT_EQ(line->positionCount(), 2);
+    EXPECT_LT(glm::distance(line->GetPosition(0), startWorld), 1e-4f);
+    EXPECT_LT(glm::distance(line->GetPosition(1), target), 1e-3f);
+    EXPECT_LT(glm::distance(hud->skillAttachTransform()->transform()->position(), target), 1e-3f);
+    hud->OnKingDrop();
+    Tick();
+    EXPECT_FALSE(lineGo->activeSelf());
+    EXPECT_EQ(line->positionCount(), 0);
 }
 
 // ---- effects -----------------------------------------------------------------------------------

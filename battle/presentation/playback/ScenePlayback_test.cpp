@@ -4,9 +4,13 @@
 
 #include "battle/logic/data/BattleDataManager.h"
 #include "battle/presentation/BattleMainScene.h"
+#include "battle/presentation/hud/BattleMainUI.h"
+#include "battle/presentation/playback/PlaybackPorts.h"
 #include "battle/presentation/views/ArcSquareArea.h"
+#include "battle/presentation/views/CardAnimation.h"
 #include "battle/presentation/views/CardPreview.h"
 #include "battle/presentation/views/WarZonePreview.h"
+#include "platform/ui/graphics/Text.h"
 #include "testing/battle/BattleBoard.h"
 
 namespace Battle::Presentation {
@@ -51,6 +55,75 @@ TEST_F(ScenePlaybackTest, AnOwnCardBackToTheHandJoinsTheArcAndOneToAZoneItsSlot)
     EXPECT_EQ(view->attachZonePreview(), zone);
     const glm::vec3 slot = zone->GetTargetPosition(PosIndex::DOWN, 3);
     EXPECT_LT(glm::distance(view->transform()->position(), slot), 1e-3f);
+}
+
+// Face-down entry: both cards hidden with a card back each; the opponent's flies in under its
+// entry clip, then both wait in reveal clips (the own one under the card root, the opponent's
+// under the scene), and the reveal step shows the card and gives its back and clip away.
+TEST_F(ScenePlaybackTest, FaceDownCardsGetBacksAndWaitInRevealClips) {
+    Data::BattleDataManager& data = board.data();
+    const uint64_t own = data.warZoneDataManager->zoneDataArray[0].cardPositionArray[0][0];
+    const uint64_t enemy = data.warZoneDataManager->zoneDataArray[0].cardPositionArray[1][0];
+    auto* collection = CardAnimationCollection::s_instance.get();
+    ASSERT_NE(collection, nullptr);
+    const size_t idleEntries = collection->idleCount(AnimationClipIndex::ENEMY_ENTER);
+    const size_t backs = WarZonePreview::s_shadowAreaList().size();
+    data.commandManager->commandQueue.clear();
+    const uint64_t both[] = {own, enemy};
+    data.QueueStep(Kind::BACK_SIDE_CREATE, both);
+    Frames(1);
+    for (uint64_t card : both) {
+        CardPreview* view = board.ViewOf(card);
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->IsShow());
+    }
+    EXPECT_NE(board.ViewOf(own)->animData()->backCard(), nullptr);
+    EXPECT_EQ(WarZonePreview::s_shadowAreaList().size(), backs + 2);
+    auto* ownClip = board.ViewOf(own)->transform()->parent()->GetComponent<CardDoTweenEx>();
+    ASSERT_NE(ownClip, nullptr);
+    EXPECT_EQ(ownClip->clipIndex, int(AnimationClipIndex::REVAL));
+    EXPECT_EQ(ownClip->transform()->parent(), board.scene()->cardRoot.get());
+    auto* entry = board.ViewOf(enemy)->transform()->parent()->GetComponent<CardDoTweenEx>();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->clipIndex, int(AnimationClipIndex::ENEMY_ENTER));
+    EXPECT_EQ(entry->transform()->childCount(), 2);  // the card back and the card
+    Frames(40);
+    EXPECT_TRUE(data.commandManager->commandQueue.empty());
+    EXPECT_EQ(collection->idleCount(AnimationClipIndex::ENEMY_ENTER), idleEntries);
+    auto* reveal = board.ViewOf(enemy)->transform()->parent()->GetComponent<CardDoTweenEx>();
+    ASSERT_NE(reveal, nullptr);
+    EXPECT_EQ(reveal->clipIndex, int(AnimationClipIndex::REVAL));
+    EXPECT_EQ(reveal->transform()->parent(), board.scene()->transform());
+    EXPECT_EQ(board.ViewOf(enemy)->animData()->currentAttachAnimation(), reveal);
+
+    data.QueueStep(Kind::REVEAL_CARD, enemy);
+    Frames(40);
+    CardPreview* view = board.ViewOf(enemy);
+    EXPECT_TRUE(view->IsShow());
+    EXPECT_EQ(view->transform()->parent(), board.scene()->cardRoot.get());
+    EXPECT_EQ(view->animData()->backCard(), nullptr);
+}
+
+// The battle's ports give a scene without a HUD the HUD layout, as the scene root's mainUI,
+// started.
+TEST_F(ScenePlaybackTest, TheBattlePortsGiveTheSceneItsHud) {
+    ASSERT_EQ(board.scene()->mainUI.get(), nullptr);
+    PlaybackPorts ports;
+    Platform::RoutineHost host;
+    auto start = host.StartRoutine(ports.InitSceneAndHud());
+    Frames(10);
+    ASSERT_TRUE(start.isDone());
+    auto* hud = dynamic_cast<BattleMainUI*>(board.scene()->mainUI.get());
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->gameObject()->scene(), board.scene()->gameObject()->scene());
+    EXPECT_EQ(hud->uiTextRound->text(), std::to_string(board.data().gameData->round));
+    ASSERT_TRUE(hud->uiFastForwardWindow);
+    ports.ShowFastForward(true);
+    EXPECT_TRUE(hud->uiFastForwardWindow->activeSelf());
+    ports.ShowFastForward(false);
+    EXPECT_FALSE(hud->uiFastForwardWindow->activeSelf());
+    ports.DisableHud();
+    EXPECT_FALSE(hud->enabled());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/logic/data/BattleDataManager.h"
+#include "battle/presentation/BattleScenePorts.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/BattleWorldPorts.h"
 #include "battle/presentation/hud/BattleMainUI.h"
@@ -284,10 +285,10 @@ TEST_F(ResultScreensTest, BattleOverWindowBindsTheModelAndItsCloseButtonGoesHome
     EXPECT_EQ(Find<Platform::Text>(panel, "ViewLv")->text(), "7");
     EXPECT_EQ(Find<Platform::Text>(panel, "AddExp")->text(), "120");
     // Two reward cells beside the hidden template.
-    int cells = 0;
+    std::vector<std::string> counts;
     for (auto* num : panel->GetComponentsInChildren<Platform::Text>(false))
-        if (num->gameObject()->name() == "Num") ++cells;
-    EXPECT_EQ(cells, 2);
+        if (num->gameObject()->name() == "Num") counts.push_back(num->text());
+    EXPECT_EQ(counts, (std::vector<std::string>{"3", "40"}));
     auto* spine = panel->GetComponentInChildren<SpineControl>(true);
     ASSERT_NE(spine, nullptr);
     EXPECT_EQ(spine->SpineAnimation(), 1);
@@ -322,6 +323,20 @@ TEST_F(ResultScreensTest, CardInfoPopupOpensFromItsTemplateAndClosesByItsButton)
     Frames(6);
     EXPECT_EQ(fixed->GetInstance(CardInfoUI::kBattleCardInfoUI), nullptr);
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
+}
+
+TEST_F(ResultScreensTest, LeavingTheBattleLeavesItsOpenWindows) {
+    Platform::LogCapture log;
+    PlaybackScene::Get().OpenWindow(BattleOverUI::kWindowName, {});
+    PlaybackScene::Get().OpenWindow(CardInfoUI::kBattleCardInfoUI,
+                                    CardInfoUI::Parameter{nullptr, 1, 3, false, 150});
+    Frames(10);
+    ASSERT_NE(fixed->GetInstance(BattleOverUI::kWindowName), nullptr);
+    BattleScenePorts().LeaveBattleWindows();
+    Frames(10);
+    EXPECT_EQ(fixed->GetInstance(BattleOverUI::kWindowName), nullptr);
+    EXPECT_EQ(fixed->GetInstance(CardInfoUI::kBattleCardInfoUI), nullptr);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);  // the king panels are not registered
 }
 
 TEST_F(ResultScreensTest, LoadingPopupShowsFromItsTemplateAndCloses) {

@@ -15,6 +15,7 @@
 #include "platform/ui/events/PointerEventData.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/GameRoot.h"
+#include "shell/ui/templates/FieldTypes.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/widgets/GraphicWidgets.h"
 #include "shell/utility/GameUtility.h"
@@ -146,6 +147,12 @@ void CardInfoUI::OnDrag(Platform::PointerEventData& eventData) {
     if (!attachCard_ || !isRotate_) return;
     GameUtility::Rotate(eventData.delta.y * kDragToDegrees, eventData.delta.x * kDragToDegrees);
 }
+
+// Panels name their UIPanel in their templates.
+[[maybe_unused]] const bool kPanelFieldTypes = [] {
+    UI::FieldTypes::RegisterReference<UIPanel>();
+    return true;
+}();
 
 CLIENT_CLASS(CardInfoUI, "Battle.CardInfoUI", UI::DoTweenMode) {
     c.Property("uiSkillDesc", &CardInfoUI::uiSkillDesc);

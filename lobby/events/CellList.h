@@ -1,0 +1,43 @@
+#pragma once
+// A list of cells that follows its list's refreshes: a non-recycling list source on the same
+// object asks for the count each time the view model refreshes the list; the list makes that many
+// copies of its template, named "Item1", "Item2", ... in order, and hands each to the binding.
+// The windows of the pass, tasks, mail and activities use it for every list, since their lists
+// change while the window is open (an array source only refills when the property is replaced).
+//
+// Inside a cell of another list (the award cells of a task row, the task rows of a pass-week
+// group) the source is marked as a list template, so each outer cell binds it to its own item,
+// and the template lives outside the outer cell's template (a hidden object of the window): the
+// outer cell's bindings then never include the inner cells' own.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "shell/ui/viewmodel/ListBinding.h"
+
+namespace Lobby {
+
+class CellList : public Platform::Component, public Framework::Core::IBindableNoLoopList {
+  public:
+    CellList() = default;
+    CellList(const CellList& o) : Platform::Component(o), ItemTemplateGo(o.ItemTemplateGo) {}
+
+    Platform::Ref<Platform::GameObject> ItemTemplateGo;
+
+    void SetTotalCount(int count) override { totalCount_ = count < 0 ? 0 : count; }
+    void NewItem() override;
+    void SetCreateItem(CreateItem create) override { create_ = std::move(create); }
+    [[nodiscard]] int cellCount() const;
+
+  protected:
+    void OnCloned(const Platform::CloneMap& map) override {
+        ItemTemplateGo = map.Map(ItemTemplateGo);
+    }
+
+  private:
+    int totalCount_ = 0;
+    CreateItem create_;
+};
+
+// Referenced by the screens' install so that the registration is linked into the client.
+void LinkCellList();
+
+}  // namespace Lobby

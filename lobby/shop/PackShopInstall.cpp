@@ -1,0 +1,80 @@
+#include "lobby/shop/PackShopInstall.h"
+
+#include <memory>
+
+#include "lobby/core/HomeReceivers.h"
+#include "lobby/dialogs/RewardPopup.h"
+#include "lobby/shop/CardPackOpenModel.h"
+#include "lobby/shop/CardPackShowModel.h"
+#include "lobby/shop/LinkAnchors.h"
+#include "lobby/shop/ShopCardInfo.h"
+#include "shell/ui/scroll/ScrollFillers.h"
+#include "shell/ui/templates/ObjectTemplate.h"
+
+namespace Lobby {
+
+namespace {
+
+template <typename M>
+std::shared_ptr<M> Get() {
+    return Framework::Core::ViewModelManager::Instance().GetViewModel<M>();
+}
+
+class PackReceivers final : public IHomeReceivers {
+  public:
+    void ShowEffect() override { Get<CardPackOpenModel>()->ShowEffect(); }
+    void ShowCardResult(const msg::RspDrawCardPackage& draw) override {
+        Get<CardPackShowModel>()->ShowCardResult(draw.awards());
+    }
+    void DrawCardPackageRefused() override { Get<CardPackOpenModel>()->DrawRefused(); }
+};
+
+// The item window's card preview opens the shop's card panel (in preview mode when asked).
+class ShopItemWindows final : public IItemWindows {
+  public:
+    void ShowCardPreview(int32_t cardId, bool isPreview) override {
+        if (isPreview) Get<ShopCardInfoModel>()->ShowPreviewCardInfo(cardId);
+        OpenShopCardInfo(cardId);
+    }
+};
+
+struct Installed {
+    std::shared_ptr<PackReceivers> receivers = std::make_shared<PackReceivers>();
+};
+
+Installed& installed() {
+    static Installed i;
+    return i;
+}
+
+}  // namespace
+
+void InstallPacksAndShopScreens() {
+    LinkCardBoxCell();
+    LinkCardPackOpenWindow();
+    LinkRevealWindows();
+    LinkPackCardPage();
+    LinkShopWindow();
+    HomeReceivers::Add(installed().receivers);
+    ItemWindows::Set(std::make_shared<ShopItemWindows>());
+}
+
+void UninstallPacksAndShopScreens() {
+    HomeReceivers::Remove(installed().receivers);
+    ItemWindows::Set(nullptr);
+}
+
+// The reveal's paged card view, placed in templates.
+CLIENT_CLASS_NAMED(ScrollViewPage, UI::ScrollViewPage, "Framework.UI.ScrollViewPage", void) {
+    using P = UI::ScrollViewPage;
+    c.Mark(UI::ComponentClass::Of<P>());
+    c.Property(
+        "pageCount", [](const P& p) { return p.pageCount; }, [](P& p, int v) { p.pageCount = v; });
+    c.Property(
+        "smooting", [](const P& p) { return p.smooting; }, [](P& p, float v) { p.smooting = v; });
+    c.Property(
+        "mDirection", [](const P& p) { return static_cast<int>(p.mDirection); },
+        [](P& p, int v) { p.mDirection = static_cast<UI::ScrollDirection>(v); });
+}
+
+}  // namespace Lobby
