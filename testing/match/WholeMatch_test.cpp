@@ -218,7 +218,7 @@ class WholeMatchTest : public ::testing::Test {
             case Move::Kind::END_TURN: {
                 const size_t before = fx.server.requestCount(msg::REQ_PLAYER_ROUND_END);
                 boards.push_back(BoardText(*d));
-                d->ApplyRoundEnd();  // what the end-turn button does
+                ASSERT_TRUE(fx.Click("BattleMainUI/EndTurn"));  // the HUD's button, by pointer
                 ASSERT_TRUE(fx.h.PumpUntil(
                     [&] { return fx.server.requestCount(msg::REQ_PLAYER_ROUND_END) > before; }));
                 break;
