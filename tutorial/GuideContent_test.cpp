@@ -3,13 +3,13 @@
 // condition; every link names a row, and every guide text exists in both Chinese tables.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "data/tables/TutorialTriggerTemplateManager.h"
 #include "platform/log/Log.h"
+
+#include "tutorial/GuideTestContent.h"
 
 namespace Tutorial {
 namespace {
@@ -18,12 +18,7 @@ using Event = Config::TutorialTriggerConfig::EEventType;
 using Action = Config::TutorialActionConfig::EActionType;
 using Condition = Config::TutorialActionConfig::ECondition;
 
-std::string ConfigText(const std::string& file) {
-    std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/Config/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using TestContent::ConfigText;
 
 const std::set<int> kGuideSeries = {101, 102, 103, 199};
 

@@ -1,6 +1,7 @@
-// The peak resident memory of a whole headless match: the scripted match tests of testing/match
-// (login, the battle through the real connector, state and playback loop, to its end) run in
-// this process, then the process's peak resident set is printed against the 200 MB goal.
+// The peak resident memory of a whole headless match: testing/match's whole match (from the
+// fixture home state through the real connector, battle scene, views, step players and pointer
+// drags, six rounds, the award and back home) runs in this process, then the process's peak
+// resident set is printed against the 200 MB goal. Any --gtest_filter picks other match tests.
 //   build/release/bench/battle/battle_match_memory
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    ::testing::GTEST_FLAG(filter) = "WholeMatchTest.*";
     ::testing::InitGoogleTest(&argc, argv);
     const int failed = RUN_ALL_TESTS();
     rusage usage{};

@@ -1,0 +1,136 @@
+// The guide hand and the card bubble on a live battle board (the client's battle scene with its
+// main camera, card views in the hand and the zones) and the client's battle screen template.
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "battle/logic/data/BattleDataManager.h"
+#include "battle/presentation/BattleMainScene.h"
+#include "battle/presentation/views/CardPreview.h"
+#include "battle/presentation/views/WarZonePreview.h"
+#include "data/tables/TutorialTriggerTemplateManager.h"
+#include "platform/helpers/SceneObjectExtension.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "shell/GameRoot.h"
+#include "shell/ui/templates/ObjectTemplate.h"
+#include "testing/battle/BattleBoard.h"
+#include "tutorial/TutorialActionSystem.h"
+#include "tutorial/TutorialTriggerSystem.h"
+#include "tutorial/action/BattleActions.h"
+#include "tutorial/action/GuideRunnerFixture_testutil.h"
+#include "tutorial/action/GuideSpace.h"
+
+namespace Tutorial {
+namespace {
+
+using Testing::ActionRow;
+
+class LiveBattleGuide : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Platform::Screen::SetResolution(1080, 1920);
+        ASSERT_TRUE(board.Load());
+        board.FillModel();
+        for (int i = 0; i < 30; ++i) board.Tick();
+        std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/UI/Battle/BattleMainUI.prefab");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        auto tpl = UI::ObjectTemplate::Parse("UI/Battle/BattleMainUI.prefab", text.str(), error);
+        ASSERT_NE(tpl, nullptr) << error;
+        panel = tpl->Instantiate();
+        board.scene()->mainUI = panel->transform();
+        root = Platform::GameObject::Create("GameRoot")->AddComponent<Game::GameRoot>();
+        root->isRunGuide = true;
+    }
+    void TearDown() override { runner.Stop(); }
+    void Tick(int frames) {
+        for (int i = 0; i < frames; ++i) board.Tick(0.25);
+    }
+    Platform::GameObject* Named(const char* name) const {
+        return Platform::SceneObjectExtension::FindChildDeep(panel->transform(), name)
+            ->gameObject();
+    }
+    int32_t IdOf(uint64_t handle) { return board.data().FindCard(handle)->currentConfig()->ID; }
+
+    Battle::Testing::BattleBoard board{{CLIENT_CONTENT_DIR, {}, true}};
+    Platform::LogCapture log;
+    Config::TutorialActionTemplateManager actions;
+    Platform::GameObject* panel = nullptr;
+    Game::GameRoot* root = nullptr;
+    TutorialTriggerSystem triggers;
+    TutorialActionSystem runner;
+};
+
+TEST_F(LiveBattleGuide, TheHandLoopsFromTheHandCardToTheOwnSideOfTheZone) {
+    const uint64_t card = board.ownHand().front();
+    const std::string id = std::to_string(IdOf(card));
+    actions.ProcessCSV(std::string(Testing::kActionHeader) +
+                       ActionRow(1, 308001, 1, id, "0", "", 0, "", 0) +
+                       ActionRow(2, 100002, 1, GuideNodeNames::kGuideHand, "0", "", 0, "", 0));
+    runner.Init(triggers);
+    runner.AddAction(1);
+    Tick(2);
+    Platform::GameObject* hand = Named(GuideNodeNames::kGuideHand);
+    ASSERT_TRUE(hand->activeSelf());
+    const auto& context = runner.contextData().cmwzGuideContext;
+    ASSERT_NE(context, nullptr);
+    auto tween = context->runner->currentTween();
+    ASSERT_NE(tween, nullptr);
+    Platform::Transform* marker = board.scene()->zonePreviewArray[0]->downEffect();
+    const glm::vec3 start = TutorialActionSystem::ComputeUIWorldPosition(
+        board.ViewOf(card)->transform(), context->sourceZ);
+    const glm::vec3 end = TutorialActionSystem::ComputeUIWorldPosition(marker, context->sourceZ);
+    EXPECT_NEAR(glm::distance(tween->startValue(), start), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(tween->endValue(), end), 0.0f, 1e-3f);
+    EXPECT_GT(glm::distance(start, end), 1.0f);
+    EXPECT_EQ(tween->loops(), -1);
+    EXPECT_TRUE(runner.IsActionComplete());  // the action ends at once; the hand keeps moving
+
+    runner.AddAction(2);  // a later action hides the hand
+    Tick(2);
+    EXPECT_FALSE(hand->activeSelf());
+    EXPECT_FALSE(tween->isActive());
+    EXPECT_EQ(context->runner->currentTween(), nullptr);
+}
+
+TEST_F(LiveBattleGuide, TheCardBubbleStandsAtTheCornerTowardTheScreensMiddle) {
+    // The first card of every id on the board, each bubble placed and checked against its card.
+    int leftBubbles = 0, rightBubbles = 0;
+    for (int32_t cardId : Battle::Testing::BattleBoard::CardIds()) {
+        const uint64_t handle = board.data().FindRoleDataById(cardId);
+        if (!handle || !board.ViewOf(handle)) continue;
+        const std::string id = std::to_string(cardId);
+        actions.ProcessCSV(std::string(Testing::kActionHeader) +
+                           ActionRow(1, 104001, 1, "guide_chat_1", id, "0.5", 0, "", 0));
+        runner.Init(triggers);
+        runner.AddAction(1);
+        Tick(1);
+        Battle::Presentation::CardPreview* view = board.ViewOf(handle);
+        const Platform::Camera* main = Platform::Camera::main();
+        const bool rightHalf = main->WorldToScreenPoint(view->transform()->position()).x >= 540.0f;
+        Platform::GameObject* left = Named(GuideNodeNames::kCardChatLeft);
+        Platform::GameObject* right = Named(GuideNodeNames::kCardChatRight);
+        EXPECT_EQ(left->activeSelf(), rightHalf) << id;
+        EXPECT_EQ(right->activeSelf(), !rightHalf) << id;
+        const glm::vec3 placed = (rightHalf ? left : right)->transform()->position();
+        const Platform::Camera* ui = GuideUICamera();
+        const glm::vec3 bubble = ui ? ui->WorldToScreenPoint(placed) : placed;
+        const glm::vec3 cardOnScreen = main->WorldToScreenPoint(view->transform()->position());
+        // Above the card, on the side toward the middle of the screen.
+        EXPECT_GT(bubble.y, cardOnScreen.y) << id;
+        EXPECT_EQ(bubble.x < cardOnScreen.x, rightHalf) << id;
+        Tick(3);  // 0.5 s: hidden again
+        EXPECT_FALSE(left->activeSelf() || right->activeSelf()) << id;
+        runner.Stop();
+        ++(rightHalf ? leftBubbles : rightBubbles);
+    }
+    EXPECT_GT(leftBubbles, 0);  // cards on both halves of the screen
+    EXPECT_GT(rightBubbles, 0);
+}
+
+}  // namespace
+}  // namespace Tutorial
