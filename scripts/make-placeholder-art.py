@@ -464,6 +464,15 @@ def table_art():
     icons |= {r.get("AwardBoxIcon", "") for r in table_rows("活动-日常宝箱表ActivityDailyBox.csv")}
     for icon in sorted(i for i in icons if i):
         save_missing(named_tile(128, 128, icon, 24), "Atalas/ItemIcon_L/%s.png" % icon)
+    # The item cell's quality frame and glow, one per quality (1 common ... 5 mythic).
+    for quality, (_, frame, gem) in enumerate(QUALITIES, start=1):
+        save_missing(rounded(128, 128, 20, (0, 0, 0, 0), frame + (255,), 8),
+                     "Atalas/Common/General/Quality_%d.png" % quality)
+        glow = Image.new("RGBA", (128, 128), (0, 0, 0, 0))
+        d = ImageDraw.Draw(glow)
+        for r in range(60, 0, -6):
+            d.ellipse([64 - r, 64 - r, 64 + r, 64 + r], fill=gem + (int(120 * (1 - r / 64)),))
+        save_missing(glow, "Atalas/Common/General/Quality_Item_CircleLight_%d.png" % quality)
 
 
 def main():
