@@ -9,6 +9,7 @@
 #include "battle/presentation/BattleSceneLoader.h"
 #include "battle/presentation/BattleScenePorts.h"
 #include "battle/presentation/BattleWorldPorts.h"
+#include "battle/presentation/results/BattleResultScreens.h"
 #include "devtools/console/ConsoleInstall.h"
 #include "lobby/LobbyInstall.h"
 #include "lobby/core/HomeState.h"
@@ -64,6 +65,8 @@ Game::GameRoot* BuildClient() {
     Platform::DontDestroyOnLoad(object);
     Game::GameRoot* root = object->AddComponent<Game::GameRoot>();
     root->isRunGuide = true;  // the scene's setting: the guide runs unless switched off
+    // The long-absence return to login acts in every state, so it lives on the root object.
+    object->AddComponent<Battle::Presentation::ApplicationCatch>();
     // The battle scene is a data file: read it while the player signs in, so the battle state's
     // load by name builds the real board (the empty stand-in stays if the file cannot be read).
     root->StartRoutine(Battle::Presentation::RegisterBattleSceneFromContent());

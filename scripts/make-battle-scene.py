@@ -263,7 +263,7 @@ def scene():
         node("ResultPanel", [0, 1.5, -1], **{"$id": 11}, active=False,
              components=[{"type": "Platform.SortingGroup", "sortingOrder": 100},
                          # A tap anywhere on the shown panel leads on to the leave window.
-                         {"type": "Platform.BoxCollider", "size": [12.0, 20.0, 0.2]},
+                         {"type": "Platform.BoxCollider", "size": [60.0, 100.0, 0.2]},
                          {"type": "Battle.BattleResultUI"}], children=results),
         node("SelfPlayerPoint", [0, -7.5, 0], **{"$id": 14}),
         node("EnemyPlayerPoint", [0, 9.5, 0], **{"$id": 15}),

@@ -81,16 +81,21 @@ class AutoTestFrameTest : public ::testing::Test {
     Battle::Testing::BattleTables tables;
     Config::SkillTemplateManager skills;
     Config::BuffTemplateManager buffs;
+    // The lobby entered and the bot placed, with the random source seeded.
+    AutoTestFrame* StartInTheLobby(uint32_t seed) {
+        Platform::Random::InitState(seed);
+        l.h.root->EnterState(Game::StateType::HOME);
+        auto* go = Platform::GameObject::Create("AutoTest");
+        Platform::DontDestroyOnLoad(go);
+        return go->AddComponent<AutoTestFrame>();
+    }
+
     Testing::Match::MatchScript script = Testing::Match::ThreeRoundMatch();
     LogicData::LogicDataManager* players = nullptr;
 };
 
 TEST_F(AutoTestFrameTest, PlaysTwoMatchesFromTheLobbyAndAsksForTheNext) {
-    Platform::Random::InitState(7);
-    l.h.root->EnterState(Game::StateType::HOME);
-    auto* go = Platform::GameObject::Create("AutoTest");
-    Platform::DontDestroyOnLoad(go);
-    auto* bot = go->AddComponent<AutoTestFrame>();
+    AutoTestFrame* bot = StartInTheLobby(7);
     int homeEntries = 0;
     Game::StateType last = Game::StateType::COUNT;
     const auto frame = [&] {
@@ -123,11 +128,7 @@ class AutoTestFrameEmptyHandTest : public AutoTestFrameTest {
 };
 
 TEST_F(AutoTestFrameEmptyHandTest, AnEmptyHandEndsTheRoundAtOnce) {
-    Platform::Random::InitState(3);
-    l.h.root->EnterState(Game::StateType::HOME);
-    auto* go = Platform::GameObject::Create("AutoTest");
-    Platform::DontDestroyOnLoad(go);
-    auto* bot = go->AddComponent<AutoTestFrame>();
+    AutoTestFrame* bot = StartInTheLobby(3);
     double roundingAt = -1.0, endedAt = -1.0;
     bool handEmpty = false;
     const auto frame = [&] {

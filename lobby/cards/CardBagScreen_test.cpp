@@ -13,6 +13,8 @@
 #include "lobby/cards/HomeCardInfoUI.h"
 #include "lobby/redpoint/RedPointManager.h"
 #include "lobby/redpoint/RedPointPath.h"
+#include "platform/core/RectTransform.h"
+#include "platform/ui/controls/Toggle.h"
 #include "platform/ui/graphics/Image.h"
 #include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
@@ -160,6 +162,50 @@ TEST_F(CardBagScreenTest, ACellRestartsOnANewIdKeepsAShownOneAndBlackensALateVie
     client.Frames(2);
     EXPECT_TRUE(card->isGray);
     EXPECT_TRUE(card->CardPre()->isGray());
+}
+
+TEST_F(CardBagScreenTest, TheWindowOpensFromItsTemplateOnTheCardTab) {
+    bag->DeckIsRefresh = true;
+    UI::FixedUIManager::Instance()->AddCurrentShow(CardBagUI::kWindowName);
+    client.Frames(12);
+    auto* panel = dynamic_cast<CardBagUI*>(UI::UIRoot::FindWindow(CardBagUI::kWindowName));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(bag->DeckIsRefresh);
+    ASSERT_NE(panel->uiCardListContentParent(), nullptr);
+    EXPECT_EQ(panel->uiCardListContentParent()->gameObject()->name(), "Content");
+    EXPECT_EQ(panel->uiCardListContentParent()->anchoredPosition(), glm::vec2(0.0f, 0.8f));
+    ASSERT_NE(panel->MCardToggle.get(), nullptr);
+    EXPECT_TRUE(panel->MCardToggle->isOn());
+    EXPECT_TRUE(bag->CardListActive());
+    ASSERT_TRUE(client.WaitForRequests(msg::REQ_GET_DECKS, 1));
+    msg::CSRspBody owned;
+    msg::PlrCard* card = owned.mutable_rspcards()->add_cards();
+    card->set_id(1041);
+    card->set_count(1);
+    client.Answer(msg::RSP_SYNC_CARDS, owned);
+    bag->ItemFromS2CItem();
+    AnswerDecks({{1, {104}}});
+    EXPECT_TRUE(bag->DeckIsRefresh);
+    auto* view = dynamic_cast<CardBagView*>(panel->viewController());
+    ASSERT_NE(view, nullptr);
+    client.Frames(2);
+    EXPECT_TRUE(client.Shown("#Lobby.CardBagUI/Body/DeckList/Item1"));
+    EXPECT_EQ(client.Text("#Lobby.CardBagUI/Body/DeckList/Item1/Name"), "d1");
+    // The opened deck's cells show their cards.
+    view->OnDeckListBtn_Click(0, {});
+    client.Frames(12);
+    ASSERT_TRUE(client.Shown("#Lobby.CardBagUI/Body/LibraryList/Item1"));
+    auto* cell = Testing::LobbyFixture::Find("#Lobby.CardBagUI/Body/LibraryList/Item1")
+                     ->GetComponent<CreatUICard>();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->CardID(), 1041);
+    EXPECT_NE(cell->CardPre(), nullptr);
+    view->OnBackBtn_Click({});  // from the deck: saved, back to the list
+    EXPECT_FALSE(bag->IsOpenDeckDetail());
+    view->OnBackBtn_Click({});  // from the deck list: the window closes
+    client.Frames(12);
+    EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
 }
 
 }  // namespace

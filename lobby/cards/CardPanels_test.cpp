@@ -25,6 +25,7 @@
 #include "platform/ui/events/PointerEventData.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/ui/windows/FixedUIManager.h"
+#include "shell/ui/windows/SingleModeUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
 #include "shell/utility/GameUtility.h"
 #include "testing/LobbyFixture.h"
@@ -296,6 +297,63 @@ TEST_F(CardPanelTest, OutsideABattleThePanelResetsTheCameraInABattleItIsLeftAlon
     Battle::Presentation::ApplyInfoPanelCamera(false);
     ASSERT_TRUE(inLobby);
     EXPECT_EQ(inLobby->transform()->rotation(), glm::quat(1, 0, 0, 0));
+}
+
+}  // namespace
+}  // namespace Lobby
+
+namespace Lobby {
+namespace {
+
+TEST_F(CardPanelTest, AWarZoneCopyOpensNothingAndItsListsFillTheFrameAfterTheAnswer) {
+    std::vector<int32_t> asked;
+    Battle::Data::BattleAttributeInfoDataManager store(
+        [&asked](int32_t guid) { asked.push_back(guid); });
+    WarZoneInfoUI::breakdownSource = [&store] { return &store; };
+    auto* zone = Platform::GameObject::Create("Zone2");
+    auto* info = zone->AddComponent<Battle::Presentation::WarZoneInfoTemplate>();
+    info->index = 2;
+    UI::SingleModeUIManager::Instance()->SetCurrentShow(
+        UI::WindowTypes::Named(WarZoneInfoUI::kWindowName),
+        std::any(Platform::Ref<Platform::GameObject>(zone)));
+    client.Frames(12);
+    auto* panel = dynamic_cast<WarZoneInfoUI*>(UI::UIRoot::FindWindow(WarZoneInfoUI::kWindowName));
+    ASSERT_NE(panel, nullptr);
+    Platform::GameObject* copy = panel->warZoneInstance();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, zone);
+    EXPECT_FALSE(copy->GetComponent<Battle::Presentation::WarZoneInfoTemplate>()->isPointerClick);
+    EXPECT_TRUE(info->isPointerClick);
+    EXPECT_EQ(copy->transform()->parent(), panel->instanceAttach.get());
+    EXPECT_EQ(asked, std::vector<int32_t>{2});
+    EXPECT_EQ(panel->downItemAttachParent->childCount(), 0);
+
+    msg::AttrDatas reply;
+    reply.set_guid(2);
+    auto* own = reply.add_selfdatas();
+    own->set_value(3);
+    auto* opposing = reply.add_enemydatas();
+    opposing->set_value(2);
+    opposing->set_multi(true);
+    store.RefreshCurrentCard(reply);
+    client.Frames(1);
+    ASSERT_EQ(panel->downItemAttachParent->childCount(), 1);
+    ASSERT_EQ(panel->upItemAttachParent->childCount(), 1);
+    auto amount = [](Platform::Transform* list) {
+        return list->GetChild(0)
+            ->GetChild(1)
+            ->GetChild(1)
+            ->gameObject()
+            ->GetComponent<Platform::Text>()
+            ->text();
+    };
+    EXPECT_EQ(amount(panel->downItemAttachParent.get()), "+3");
+    EXPECT_EQ(amount(panel->upItemAttachParent.get()), "x2");
+    EXPECT_EQ(panel->index(), -1);
+    panel->OnClickClose();
+    client.Frames(12);
+    EXPECT_EQ(panel->warZoneInstance(), nullptr);
+    WarZoneInfoUI::breakdownSource = nullptr;
 }
 
 }  // namespace

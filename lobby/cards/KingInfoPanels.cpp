@@ -173,9 +173,14 @@ Platform::Routine WarZoneInfoUI::OnPanelShow(std::any parameter) {
 
 void WarZoneInfoUI::Update() {
     if (index_ == -1) return;
-    Battle::Data::BattleDataManager* data = Battle::Data::BattleDataManager::Get();
-    if (!data || !data->attributeInfoDataManager) return;
-    const auto lists = data->attributeInfoDataManager->GetPowerInfoByCardInstanceId(index_);
+    Battle::Data::BattleAttributeInfoDataManager* store = nullptr;
+    if (breakdownSource) {
+        store = breakdownSource();
+    } else if (Battle::Data::BattleDataManager* data = Battle::Data::BattleDataManager::Get()) {
+        store = data->attributeInfoDataManager.get();
+    }
+    if (!store) return;
+    const auto lists = store->GetPowerInfoByCardInstanceId(index_);
     if (!lists.dataArray0) return;
     Platform::Color add{0.3f, 1.0f, 0.3f, 1.0f}, sub{1.0f, 0.3f, 0.3f, 1.0f};
     if (auto* scene = Battle::Presentation::BattleMainScene::Current()) {

@@ -10,6 +10,7 @@
 // (kings) or the zone's scene object (war zones).
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,6 +107,8 @@ class WarZoneInfoUI : public UI::DoTweenMode {
     static constexpr const char* kWindowName = "Lobby.WarZoneInfoUI";
     // The close button (set in the template); its click runs OnClickClose.
     Platform::Ref<Platform::GameObject> closeButton;
+    // The power-breakdown store the lists come from; unset: the running battle's.
+    static inline std::function<Battle::Data::BattleAttributeInfoDataManager*()> breakdownSource;
 
     Platform::Ref<Platform::Transform> instanceAttach;
     Platform::Ref<Platform::GameObject> logItemFactory;

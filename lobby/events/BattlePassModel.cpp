@@ -41,6 +41,11 @@ void BattlePassModel::RefreshDataFromSer(const msg::BltPassInfo& info) {
     if (mBPAction) mBPAction();
 }
 
+void BattlePassModel::RefreshLvExpFromSer(const msg::BltPassLvAndExp& lvExp) {
+    RefreshLvExp(lvExp.lv(), lvExp.exp());
+    itemList_->Refresh();
+}
+
 void BattlePassModel::InitDataFromTable() {
     itemList_->Clear();
     bigItem_->Clear();
@@ -95,6 +100,7 @@ void BattlePassModel::GetReward(int32_t nIndex) {
     const ItemModelPtr& entry = (*itemList_)[nIndex];
     GetBPReward(entry->CustomId_0());
     entry->SetIsHaveUse(true);
+    itemList_->Refresh();  // the entry is no longer claimable
 }
 
 void BattlePassModel::GetBPReward(int32_t receiveId) {

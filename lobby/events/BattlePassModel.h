@@ -29,10 +29,9 @@ class BattlePassModel : public Framework::Core::ViewModel {
     void InitViewOpen() { InitSerData(nullptr); }
     // The pass information (6040). A season of 0 or below is ignored.
     void RefreshDataFromSer(const msg::BltPassInfo& info);
-    // The level-up push (6041).
-    void RefreshLvExpFromSer(const msg::BltPassLvAndExp& lvExp) {
-        RefreshLvExp(lvExp.lv(), lvExp.exp());
-    }
+    // The level-up push (6041). The ladder is refreshed: whether an entry can be claimed follows
+    // from its lock, and the cells read it again.
+    void RefreshLvExpFromSer(const msg::BltPassLvAndExp& lvExp);
     void RefreshLvExp(int32_t level, int32_t exp);
     // Rebuilds the ladder from the tables for CurrBPID.
     void InitDataFromTable();

@@ -165,6 +165,7 @@ TEST_F(EventWindowsLobby, PassWindowShowsTheLadderAndTheShowcaseThatArriveWhileI
     ASSERT_EQ(sent[0].reqbltpassreward().receiveid_size(), 1);
     EXPECT_EQ(sent[0].reqbltpassreward().receiveid(0), 42);
     EXPECT_TRUE(L::Shown(row + "2/Taken"));
+    EXPECT_FALSE(L::Shown(row + "2/BtnGet"));
 
     // A level-up push opens the rows up to the new level.
     msg::CSRspBody up;
@@ -172,7 +173,8 @@ TEST_F(EventWindowsLobby, PassWindowShowsTheLadderAndTheShowcaseThatArriveWhileI
     lobby.Answer(msg::RSP_BLT_PASS_LV_UPDATE, up);
     lobby.Frames(1);
     EXPECT_FALSE(L::Shown(row + "13/Locked"));  // level 7
-    EXPECT_TRUE(L::Shown(row + "15/Locked"));   // level 8
+    EXPECT_TRUE(L::Shown(row + "13/BtnGet"));
+    EXPECT_TRUE(L::Shown(row + "15/Locked"));  // level 8
     EXPECT_EQ(L::Text("#Lobby.BattlePassUI/Level"), "Lv.7");
 }
 

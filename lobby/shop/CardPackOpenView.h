@@ -50,6 +50,10 @@ class CardPackOpenUI : public UI::OneFramePanel {};
 // template binds the group's choice to the controller with the index as argument 0.
 class ToggleIndexEvent : public Platform::Component {
   public:
+    ToggleIndexEvent() = default;
+    // A copy takes the index only (its listeners belong to the original).
+    ToggleIndexEvent(const ToggleIndexEvent& o) : Platform::Component(o), index(o.index) {}
+
     int index = 0;
     Platform::Event<int> onSelected;
 

@@ -13,7 +13,10 @@
 #include "lobby/shop/PackShopTestTables.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputDevice.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/controls/Toggle.h"
 #include "platform/ui/events/EventSystem.h"
+#include "platform/ui/events/GraphicRaycaster.h"
 #include "platform/ui/events/PointerEventData.h"
 #include "platform/ui/graphics/Image.h"
 #include "shell/ui/panels/DoTweenMode.h"
@@ -45,14 +48,18 @@ class PackScreen : public ::testing::Test {
         tables = std::make_unique<Tables>();
         model = Framework::Core::ViewModelManager::Instance().GetViewModel<CardPackOpenModel>();
         if (auto* events = Platform::EventSystem::current()) events->pixelDragThreshold = 1;
-        // The strip across the lower screen, its cells 200 px apart from x 100, y 200.
+        // The strip across the lower screen, its cells 200 px apart from x 100, y 200, on a canvas
+        // of its own drawn above every window (a popup opened meanwhile takes no pointer from it).
         strip = Platform::GameObject::CreateUI("Strip");
         strip->transform()->SetParent(UI::UIRoot::root()->transform(), false);
         Place(strip, {0, 0}, {1080, 600});
+        auto* canvas = strip->AddComponent<Platform::Canvas>();
+        canvas->SetOverrideSorting(true);
+        canvas->SetSortingOrder(1000);
+        strip->AddComponent<Platform::GraphicRaycaster>();
         spy = strip->AddComponent<StripSpy>();
     }
     void TearDown() override {
-        Platform::InputDevice::Current().ReleaseMouse();
         Platform::Destroy(strip);
         lobby.Frames(1);
     }
@@ -80,7 +87,6 @@ class PackScreen : public ::testing::Test {
     }
     // Press at `from`, then one move per step, each in its own frame.
     void Drag(glm::vec2 from, std::initializer_list<glm::vec2> steps) {
-        Platform::InputDevice& input = Platform::InputDevice::Current();
         input.MoveMouse(from);
         lobby.Frames(1);
         input.PressMouse();
@@ -93,7 +99,7 @@ class PackScreen : public ::testing::Test {
         }
     }
     void Release() {
-        Platform::InputDevice::Current().ReleaseMouse();
+        input.ReleaseMouse();
         lobby.Frames(1);
     }
     size_t Draws() {
@@ -102,6 +108,9 @@ class PackScreen : public ::testing::Test {
     }
     std::vector<int> Tips() const { return Testing::TipIds(*lobby.h.tips); }
 
+    // This test's own pointer device (current while it lives): presses and releases recorded by
+    // frame number in an earlier test's engine must not fire in this one's.
+    Platform::InputDevice input;
     ::Testing::LobbyFixture lobby;
     std::unique_ptr<Tables> tables;
     std::shared_ptr<CardPackOpenModel> model;
@@ -316,6 +325,16 @@ TEST_F(PackScreen, TheWindowBindsItsStripAndHidesTheLobbyPanelWhileOpen) {
     model->SetCardBoxBeginDrag(Tables::kBasicPack);
     EXPECT_TRUE(::Testing::LobbyFixture::Shown("#Lobby.CardPackOpenUI/DragArea/DragImage"));
     EXPECT_EQ(::Testing::LobbyFixture::Text(content + "Item1/Count"), "3");
+    // The mode toggles reach the controller with their index; the window opened in single mode.
+    EXPECT_EQ(model->CardOpenCount, 1);
+    auto* five = ::Testing::LobbyFixture::Find("#Lobby.CardPackOpenUI/Modes/ToggleFive");
+    ASSERT_NE(five, nullptr);
+    five->GetComponent<Platform::Toggle>()->SetIsOn(true);
+    EXPECT_EQ(model->CardOpenCount, 5);
+    ::Testing::LobbyFixture::Find("#Lobby.CardPackOpenUI/Modes/ToggleSingle")
+        ->GetComponent<Platform::Toggle>()
+        ->SetIsOn(true);
+    EXPECT_EQ(model->CardOpenCount, 1);
     HomeManager* home = HomeState::instance()->homeManager();
     ASSERT_NE(home, nullptr);
     EXPECT_FALSE(home->HomeMainUI->activeSelf());

@@ -190,6 +190,14 @@ TEST_F(Reveal, ADrawOpensTheEffectWhoseCutOpensTheRevealOfPages) {
     EXPECT_TRUE(shown(1, "Purple"));
     EXPECT_FALSE(shown(1, "Gold"));
     EXPECT_FALSE(shown(2, "Gold") || shown(2, "Purple"));
+    // The gold card has a detail view in the client's content: it sits under the page's card
+    // parent on the page's layer; the others have none.
+    auto* gold = page(0)->gameObject()->GetComponent<CreatePackCard>();
+    ASSERT_NE(gold->CardObj(), nullptr);
+    EXPECT_EQ(gold->CardObjID(), Tables::kGoldCard);
+    EXPECT_EQ(gold->CardObj()->transform()->parent(), page(0)->Find("CardParent"));
+    EXPECT_EQ(gold->CardObj()->layer(), page(0)->gameObject()->layer());
+    EXPECT_EQ(page(1)->gameObject()->GetComponent<CreatePackCard>()->CardObj(), nullptr);
     // Two skills run together; an unknown skill adds nothing.
     auto desc = [&](int i) { return page(i)->Find("SkillDesc")->gameObject(); };
     EXPECT_EQ(desc(0)->GetComponent<Platform::Text>()->text(), "冲锋。护盾。");

@@ -8,16 +8,12 @@
 #include "lobby/shop/CardPackShowModel.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
+#include "platform/timeline/Timeline.h"
 #include "shell/framework/EventManager.h"
 #include "shell/ui/panels/DoTweenMode.h"
+#include "shell/ui/scroll/ScrollFillers.h"
 #include "shell/ui/viewmodel/ViewController.h"
 
-namespace Platform::Timeline {
-class PlayableDirector;
-}
-namespace UI {
-class ScrollViewPage;
-}
 namespace Framework::UI {
 class UILink;
 }
@@ -36,6 +32,7 @@ class CardBoomPanelUI : public UI::DoTweenMode {
     double mTotalTime = 0.0;
 
   protected:
+    void OnCloned(const Platform::CloneMap& map) override { director = map.Map(director); }
     Platform::Routine OnPanelShow(std::any parameter) override;
     Platform::Routine OnPanelLeave() override;
 
@@ -53,6 +50,7 @@ class CardPackShowUI : public UI::DoTweenMode {
     Platform::Ref<UI::ScrollViewPage> uiViewPage;
 
   protected:
+    void OnCloned(const Platform::CloneMap& map) override { uiViewPage = map.Map(uiViewPage); }
     Platform::Routine OnPanelShow(std::any parameter) override;
     Platform::Routine OnPanelLeave() override;
 };

@@ -6,9 +6,7 @@
 #include "data/tables/SkillTemplateManager.h"
 #include "lobby/shop/LinkAnchors.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
-#include "platform/helpers/SceneObjectExtension.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/graphics/Text.h"
@@ -76,7 +74,7 @@ void CreatePackCard::SetCardID(int32_t id) {
 
 void CreatePackCard::ReturnCard() {
     if (Platform::GameObject* obj = card_.object.get()) {
-        Platform::SceneObjectExtension::SetLayer(obj, Platform::LayerMask::NameToLayer("Default"));
+        attachComponent_.Revert3DObj(obj);
         obj->transform()->SetParent(nullptr, true);
     }
     if (card_.free) card_.free();
@@ -104,7 +102,7 @@ Platform::Routine CreatePackCard::CreatCard() {
     });
     // Into this page's layer, so the page's camera draws it.
     if (Platform::GameObject* obj = card_.object.get())
-        Platform::SceneObjectExtension::SetLayer(obj, gameObject()->layer());
+        attachComponent_.Apply3DObj(obj, gameObject()->layer());
     std::string text = SkillText(row->SkillID_1);
     text += SkillText(row->SkillID_2);
     if (Platform::Text* desc = uiSkillDesc.get()) desc->SetText(text);

@@ -4,6 +4,7 @@
 // while its page is the current one (lobby event 20008 from the paged view).
 #include <cstdint>
 
+#include "battle/presentation/views/CardInfoUI.h"
 #include "lobby/shop/PackCardViews.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -68,6 +69,7 @@ class CreatePackCard : public Platform::Component {
     Platform::RoutineHandle CardCoroutine;
     const Config::CardConfig* cardConfig_ = nullptr;
     Framework::Core::EventCallback pageListener_;
+    Battle::Presentation::InfoUIAttachComponent attachComponent_;  // made with the component
 };
 
 }  // namespace Lobby

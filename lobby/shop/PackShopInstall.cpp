@@ -2,11 +2,14 @@
 
 #include <memory>
 
+#include "battle/presentation/views/CardPreviewLobby.h"
+#include "battle/presentation/views/DepthProcessor.h"
 #include "lobby/core/HomeReceivers.h"
 #include "lobby/dialogs/RewardPopup.h"
 #include "lobby/shop/CardPackOpenModel.h"
 #include "lobby/shop/CardPackShowModel.h"
 #include "lobby/shop/LinkAnchors.h"
+#include "lobby/shop/PackCardViews.h"
 #include "lobby/shop/ShopCardInfo.h"
 #include "shell/ui/scroll/ScrollFillers.h"
 #include "shell/ui/templates/ObjectTemplate.h"
@@ -38,6 +41,30 @@ class ShopItemWindows final : public IItemWindows {
     }
 };
 
+// The reveal's card pages show the pooled detail card of the lobby's card views.
+Platform::Routine MakeCardView(const Config::CardConfig& row,
+                               Platform::Ref<Platform::Transform> parent,
+                               PackCardViews::Receiver done) {
+    using Battle::Presentation::CardPreviewInfo;
+    co_await CardPreviewInfo::CreateFromPool(
+        &row, std::move(parent), [&done](Platform::GameObject* go, CardPreviewInfo* view) {
+            Platform::Ref<CardPreviewInfo> card(view);
+            PackCardView made;
+            made.object = go;
+            made.setDepth = [card](int sortingLayer, int startOrder) {
+                CardPreviewInfo* v = card.get();
+                if (auto* depth = v ? v->depthProcessor() : nullptr) {
+                    depth->SetRenderLayer(sortingLayer);
+                    depth->SetStartOrder(startOrder);
+                }
+            };
+            made.free = [card] {
+                if (CardPreviewInfo* v = card.get()) v->FreeSelf();
+            };
+            done(std::move(made));
+        });
+}
+
 struct Installed {
     std::shared_ptr<PackReceivers> receivers = std::make_shared<PackReceivers>();
 };
@@ -57,11 +84,13 @@ void InstallPacksAndShopScreens() {
     LinkShopWindow();
     HomeReceivers::Add(installed().receivers);
     ItemWindows::Set(std::make_shared<ShopItemWindows>());
+    PackCardViews::Set(MakeCardView);
 }
 
 void UninstallPacksAndShopScreens() {
     HomeReceivers::Remove(installed().receivers);
     ItemWindows::Set(nullptr);
+    PackCardViews::Set(nullptr);
 }
 
 // The reveal's paged card view, placed in templates.

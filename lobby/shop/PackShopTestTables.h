@@ -32,7 +32,7 @@ struct PackShopTestTables {
             "101071\t1\t1071\titem_name_101071\titem_desc\t\t\n");
         cards.ProcessCSV(
             "ID\tSeriesID\tQuality\tLevel\tSkillID_1\tSkillID_2\tName\tArtResource\n"
-            "1011\t101\t5\t1\t501\t502\tcard_1011\tgold_1011\n"
+            "1011\t101\t5\t1\t501\t502\tcard_1011\tcard_ember_spark_01\n"
             "1041\t104\t4\t1\t501\t0\tcard_1041\tpurple_1041\n"
             "1071\t107\t3\t1\t0\t999\tcard_1071\tplain_1071\n");
         skills.ProcessCSV(

@@ -1,6 +1,5 @@
 #include "lobby/shop/ShopCardInfo.h"
 
-#include "battle/presentation/views/InfoParameters.h"
 #include "containers/GLog.h"
 #include "data/player/LogicDataManager.h"
 #include "data/tables/CardTemplateManager.h"
@@ -77,9 +76,9 @@ Framework::Core::TaskPtr ShopCardInfoView::OnInitialize() {
     return done;
 }
 
-ShopCardInfoPanelBase* ShopCardInfoView::Panel() const {
+HomeCardInfoUI* ShopCardInfoView::Panel() const {
     Platform::GameObject* panel = UIObj.get();
-    return panel ? panel->GetComponent<ShopCardInfoPanelBase>() : nullptr;
+    return panel ? panel->GetComponent<HomeCardInfoUI>() : nullptr;
 }
 
 void ShopCardInfoView::OnBuyCardBtn_Click(const EventArg&) {
@@ -93,11 +92,11 @@ void ShopCardInfoView::OnBackBtn_Click(const EventArg&) {
     CardInfoClose();
 }
 void ShopCardInfoView::OnHyperlinkText_Click(const EventArg&) {
-    if (ShopCardInfoPanelBase* panel = Panel()) panel->SwitchCard();
+    if (HomeCardInfoUI* panel = Panel()) panel->SwitchCard();
 }
 
 void ShopCardInfoView::CardInfoClose() {
-    if (ShopCardInfoPanelBase* panel = Panel()) panel->OnClose();
+    if (HomeCardInfoUI* panel = Panel()) panel->OnClose();
     if (auto* fixed = UI::FixedUIManager::Instance()) fixed->ClearCurrentShow<ShopCardInfoUI>();
 }
 
@@ -136,9 +135,7 @@ CLIENT_CLASS(ShopCardInfoView, "Lobby.ShopCardInfoView", Framework::Core::ViewCo
     c.Method("CardInfoClose", &V::CardInfoClose);
 }
 
-CLIENT_CLASS(ShopCardInfoPanelBase, "Lobby.ShopCardInfoPanelBase", UI::OneFramePanel) {}
-
-CLIENT_CLASS(ShopCardInfoUI, "Lobby.ShopCardInfoUI", Lobby::ShopCardInfoPanelBase) {
+CLIENT_CLASS(ShopCardInfoUI, "Lobby.ShopCardInfoUI", Lobby::HomeCardInfoUI) {
     c.Mark(UI::ComponentClass::Of<ShopCardInfoUI>());
     c.Mark(UI::UIResConfigAttribute{"UI/Home/Shop/ShopCardInfoUI.prefab"});
 }

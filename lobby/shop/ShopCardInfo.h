@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "lobby/cards/HomeCardInfoUI.h"
 #include "lobby/screens/GoodItem.h"
-#include "lobby/shop/ShopCardInfoBase.h"
 #include "shell/framework/EventManager.h"
 #include "shell/ui/viewmodel/ViewController.h"
 #include "shell/ui/viewmodel/ViewModel.h"
@@ -57,14 +57,14 @@ class ShopCardInfoView : public Framework::Core::ViewController {
     Framework::Core::TaskPtr OnInitialize() override;
 
   private:
-    ShopCardInfoPanelBase* Panel() const;
+    HomeCardInfoUI* Panel() const;
     std::shared_ptr<ShopCardInfoModel> mModel;
 };
 
-// Cards in this panel are always drawn normally, owned or not.
-class ShopCardInfoUI : public ShopCardInfoPanelBase {
+// The lobby's card detail panel, with cards always drawn normally, owned or not.
+class ShopCardInfoUI : public HomeCardInfoUI {
   protected:
-    void ProcessRole() override {}
+    void OnProcessRole(Battle::Presentation::CardPreviewInfo*) override {}
 };
 
 // Opens the shop's card panel for a card row (none: nothing opens).

@@ -263,5 +263,47 @@ TEST_F(ShopScreen, TheClientsShopsSellFreeLimitedCardItemAndRealMoneyGoods) {
     EXPECT_TRUE(money);
 }
 
+TEST_F(ShopScreen, TheShopWindowListsEachShopsGoodsAndItsCellsReachTheController) {
+    Config::ShopTemplateManager shops;
+    shops.ProcessCSV(
+        "ID\tName\tActivateState\tRefreshTime\n1001\tshop_name_1001\t1\t0\n"
+        "1002\tshop_name_1002\t1\t0\n1003\tshop_name_1003\t0\t0\n"
+        "1004\tshop_name_1004\t1\t0\n8888\tshop_name_8888\t0\t0\n");
+    Config::GoodsTemplateManager goods;
+    goods.ProcessCSV(
+        "ID\tShopID\tObjectID\tStackCount\tBuyInBulkLimited\tBuyCountLimited\tConsumeType\t"
+        "ConsumeID\tConsumeCount\tSlot\tName\tIcon\tActivateState\n"
+        "11\t1001\t30101\t1\t5\t0\t1\t9901\t100\t2\tgoods_11\t\t1\n"
+        "12\t1001\t101041\t1\t1\t1\t1\t9901\t300\t1\tgoods_12\tcard\t1\n"
+        "21\t1002\t30102\t1\t5\t0\t1\t9901\t50\t1\tgoods_21\t\t1\n");
+    auto shop = Framework::Core::ViewModelManager::Instance().GetViewModel<ShopModel>();
+    shop->ShopDataInit();
+    msg::CSRspBody list;
+    (*list.mutable_rspshoplist()->mutable_shops())[1001] = msg::ShopInfo();
+    (*list.mutable_rspshoplist()->mutable_shops())[1002] = msg::ShopInfo();
+    lobby.Answer(msg::RSP_SHOP_LIST, list);
+    Open("Lobby.ShopUI");
+    ASSERT_NE(Window("Lobby.ShopUI"), nullptr);
+    // Sorted by slot: the card goods first; the closed shops are hidden.
+    EXPECT_EQ(::Testing::LobbyFixture::Text("#Lobby.ShopUI/Shop1/GoodsList/Item1/Price"), "300");
+    EXPECT_EQ(::Testing::LobbyFixture::Text("#Lobby.ShopUI/Shop1/GoodsList/Item2/Price"), "100");
+    EXPECT_EQ(::Testing::LobbyFixture::Text("#Lobby.ShopUI/Shop2/GoodsList/Item1/Price"), "50");
+    EXPECT_TRUE(::Testing::LobbyFixture::Shown("#Lobby.ShopUI/Shop1"));
+    EXPECT_FALSE(::Testing::LobbyFixture::Shown("#Lobby.ShopUI/Shop3"));
+    Own(Tables::kGem, 1000);
+    Press("#Lobby.ShopUI/Shop1/GoodsList/Item1");  // the card goods cell
+    lobby.Frames(10);
+    EXPECT_NE(Window("Lobby.ShopCardInfoUI"), nullptr);
+    EXPECT_EQ(cardInfo->UnitPrice(), 300);
+    Press("#Lobby.ShopCardInfoUI/BuyRoot/BtnBuy");
+    lobby.Frames(10);
+    EXPECT_EQ(Window("Lobby.ShopCardInfoUI"), nullptr);
+    Press("#Lobby.ShopUI/Shop2/GoodsList/Item1/BtnBuy");  // item goods: the buy dialog
+    lobby.Frames(10);
+    EXPECT_NE(Window("Lobby.CommonBuyUI"), nullptr);
+    ASSERT_EQ(Buys(), 1u);
+    EXPECT_EQ(lobby.Bodies(msg::REQ_SHOP_BUY)[0].reqbuygoods().goodsid(), 12);
+}
+
 }  // namespace
 }  // namespace Lobby

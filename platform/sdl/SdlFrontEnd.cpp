@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/app/Application.h"
 #include "platform/imgui/GUIDrawList.h"
 #include "platform/input/InputDevice.h"
 #include "platform/log/Log.h"
@@ -138,6 +139,13 @@ void SdlFrontEnd::PollEvents() {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             UpdateScreenFromOutput();
             size = EventSpaceSize();
+            continue;
+        }
+        // A minimised window is the desktop's "in the background": the client's pause listeners
+        // (the long-absence return to login among them) see it as a phone app sent away.
+        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                                          e.window.event == SDL_WINDOWEVENT_RESTORED)) {
+            Application::NotifyPause(e.window.event == SDL_WINDOWEVENT_MINIMIZED);
             continue;
         }
         FeedSdlEvent(e, device, glm::vec2(size), glm::vec2(Screen::width(), Screen::height()));

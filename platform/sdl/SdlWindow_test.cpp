@@ -4,7 +4,9 @@
 // the frames before and after the clicks are written there.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "platform/app/Application.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SampleWindow.h"
 #include "platform/sdl/SdlTestSupport_testutil.h"
@@ -69,6 +71,25 @@ TEST_F(SdlWindowTest, AResizedWindowResizesTheScreen) {
     EXPECT_EQ(Screen::width(), 600);
     EXPECT_EQ(Screen::height(), 800);
     EXPECT_EQ(Screen::safeArea().width, 600.0f);
+}
+
+TEST_F(SdlWindowTest, AMinimisedWindowIsTheApplicationInTheBackground) {
+    OpenWindow();
+    if (!frontEnd_) return;
+    std::vector<bool> seen;
+    const auto id = Application::AddPauseListener([&](bool paused) { seen.push_back(paused); });
+    for (const Uint8 what :
+         {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        e.window.windowID = SDL_GetWindowID(frontEnd_->window());
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+        Frame();
+    }
+    Application::RemoveListener(id);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));  // a second minimise is no new pause
+    EXPECT_FALSE(Application::isPaused());
 }
 
 }  // namespace

@@ -127,6 +127,8 @@ class WholeMatchTest : public ::testing::Test {
         fx.server.OnRequest(msg::REQ_MATCH,
                             {Wire::MatchFound(script.roomId, script.mapId, script.players, false)});
         ASSERT_TRUE(fx.EnterHome());
+        ASSERT_FALSE(fx.h.audio->calls.empty());
+        homeMusic = fx.h.audio->calls.back();
     }
     void TearDown() override {
         fx.server.SetAnswerHeartbeat(false);  // no late packets while the process ends
@@ -158,6 +160,16 @@ class WholeMatchTest : public ::testing::Test {
     }
     glm::vec2 Screen(glm::vec3 world) {
         return glm::vec2(Platform::Camera::main()->WorldToScreenPoint(world));
+    }
+    // A tap (press and release) at a world position, through the main camera's raycaster.
+    void Tap(glm::vec3 world) {
+        Platform::InputDevice& pointer = Platform::InputDevice::Current();
+        pointer.MoveMouse(Screen(world));
+        fx.Frames(1);
+        pointer.PressMouse();
+        fx.Frames(1);
+        pointer.ReleaseMouse();
+        fx.Frames(2);
     }
     // Press on the card's view, move to the zone over six frames, release.
     void Drag(int32_t guid, int zone) {
@@ -206,7 +218,7 @@ class WholeMatchTest : public ::testing::Test {
             case Move::Kind::END_TURN: {
                 const size_t before = fx.server.requestCount(msg::REQ_PLAYER_ROUND_END);
                 boards.push_back(BoardText(*d));
-                d->ApplyRoundEnd();  // what the end-turn button does
+                ASSERT_TRUE(fx.Click("BattleMainUI/EndTurn"));  // the HUD's button, by pointer
                 ASSERT_TRUE(fx.h.PumpUntil(
                     [&] { return fx.server.requestCount(msg::REQ_PLAYER_ROUND_END) > before; }));
                 break;
@@ -217,6 +229,7 @@ class WholeMatchTest : public ::testing::Test {
     MatchScript script = SixRoundMatch();
     LobbyFixture fx;
     std::vector<std::string> boards;
+    std::string homeMusic;  // what the home state played
 };
 
 TEST_F(WholeMatchTest, FromHomeThroughSixRoundsByPointerToTheAwardAndHomeAgain) {
@@ -248,13 +261,47 @@ TEST_F(WholeMatchTest, FromHomeThroughSixRoundsByPointerToTheAwardAndHomeAgain) 
     const std::string over = BoardText(*data());
     EXPECT_EQ(over, StoredText("whole.over", over));
 
-    // Leaving: the show-end request, then home.
-    BattleModelSource::proxy()->ReqClientPlayCommandComplete();
-    fx.h.root->EnterState(Game::StateType::HOME);
-    ASSERT_TRUE(fx.h.TickUntil([&] {
+    // The result panel shows; a tap on it brings up the leave-battle window of the HUD.
+    BattleMainScene* scene = BattleMainScene::Current();
+    ASSERT_TRUE(scene && scene->winOrLosePanel &&
+                scene->winOrLosePanel->gameObject()->activeSelf());
+    ASSERT_TRUE(LobbyFixture::Find("BattleMainUI/EnterHome"));
+    EXPECT_FALSE(LobbyFixture::Shown("BattleMainUI/EnterHome"));
+    Tap(scene->winOrLosePanel->position());
+    EXPECT_FALSE(scene->winOrLosePanel->gameObject()->activeSelf());
+    ASSERT_TRUE(LobbyFixture::Shown("BattleMainUI/EnterHome"));
+    // The leave button: the show-end request and the battle-over screen with the award.
+    const size_t bgmBefore = fx.h.audio->calls.size();
+    const size_t showEnds = fx.server.requestCount(msg::REQ_SHOW_END);  // one per round show
+    ASSERT_TRUE(fx.Click("BattleMainUI/EnterHome/Leave"));
+    ASSERT_TRUE(fx.WaitForRequests(msg::REQ_SHOW_END, showEnds + 1));
+    EXPECT_EQ(fx.server.requests().back().bytes, RequestBytes(msg::REQ_SHOW_END, {}));
+    ASSERT_TRUE(fx.h.PumpUntil([] { return LobbyFixture::Shown("#Battle.BattleOverUI"); }));
+    EXPECT_EQ(LobbyFixture::Bound<int32_t>("Battle.BattleOverModel", "AddExp"), script.awardExp);
+    EXPECT_EQ(LobbyFixture::Bound<int32_t>("Battle.BattleOverModel", "AddScore"),
+              script.awardScore);
+    // The bars run to the home model's values; then the close button is offered.
+    ASSERT_TRUE(fx.h.PumpUntil(
+        [] { return LobbyFixture::Bound<bool>("Battle.BattleOverModel", "BtnIsAcitve"); }));
+    EXPECT_FLOAT_EQ(LobbyFixture::Bound<float>("Battle.BattleOverModel", "ViewExpProgress"),
+                    LobbyFixture::Bound<float>("Lobby.HomeMainModel", "ExpProgress"));
+    ASSERT_TRUE(LobbyFixture::Shown("#Battle.BattleOverUI/BtnClose"));
+    // The close button, pressed through its handler: under the interface root the window's rect
+    // is not laid out in screen pixels yet (its middle reads as (0, -150)), so a pointer tap
+    // there misses it.
+    auto* close =
+        LobbyFixture::Find("#Battle.BattleOverUI/BtnClose")->GetComponent<Platform::Button>();
+    ASSERT_NE(close, nullptr);
+    close->onClick.Invoke();
+    ASSERT_TRUE(fx.h.PumpUntil([&] {
         return fx.h.root->currentStateType() == Game::StateType::HOME &&
                fx.h.root->pendingStateChanges() == 0;
-    }));
+    })) << "state "
+        << int(fx.h.root->currentStateType()) << " pending " << fx.h.root->pendingStateChanges()
+        << " window " << LobbyFixture::Shown("#Battle.BattleOverUI");
+    // Home music again.
+    ASSERT_GT(fx.h.audio->calls.size(), bgmBefore);
+    EXPECT_EQ(fx.h.audio->calls.back(), homeMusic);
     std::vector<std::vector<uint8_t>> battle;
     for (const auto& r : fx.server.requests())
         if (r.id() == msg::REQ_READY || r.id() == msg::REQ_INSIDE_GM_LIST ||

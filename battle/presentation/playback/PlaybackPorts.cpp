@@ -5,6 +5,7 @@
 #include "containers/GLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/events/GraphicRaycaster.h"
 #include "shell/ui/pools/AssetLoader.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 
@@ -37,6 +38,9 @@ Platform::Routine MakeHud(std::shared_ptr<Platform::Ref<BattleMainUI>> made) {
     }
     Platform::GameObject* go = layout->Instantiate();
     UI::AssetLoader::Release(load);
+    // Its buttons take pointer input through a raycaster on its canvas (the layout has none).
+    if (go && !go->GetComponent<Platform::GraphicRaycaster>())
+        go->AddComponent<Platform::GraphicRaycaster>();
     if (auto* hud = go ? go->GetComponent<BattleMainUI>() : nullptr)
         *made = Platform::Ref<BattleMainUI>(hud);
     else

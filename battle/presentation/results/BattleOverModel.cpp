@@ -103,6 +103,9 @@ void BattleOverModel::ReadHomeValues() {
 }
 
 void BattleOverModel::InitData() {
+    // A new opening restarts the bars: the previous opening's routines (which may still run)
+    // lose their token and write nothing more.
+    alive_ = std::make_shared<bool>(true);
     SetBtnIsAcitve(true);
     ReadHomeValues();
     SetSpine();

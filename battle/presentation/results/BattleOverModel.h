@@ -81,7 +81,8 @@ class BattleOverModel : public Framework::Core::ViewModel {
   private:
     void ReadHomeValues();
     // The bar callbacks outlive nothing: they test this token before they touch the model (a
-    // game restart drops the registry's instance while its routines may still run).
+    // game restart drops the registry's instance while its routines may still run). Each
+    // opening takes a new token.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     AwardListPtr awardList_ =

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battle/logic/data/BattleDataManager.h"
+#include "battle/presentation/BattleMainScene.h"
 #include "battle/presentation/BattleScenePorts.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/BattleWorldPorts.h"
@@ -26,6 +27,8 @@
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"
 #include "platform/log/Log.h"
+#include "platform/physics/PhysicsRaycaster.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/graphics/Text.h"
 #include "protocol/Messages.h"
@@ -35,6 +38,7 @@
 #include "shell/states/StateParameters.h"
 #include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/PopupUIManager.h"
+#include "testing/battle/BattleBoard.h"
 
 namespace Battle::Presentation {
 namespace {
@@ -211,6 +215,28 @@ TEST_F(ResultScreensTest, BarsFillOncePerGainedLevelOrRankThenMoveToTheNewProgre
         model->RemoveHandler(t1);
         model->RemoveHandler(t2);
     }
+}
+
+TEST_F(ResultScreensTest, ReopeningRestartsTheBarsWithoutTheFormerRunWritingOn) {
+    auto home = Home();
+    home->oldLv = 1;
+    home->lv = 3;
+    home->oldExpProgress = 0.5f;
+    home->expProgress = 0.5f;
+    auto model = Model();
+    model->InitData();
+    Frames(10);  // half way through the first of three passes
+    home->oldLv = home->lv = 3;
+    home->oldExpProgress = 0.1f;
+    home->expProgress = 0.3f;
+    model->InitData();
+    std::vector<int32_t> levels;
+    auto token = model->AddPropertyWatcher("ViewLv", [&] { levels.push_back(model->ViewLv()); });
+    Frames(70);
+    EXPECT_TRUE(levels.empty());  // the former run's level steps write nothing
+    EXPECT_EQ(model->ViewLv(), 3);
+    EXPECT_FLOAT_EQ(model->ViewExpProgress(), 0.3f);
+    model->RemoveHandler(token);
 }
 
 TEST_F(ResultScreensTest, ScreenStartShowsTheOldValuesAndTheCurrentRankNames) {
@@ -412,6 +438,32 @@ TEST_F(ResultScreensTest, BackgroundStayOfAtLeastTimeRestartReturnsToLogin) {
         }
         (void)catcher;
         Platform::DestroyImmediate(go);
+    }
+}
+
+// ---- the result panel in the battle scene
+// ---------------------------------------------------------
+
+TEST(ResultPanelInScene, ATapAnywhereOnTheShownPanelReachesItsTapHandler) {
+    Battle::Testing::BattleBoard board({CLIENT_CONTENT_DIR, {}, false});
+    ASSERT_TRUE(board.Load());
+    board.Tick();
+    BattleMainScene* scene = board.scene();
+    ASSERT_NE(scene, nullptr);
+    scene->ShowResult(State::GAME_WIN, false);
+    board.Tick();
+    Platform::Camera* camera = Platform::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    auto* raycaster = camera->GetComponent<Platform::PhysicsRaycaster>();
+    ASSERT_NE(raycaster, nullptr);
+    for (const glm::vec2 point : {glm::vec2(540, 960), glm::vec2(100, 1800), glm::vec2(980, 150)}) {
+        Platform::PointerEventData tap(nullptr);
+        tap.position = point;
+        std::vector<Platform::RaycastResult> hits;
+        raycaster->Raycast(tap, hits);
+        ASSERT_FALSE(hits.empty()) << point.x << "," << point.y;
+        EXPECT_NE(hits.front().gameObject->GetComponent<BattleResultUI>(), nullptr)
+            << hits.front().gameObject->name();
     }
 }
 
