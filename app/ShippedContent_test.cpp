@@ -55,10 +55,10 @@ std::string ReadFile(const fs::path& path) {
 // (an address that becomes present simply passes).
 bool IsPendingElsewhere(const std::string& address) {
     static const std::regex pending(
-        // card art and card panels (the card screens), result windows, shop and pack windows and
-        // the shop's pictures, activity windows
+        // card art and card panels (the card screens), result windows, shop and pack windows,
+        // activity windows
         R"(^(Card/.*|UI/Home/Card/.*|UI/Battle/Result.*|UI/Home/(Shop|CardPack)/.*|)"
-        R"(Atalas/Home/Shop/.*|UI/Home/Activity/.*)$)");
+        R"(UI/Home/Activity/.*)$)");
     return std::regex_match(address, pending);
 }
 

@@ -464,6 +464,10 @@ def table_art():
     icons |= {r.get("AwardBoxIcon", "") for r in table_rows("活动-日常宝箱表ActivityDailyBox.csv")}
     for icon in sorted(i for i in icons if i):
         save_missing(named_tile(128, 128, icon, 24), "Atalas/ItemIcon_L/%s.png" % icon)
+    # The shop's charge offers.
+    for row in table_rows("充值模板表ChargeTemplate.csv"):
+        if row.get("Icon"):
+            save_missing(named_tile(200, 200, row["Icon"], 24), "Atalas/Home/Shop/%s.png" % row["Icon"])
     # The item cell's quality frame and glow, one per quality (1 common ... 5 mythic).
     for quality, (_, frame, gem) in enumerate(QUALITIES, start=1):
         save_missing(rounded(128, 128, 20, (0, 0, 0, 0), frame + (255,), 8),
