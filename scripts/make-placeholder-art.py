@@ -391,7 +391,96 @@ def battle():
     save(Image.new("RGBA", (16, 16), (0, 0, 0, 150)), "Battle", "result_dim.png")
 
 
+# ---- art the tables name ------------------------------------------------------------------------
+# Written under content/ at the addresses the tables derive (folder + name + ".png"), only where no
+# file is there yet, so drawn art that replaces a placeholder is never overwritten.
+
+CONTENT = os.path.dirname(ART)
+ELEMENTS = [("ember", (200, 70, 40)), ("tide", (40, 110, 200)), ("grove", (60, 150, 70)),
+            ("iron", (120, 125, 135))]
+
+
+def table_rows(name):
+    import csv
+    with open(os.path.join(CONTENT, "Config", name), encoding="utf-8", newline="") as f:
+        return list(csv.DictReader(f, delimiter="\t"))
+
+
+def element_colour(name):
+    for element, colour in ELEMENTS:
+        if element in name:
+            return colour
+    return (150, 120, 80)
+
+
+def save_missing(img, address):
+    path = os.path.join(CONTENT, address)
+    if os.path.exists(path):
+        return
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    img.quantize(colors=64, method=Image.Quantize.FASTOCTREE).save(path, optimize=True)
+
+
+def named_tile(w, h, name, radius=16):
+    c = element_colour(name)
+    img = rounded(w, h, radius, c + (255,), tuple(min(255, v + 80) for v in c) + (255,), 4)
+    label(img, name.replace("_", " "), max(12, w // 12))
+    return img
+
+
+def king_folder(art):
+    # A king's folder is its art name after the last underscore (as the king table derives it).
+    return art.rsplit("_", 1)[-1]
+
+
+def table_art():
+    for row in table_rows("战区模板表WarZoneTemplate.csv"):
+        if row["ArtResource"]:
+            save_missing(named_tile(300, 300, row["ArtResource"]),
+                         "WarZoneInfoPic/%s.png" % row["ArtResource"])
+    kings = table_rows("君主模板表KingTemplate.csv")
+    grounds = {r["BattleSceneBg"] for r in table_rows("地图模板表MapTemplate.csv") + kings}
+    for ground in sorted(g for g in grounds if g):
+        board = gradient(390, 693, element_colour(ground), (30, 30, 40))
+        label(board, ground.replace("_", " "), 36, (255, 255, 255, 90))
+        save_missing(board, "Battlefield/%s.png" % ground)
+    for row in kings:
+        for column in ("PictureCombat", "PictureHandcards"):
+            if row[column]:
+                save_missing(named_tile(256, 256, row[column], 128),
+                             "Atalas/KingBattle/%s.png" % row[column])
+        if row["RoleInfoSpineCover"]:
+            save_missing(named_tile(160, 160, row["RoleInfoSpineCover"]), "Atalas/KingBattle/%s/%s.png"
+                         % (king_folder(row["ArtResource"]), row["RoleInfoSpineCover"]))
+    races = {r["Race"] for r in kings + table_rows("卡牌模板表CardTemplate.csv")}
+    for race in sorted(r for r in races if r):
+        colour = ELEMENTS[(int(race) - 1) % len(ELEMENTS)][1] if race.isdigit() else (150, 150, 150)
+        icon = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+        ImageDraw.Draw(icon).ellipse([2, 2, 61, 61], fill=colour + (255,),
+                                     outline=(255, 255, 255, 255), width=3)
+        label(icon, race, 30)
+        save_missing(icon, "Atalas/Common/General/race_icon_%s.png" % race)
+    icons = {r["Icon"] for r in table_rows("物品模板表ItemTemplate.csv")}
+    icons |= {r.get("AwardBoxIcon", "") for r in table_rows("活动-日常宝箱表ActivityDailyBox.csv")}
+    for icon in sorted(i for i in icons if i):
+        save_missing(named_tile(128, 128, icon, 24), "Atalas/ItemIcon_L/%s.png" % icon)
+    # The shop's charge offers.
+    for row in table_rows("充值模板表ChargeTemplate.csv"):
+        if row.get("Icon"):
+            save_missing(named_tile(200, 200, row["Icon"], 24), "Atalas/Home/Shop/%s.png" % row["Icon"])
+    # The item cell's quality frame and glow, one per quality (1 common ... 5 mythic).
+    for quality, (_, frame, gem) in enumerate(QUALITIES, start=1):
+        save_missing(rounded(128, 128, 20, (0, 0, 0, 0), frame + (255,), 8),
+                     "Atalas/Common/General/Quality_%d.png" % quality)
+        glow = Image.new("RGBA", (128, 128), (0, 0, 0, 0))
+        d = ImageDraw.Draw(glow)
+        for r in range(60, 0, -6):
+            d.ellipse([64 - r, 64 - r, 64 + r, 64 + r], fill=gem + (int(120 * (1 - r / 64)),))
+        save_missing(glow, "Atalas/Common/General/Quality_Item_CircleLight_%d.png" % quality)
+
+
 def main():
+    table_art()
     card_arts()
     battle()
     backgrounds()
