@@ -119,7 +119,16 @@ class BoardAtLoadingClose : public Battle::Presentation::BattleWorldPorts {
         BattleWorldPorts::CloseBattleLoading();
         if (BattleDataManager* d = BattleModelSource::dataRoot()) boards.push_back(BoardText(*d));
     }
+    Platform::Routine StartPresentation(const std::vector<int32_t>& cardIds) override {
+        log.push_back("start");
+        return BattleWorldPorts::StartPresentation(cardIds);
+    }
+    Platform::Routine StopPresentation() override {
+        log.push_back("stop");
+        return BattleWorldPorts::StopPresentation();
+    }
     std::vector<std::string> boards;
+    std::vector<std::string> log;  // the presentation's starts and stops
 };
 
 class WholeMatchTest : public ::testing::Test {
@@ -312,6 +321,8 @@ void WholeMatchTest::ComeBack() {
     auto* battle = fx.h.root->GetCurrentState<Game::IBattleStateInfo>();
     ASSERT_NE(battle, nullptr);
     EXPECT_TRUE(battle->reconnectEnable());
+    // The first battle's presentation (and its proxy) went down before the second one started.
+    EXPECT_EQ(worldPorts->log, (std::vector<std::string>{"start", "stop", "start"}));
     CheckSnapshotBoard("whole.snapshot");
 }
 
@@ -357,9 +368,10 @@ void WholeMatchTest::LeaveToHome() {
     EXPECT_FLOAT_EQ(LobbyFixture::Bound<float>("Battle.BattleOverModel", "ViewExpProgress"),
                     LobbyFixture::Bound<float>("Lobby.HomeMainModel", "ExpProgress"));
     ASSERT_TRUE(LobbyFixture::Shown("#Battle.BattleOverUI/BtnClose"));
-    // The close button, pressed through its handler: under the interface root the window's rect
-    // is not laid out in screen pixels yet (its middle reads as (0, -150)), so a pointer tap
-    // there misses it.
+    // The close button, pressed through its handler: the fixed-window manager does not put the
+    // window under its layer of the interface root, so the window lies outside the root's canvas
+    // and its rect is not laid out in screen pixels (its middle reads as (0, -150)); a pointer
+    // tap there misses it.
     auto* close =
         LobbyFixture::Find("#Battle.BattleOverUI/BtnClose")->GetComponent<Platform::Button>();
     ASSERT_NE(close, nullptr);
