@@ -3,7 +3,10 @@
 // through the real connector against the scripted server. Cards are dragged from the hand onto
 // the zones with the pointer through the physics raycaster; at each round end the board (views,
 // zones, hand arc, model) must equal its stored text, and the packets the client sent must equal
-// the script's byte for byte.
+// the script's byte for byte. The same match with the connection dropped in round 3, and with a
+// cold login into the running match, comes back to the snapshot's board on the scene and plays on.
+//
+// Sections: the board text - the ports - the fixture - the match's phases - the tests
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -51,6 +54,7 @@ std::string Digits(const Battle::Presentation::SpriteNumber* n) {
     return std::to_string(n->number());
 }
 
+// ---- the board text ----------------------------------------------------------------------------
 // The board as the player sees it: per card its place, view, shown flag, digits and name; per
 // zone its name, destroyed look and scores; the hand arc's slots.
 std::string BoardText(const BattleDataManager& d) {
@@ -111,6 +115,7 @@ std::string BoardText(const BattleDataManager& d) {
     return out;
 }
 
+// ---- the ports ---------------------------------------------------------------------------------
 // The world's ports, with the board text taken when the loading popup is told to close (the
 // reconnect finish closes it, before the held round end's resolution plays).
 class BoardAtLoadingClose : public Battle::Presentation::BattleWorldPorts {
@@ -131,6 +136,7 @@ class BoardAtLoadingClose : public Battle::Presentation::BattleWorldPorts {
     std::vector<std::string> log;  // the presentation's starts and stops
 };
 
+// ---- the fixture -------------------------------------------------------------------------------
 class WholeMatchTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -274,6 +280,7 @@ class WholeMatchTest : public ::testing::Test {
     std::string homeMusic;  // what the home state played
 };
 
+// ---- the match's phases ------------------------------------------------------------------------
 void WholeMatchTest::EnterBattleFromHome() {
     Platform::GameObject* home = Platform::GameObject::Find("HomeMainUI");
     ASSERT_NE(home, nullptr);
@@ -393,6 +400,7 @@ void WholeMatchTest::LeaveToHome() {
     EXPECT_EQ(battle, script.ExpectedPackets());
 }
 
+// ---- the tests ---------------------------------------------------------------------------------
 TEST_F(WholeMatchTest, FromHomeThroughSixRoundsByPointerToTheAwardAndHomeAgain) {
     EnterBattleFromHome();
     PlayRounds("whole");
