@@ -3,7 +3,10 @@
 // through the real connector against the scripted server. Cards are dragged from the hand onto
 // the zones with the pointer through the physics raycaster; at each round end the board (views,
 // zones, hand arc, model) must equal its stored text, and the packets the client sent must equal
-// the script's byte for byte.
+// the script's byte for byte. The same match with the connection dropped in round 3, and with a
+// cold login into the running match, comes back to the snapshot's board on the scene and plays on.
+//
+// Sections: the board text - the ports - the fixture - the match's phases - the tests
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include "battle/presentation/BattleScenePorts.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/BattleWorldPorts.h"
+#include "battle/presentation/results/BattleResultScreens.h"
 #include "battle/presentation/views/ArcSquareArea.h"
 #include "battle/presentation/views/CardPreview.h"
 #include "battle/presentation/views/SpriteNumber.h"
@@ -29,6 +33,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render2d/TextMesh.h"
+#include "shell/login/LoginMsgProxy.h"
+#include "shell/states/StateParameters.h"
+#include "shell/utility/GameUtility.h"
 #include "testing/LobbyFixture.h"
 #include "testing/match/MatchScript.h"
 
@@ -47,6 +54,7 @@ std::string Digits(const Battle::Presentation::SpriteNumber* n) {
     return std::to_string(n->number());
 }
 
+// ---- the board text ----------------------------------------------------------------------------
 // The board as the player sees it: per card its place, view, shown flag, digits and name; per
 // zone its name, destroyed look and scores; the hand arc's slots.
 std::string BoardText(const BattleDataManager& d) {
@@ -107,11 +115,34 @@ std::string BoardText(const BattleDataManager& d) {
     return out;
 }
 
+// ---- the ports ---------------------------------------------------------------------------------
+// The world's ports, with the board text taken when the loading popup is told to close (the
+// reconnect finish closes it, before the held round end's resolution plays).
+class BoardAtLoadingClose : public Battle::Presentation::BattleWorldPorts {
+  public:
+    void CloseBattleLoading() override {
+        BattleWorldPorts::CloseBattleLoading();
+        if (BattleDataManager* d = BattleModelSource::dataRoot()) boards.push_back(BoardText(*d));
+    }
+    Platform::Routine StartPresentation(const std::vector<int32_t>& cardIds) override {
+        log.push_back("start");
+        return BattleWorldPorts::StartPresentation(cardIds);
+    }
+    Platform::Routine StopPresentation() override {
+        log.push_back("stop");
+        return BattleWorldPorts::StopPresentation();
+    }
+    std::vector<std::string> boards;
+    std::vector<std::string> log;  // the presentation's starts and stops
+};
+
+// ---- the fixture -------------------------------------------------------------------------------
 class WholeMatchTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Game::GameRoot::SetStateFactory(Game::StateType::BATTLE, Battle::CreateBattleState);
         Battle::Presentation::InstallBattlePresentation();
+        Battle::BattlePorts::Install(worldPorts);
         Battle::Presentation::InstallBattleScene();
         fx.server.SetAnswerHeartbeat(true);  // the match outlasts the heartbeat time-out
         ASSERT_TRUE(fx.Login());
@@ -126,9 +157,11 @@ class WholeMatchTest : public ::testing::Test {
         script.Install(fx.server);
         fx.server.OnRequest(msg::REQ_MATCH,
                             {Wire::MatchFound(script.roomId, script.mapId, script.players, false)});
-        ASSERT_TRUE(fx.EnterHome());
-        ASSERT_FALSE(fx.h.audio->calls.empty());
-        homeMusic = fx.h.audio->calls.back();
+        if (!script.reconnection.coldJoin) {
+            ASSERT_TRUE(fx.EnterHome());
+            ASSERT_FALSE(fx.h.audio->calls.empty());
+            homeMusic = fx.h.audio->calls.back();
+        }
     }
     void TearDown() override {
         fx.server.SetAnswerHeartbeat(false);  // no late packets while the process ends
@@ -226,14 +259,29 @@ class WholeMatchTest : public ::testing::Test {
         }
     }
 
+    // From the home screen's Battle button into the battle.
+    void EnterBattleFromHome();
+    // Every round of the script from its opening to its round end, the board checked there;
+    // after the round end of the reconnection's round, `ComeBack` runs.
+    void PlayRounds(const std::string& prefix);
+    // The drop after the own round end: the connector comes back, logs in again, the match push
+    // enters the battle anew and the snapshot rebuilds the board.
+    void ComeBack();
+    // The board when the reconnect finish closed the loading popup, against its stored text.
+    void CheckSnapshotBoard(const std::string& name);
+    // From the award: the result panel, the leave window, the battle-over screen, its close
+    // button, home; the battle packets exact.
+    void LeaveToHome();
+
     MatchScript script = SixRoundMatch();
+    std::shared_ptr<BoardAtLoadingClose> worldPorts = std::make_shared<BoardAtLoadingClose>();
     LobbyFixture fx;
     std::vector<std::string> boards;
     std::string homeMusic;  // what the home state played
 };
 
-TEST_F(WholeMatchTest, FromHomeThroughSixRoundsByPointerToTheAwardAndHomeAgain) {
-    // The Battle button; the match push enters the battle.
+// ---- the match's phases ------------------------------------------------------------------------
+void WholeMatchTest::EnterBattleFromHome() {
     Platform::GameObject* home = Platform::GameObject::Find("HomeMainUI");
     ASSERT_NE(home, nullptr);
     auto* ui = home->GetComponent<Lobby::HomeMainUI>();
@@ -241,25 +289,66 @@ TEST_F(WholeMatchTest, FromHomeThroughSixRoundsByPointerToTheAwardAndHomeAgain) 
     ui->MatchBtn->onClick.Invoke();
     ASSERT_TRUE(fx.h.PumpUntil(
         [&] { return fx.h.root->currentStateType() == Game::StateType::BATTLE && data(); }));
+}
 
+void WholeMatchTest::PlayRounds(const std::string& prefix) {
+    const Reconnection& rc = script.reconnection;
     for (const Round& round : script.rounds) {
+        if (rc.coldJoin && round.model.round <= rc.round) continue;
         SCOPED_TRACE(round.name);
         ASSERT_TRUE(::Testing::PumpUntil([&] { fx.h.Tick(0.05); },
                                          [&] { return RoundOpen(round.model.round); },
                                          std::chrono::milliseconds(20000)));
         fx.Frames(2);
         for (const Move& move : round.moves) Stage(move);
-        const std::string name = "whole." + round.expectedFile;
+        const std::string name = prefix + "." + round.expectedFile;
         ASSERT_FALSE(boards.empty());
         EXPECT_EQ(boards.back(), StoredText(name, boards.back())) << name;
+        if (rc.round == round.model.round && !rc.coldJoin) ComeBack();
     }
+}
+
+void WholeMatchTest::ComeBack() {
+    const size_t logins = fx.server.requestCount(msg::REQ_LOGIN);
+    const size_t closes = worldPorts->boards.size();
+    // The reconnection waits 3 s of frames; the re-login, the match push and the snapshot follow.
+    ASSERT_TRUE(::Testing::PumpUntil([&] { fx.h.Tick(0.05); },
+                                     [&] {
+                                         return fx.server.requestCount(msg::REQ_LOGIN) > logins &&
+                                                fx.server.requestCount(msg::REQ_READY) >= 2 &&
+                                                worldPorts->boards.size() > closes && data() &&
+                                                Idle();
+                                     },
+                                     std::chrono::milliseconds(20000)))
+        << "logins " << fx.server.requestCount(msg::REQ_LOGIN) << " readies "
+        << fx.server.requestCount(msg::REQ_READY) << " closes " << worldPorts->boards.size();
+    const auto bodies = fx.Bodies(msg::REQ_LOGIN);
+    ASSERT_FALSE(bodies.empty());
+    EXPECT_TRUE(bodies.back().login().relogin());
+    auto* battle = fx.h.root->GetCurrentState<Game::IBattleStateInfo>();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_TRUE(battle->reconnectEnable());
+    // The first battle's presentation (and its proxy) went down before the second one started.
+    EXPECT_EQ(worldPorts->log, (std::vector<std::string>{"start", "stop", "start"}));
+    CheckSnapshotBoard("whole.snapshot");
+}
+
+void WholeMatchTest::CheckSnapshotBoard(const std::string& name) {
+    ASSERT_FALSE(worldPorts->boards.empty());
+    const std::string& text = worldPorts->boards.back();
+    EXPECT_EQ(text, StoredText(name, text)) << name;
+    fx.Frames(2);
+    EXPECT_FALSE(LobbyFixture::PopupShown(Battle::Presentation::BattleLoadingUI::kWindowName));
+}
+
+void WholeMatchTest::LeaveToHome() {
     ASSERT_TRUE(::Testing::PumpUntil(
         [&] { fx.h.Tick(0.05); },
         [&] { return data() && data()->gameData->isReceiveAward > 0 && Idle(); },
         std::chrono::milliseconds(20000)));
     EXPECT_EQ(data()->gameData->currentState, State::GAME_WIN);
     const std::string over = BoardText(*data());
-    EXPECT_EQ(over, StoredText("whole.over", over));
+    EXPECT_EQ(over, StoredText("whole.over", over));  // the same after a reconnect
 
     // The result panel shows; a tap on it brings up the leave-battle window of the HUD.
     BattleMainScene* scene = BattleMainScene::Current();
@@ -286,9 +375,10 @@ TEST_F(WholeMatchTest, FromHomeThroughSixRoundsByPointerToTheAwardAndHomeAgain) 
     EXPECT_FLOAT_EQ(LobbyFixture::Bound<float>("Battle.BattleOverModel", "ViewExpProgress"),
                     LobbyFixture::Bound<float>("Lobby.HomeMainModel", "ExpProgress"));
     ASSERT_TRUE(LobbyFixture::Shown("#Battle.BattleOverUI/BtnClose"));
-    // The close button, pressed through its handler: under the interface root the window's rect
-    // is not laid out in screen pixels yet (its middle reads as (0, -150)), so a pointer tap
-    // there misses it.
+    // The close button, pressed through its handler: the fixed-window manager does not put the
+    // window under its layer of the interface root, so the window lies outside the root's canvas
+    // and its rect is not laid out in screen pixels (its middle reads as (0, -150)); a pointer
+    // tap there misses it.
     auto* close =
         LobbyFixture::Find("#Battle.BattleOverUI/BtnClose")->GetComponent<Platform::Button>();
     ASSERT_NE(close, nullptr);
@@ -301,13 +391,69 @@ TEST_F(WholeMatchTest, FromHomeThroughSixRoundsByPointerToTheAwardAndHomeAgain) 
         << " window " << LobbyFixture::Shown("#Battle.BattleOverUI");
     // Home music again.
     ASSERT_GT(fx.h.audio->calls.size(), bgmBefore);
-    EXPECT_EQ(fx.h.audio->calls.back(), homeMusic);
+    if (!homeMusic.empty()) EXPECT_EQ(fx.h.audio->calls.back(), homeMusic);
     std::vector<std::vector<uint8_t>> battle;
     for (const auto& r : fx.server.requests())
         if (r.id() == msg::REQ_READY || r.id() == msg::REQ_INSIDE_GM_LIST ||
             r.id() == msg::REQ_PLAYER_ROUND_END || r.id() == msg::REQ_DOUBLE_SNAP)
             battle.push_back(r.bytes);
     EXPECT_EQ(battle, script.ExpectedPackets());
+}
+
+// ---- the tests ---------------------------------------------------------------------------------
+TEST_F(WholeMatchTest, FromHomeThroughSixRoundsByPointerToTheAwardAndHomeAgain) {
+    EnterBattleFromHome();
+    PlayRounds("whole");
+    LeaveToHome();
+}
+
+// The server drops the connection after the own round end of round 3; the client comes back
+// into the match on the real scene and plays it to its end.
+class WholeReconnectTest : public WholeMatchTest {
+  protected:
+    WholeReconnectTest() { script = SixRoundMatch(true); }
+};
+
+TEST_F(WholeReconnectTest, TheDropInRoundThreeComesBackToTheSnapshotBoardOnTheSceneAndPlaysOn) {
+    EnterBattleFromHome();
+    PlayRounds("whole");
+    LeaveToHome();
+}
+}  // namespace
+}  // namespace Testing::Match
+
+namespace Testing::Match {
+namespace {
+
+// A client that was not in the match logs in while it runs: the login answer and the match push
+// enter the battle from the login state, the snapshot builds the board on the scene, and the
+// match is played to its end and home.
+class WholeColdJoinTest : public WholeMatchTest {
+  protected:
+    WholeColdJoinTest() {
+        script = SixRoundMatch(true);
+        script.name = "six-cold";
+        script.reconnection.coldJoin = true;
+    }
+};
+
+TEST_F(WholeColdJoinTest, ALoginIntoARunningMatchShowsTheSnapshotBoardOnTheSceneAndPlaysOn) {
+    Login::LoginMsgProxy login;
+    login.OnInit(fx.h.root->connector());
+    UtilitySet::GameUtility::Login(*fx.h.root->connector(), "cold-uid", true, false, "");
+    ASSERT_TRUE(::Testing::PumpUntil([&] { fx.h.Tick(0.05); },
+                                     [&] {
+                                         return fx.h.root->currentStateType() ==
+                                                    Game::StateType::BATTLE &&
+                                                data() && !worldPorts->boards.empty() && Idle();
+                                     },
+                                     std::chrono::milliseconds(20000)))
+        << "state " << int(fx.h.root->currentStateType()) << " closes "
+        << worldPorts->boards.size();
+    login.OnDispose();
+    CheckSnapshotBoard("whole.snapshot");  // the same board as after the drop
+    PlayRounds("whole");
+    LeaveToHome();
 }
 
 }  // namespace
