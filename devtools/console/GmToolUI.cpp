@@ -6,7 +6,6 @@
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
 #include "platform/ui/RectTransformUtility.h"
-#include "platform/ui/controls/InputField.h"
 #include "platform/ui/events/PointerEventData.h"
 #include "shell/framework/ClassRegistry.h"
 #include "shell/ui/kit/UIRootSeam.h"
@@ -87,16 +86,6 @@ void GmToolUI::WriteMemory() {
           std::string(Platform::MemoryCounters::kEngineName) + "分配 : ", s.totalAllocated);
     write(reservedMemoryText, "总内存 : ", s.totalReserved);
     write(unusedReservedMemoryText, "未使用内存 : ", s.totalUnusedReserved);
-}
-
-// The console's text field. The controls' template registrations (shell/ui) lack the input
-// field; the console is its only user so far.
-CLIENT_CLASS_NAMED(PlatformInputField, Platform::InputField, "Platform.InputField",
-                   Platform::Selectable) {
-    c.Mark(UI::ComponentClass::Of<Platform::InputField>());
-    c.Mark(Framework::Core::WidgetEventAttribute::Of("onValueChanged",
-                                                     &Platform::InputField::onValueChanged));
-    c.Property("text", &Platform::InputField::text, &Platform::InputField::SetTextWithoutNotify);
 }
 
 CLIENT_CLASS(GmToolUI, "DevTools.GmToolUI", UI::DoTweenMode) {

@@ -11,7 +11,6 @@
 #include "lobby/shop/LinkAnchors.h"
 #include "lobby/shop/PackCardViews.h"
 #include "lobby/shop/ShopCardInfo.h"
-#include "shell/ui/scroll/ScrollFillers.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 
 namespace Lobby {
@@ -91,19 +90,6 @@ void UninstallPacksAndShopScreens() {
     HomeReceivers::Remove(installed().receivers);
     ItemWindows::Set(nullptr);
     PackCardViews::Set(nullptr);
-}
-
-// The reveal's paged card view, placed in templates.
-CLIENT_CLASS_NAMED(ScrollViewPage, UI::ScrollViewPage, "Framework.UI.ScrollViewPage", void) {
-    using P = UI::ScrollViewPage;
-    c.Mark(UI::ComponentClass::Of<P>());
-    c.Property(
-        "pageCount", [](const P& p) { return p.pageCount; }, [](P& p, int v) { p.pageCount = v; });
-    c.Property(
-        "smooting", [](const P& p) { return p.smooting; }, [](P& p, float v) { p.smooting = v; });
-    c.Property(
-        "mDirection", [](const P& p) { return static_cast<int>(p.mDirection); },
-        [](P& p, int v) { p.mDirection = static_cast<UI::ScrollDirection>(v); });
 }
 
 }  // namespace Lobby

@@ -1,12 +1,14 @@
 // Class-registry entries of the interactive controls (selectables, buttons, toggles, sliders,
-// scroll rects), so
-// that object templates can make them by name and set their serialized fields.
+// input fields, scroll rects and the paged scroll view), so that object templates can make them by
+// name and set their serialized fields.
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/InputField.h"
 #include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/controls/Toggle.h"
 #include "shell/framework/ClassRegistry.h"
 #include "shell/ui/kit/DefWidgets.h"
+#include "shell/ui/scroll/ScrollFillers.h"
 #include "shell/ui/templates/FieldTypes.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/viewmodel/WidgetEvent.h"
@@ -15,6 +17,7 @@ namespace UI::Registrations {
 
 using Platform::Button;
 using Platform::ColorBlock;
+using Platform::InputField;
 using Platform::Ref;
 using Platform::ScrollRect;
 using Platform::Selectable;
@@ -88,6 +91,24 @@ CLIENT_CLASS_NAMED(ScrollRect, ScrollRect, "Platform.ScrollRect", void) {
     c.Property("inertia", &ScrollRect::inertia);
     c.Property("decelerationRate", &ScrollRect::decelerationRate);
     c.Property("scrollSensitivity", &ScrollRect::scrollSensitivity);
+}
+CLIENT_CLASS_NAMED(InputField, InputField, "Platform.InputField", Selectable) {
+    c.Mark(ComponentClass::Of<InputField>());
+    c.Mark(
+        Framework::Core::WidgetEventAttribute::Of("onValueChanged", &InputField::onValueChanged));
+    c.Property("text", &InputField::text, &InputField::SetTextWithoutNotify);
+}
+// The paged scroll view (shell/ui/scroll); its direction is stored as an integer.
+CLIENT_CLASS_NAMED(ScrollViewPage, ScrollViewPage, "Framework.UI.ScrollViewPage", void) {
+    using P = ScrollViewPage;
+    c.Mark(ComponentClass::Of<P>());
+    c.Property(
+        "pageCount", [](const P& p) { return p.pageCount; }, [](P& p, int v) { p.pageCount = v; });
+    c.Property(
+        "smooting", [](const P& p) { return p.smooting; }, [](P& p, float v) { p.smooting = v; });
+    c.Property(
+        "mDirection", [](const P& p) { return static_cast<int>(p.mDirection); },
+        [](P& p, int v) { p.mDirection = static_cast<ScrollDirection>(v); });
 }
 
 [[maybe_unused]] const bool kControlFields = [] {

@@ -280,14 +280,16 @@ CLIENT_CLASS(ScrollRectOnDrag, "Framework.UI.ScrollRectOnDrag", void) {
 CLIENT_CLASS(ScrollDragManager, "Framework.UI.ScrollDragManager", void) {
     c.Mark(::UI::ComponentClass::Of<ScrollDragManager>());
 }
-CLIENT_CLASS(TabView, "Framework.UI.TabView", void) {
+// A tab strip is a toggle group and a tab a toggle (its group, graphics and interactable come from
+// the base), so that a template can put its tabs in the strip and a tap switches them.
+CLIENT_CLASS(TabView, "Framework.UI.TabView", Platform::ToggleGroup) {
     c.Mark(::UI::ComponentClass::Of<TabView>());
     c.Property("TabTemplateGo", &TabView::TabTemplateGo);
-    c.Property("allowSwitchOff", &TabView::allowSwitchOff);
+    c.Property("TabButtons", &TabView::TabButtons);
     c.Property("CurTabIndex", &TabView::CurTabIndex, &TabView::SetCurTabIndex);
     c.Mark(WidgetEventAttribute::Of("OnTabChangedFunc", &TabView::OnTabChangedFunc));
 }
-CLIENT_CLASS(TabButton, "Framework.UI.TabButton", void) {
+CLIENT_CLASS(TabButton, "Framework.UI.TabButton", Platform::Toggle) {
     c.Mark(::UI::ComponentClass::Of<TabButton>());
     c.Property("TabContents", &TabButton::TabContents);
     c.Property("DeactiveTabContents", &TabButton::DeactiveTabContents);
@@ -326,6 +328,8 @@ CLIENT_CLASS(UIScreenAdaptor, "Framework.UI.UIScreenAdaptor", void) {
     ::UI::FieldTypes::RegisterReference<Platform::Button>();
     ::UI::FieldTypes::RegisterReference<Platform::ScrollRect>();
     ::UI::FieldTypes::RegisterReference<TabView>();
+    ::UI::FieldTypes::RegisterReference<TabButton>();
+    ::UI::FieldTypes::RegisterArray<Platform::Ref<TabButton>>();
     ::UI::FieldTypes::RegisterReference<UIArrayPool>();
     ::UI::FieldTypes::RegisterArray<Platform::Ref<Platform::RectTransform>>();
     ::UI::FieldTypes::RegisterEnum<SceneObjectActiveOrDel::SceneObjectHandle>();

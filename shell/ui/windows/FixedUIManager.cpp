@@ -74,6 +74,7 @@ Platform::Routine FixedUIManager::RunShow() {
                 record->Release();  // its leave was taken while it loaded
                 continue;
             }
+            PlaceUnderLayer(*record->ui, *transform());
         }
         if (SimpleModeUI* ui = record->ui.get()) co_await ui->OnShow(std::move(request.paramter));
     }

@@ -3,7 +3,8 @@
 // and leave requests have a queue each, served by two independent routines: a show waits for its
 // window's instance (frame by frame while the template loads) and runs its OnShow to the end
 // before the next show; a leave removes the type at once (it may then be shown again), runs
-// OnLeave to the end and gives the instance back to its pool. Fixed windows stay root objects.
+// OnLeave to the end and gives the instance back to its pool. A new instance goes under
+// the fixed layer of the interface root, whose canvas draws it and takes its pointer input.
 //
 // A type shown while it is registered is refused with the exception-level line
 // "The UI Has Exit!" followed by its full name. A template that fails to load drops its request

@@ -60,6 +60,7 @@ Platform::Routine SingleModeUIManager::RunShow() {
                 if (currentUI_ == record) currentUI_.reset();
                 continue;
             }
+            PlaceUnderLayer(*record->ui, *transform());
         }
         if (SimpleModeUI* ui = record->ui.get()) co_await ui->OnShow(std::move(request.paramter));
     }

@@ -117,7 +117,13 @@ TEST_F(WindowManagersTest, TwoFixedWindowsOfOneFrameShowInOrderWhileAThirdLeaves
     ASSERT_NE(a, nullptr);
     EXPECT_THAT(a->params, ElementsAre(1));
     EXPECT_THAT(fixed->GetInstance<FixB>()->params, ElementsAre(2));
-    EXPECT_EQ(a->transform()->parent(), nullptr);  // fixed windows stay roots
+    // Under the fixed layer (the interface root's canvas draws them and takes their pointer
+    // input), the later window last.
+    Transform* layer = UIRoot::Layer(UIRoot::kFixedLayer);
+    EXPECT_EQ(a->transform()->parent(), layer);
+    EXPECT_EQ(fixed->GetInstance<FixB>()->transform()->parent(), layer);
+    EXPECT_LT(a->transform()->GetSiblingIndex(),
+              fixed->GetInstance<FixB>()->transform()->GetSiblingIndex());
     EXPECT_EQ(a->gameObject()->name(), "UI/Test/FixA.prefab");
     EXPECT_EQ(fixed->GetInstance<FixC>(), nullptr);
     EXPECT_EQ(UI::PoolResProcessor::GetPoolGameObject("UI/Test/FixC.prefab")->idleCount(), 1u);
@@ -229,6 +235,7 @@ TEST_F(WindowManagersTest, TheSingleModeManagerTakesTheShownWindowAwayFirst) {
     Frames(5);
     auto* a = single->GetCurrentSingleUI<SingleA>();
     ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->transform()->parent(), UIRoot::Layer(UIRoot::kSingleLayer));
     EXPECT_EQ(single->GetCurrentSingleUI<SingleB>(), nullptr);
     g_events.clear();
 

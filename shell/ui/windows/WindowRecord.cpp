@@ -73,4 +73,8 @@ Platform::Routine AllocateWindow(WindowRecordPtr record) {
     }
 }
 
+void PlaceUnderLayer(SimpleModeUI& ui, Platform::Transform& layer) {
+    ui.transform()->SetParent(&layer, false);
+}
+
 }  // namespace UI

@@ -55,4 +55,9 @@ class WindowTable {
 // allocation with one error line and `failed` set.
 Platform::Routine AllocateWindow(WindowRecordPtr record);
 
+// Puts a newly allocated fixed or single-mode window under its manager's layer, keeping the
+// template's own anchors, size and position. Window templates carry no canvas: only under the
+// interface root's canvas is the window drawn and reached by that canvas's raycaster.
+void PlaceUnderLayer(SimpleModeUI& ui, Platform::Transform& layer);
+
 }  // namespace UI
