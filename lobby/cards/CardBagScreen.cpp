@@ -131,6 +131,20 @@ Platform::Routine CardBagUI::OnPanelLeave() {
     co_await Platform::NextFrame();
 }
 
+std::vector<Platform::Transform*> CardBagUI::DeckCells() const {
+    std::vector<Platform::Transform*> cells;
+    if (const UI::CreatListItemNoLoop* list = mDeckList.get()) {
+        for (const auto& cell : list->ItemList())
+            if (cell) cells.push_back(cell->transform());
+        return cells;
+    }
+    if (Platform::Transform* parent = mDeckListParent.get())
+        for (Platform::Transform* child : parent->children())
+            if (child->gameObject()->activeSelf() && !child->gameObject()->isPendingDestroy())
+                cells.push_back(child);
+    return cells;
+}
+
 Platform::Routine CardBagUI::Run() {
     return Walk(mCardlist.get());
 }
@@ -339,6 +353,7 @@ CLIENT_CLASS(CardBagUI, "Lobby.CardBagUI", UI::DoTweenMode) {
     c.Property("mCardlist", &CardBagUI::mCardlist);
     c.Property("mLibrarylist", &CardBagUI::mLibrarylist);
     c.Property("mDeckList", &CardBagUI::mDeckList);
+    c.Property("mDeckListParent", &CardBagUI::mDeckListParent);
 }
 CLIENT_CLASS(CardBagView, "Lobby.CardBagView", Framework::Core::ViewController) {
     using V = CardBagView;

@@ -5,6 +5,7 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -76,7 +77,12 @@ class CardBagUI : public UI::DoTweenMode {
 
     Platform::Ref<Platform::Toggle> MCardToggle;
     Platform::Ref<UI::CreatListItemNoLoop> mCardlist, mLibrarylist, mDeckList;
+    // The deck list's object (set in the template): its shown cells are the deck cells.
+    Platform::Ref<Platform::Transform> mDeckListParent;
     Platform::RectTransform* uiCardListContentParent() const { return content_.get(); }
+    // The deck cells in deck list order: the list builder's cells when there is one, else the
+    // shown children of the deck list's object.
+    [[nodiscard]] std::vector<Platform::Transform*> DeckCells() const;
 
     // The cells' card views, one at a time in cell order.
     Platform::Routine Run();

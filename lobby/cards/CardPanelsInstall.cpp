@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "containers/GLog.h"
+#include "lobby/cards/CardBagCells.h"
 #include "lobby/cards/CardBagScreen.h"
 #include "lobby/cards/CardInfoModel.h"
 #include "lobby/cards/CardInfoView.h"
@@ -36,6 +37,7 @@ class CardPanelReceivers final : public IHomeReceivers {
 }  // namespace
 
 void InstallCardPanels() {
+    LinkCardBagCells();  // the card bag window's group list and grouping toggles
     static const std::shared_ptr<CardPanelReceivers> receivers =
         std::make_shared<CardPanelReceivers>();
     HomeReceivers::Add(receivers);

@@ -1,8 +1,8 @@
 #pragma once
 // The card bag panel as the guide's two re-orders read it: the deck entries of its deck list and
 // the container of its card list, and the card id of a card slot. The card bag screen belongs to
-// the lobby; whoever builds it installs the readers (and the panel's object name, the template
-// address it is created from). Until then nothing can be read and the re-orders do nothing.
+// the lobby; the tutorial's install (InstallTutorial) installs the readers of the lobby's window
+// with its object name. Without readers nothing can be read and the re-orders do nothing.
 #include <cstdint>
 #include <functional>
 #include <optional>

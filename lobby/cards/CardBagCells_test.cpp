@@ -1,0 +1,145 @@
+// The card bag window's card tab through its template: the grouped card list (a group cell per
+// race or mechanism with its title, counts and card cells), the grouping toggles switched on
+// and the show-unowned switch.
+#include <gtest/gtest.h>
+
+#include "data/tables/CardTemplateManager.h"
+#include "data/tables/GameUtility.h"
+#include "lobby/cards/CardBagModel.h"
+#include "lobby/cards/CardBagScreen.h"
+#include "lobby/cards/CardInfoModel.h"
+#include "lobby/redpoint/RedPointManager.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/Toggle.h"
+#include "shell/ui/windows/FixedUIManager.h"
+#include "shell/ui/windows/UIRoot.h"
+#include "testing/LobbyFixture.h"
+
+namespace Lobby {
+namespace {
+
+using Framework::Core::ViewModelManager;
+
+constexpr const char* kGroups = "#Lobby.CardBagUI/Body/CardList/Content";
+constexpr const char* kFilter = "#Lobby.CardBagUI/Body/CardList/Filter";
+
+// A group title as the model makes it from the language tables.
+std::string Race(int id) {
+    return Config::GameUtility::GetLanguageByKey("global_race_name_" + std::to_string(id));
+}
+std::string Mechanism(int id) {
+    return Config::GameUtility::GetLanguageByKey("global_mechanism_name_" + std::to_string(id));
+}
+
+class CardBagCellsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Race 1: 51011 (mechanism 2); race 2: 1041 (mechanism 1), 1051 (mechanism 2).
+        cards.ProcessCSV(
+            "ID\tSeriesID\tRace\tClass\tLevel\tType\tCost\tArtResource\n"
+            "1041\t104\t2\t1\t1\t1\t1\tcard_tide_scout_01\n"
+            "1051\t105\t2\t2\t1\t1\t2\tcard_tide_mage_01\n"
+            "51011\t5101\t1\t2\t1\t1\t3\tcard_ember_spark_01\n");
+        RedPoint::RedPointManager::Instance().ClearAll();
+        ASSERT_TRUE(client.Login());
+        ASSERT_TRUE(client.EnterHome());
+        bag = ViewModelManager::Instance().GetViewModel<CardBagModel>();
+        UI::FixedUIManager::Instance()->AddCurrentShow(CardBagUI::kWindowName);
+        client.Frames(12);
+        msg::CSRspBody owned;
+        for (int32_t id : {1041, 51011}) {
+            msg::PlrCard* card = owned.mutable_rspcards()->add_cards();
+            card->set_id(id);
+            card->set_count(1);
+        }
+        client.Answer(msg::RSP_SYNC_CARDS, owned);
+        bag->ItemFromS2CItem();
+        client.Frames(12);
+    }
+    // A toggle of the template switched on, as its tap does.
+    static void SwitchOn(const std::string& path) {
+        Platform::GameObject* go = Testing::LobbyFixture::Find(path);
+        ASSERT_NE(go, nullptr);
+        go->GetComponent<Platform::Toggle>()->SetIsOn(true);
+    }
+    void TearDown() override { RedPoint::RedPointManager::Instance().ClearAll(); }
+
+    // The shown groups: title and the card ids of its shown cells, in cell order.
+    struct Group {
+        std::string title;
+        std::vector<int32_t> cards;
+        bool operator==(const Group&) const = default;
+    };
+    static std::vector<Group> Groups() {
+        std::vector<Group> out;
+        Platform::GameObject* content = Testing::LobbyFixture::Find(kGroups);
+        if (!content) return out;
+        for (Platform::Transform* cell : content->transform()->children()) {
+            if (!cell->gameObject()->activeSelf()) continue;
+            Group g{Testing::LobbyFixture::Text(std::string(kGroups) + "/" +
+                                                cell->gameObject()->name() + "/Title"),
+                    {}};
+            for (Platform::Transform* slot : cell->Find("Cards")->children())
+                if (slot->gameObject()->activeSelf())
+                    g.cards.push_back(slot->gameObject()->GetComponent<CreatUICard>()->CardID());
+            out.push_back(std::move(g));
+        }
+        return out;
+    }
+
+    Config::CardTemplateManager cards;
+    Testing::LobbyFixture client{Testing::LobbyFixture::BareHomeScene};
+    std::shared_ptr<CardBagModel> bag;
+};
+
+TEST_F(CardBagCellsTest, TheCardTabShowsTheOwnedCardsGroupedByRace) {
+    EXPECT_EQ(Groups(), (std::vector<Group>{{Race(1), {51011}}, {Race(2), {1041}}}));
+    // Shown of all: the race's second card is hidden while unowned.
+    EXPECT_EQ(client.Text(std::string(kGroups) + "/Item2/Title/Count"), "1");
+    EXPECT_EQ(client.Text(std::string(kGroups) + "/Item2/Title/Total"), "2");
+    // The first group is the content's second child (its template comes first), and each card
+    // cell has its pooled view, an owned one in its own colours.
+    Platform::Transform* content = Testing::LobbyFixture::Find(kGroups)->transform();
+    ASSERT_GT(content->childCount(), 1);
+    EXPECT_EQ(content->GetChild(1)->gameObject()->name(), "Item1");
+    auto* cell = Testing::LobbyFixture::Find(std::string(kGroups) + "/Item1/Cards/Item1")
+                     ->GetComponent<CreatUICard>();
+    ASSERT_NE(cell->CardPre(), nullptr);
+    EXPECT_TRUE(cell->IsHave());
+}
+
+TEST_F(CardBagCellsTest, TheTogglesRegroupByMechanismAndShowTheUnownedCards) {
+    bag->SetIsShowNoHave(true);
+    client.Frames(4);
+    EXPECT_EQ(Groups(), (std::vector<Group>{{Race(1), {51011}}, {Race(2), {1041, 1051}}}));
+    EXPECT_EQ(client.Text(std::string(kGroups) + "/Item2/Title/Count"), "2");
+    auto* unowned = Testing::LobbyFixture::Find(std::string(kGroups) + "/Item2/Cards/Item2")
+                        ->GetComponent<CreatUICard>();
+    EXPECT_FALSE(unowned->IsHave());
+
+    SwitchOn(std::string(kFilter) + "/ClassToggle");
+    client.Frames(4);
+    EXPECT_EQ(bag->CardFilterType(), 1);
+    // Mechanism groups in the order of their first card in race order.
+    EXPECT_EQ(Groups(),
+              (std::vector<Group>{{Mechanism(2), {51011, 1051}}, {Mechanism(1), {1041}}}));
+
+    bag->SetIsShowNoHave(false);
+    SwitchOn(std::string(kFilter) + "/RaceToggle");
+    client.Frames(4);
+    EXPECT_EQ(bag->CardFilterType(), 0);
+    EXPECT_EQ(Groups(), (std::vector<Group>{{Race(1), {51011}}, {Race(2), {1041}}}));
+}
+
+TEST_F(CardBagCellsTest, ACardCellOpensTheCardPanelOverTheBag) {
+    Testing::LobbyFixture::Find(std::string(kGroups) + "/Item2/Cards/Item1")
+        ->GetComponent<Platform::Button>()
+        ->onClick.Invoke();
+    client.Frames(6);
+    EXPECT_TRUE(bag->IsOpenCardInfo());
+    EXPECT_EQ(ViewModelManager::Instance().GetViewModel<CardInfoModel>()->ShowCardID(), 1041);
+}
+
+}  // namespace
+}  // namespace Lobby
