@@ -48,7 +48,10 @@ function(client_tests target)
   # Discovered tests take one label (their properties cannot carry a list): the target's name with
   # any extra labels joined by ':' ("containers:tsan"); ctest -L matches by regular expression.
   string(JOIN ":" labels ${target} ${ARG_LABELS})
-  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" TIMEOUT 300)
+  # Tests run in the build folder: content read by relative default (the sprite library, the
+  # default provider) is found through CLIENT_CONTENT_DIR, as from the source folder.
+  gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" TIMEOUT 300
+                       ENVIRONMENT "CLIENT_CONTENT_DIR=${CLIENT_CONTENT_DIR}")
 endfunction()
 
 # client_benchmark(NAME SOURCES ... [DEPS ...]) : a Google Benchmark program in bench/.
