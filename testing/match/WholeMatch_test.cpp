@@ -375,14 +375,8 @@ void WholeMatchTest::LeaveToHome() {
     EXPECT_FLOAT_EQ(LobbyFixture::Bound<float>("Battle.BattleOverModel", "ViewExpProgress"),
                     LobbyFixture::Bound<float>("Lobby.HomeMainModel", "ExpProgress"));
     ASSERT_TRUE(LobbyFixture::Shown("#Battle.BattleOverUI/BtnClose"));
-    // The close button, pressed through its handler: the fixed-window manager does not put the
-    // window under its layer of the interface root, so the window lies outside the root's canvas
-    // and its rect is not laid out in screen pixels (its middle reads as (0, -150)); a pointer
-    // tap there misses it.
-    auto* close =
-        LobbyFixture::Find("#Battle.BattleOverUI/BtnClose")->GetComponent<Platform::Button>();
-    ASSERT_NE(close, nullptr);
-    close->onClick.Invoke();
+    // The close button, tapped by pointer through the event system.
+    ASSERT_TRUE(fx.Click("#Battle.BattleOverUI/BtnClose"));
     ASSERT_TRUE(fx.h.PumpUntil([&] {
         return fx.h.root->currentStateType() == Game::StateType::HOME &&
                fx.h.root->pendingStateChanges() == 0;
