@@ -19,6 +19,7 @@
 #include "shell/ShellTestFixtures.h"
 #include "testing/match/FirstBattleScript.h"
 #include "testing/match/StandInStepPlayer.h"
+#include "tutorial/GuideRun_testutil.h"
 #include "tutorial/GuideTestContent.h"
 #include "tutorial/TutorialInstall.h"
 #include "tutorial/TutorialSystem.h"
@@ -105,12 +106,7 @@ class GuideFirstBattle : public ::testing::Test {
         EXPECT_EQ(data()->inputData->TryMoveToTargetZone(zone, true), 1);
     }
     size_t RoundEnds() { return server.requestCount(msg::REQ_PLAYER_ROUND_END); }
-    std::vector<int> GuideActionIds() {
-        std::vector<int> ids;
-        for (const auto& r : server.requests())
-            if (r.id() == msg::REQ_GUIDE_ACTION) ids.push_back(r.body.reqguideaction().actionid());
-        return ids;
-    }
+    std::vector<int> GuideActionIds() { return TestRun::GuideActionIds(server); }
 
     Game::Testing::ClientHarness h;
     ::Testing::ScriptedGameServer server;
