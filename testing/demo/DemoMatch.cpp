@@ -71,7 +71,8 @@ void InstallDemoMatch(ScriptedGameServer& server, const DemoPlayer& player, Sess
     state->held = start == DemoMatchStart::RUNNING;
     const std::string rounds = std::to_string(script->rounds.size()) + " rounds";
 
-    server.OnRequest(msg::REQ_MATCH, [script, log, rounds](const ReceivedRequest&) {
+    server.OnRequest(msg::REQ_MATCH, [script, state, log, rounds](const ReceivedRequest&) {
+        state->rejoining = false;  // its ready request starts the match afresh
         log("demo server: REQ_MATCH -> the match " + script->roomId + " (" + rounds + ")");
         std::vector<ServerReply> out;
         if (const auto reply = Protocol::ReplyIdOf(msg::REQ_MATCH))
