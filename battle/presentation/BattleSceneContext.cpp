@@ -1,6 +1,5 @@
 #include "battle/presentation/BattleSceneContext.h"
 
-#include "battle/logic/BattlePorts.h"
 #include "battle/presentation/BattleMainScene.h"
 #include "battle/presentation/BattlePerformerHelper.h"
 #include "battle/presentation/BattleWorldPorts.h"
@@ -22,8 +21,7 @@ Bound& State() {
 
 BattlePerformerManager* BattleSceneContext::performer() {
     if (performerOverride) return performerOverride;
-    auto* ports = dynamic_cast<BattleWorldPorts*>(&BattlePorts::Get());
-    return ports ? ports->performerManager() : nullptr;
+    return BattleWorldPorts::CurrentPerformer();
 }
 
 BattleMainScene* BattleSceneContext::mainScene() {

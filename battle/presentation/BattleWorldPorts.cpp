@@ -22,8 +22,14 @@ void BattleWorldPorts::PreDestroyBackCards(std::span<const int32_t> guids) {
                                                  guids.begin(), guids.end());
 }
 
+BattleWorldPorts::~BattleWorldPorts() {
+    if (s_current == performer_.get()) s_current = nullptr;
+}
+
 Platform::Routine BattleWorldPorts::StartPresentation(const std::vector<int32_t>& cardIds) {
+    if (s_current == performer_.get()) s_current = nullptr;
     performer_ = std::make_unique<BattlePerformerManager>();
+    s_current = performer_.get();
     return performer_->OnInit(cardIds);
 }
 

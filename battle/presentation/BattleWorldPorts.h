@@ -12,6 +12,7 @@ namespace Battle::Presentation {
 
 class BattleWorldPorts : public IBattlePorts {
   public:
+    ~BattleWorldPorts() override;
     void OnBeginCatch() override;
     void OnEndCatch() override;
     void PreDestroyBackCards(std::span<const int32_t> guids) override;
@@ -29,9 +30,13 @@ class BattleWorldPorts : public IBattlePorts {
     // The award goes to the battle-over screen's model.
     void GameAwardFromSer(const msg::GameAward& award) override;
     BattlePerformerManager* performerManager() const { return performer_.get(); }
+    // The performer manager of the last start-up, while its ports live. Read through this, not
+    // by casting the installed ports: other layers may wrap them (the developer console does).
+    [[nodiscard]] static BattlePerformerManager* CurrentPerformer() { return s_current; }
 
   private:
     std::unique_ptr<BattlePerformerManager> performer_;
+    static inline BattlePerformerManager* s_current = nullptr;
 };
 
 // Installs BattleWorldPorts as the battle's ports (and so links the world's systems in).

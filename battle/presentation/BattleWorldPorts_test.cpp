@@ -1,0 +1,40 @@
+// The battle world's ports stay reachable when another layer wraps them: the card views find the
+// performer manager of the last start-up however the installed ports forward to the world's.
+#include "battle/presentation/BattleWorldPorts.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/logic/BattlePorts.h"
+#include "battle/presentation/BattleSceneContext.h"
+
+namespace Battle::Presentation {
+namespace {
+
+// What the developer console installs: every call forwarded to the ports it wraps.
+class ForwardingPorts final : public IBattlePorts {
+  public:
+    explicit ForwardingPorts(std::shared_ptr<IBattlePorts> inner) : inner_(std::move(inner)) {}
+    Platform::Routine StartPresentation(const std::vector<int32_t>& cardIds) override {
+        return inner_->StartPresentation(cardIds);
+    }
+
+  private:
+    std::shared_ptr<IBattlePorts> inner_;
+};
+
+TEST(BattleWorldPorts, ThePerformerManagerIsFoundThroughWrappedPortsUntilThePortsGo) {
+    auto world = std::make_shared<BattleWorldPorts>();
+    BattlePorts::Install(std::make_shared<ForwardingPorts>(world));
+    EXPECT_EQ(BattleSceneContext::performer(), nullptr);  // no start-up yet
+    {
+        Platform::Routine start = BattlePorts::Get().StartPresentation({});
+        ASSERT_NE(world->performerManager(), nullptr);
+        EXPECT_EQ(BattleSceneContext::performer(), world->performerManager());
+    }
+    BattlePorts::Reset();
+    world.reset();
+    EXPECT_EQ(BattleSceneContext::performer(), nullptr);  // gone with its ports
+}
+
+}  // namespace
+}  // namespace Battle::Presentation
