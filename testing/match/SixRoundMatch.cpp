@@ -72,7 +72,7 @@ ServerReply ScoresBefore(const MatchScript& m, int32_t round) {
 }
 
 // The connection dropped once the round end of `round` (3 or 6) has arrived; the client comes
-// back to that round's snapshot, the last zone scores and its held round end.
+// back to that round's snapshot, its held round end and the last zone scores.
 MatchScript DropIn(MatchScript m, int32_t round) {
     using namespace Wire;
     const PlayerSpec& own = m.Player(m.ownId);
@@ -84,9 +84,11 @@ MatchScript DropIn(MatchScript m, int32_t round) {
     for (const PlayerSpec& p : m.players)
         for (const CardSpec& c : p.deck) guids.push_back(c.guid);
     const MatchSnapshot snapshot = round == 3 ? RoundThreeSnapshot(m) : RoundSixSnapshot(m);
-    m.reconnection.atReady = {CardsOfTheMatch(guids), Snapshot(snapshot), ScoresBefore(m, round),
+    // The scores after the finish: the snapshot messages keep their order, and the scores are
+    // back before the held round's resolution.
+    m.reconnection.atReady = {CardsOfTheMatch(guids), Snapshot(snapshot),
                               HeldRoundEnd(round, m.rounds[size_t(round) - 1].cmds),
-                              ReconnectFinished()};
+                              ReconnectFinished(), ScoresBefore(m, round)};
     return m;
 }
 

@@ -271,9 +271,12 @@ class WholeMatchTest : public ::testing::Test {
     // The drop after the own round end: the connector comes back, logs in again, the match push
     // enters the battle anew and the snapshot rebuilds the board.
     void ComeBack();
-    // The board when the reconnect finish closed the loading popup (the `close`-th closing; the
-    // game over closes it again), against its stored text.
-    void CheckSnapshotBoard(const std::string& name, size_t close);
+    // One frame; once the loading popup closed for the `closes + 1`-th time, the board is kept in
+    // `snapshotBoard` while the held round end waits for its resolution and nothing is queued.
+    void TickWatchingTheSnapshot(size_t closes);
+    // The board the snapshot messages left (the last kept before the resolution played), against
+    // its stored text; the loading popup closed.
+    void CheckSnapshotBoard(const std::string& name);
     // From the award: the result panel, the leave window, the battle-over screen, its close
     // button, home; the battle packets exact.
     void LeaveToHome();
@@ -281,6 +284,7 @@ class WholeMatchTest : public ::testing::Test {
     MatchScript script = SixRoundMatch();
     std::string snapshotText = "whole.snapshot";  // the board rebuilt by the snapshot
     std::string overText = "whole.over";          // the board at the award
+    std::string snapshotBoard;                    // see TickWatchingTheSnapshot
     std::shared_ptr<BoardAtLoadingClose> worldPorts = std::make_shared<BoardAtLoadingClose>();
     LobbyFixture fx;
     std::vector<std::string> boards;
@@ -321,7 +325,7 @@ void WholeMatchTest::ComeBack() {
     const size_t logins = fx.server.requestCount(msg::REQ_LOGIN);
     const size_t closes = worldPorts->boards.size();
     // The reconnection waits 3 s of frames; the re-login, the match push and the snapshot follow.
-    ASSERT_TRUE(::Testing::PumpUntil([&] { fx.h.Tick(0.05); },
+    ASSERT_TRUE(::Testing::PumpUntil([&] { TickWatchingTheSnapshot(closes); },
                                      [&] {
                                          return fx.server.requestCount(msg::REQ_LOGIN) > logins &&
                                                 fx.server.requestCount(msg::REQ_READY) >= 2 &&
@@ -339,16 +343,25 @@ void WholeMatchTest::ComeBack() {
     EXPECT_TRUE(battle->reconnectEnable());
     // The first battle's presentation (and its proxy) went down before the second one started.
     EXPECT_EQ(worldPorts->log, (std::vector<std::string>{"start", "stop", "start"}));
-    CheckSnapshotBoard(snapshotText, closes);
+    CheckSnapshotBoard(snapshotText);
     // The rebuilt zones look as the live ones did: the same cards, names, scores, panels and
     // destroyed looks (the snapshot has no opponent hand, and the own hand is checked above).
-    EXPECT_EQ(ZoneLines(worldPorts->boards[closes]), ZoneLines(atDrop));
+    EXPECT_EQ(ZoneLines(snapshotBoard), ZoneLines(atDrop));
 }
 
-void WholeMatchTest::CheckSnapshotBoard(const std::string& name, size_t close) {
-    ASSERT_GT(worldPorts->boards.size(), close);
-    const std::string& text = worldPorts->boards[close];
-    EXPECT_EQ(text, StoredText(name, text)) << name;
+void WholeMatchTest::TickWatchingTheSnapshot(size_t closes) {
+    fx.h.Tick(0.05);
+    BattleDataManager* d = data();
+    if (worldPorts->boards.size() > closes && d &&
+        d->gameData->currentState == State::WAIT_PLAY_ANIM &&
+        d->commandManager->commandQueue.empty())
+        snapshotBoard = BoardText(*d);
+}
+
+void WholeMatchTest::CheckSnapshotBoard(const std::string& name) {
+    ASSERT_FALSE(snapshotBoard.empty())
+        << "no board between the reconnect finish and the resolution";
+    EXPECT_EQ(snapshotBoard, StoredText(name, snapshotBoard)) << name;
     fx.Frames(2);
     EXPECT_FALSE(LobbyFixture::PopupShown(Battle::Presentation::BattleLoadingUI::kWindowName));
 }
@@ -469,7 +482,7 @@ TEST_F(WholeColdJoinTest, ALoginIntoARunningMatchShowsTheSnapshotBoardOnTheScene
     Login::LoginMsgProxy login;
     login.OnInit(fx.h.root->connector());
     UtilitySet::GameUtility::Login(*fx.h.root->connector(), "cold-uid", true, false, "");
-    ASSERT_TRUE(::Testing::PumpUntil([&] { fx.h.Tick(0.05); },
+    ASSERT_TRUE(::Testing::PumpUntil([&] { TickWatchingTheSnapshot(0); },
                                      [&] {
                                          return fx.h.root->currentStateType() ==
                                                     Game::StateType::BATTLE &&
@@ -479,7 +492,7 @@ TEST_F(WholeColdJoinTest, ALoginIntoARunningMatchShowsTheSnapshotBoardOnTheScene
         << "state " << int(fx.h.root->currentStateType()) << " closes "
         << worldPorts->boards.size();
     login.OnDispose();
-    CheckSnapshotBoard(snapshotText, 0);  // the same board as after the drop in round 3
+    CheckSnapshotBoard(snapshotText);  // the same board as after the drop in round 3
     PlayRounds("whole");
     LeaveToHome();
 }
