@@ -273,6 +273,8 @@ class WholeMatchTest : public ::testing::Test {
     void ComeBack();
     // One frame; once the loading popup closed for the `closes + 1`-th time, the board is kept in
     // `snapshotBoard` while the held round end waits for its resolution and nothing is queued.
+    // The playback releases one held message per frame, and only with its queue empty, so the
+    // last board kept is the one after the scores that follow the finish, before the resolution.
     void TickWatchingTheSnapshot(size_t closes);
     // The board the snapshot messages left (the last kept before the resolution played), against
     // its stored text; the loading popup closed.
@@ -431,7 +433,7 @@ TEST_F(WholeMatchTest, FromHomeThroughSixRoundsByPointerToTheAwardAndHomeAgain) 
 // round 6 the last zone has been destroyed, and the snapshot must bring back its destroyed look.
 struct DropPoint {
     int32_t round = 0;
-    const char* snapshot = "";  // the stored board at the loading close
+    const char* snapshot = "";  // the stored board the snapshot messages leave
     const char* over = "";      // the stored board at the award
 };
 void PrintTo(const DropPoint& p, std::ostream* os) {
@@ -455,7 +457,9 @@ TEST_P(WholeReconnectTest, TheDropAfterTheOwnRoundEndComesBackToTheSnapshotBoard
 
 INSTANTIATE_TEST_SUITE_P(
     DropPoints, WholeReconnectTest,
-    ::testing::Values(DropPoint{3, "whole.snapshot", "whole.over"},  // the opponent hand restored
+    // After a drop in round 3 the later rounds refill the opponent hand, so the award board is the
+    // live one; after round 6 the snapshot's empty opponent hand stays.
+    ::testing::Values(DropPoint{3, "whole.snapshot", "whole.over"},
                       DropPoint{6, "whole.drop6.snapshot", "whole.drop6.over"}),
     [](const ::testing::TestParamInfo<DropPoint>& info) {
         return "InRound" + std::to_string(info.param.round);
