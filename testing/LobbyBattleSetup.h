@@ -5,6 +5,7 @@
 // with frames of the lobby fixture, and the match found for the script's REQ_MATCH.
 #include <memory>
 
+#include "battle/logic/BattlePorts.h"
 #include "battle/logic/BattleStateFactory.h"
 #include "battle/presentation/BattleSceneLoader.h"
 #include "battle/presentation/BattleScenePorts.h"
@@ -21,6 +22,12 @@ inline void InstallBattleForLobby() {
     Game::GameRoot::SetStateFactory(Game::StateType::BATTLE, Battle::CreateBattleState);
     Battle::Presentation::InstallBattlePresentation();
     Battle::Presentation::InstallBattleScene();
+}
+// After the run: the battle's ports back to their defaults and the tables unloaded.
+inline void ResetBattleForLobby() {
+    Battle::Presentation::PresentationPorts::Reset();
+    Battle::BattlePorts::Reset();
+    Config::ConfigLoader::Unload();
 }
 // True when the tables loaded and the battle scene registered within 200 frames.
 [[nodiscard]] inline bool LoadBattleContent(LobbyFixture& f) {

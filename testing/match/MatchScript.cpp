@@ -40,6 +40,22 @@ C* Face(C* c, const CardSpec& card) {
     c->set_cost(card.cost);
     return c;
 }
+// A card in a hand (draws, the snapshot's own hand).
+void HandFace(msg::Card* c, const CardSpec& card) {
+    c->set_guid(card.guid);
+    c->set_cardid(card.id);
+    c->set_cost(card.cost);
+    c->set_power(card.power);
+}
+// A card standing in a zone (the round's placements, the snapshot's cards).
+void Standing(msg::CardPlace* c, const std::string& player, const CardSpec& card, int32_t zone) {
+    c->set_warzoneidx(zone);
+    c->set_cardguid(card.guid);
+    c->set_cardid(card.id);
+    c->set_power(card.power);
+    c->set_cost(card.cost);
+    c->set_plrid(player);
+}
 }  // namespace
 
 ServerReply GameStart(const std::vector<PlayerSpec>& players, int zones, int32_t snaps) {
@@ -75,26 +91,15 @@ ServerReply RoundStart(int32_t energy, int32_t maxPush, int64_t roundTime, int32
 
 ServerReply Draw(const CardSpec& card) {
     msg::CSRspBody body;
-    msg::Card* c = body.mutable_rspdrawcards()->mutable_card();
-    c->set_guid(card.guid);
-    c->set_cardid(card.id);
-    c->set_cost(card.cost);
-    c->set_power(card.power);
+    HandFace(body.mutable_rspdrawcards()->mutable_card(), card);
     return Of(msg::RSP_DRAW_CARDS, body);
 }
 
 ServerReply Place(const std::vector<Placement>& cards) {
     msg::CSRspBody body;
-    for (const Placement& p : cards) {
-        const CardSpec& spec = p.player->Card(p.guid);
-        msg::CardPlace* c = body.mutable_rspsynccardsplace()->add_cards();
-        c->set_warzoneidx(p.zone);
-        c->set_cardguid(p.guid);
-        c->set_cardid(spec.id);
-        c->set_power(spec.power);
-        c->set_cost(spec.cost);
-        c->set_plrid(p.player->id);
-    }
+    for (const Placement& p : cards)
+        Standing(body.mutable_rspsynccardsplace()->add_cards(), p.player->id,
+                 p.player->Card(p.guid), p.zone);
     return Of(msg::RSP_SYNC_GRIDS_PLACE, body);
 }
 
@@ -386,6 +391,39 @@ ServerReply CardsOfTheMatch(std::vector<int32_t> guids) {
     msg::CSRspBody body;
     for (int32_t g : guids) body.mutable_rspgamecardall()->add_cards(g);
     return Of(msg::RSP_SYNC_GAME_CARD_ALL, body);
+}
+
+ServerReply Snapshot(const MatchSnapshot& s) {
+    msg::CSRspBody body;
+    msg::Reconnect* r = body.mutable_rspreconnect();
+    r->set_round(s.round);
+    r->set_snap(s.snap);
+    r->set_residuesnap(s.residueSnap);
+    r->set_snapround(s.snapRound);
+    for (const PlayerSpec* p : s.players)
+        for (const CardSpec& c : p->deck) r->add_cardguids(c.guid);
+    for (const StandingCard& c : s.cards) Standing(r->add_cards(), c.player->id, c.card, c.zone);
+    for (size_t i = 0; i < 2 * s.zones.size(); ++i) r->add_grids()->set_maxpushnum(s.maxPush);
+    for (const ZoneState& z : s.zones) {
+        msg::Warzone* w = r->add_warzones();
+        w->set_id(z.id);
+        if (z.destroyed) w->set_isdestroy(1);
+        if (z.id <= 0) w->set_round(z.revealRound);
+    }
+    for (const PlayerSpec* p : s.players) {
+        auto* entry = r->add_players();
+        entry->set_key(p->id);
+        msg::ReconnPlayer* rp = entry->mutable_value();
+        rp->set_maxpushnum(s.maxPush);
+        rp->set_roundtime(s.roundTime);
+        rp->mutable_info()->set_nickname(p->nickname);
+        rp->mutable_info()->set_energy(s.energy);
+        rp->mutable_info()->mutable_king()->set_id(p->kingId);
+        rp->mutable_info()->mutable_king()->set_guid(p->kingGuid);
+        if (p->id == s.ownId)
+            for (const CardSpec& c : s.ownHand) HandFace(rp->add_handcards(), c);
+    }
+    return Of(msg::RSP_SYNC_RECONNECT, body);
 }
 
 ServerReply HeldRoundEnd(int32_t round, const std::vector<msg::BltCommand>& cmds) {

@@ -52,6 +52,38 @@ struct Placement {
     int32_t zone = 0;
 };
 
+// A card as it stands in a zone of a snapshot: its owner, its zone and its face now (a card the
+// match changed carries its new id, cost and power).
+struct StandingCard {
+    const PlayerSpec* player = nullptr;
+    CardSpec card;
+    int32_t zone = 0;
+};
+
+// One war zone of a snapshot: revealed with table id `id`, hidden until `revealRound`, or
+// destroyed.
+struct ZoneState {
+    int32_t id = 0;
+    int32_t revealRound = 0;
+    bool destroyed = false;
+};
+
+// A running match as the server holds it for a client that comes back into it.
+struct MatchSnapshot {
+    int32_t round = 0;
+    int32_t snap = 0;
+    int32_t residueSnap = 0;
+    int32_t snapRound = -1;                  // the round of the own snap, -1 for none
+    std::vector<const PlayerSpec*> players;  // in the map's order; every deck guid is listed
+    std::string ownId;
+    std::vector<StandingCard> cards;
+    std::vector<ZoneState> zones;
+    int32_t maxPush = 4;  // every zone side's limit and the plays of the round
+    int32_t energy = 0;
+    int64_t roundTime = 30;
+    std::vector<CardSpec> ownHand;
+};
+
 namespace Wire {
 [[nodiscard]] ServerReply GameStart(const std::vector<PlayerSpec>& players, int zones,
                                     int32_t snaps);
@@ -118,6 +150,8 @@ namespace Wire {
                                      const std::vector<PlayerSpec>& players, bool isReconnect);
 [[nodiscard]] ServerReply NoMatchToResume();
 [[nodiscard]] ServerReply CardsOfTheMatch(std::vector<int32_t> guids);
+// RSP_SYNC_RECONNECT (the snapshot carries no zone scores: a ZonePowers message follows it).
+[[nodiscard]] ServerReply Snapshot(const MatchSnapshot& snapshot);
 [[nodiscard]] ServerReply HeldRoundEnd(int32_t round, const std::vector<msg::BltCommand>& cmds);
 [[nodiscard]] ServerReply ReconnectFinished();
 }  // namespace Wire
@@ -255,5 +289,8 @@ struct MatchScript {
 // comes back into the running match (snapshot, held round end, reconnect finish).
 // `ownId` is the own player's id (the login answer's PlayerId).
 [[nodiscard]] MatchScript SixRoundMatch(bool reconnect = false, const std::string& ownId = "me");
+// The six rounds with the connection dropped after the own round end of `round`: 3 (as
+// `SixRoundMatch(true)`) or 6, when a zone has been destroyed; other rounds keep the connection.
+[[nodiscard]] MatchScript SixRoundMatchDroppedIn(int32_t round, const std::string& ownId = "me");
 
 }  // namespace Testing::Match

@@ -1,62 +1,95 @@
 // The six-round match on the client's own content tables, and its reconnecting variants.
 #include "testing/match/MatchScript.h"
 
+#include <utility>
+
 namespace Testing::Match {
 
 namespace {
 
+// A card of `p`'s deck standing in `zone`, with the power it has now (-1: the deck's).
+StandingCard At(const PlayerSpec& p, int32_t guid, int32_t zone, int32_t power = -1) {
+    CardSpec card = p.Card(guid);
+    if (power >= 0) card.power = power;
+    return {&p, card, zone};
+}
+
+// The snapshot's frame: the round, its energy and snap values, both players (the opponent's
+// entry first).
+MatchSnapshot SnapshotIn(const MatchScript& m, int32_t round, int32_t energy, int32_t snap,
+                         int32_t snapsLeft, int32_t snapRound) {
+    MatchSnapshot s;
+    s.round = round;
+    s.energy = energy;
+    s.snap = snap;
+    s.residueSnap = snapsLeft;
+    s.snapRound = snapRound;
+    s.players = {&m.Player("them"), &m.Player(m.ownId)};
+    s.ownId = m.ownId;
+    return s;
+}
+
 // The running match as the server holds it when the round end of round 3 has arrived: what the
 // board shows after round 2's resolution, the own hand before round 3's moves (they come back
 // in the held round end) and every zone revealed.
-ServerReply RoundThreeSnapshot(const MatchScript& m) {
+MatchSnapshot RoundThreeSnapshot(const MatchScript& m) {
     const PlayerSpec& own = m.Player(m.ownId);
     const PlayerSpec& other = m.Player("them");
-    msg::CSRspBody body;
-    msg::Reconnect* r = body.mutable_rspreconnect();
-    r->set_round(3);
-    r->set_snap(1);
-    r->set_residuesnap(1);
-    r->set_snapround(-1);
-    for (const PlayerSpec* p : {&other, &own})
-        for (const CardSpec& c : p->deck) r->add_cardguids(c.guid);
-    auto place = [&](const PlayerSpec& p, int32_t guid, int32_t zone, int32_t power) {
-        const CardSpec& c = p.Card(guid);
-        msg::CardPlace* cp = r->add_cards();
-        cp->set_warzoneidx(zone);
-        cp->set_cardguid(guid);
-        cp->set_cardid(c.id);
-        cp->set_power(power);
-        cp->set_cost(c.cost);
-        cp->set_plrid(p.id);
-    };
-    place(own, 101, 0, 4);  // raised by the opening skill
-    place(other, 201, 0, other.Card(201).power);
-    place(other, 202, 1, other.Card(202).power);
-    place(own, 109, 2, own.Card(109).power);
-    place(other, 204, 2, other.Card(204).power);
-    for (int i = 0; i < 6; ++i) r->add_grids()->set_maxpushnum(4);
-    for (int32_t id : {301, 302, 303}) r->add_warzones()->set_id(id);
-    for (const PlayerSpec* p : {&other, &own}) {
-        auto* entry = r->add_players();
-        entry->set_key(p->id);
-        msg::ReconnPlayer* rp = entry->mutable_value();
-        rp->set_maxpushnum(4);
-        rp->set_roundtime(30);
-        rp->mutable_info()->set_nickname(p->nickname);
-        rp->mutable_info()->set_energy(3);
-        rp->mutable_info()->mutable_king()->set_id(p->kingId);
-        rp->mutable_info()->mutable_king()->set_guid(p->kingGuid);
-        if (p == &own)
-            for (int32_t guid : {102, 104, 105}) {
-                const CardSpec& c = own.Card(guid);
-                msg::Card* hc = rp->add_handcards();
-                hc->set_guid(c.guid);
-                hc->set_cardid(c.id);
-                hc->set_cost(c.cost);
-                hc->set_power(c.power);
-            }
+    MatchSnapshot s = SnapshotIn(m, 3, 3, 1, 1, -1);
+    s.cards = {At(own, 101, 0, 4),  // raised by the opening skill
+               At(other, 201, 0), At(other, 202, 1), At(own, 109, 2), At(other, 204, 2)};
+    s.zones = {{301}, {302}, {303}};
+    s.ownHand = {own.Card(102), own.Card(104), own.Card(105)};
+    return s;
+}
+
+// The same when the round end of round 6 has arrived: the board after round 5's resolution,
+// with the zones in their exchanged order (303, 301, 302) and the last one destroyed; the own hand
+// before the last card is played. The own snap of round 4 used the last snap.
+MatchSnapshot RoundSixSnapshot(const MatchScript& m) {
+    const PlayerSpec& own = m.Player(m.ownId);
+    const PlayerSpec& other = m.Player("them");
+    MatchSnapshot s = SnapshotIn(m, 6, 6, 4, 0, 4);
+    CardSpec replaced = other.Card(206);  // 202 took the face of 206 in round 4
+    replaced.guid = 202;
+    const CardSpec& moved = other.Card(203);  // changed sides in round 3
+    s.cards = {At(own, 109, 0),    {&own, moved, 0},      At(own, 105, 0),
+               At(own, 101, 1, 4), At(other, 207, 1),     At(own, 104, 2),
+               At(own, 107, 2),    {&other, replaced, 2}, At(other, 205, 2)};
+    s.zones = {{303}, {301}, {302, 0, true}};  // a destroyed zone's id is not read
+    s.ownHand = {own.Card(102), own.Card(108)};
+    return s;
+}
+
+// The last zone scores the server sent before round `round` ended (the snapshot has none).
+ServerReply ScoresBefore(const MatchScript& m, int32_t round) {
+    for (int32_t r = round - 1; r >= 1; --r) {
+        const auto& replies = m.rounds[size_t(r) - 1].resolution;
+        for (auto it = replies.rbegin(); it != replies.rend(); ++it)
+            if (it->id == msg::RSP_SYNC_WAR_ZONE_POWER) return *it;
     }
-    return ServerReply::Of(msg::RSP_SYNC_RECONNECT, body);
+    return Wire::ZonePowers(m.ownId, {0, 0, 0}, "them", {0, 0, 0});
+}
+
+// The connection dropped once the round end of `round` (3 or 6) has arrived; the client comes
+// back to that round's snapshot, its held round end and the last zone scores.
+MatchScript DropIn(MatchScript m, int32_t round) {
+    using namespace Wire;
+    const PlayerSpec& own = m.Player(m.ownId);
+    m.name = round == 3 ? "six-reconnect" : "six-drop6";
+    m.reconnection.round = round;
+    m.reconnection.relogin = {LoginAccepted(own.id),
+                              MatchFound(m.roomId, m.mapId, m.players, true)};
+    std::vector<int32_t> guids;
+    for (const PlayerSpec& p : m.players)
+        for (const CardSpec& c : p.deck) guids.push_back(c.guid);
+    const MatchSnapshot snapshot = round == 3 ? RoundThreeSnapshot(m) : RoundSixSnapshot(m);
+    // The scores after the finish: the snapshot messages keep their order, and the scores are
+    // back before the held round's resolution.
+    m.reconnection.atReady = {CardsOfTheMatch(guids), Snapshot(snapshot),
+                              HeldRoundEnd(round, m.rounds[size_t(round) - 1].cmds),
+                              ReconnectFinished(), ScoresBefore(m, round)};
+    return m;
 }
 
 }  // namespace
@@ -218,18 +251,14 @@ MatchScript SixRoundMatch(bool reconnect, const std::string& ownId) {
     m.ending = {GameOver(m.result), Award(m.awardExp, m.awardScore)};
     m.expectedAtGameOver = "over";
 
-    if (reconnect) {
-        m.name = "six-reconnect";
-        m.reconnection.round = 3;
-        m.reconnection.relogin = {LoginAccepted(own.id),
-                                  MatchFound(m.roomId, m.mapId, m.players, true)};
-        std::vector<int32_t> guids;
-        for (const PlayerSpec* p : {&other, &own})
-            for (const CardSpec& c : p->deck) guids.push_back(c.guid);
-        m.reconnection.atReady = {CardsOfTheMatch(guids), RoundThreeSnapshot(m),
-                                  HeldRoundEnd(3, r3.cmds), ReconnectFinished()};
-    }
+    if (reconnect) return DropIn(std::move(m), 3);
     return m;
+}
+
+MatchScript SixRoundMatchDroppedIn(int32_t round, const std::string& ownId) {
+    MatchScript m = SixRoundMatch(false, ownId);
+    if (round != 3 && round != 6) return m;  // the rounds a snapshot is written for
+    return DropIn(std::move(m), round);
 }
 
 }  // namespace Testing::Match

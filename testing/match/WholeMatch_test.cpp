@@ -3,23 +3,23 @@
 // through the real connector against the scripted server. Cards are dragged from the hand onto
 // the zones with the pointer through the physics raycaster; at each round end the board (views,
 // zones, hand arc, model) must equal its stored text, and the packets the client sent must equal
-// the script's byte for byte. The same match with the connection dropped in round 3, and with a
-// cold login into the running match, comes back to the snapshot's board on the scene and plays on.
+// the script's byte for byte. The same match with the connection dropped in round 3 or (with a
+// destroyed zone) in round 6, and with a cold login into the running match, comes back to the
+// snapshot's board on the scene and plays on.
 //
 // Sections: the board text - the ports - the fixture - the match's phases - the tests
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
-#include "battle/logic/BattleStateFactory.h"
 #include "battle/logic/data/BattleDataManager.h"
 #include "battle/logic/net/BattleMsgProxy.h"
 #include "battle/presentation/BattleMainScene.h"
 #include "battle/presentation/BattlePerformerManager.h"
 #include "battle/presentation/BattleSceneContext.h"
-#include "battle/presentation/BattleSceneLoader.h"
-#include "battle/presentation/BattleScenePorts.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/BattleWorldPorts.h"
 #include "battle/presentation/results/BattleResultScreens.h"
@@ -27,7 +27,6 @@
 #include "battle/presentation/views/CardPreview.h"
 #include "battle/presentation/views/SpriteNumber.h"
 #include "battle/presentation/views/WarZonePreview.h"
-#include "data/tables/ConfigLoader.h"
 #include "lobby/screens/HomeMainUI.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -36,6 +35,7 @@
 #include "shell/login/LoginMsgProxy.h"
 #include "shell/states/StateParameters.h"
 #include "shell/utility/GameUtility.h"
+#include "testing/LobbyBattleSetup.h"
 #include "testing/LobbyFixture.h"
 #include "testing/match/MatchScript.h"
 
@@ -54,9 +54,18 @@ std::string Digits(const Battle::Presentation::SpriteNumber* n) {
     return std::to_string(n->number());
 }
 
+// The lines of a board text that show the zones (their cards and their views).
+std::vector<std::string> ZoneLines(const std::string& board) {
+    std::vector<std::string> out;
+    std::istringstream in(board);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("zone ", 0) == 0) out.push_back(line);
+    return out;
+}
+
 // ---- the board text ----------------------------------------------------------------------------
 // The board as the player sees it: per card its place, view, shown flag, digits and name; per
-// zone its name, destroyed look and scores; the hand arc's slots.
+// zone its name, panel, destroyed look and scores; the hand arc's slots.
 std::string BoardText(const BattleDataManager& d) {
     std::string out;
     auto* performer = BattleSceneContext::performer();
@@ -95,9 +104,16 @@ std::string BoardText(const BattleDataManager& d) {
                 out += " no panel\n";
                 continue;
             }
+            // A hidden panel's name is not seen: "-", as for hidden digits.
             const auto* name = info->uiName.get();
-            out += " name=\"" + (name ? name->text() : std::string("-")) + "\"";
+            const bool named = name && name->gameObject()->activeInHierarchy();
+            out += " name=\"" + (named ? name->text() : std::string("-")) + "\"";
             out += std::string(" panel=") + (info->gameObject()->activeSelf() ? "1" : "0");
+            // The destroyed look: the panel's sibling at child index 1.
+            const Platform::Transform* holder = info->transform()->parent();
+            const bool ruined = holder && holder->childCount() > 1 &&
+                                holder->GetChild(1)->gameObject()->activeSelf();
+            out += std::string(" destroyed=") + (ruined ? "1" : "0");
             out += " own=" + Digits(info->ScoreNumber(false)) +
                    " opp=" + Digits(info->ScoreNumber(true)) + "\n";
         }
@@ -140,23 +156,13 @@ class BoardAtLoadingClose : public Battle::Presentation::BattleWorldPorts {
 class WholeMatchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Game::GameRoot::SetStateFactory(Game::StateType::BATTLE, Battle::CreateBattleState);
-        Battle::Presentation::InstallBattlePresentation();
+        InstallBattleForLobby();
         Battle::BattlePorts::Install(worldPorts);
-        Battle::Presentation::InstallBattleScene();
         fx.server.SetAnswerHeartbeat(true);  // the match outlasts the heartbeat time-out
         ASSERT_TRUE(fx.Login());
         fx.data->mainPlayer().playerId = script.ownId;
-        Platform::RoutineHost host;
-        auto tables = host.StartRoutine(Config::ConfigLoader::LoadAllConfigs());
-        auto registered = std::make_shared<bool>(false);
-        auto scene = host.StartRoutine(Battle::Presentation::RegisterBattleSceneFromContent(
-            Battle::Presentation::kBattleSceneAddress, registered));
-        for (int i = 0; i < 200 && !(tables.isDone() && scene.isDone()); ++i) fx.Frames(1);
-        ASSERT_TRUE(*registered);
-        script.Install(fx.server);
-        fx.server.OnRequest(msg::REQ_MATCH,
-                            {Wire::MatchFound(script.roomId, script.mapId, script.players, false)});
+        ASSERT_TRUE(LoadBattleContent(fx));
+        ServeMatch(script, fx.server);
         if (!script.reconnection.coldJoin) {
             ASSERT_TRUE(fx.EnterHome());
             ASSERT_FALSE(fx.h.audio->calls.empty());
@@ -165,9 +171,7 @@ class WholeMatchTest : public ::testing::Test {
     }
     void TearDown() override {
         fx.server.SetAnswerHeartbeat(false);  // no late packets while the process ends
-        Battle::Presentation::PresentationPorts::Reset();
-        Battle::BattlePorts::Reset();
-        Config::ConfigLoader::Unload();
+        ResetBattleForLobby();
     }
 
     static BattleDataManager* data() { return BattleModelSource::dataRoot(); }
@@ -267,13 +271,22 @@ class WholeMatchTest : public ::testing::Test {
     // The drop after the own round end: the connector comes back, logs in again, the match push
     // enters the battle anew and the snapshot rebuilds the board.
     void ComeBack();
-    // The board when the reconnect finish closed the loading popup, against its stored text.
+    // One frame; once the loading popup closed for the `closes + 1`-th time, the board is kept in
+    // `snapshotBoard` while the held round end waits for its resolution and nothing is queued.
+    // The playback releases one held message per frame, and only with its queue empty, so the
+    // last board kept is the one after the scores that follow the finish, before the resolution.
+    void TickWatchingTheSnapshot(size_t closes);
+    // The board the snapshot messages left (the last kept before the resolution played), against
+    // its stored text; the loading popup closed.
     void CheckSnapshotBoard(const std::string& name);
     // From the award: the result panel, the leave window, the battle-over screen, its close
     // button, home; the battle packets exact.
     void LeaveToHome();
 
     MatchScript script = SixRoundMatch();
+    std::string snapshotText = "whole.snapshot";  // the board rebuilt by the snapshot
+    std::string overText = "whole.over";          // the board at the award
+    std::string snapshotBoard;                    // see TickWatchingTheSnapshot
     std::shared_ptr<BoardAtLoadingClose> worldPorts = std::make_shared<BoardAtLoadingClose>();
     LobbyFixture fx;
     std::vector<std::string> boards;
@@ -309,10 +322,12 @@ void WholeMatchTest::PlayRounds(const std::string& prefix) {
 }
 
 void WholeMatchTest::ComeBack() {
+    ASSERT_FALSE(boards.empty());
+    const std::string atDrop = boards.back();  // the live board when the round end left
     const size_t logins = fx.server.requestCount(msg::REQ_LOGIN);
     const size_t closes = worldPorts->boards.size();
     // The reconnection waits 3 s of frames; the re-login, the match push and the snapshot follow.
-    ASSERT_TRUE(::Testing::PumpUntil([&] { fx.h.Tick(0.05); },
+    ASSERT_TRUE(::Testing::PumpUntil([&] { TickWatchingTheSnapshot(closes); },
                                      [&] {
                                          return fx.server.requestCount(msg::REQ_LOGIN) > logins &&
                                                 fx.server.requestCount(msg::REQ_READY) >= 2 &&
@@ -330,13 +345,25 @@ void WholeMatchTest::ComeBack() {
     EXPECT_TRUE(battle->reconnectEnable());
     // The first battle's presentation (and its proxy) went down before the second one started.
     EXPECT_EQ(worldPorts->log, (std::vector<std::string>{"start", "stop", "start"}));
-    CheckSnapshotBoard("whole.snapshot");
+    CheckSnapshotBoard(snapshotText);
+    // The rebuilt zones look as the live ones did: the same cards, names, scores, panels and
+    // destroyed looks (the snapshot has no opponent hand, and the own hand is checked above).
+    EXPECT_EQ(ZoneLines(snapshotBoard), ZoneLines(atDrop));
+}
+
+void WholeMatchTest::TickWatchingTheSnapshot(size_t closes) {
+    fx.h.Tick(0.05);
+    BattleDataManager* d = data();
+    if (worldPorts->boards.size() > closes && d &&
+        d->gameData->currentState == State::WAIT_PLAY_ANIM &&
+        d->commandManager->commandQueue.empty())
+        snapshotBoard = BoardText(*d);
 }
 
 void WholeMatchTest::CheckSnapshotBoard(const std::string& name) {
-    ASSERT_FALSE(worldPorts->boards.empty());
-    const std::string& text = worldPorts->boards.back();
-    EXPECT_EQ(text, StoredText(name, text)) << name;
+    ASSERT_FALSE(snapshotBoard.empty())
+        << "no board between the reconnect finish and the resolution";
+    EXPECT_EQ(snapshotBoard, StoredText(name, snapshotBoard)) << name;
     fx.Frames(2);
     EXPECT_FALSE(LobbyFixture::PopupShown(Battle::Presentation::BattleLoadingUI::kWindowName));
 }
@@ -348,7 +375,7 @@ void WholeMatchTest::LeaveToHome() {
         std::chrono::milliseconds(20000)));
     EXPECT_EQ(data()->gameData->currentState, State::GAME_WIN);
     const std::string over = BoardText(*data());
-    EXPECT_EQ(over, StoredText("whole.over", over));  // the same after a reconnect
+    EXPECT_EQ(over, StoredText(overText, over));
 
     // The result panel shows; a tap on it brings up the leave-battle window of the HUD.
     BattleMainScene* scene = BattleMainScene::Current();
@@ -401,18 +428,42 @@ TEST_F(WholeMatchTest, FromHomeThroughSixRoundsByPointerToTheAwardAndHomeAgain) 
     LeaveToHome();
 }
 
-// The server drops the connection after the own round end of round 3; the client comes back
-// into the match on the real scene and plays it to its end.
-class WholeReconnectTest : public WholeMatchTest {
+// The server drops the connection after the own round end of a round; the client comes back
+// into the match on the real scene and plays it to its end. In round 3 every zone stands; in
+// round 6 the last zone has been destroyed, and the snapshot must bring back its destroyed look.
+struct DropPoint {
+    int32_t round = 0;
+    const char* snapshot = "";  // the stored board the snapshot messages leave
+    const char* over = "";      // the stored board at the award
+};
+void PrintTo(const DropPoint& p, std::ostream* os) {
+    *os << "drop in round " << p.round;
+}
+
+class WholeReconnectTest : public WholeMatchTest, public ::testing::WithParamInterface<DropPoint> {
   protected:
-    WholeReconnectTest() { script = SixRoundMatch(true); }
+    WholeReconnectTest() {
+        script = SixRoundMatchDroppedIn(GetParam().round);
+        snapshotText = GetParam().snapshot;
+        overText = GetParam().over;
+    }
 };
 
-TEST_F(WholeReconnectTest, TheDropInRoundThreeComesBackToTheSnapshotBoardOnTheSceneAndPlaysOn) {
+TEST_P(WholeReconnectTest, TheDropAfterTheOwnRoundEndComesBackToTheSnapshotBoardAndPlaysOn) {
     EnterBattleFromHome();
     PlayRounds("whole");
     LeaveToHome();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DropPoints, WholeReconnectTest,
+    // After a drop in round 3 the later rounds refill the opponent hand, so the award board is the
+    // live one; after round 6 the snapshot's empty opponent hand stays.
+    ::testing::Values(DropPoint{3, "whole.snapshot", "whole.over"},
+                      DropPoint{6, "whole.drop6.snapshot", "whole.drop6.over"}),
+    [](const ::testing::TestParamInfo<DropPoint>& info) {
+        return "InRound" + std::to_string(info.param.round);
+    });
 }  // namespace
 }  // namespace Testing::Match
 
@@ -435,7 +486,7 @@ TEST_F(WholeColdJoinTest, ALoginIntoARunningMatchShowsTheSnapshotBoardOnTheScene
     Login::LoginMsgProxy login;
     login.OnInit(fx.h.root->connector());
     UtilitySet::GameUtility::Login(*fx.h.root->connector(), "cold-uid", true, false, "");
-    ASSERT_TRUE(::Testing::PumpUntil([&] { fx.h.Tick(0.05); },
+    ASSERT_TRUE(::Testing::PumpUntil([&] { TickWatchingTheSnapshot(0); },
                                      [&] {
                                          return fx.h.root->currentStateType() ==
                                                     Game::StateType::BATTLE &&
@@ -445,7 +496,7 @@ TEST_F(WholeColdJoinTest, ALoginIntoARunningMatchShowsTheSnapshotBoardOnTheScene
         << "state " << int(fx.h.root->currentStateType()) << " closes "
         << worldPorts->boards.size();
     login.OnDispose();
-    CheckSnapshotBoard("whole.snapshot");  // the same board as after the drop
+    CheckSnapshotBoard(snapshotText);  // the same board as after the drop in round 3
     PlayRounds("whole");
     LeaveToHome();
 }
