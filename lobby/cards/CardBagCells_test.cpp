@@ -9,6 +9,7 @@
 #include "lobby/cards/CardBagScreen.h"
 #include "lobby/cards/CardInfoModel.h"
 #include "lobby/redpoint/RedPointManager.h"
+#include "lobby/redpoint/RedPointPath.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Toggle.h"
@@ -139,6 +140,70 @@ TEST_F(CardBagCellsTest, ACardCellOpensTheCardPanelOverTheBag) {
     client.Frames(6);
     EXPECT_TRUE(bag->IsOpenCardInfo());
     EXPECT_EQ(ViewModelManager::Instance().GetViewModel<CardInfoModel>()->ShowCardID(), 1041);
+}
+
+// The player's taps, by pointer through the event system: the grouping toggle, a card cell and
+// the king tab of the window opened from its template.
+TEST_F(CardBagCellsTest, TapsOnTheTogglesTheCellsAndTheKingTabReachThem) {
+    // The player's decks fill the deck list beside the card list.
+    msg::CSRspBody decks;
+    for (int64_t id : {1, 2, 3, 4, 5, 6, 7, 8}) {
+        msg::Deck* d = decks.mutable_rspdecks()->add_decks();
+        d->set_deckid(id);
+        d->set_name("d" + std::to_string(id));
+        d->add_cardtypes(104);
+    }
+    client.Answer(msg::RSP_DECKS, decks);
+    client.Frames(6);
+
+    ASSERT_TRUE(client.Click(std::string(kFilter) + "/ClassToggle"));
+    client.Frames(4);
+    EXPECT_EQ(bag->CardFilterType(), 1);
+    EXPECT_EQ(Groups(), (std::vector<Group>{{Mechanism(2), {51011}}, {Mechanism(1), {1041}}}));
+    ASSERT_TRUE(client.Click(std::string(kFilter) + "/RaceToggle"));
+    client.Frames(4);
+    EXPECT_EQ(bag->CardFilterType(), 0);
+    EXPECT_EQ(Groups(), (std::vector<Group>{{Race(1), {51011}}, {Race(2), {1041}}}));
+
+    // The show-unowned switch, two-way bound: its tap shows the unowned card, a second hides it.
+    ASSERT_TRUE(client.Click(std::string(kFilter) + "/ShowNoHave"));
+    client.Frames(4);
+    EXPECT_TRUE(bag->IsShowNoHave());
+    EXPECT_EQ(Groups(), (std::vector<Group>{{Race(1), {51011}}, {Race(2), {1041, 1051}}}));
+    ASSERT_TRUE(client.Click(std::string(kFilter) + "/ShowNoHave"));
+    client.Frames(4);
+    EXPECT_FALSE(bag->IsShowNoHave());
+    EXPECT_EQ(Groups(), (std::vector<Group>{{Race(1), {51011}}, {Race(2), {1041}}}));
+
+    // A card cell in the list's first column (where the deck list once lay over it).
+    const auto tapCard = [&] {
+        ASSERT_TRUE(client.Click(std::string(kGroups) + "/Item2/Cards/Item1"));
+        client.Frames(12);
+        EXPECT_TRUE(bag->IsOpenCardInfo());
+        EXPECT_EQ(ViewModelManager::Instance().GetViewModel<CardInfoModel>()->ShowCardID(), 1041);
+        ASSERT_NE(UI::UIRoot::FindWindow("Lobby.HomeCardInfoUI"), nullptr);
+        ASSERT_TRUE(client.Click("#Lobby.HomeCardInfoUI/BtnClose"));
+        client.Frames(12);
+        EXPECT_EQ(UI::UIRoot::FindWindow("Lobby.HomeCardInfoUI"), nullptr);
+    };
+    tapCard();
+    // A deck cell opens the deck: its cards take the deck list's place, the card list still
+    // takes taps.
+    ASSERT_TRUE(client.Click("#Lobby.CardBagUI/Body/DeckList/Item2"));
+    client.Frames(4);
+    EXPECT_TRUE(bag->IsOpenDeckDetail());
+    EXPECT_EQ(bag->CurrBookSelectDeckID(), 2);
+    EXPECT_FALSE(client.Shown("#Lobby.CardBagUI/Body/DeckList"));
+    EXPECT_TRUE(client.Shown("#Lobby.CardBagUI/Body/LibraryList/Item1"));
+    tapCard();
+
+    const std::string kingTab = RedPoint::RedPointPathDefine::HomeMain().Book.KingTab.ToString();
+    ASSERT_EQ(kingTab, "HomeMain/Book/KingTab");
+    RedPoint::RedPointManager::Instance().UpdateCount(kingTab, 2);
+    ASSERT_TRUE(client.Click("#Lobby.CardBagUI/Body/Tabs/KingTab"));
+    client.Frames(4);
+    EXPECT_TRUE(bag->KingListActive());
+    EXPECT_EQ(RedPoint::RedPointManager::Instance().GetCount(kingTab), 0);
 }
 
 }  // namespace

@@ -85,9 +85,15 @@ TEST_F(WindowClicksLobby, TheGuideTabStripOpensOnTheModelsTabAndSwitchesTheList)
     EXPECT_EQ(model->nGuideTaskIndex(), 1);
     EXPECT_EQ(L::Text(w + "GuideList/Item1/Cur"), "2");
 
-    // A tap on another tab reaches the tab (the strip is drawn and raycast under the fixed
-    // layer); its switching of the list is checked once the tap reaches the toggle.
+    // A tap on another tab switches the strip and the list, and back again.
     ASSERT_TRUE(lobby.Click(w + "GuideTabs/Tab1"));
+    lobby.Frames(2);
+    EXPECT_EQ(model->nGuideTaskIndex(), 0);
+    EXPECT_EQ(L::Text(w + "GuideList/Item1/Cur"), "1");
+    ASSERT_TRUE(lobby.Click(w + "GuideTabs/Tab2"));
+    lobby.Frames(2);
+    EXPECT_EQ(model->nGuideTaskIndex(), 1);
+    EXPECT_EQ(L::Text(w + "GuideList/Item1/Cur"), "2");
 }
 
 }  // namespace
