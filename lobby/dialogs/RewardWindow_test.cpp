@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "containers/StringMap.h"
+#include "data/player/GameEvents.h"
 #include "data/tables/CardTemplateManager.h"
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/LanguageTemplate.h"
@@ -136,6 +137,53 @@ TEST_F(RewardWindowTest, ACardItemWithoutACardRowIsSkipped) {
     TapClose(std::string(kReward) + "/BtnClose");
     EXPECT_FALSE(Open("Lobby.CommonGetItemsUI"));
     EXPECT_FALSE(Open(HomeCardInfoUI::kWindowName));
+}
+
+// A second reward while the window is open: the open window shows the new first item at once
+// (through its bound cell), the first reward's rest is dropped.
+TEST_F(RewardWindowTest, ASecondRewardReplacesTheShownItemInTheOpenWindow) {
+    GetItemsOpenManager::Instance().Open(std::vector<msg::Item>{Item(1, 100), Item(2, 20)});
+    client.Frames(12);
+    ASSERT_EQ(RewardWindow().count, "100");
+    GetItemsOpenManager::Instance().Open(std::vector<msg::Item>{Item(2, 3), Item(1, 9)});
+    client.Frames(2);
+    EXPECT_EQ(RewardWindow(),
+              (Shown{"Diamond", "Gems", "3", Key("Atalas/ItemIcon_L/icon_diamond.png"),
+                     "Atalas/Common/General/Quality_5",
+                     "Atalas/Common/General/Quality_Item_CircleLight_5"}));
+    TapClose(std::string(kReward) + "/BtnClose");
+    ASSERT_TRUE(Open("Lobby.CommonGetItemsUI"));
+    EXPECT_EQ(RewardWindow().name, "Gold");
+    EXPECT_EQ(RewardWindow().count, "9");
+    TapClose(std::string(kReward) + "/BtnClose");
+    EXPECT_FALSE(Open("Lobby.CommonGetItemsUI"));
+}
+
+// The item window of a tapped item: its template shows the item, and its close button (tapped)
+// raises 20014 while the window is still there, then the window leaves.
+TEST_F(RewardWindowTest, TheItemWindowShowsTheItemAndItsCloseRaises20014First) {
+    CommonItemManager::Instance().ShowCommonItemInfo(2, 7, true);
+    client.Frames(12);
+    const std::string w = "#Lobby.CommonItemInfoUI/";
+    ASSERT_TRUE(Open("Lobby.CommonItemInfoUI"));
+    EXPECT_EQ(L::Text(w + "ItemName"), "Diamond");
+    EXPECT_EQ(L::Text(w + "ItemDesc"), "Gems");
+    EXPECT_EQ(L::Text(w + "Item/ItemNum"), "7");
+    const auto image = [&](const char* child) {
+        return L::Find(w + "Item/" + child)->GetComponent<Framework::UI::ImageReplace>();
+    };
+    EXPECT_EQ(image("ItemIcon")->SpriteKey(), Key("Atalas/ItemIcon_L/icon_diamond.png"));
+    EXPECT_EQ(image("ItemQuality")->SpriteName(), "Atalas/Common/General/Quality_5");
+
+    std::vector<bool> openAtEvent;
+    Framework::Core::EventManager::Instance().Binding(
+        GameEvent::kEventPreviewItemUIClose, [&](const Framework::Core::EventArg&) {
+            openAtEvent.push_back(Open("Lobby.CommonItemInfoUI"));
+        });
+    ASSERT_TRUE(client.Click(w + "BtnClose"));
+    client.Frames(6);
+    EXPECT_EQ(openAtEvent, std::vector<bool>{true});
+    EXPECT_FALSE(Open("Lobby.CommonItemInfoUI"));
 }
 
 }  // namespace
