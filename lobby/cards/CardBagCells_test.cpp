@@ -9,6 +9,7 @@
 #include "lobby/cards/CardBagScreen.h"
 #include "lobby/cards/CardInfoModel.h"
 #include "lobby/redpoint/RedPointManager.h"
+#include "lobby/redpoint/RedPointPath.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Toggle.h"
@@ -22,7 +23,7 @@ namespace {
 using Framework::Core::ViewModelManager;
 
 constexpr const char* kGroups = "#Lobby.CardBagUI/Body/CardList/Content";
-constexpr const char* kFilter = "#Lobby.CardBagUI/Body/CardList/Filter";
+constexpr const char* kFilter = "#Lobby.CardBagUI/Body/Filter";
 
 // A group title as the model makes it from the language tables.
 std::string Race(int id) {
@@ -34,13 +35,18 @@ std::string Mechanism(int id) {
 
 class CardBagCellsTest : public ::testing::Test {
   protected:
+    static constexpr const char* kCards =
+        "ID\tSeriesID\tRace\tClass\tLevel\tType\tCost\tArtResource\n"
+        "1041\t104\t2\t1\t1\t1\t1\tcard_tide_scout_01\n"
+        "1051\t105\t2\t2\t1\t1\t2\tcard_tide_mage_01\n"
+        "51011\t5101\t1\t2\t1\t1\t3\tcard_ember_spark_01\n";
+    // Race 1: 51011 (mechanism 2); race 2: 1041 (mechanism 1), 1051 (mechanism 2); 1041 and
+    // 51011 owned.
+    virtual std::string Table() const { return kCards; }
+    virtual std::vector<int32_t> Owned() const { return {1041, 51011}; }
+
     void SetUp() override {
-        // Race 1: 51011 (mechanism 2); race 2: 1041 (mechanism 1), 1051 (mechanism 2).
-        cards.ProcessCSV(
-            "ID\tSeriesID\tRace\tClass\tLevel\tType\tCost\tArtResource\n"
-            "1041\t104\t2\t1\t1\t1\t1\tcard_tide_scout_01\n"
-            "1051\t105\t2\t2\t1\t1\t2\tcard_tide_mage_01\n"
-            "51011\t5101\t1\t2\t1\t1\t3\tcard_ember_spark_01\n");
+        cards.ProcessCSV(Table());
         RedPoint::RedPointManager::Instance().ClearAll();
         ASSERT_TRUE(client.Login());
         ASSERT_TRUE(client.EnterHome());
@@ -48,7 +54,7 @@ class CardBagCellsTest : public ::testing::Test {
         UI::FixedUIManager::Instance()->AddCurrentShow(CardBagUI::kWindowName);
         client.Frames(12);
         msg::CSRspBody owned;
-        for (int32_t id : {1041, 51011}) {
+        for (int32_t id : Owned()) {
             msg::PlrCard* card = owned.mutable_rspcards()->add_cards();
             card->set_id(id);
             card->set_count(1);
@@ -139,6 +145,112 @@ TEST_F(CardBagCellsTest, ACardCellOpensTheCardPanelOverTheBag) {
     client.Frames(6);
     EXPECT_TRUE(bag->IsOpenCardInfo());
     EXPECT_EQ(ViewModelManager::Instance().GetViewModel<CardInfoModel>()->ShowCardID(), 1041);
+}
+
+// The player's taps, by pointer through the event system: the grouping toggle, a card cell and
+// the king tab of the window opened from its template.
+TEST_F(CardBagCellsTest, TapsOnTheTogglesTheCellsAndTheKingTabReachThem) {
+    // The player's decks fill the deck list beside the card list.
+    msg::CSRspBody decks;
+    for (int64_t id : {1, 2, 3, 4, 5, 6, 7, 8}) {
+        msg::Deck* d = decks.mutable_rspdecks()->add_decks();
+        d->set_deckid(id);
+        d->set_name("d" + std::to_string(id));
+        d->add_cardtypes(104);
+    }
+    client.Answer(msg::RSP_DECKS, decks);
+    client.Frames(6);
+
+    ASSERT_TRUE(client.Click(std::string(kFilter) + "/ClassToggle"));
+    client.Frames(4);
+    EXPECT_EQ(bag->CardFilterType(), 1);
+    EXPECT_EQ(Groups(), (std::vector<Group>{{Mechanism(2), {51011}}, {Mechanism(1), {1041}}}));
+    ASSERT_TRUE(client.Click(std::string(kFilter) + "/RaceToggle"));
+    client.Frames(4);
+    EXPECT_EQ(bag->CardFilterType(), 0);
+    EXPECT_EQ(Groups(), (std::vector<Group>{{Race(1), {51011}}, {Race(2), {1041}}}));
+
+    // The show-unowned switch, two-way bound: its tap shows the unowned card, a second hides it.
+    ASSERT_TRUE(client.Click(std::string(kFilter) + "/ShowNoHave"));
+    client.Frames(4);
+    EXPECT_TRUE(bag->IsShowNoHave());
+    EXPECT_EQ(Groups(), (std::vector<Group>{{Race(1), {51011}}, {Race(2), {1041, 1051}}}));
+    ASSERT_TRUE(client.Click(std::string(kFilter) + "/ShowNoHave"));
+    client.Frames(4);
+    EXPECT_FALSE(bag->IsShowNoHave());
+    EXPECT_EQ(Groups(), (std::vector<Group>{{Race(1), {51011}}, {Race(2), {1041}}}));
+
+    // A card cell in the list's first column (where the deck list once lay over it).
+    const auto tapCard = [&] {
+        ASSERT_TRUE(client.Click(std::string(kGroups) + "/Item2/Cards/Item1"));
+        client.Frames(12);
+        EXPECT_TRUE(bag->IsOpenCardInfo());
+        EXPECT_EQ(ViewModelManager::Instance().GetViewModel<CardInfoModel>()->ShowCardID(), 1041);
+        ASSERT_NE(UI::UIRoot::FindWindow("Lobby.HomeCardInfoUI"), nullptr);
+        ASSERT_TRUE(client.Click("#Lobby.HomeCardInfoUI/BtnClose"));
+        client.Frames(12);
+        EXPECT_EQ(UI::UIRoot::FindWindow("Lobby.HomeCardInfoUI"), nullptr);
+    };
+    tapCard();
+    // A deck cell opens the deck: its cards take the deck list's place, the card list still
+    // takes taps.
+    ASSERT_TRUE(client.Click("#Lobby.CardBagUI/Body/DeckList/Item2"));
+    client.Frames(4);
+    EXPECT_TRUE(bag->IsOpenDeckDetail());
+    EXPECT_EQ(bag->CurrBookSelectDeckID(), 2);
+    EXPECT_FALSE(client.Shown("#Lobby.CardBagUI/Body/DeckList"));
+    EXPECT_TRUE(client.Shown("#Lobby.CardBagUI/Body/LibraryList/Item1"));
+    tapCard();
+
+    const std::string kingTab = RedPoint::RedPointPathDefine::HomeMain().Book.KingTab.ToString();
+    ASSERT_EQ(kingTab, "HomeMain/Book/KingTab");
+    RedPoint::RedPointManager::Instance().UpdateCount(kingTab, 2);
+    ASSERT_TRUE(client.Click("#Lobby.CardBagUI/Body/Tabs/KingTab"));
+    client.Frames(4);
+    EXPECT_TRUE(bag->KingListActive());
+    EXPECT_EQ(RedPoint::RedPointManager::Instance().GetCount(kingTab), 0);
+}
+
+// Four race groups: the fourth lies below the list's view until the list is dragged up.
+class CardBagScrollTest : public CardBagCellsTest {
+  protected:
+    std::string Table() const override {
+        return std::string(kCards) +
+               "1061\t106\t3\t1\t1\t1\t1\tcard_tide_scout_01\n"
+               "1071\t107\t4\t1\t1\t1\t1\tcard_tide_scout_01\n";
+    }
+    std::vector<int32_t> Owned() const override { return {1041, 51011, 1061, 1071}; }
+};
+
+TEST_F(CardBagScrollTest, ACardBelowTheViewIsReachedByDraggingTheListUp) {
+    ASSERT_EQ(Groups().size(), 4u);
+    const std::string last = std::string(kGroups) + "/Item4/Cards/Item1";
+    // Out of view the cell takes no tap (the list's mask clips it).
+    ASSERT_TRUE(client.Click(last));
+    client.Frames(6);
+    EXPECT_FALSE(bag->IsOpenCardInfo());
+
+    const auto middle = [](const std::string& path) {
+        const auto c = Testing::LobbyFixture::Find(path)->rectTransform()->GetWorldCorners();
+        return Platform::RectTransformUtility::WorldToScreenPoint(nullptr, (c[0] + c[2]) * 0.5f);
+    };
+    const glm::vec2 from = middle(std::string(kGroups) + "/Item2/Cards/Item1");
+    Platform::InputDevice& pointer = Platform::InputDevice::Current();
+    pointer.MoveMouse(from);
+    client.Frames(1);
+    pointer.PressMouse();
+    client.Frames(1);
+    for (int i = 1; i <= 8; ++i) {
+        pointer.MoveMouse(from + glm::vec2(0.f, 100.f * float(i)));
+        client.Frames(1);
+    }
+    pointer.ReleaseMouse();
+    client.Frames(20);
+
+    ASSERT_TRUE(client.Click(last));
+    client.Frames(12);
+    EXPECT_TRUE(bag->IsOpenCardInfo());
+    EXPECT_EQ(ViewModelManager::Instance().GetViewModel<CardInfoModel>()->ShowCardID(), 1071);
 }
 
 }  // namespace

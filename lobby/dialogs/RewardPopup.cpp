@@ -231,6 +231,9 @@ CLIENT_CLASS(CommonGetItemsModel, "Lobby.CommonGetItemsModel", Framework::Core::
     using Framework::Core::DataBindingAttribute;
     c.Property("ItemName", [](const M& m) { return m.ItemName(); }).Mark(DataBindingAttribute{});
     c.Property("ItemDesc", [](const M& m) { return m.ItemDesc(); }).Mark(DataBindingAttribute{});
+    // The lists as pointers: the window's item cells bind to the model's own lists.
+    c.Property("AllItemsList", [](M& m) { return &m.AllItemsList; }).Mark(DataBindingAttribute{});
+    c.Property("CurrItem", [](M& m) { return &m.CurrItem; }).Mark(DataBindingAttribute{});
 }
 
 CLIENT_CLASS(CommonItemInfoModel, "Lobby.CommonItemInfoModel", Framework::Core::ViewModel) {

@@ -54,8 +54,8 @@ TEST_F(WindowClicksLobby, AFixedWindowsButtonTakesAPointerClick) {
     EXPECT_EQ(UI::UIRoot::FindWindow("Lobby.ShopUI"), nullptr);
 }
 
-// Guide task 100101 is on the first tab, 100201 on the second; their progress tells the rows
-// apart.
+// Guide tasks 100101, 100201, 100301 and 100401 are on the four tabs; their progress (1 to 4)
+// tells the rows apart.
 TEST_F(WindowClicksLobby, TheGuideTabStripOpensOnTheModelsTabAndSwitchesTheList) {
     Config::ZhCNLanguageTemplate language;
     Config::ItemTemplateManager items;
@@ -67,7 +67,8 @@ TEST_F(WindowClicksLobby, TheGuideTabStripOpensOnTheModelsTabAndSwitchesTheList)
     parameters.ProcessCSV(Testing::ContentTable("全局参数表PublicGlobalPara.csv"));
     lobby.data->taskItemManager().Init(*lobby.h.root->connector());
     msg::CSRspBody body;
-    for (auto [id, cur] : {std::pair{100101, 1}, std::pair{100201, 2}}) {
+    for (auto [id, cur] :
+         {std::pair{100101, 1}, std::pair{100201, 2}, std::pair{100301, 3}, std::pair{100401, 4}}) {
         msg::TaskInfo* info = body.mutable_rsptaskinfo()->add_tasks();
         info->set_taskid(id);
         info->set_curval(cur);
@@ -80,14 +81,34 @@ TEST_F(WindowClicksLobby, TheGuideTabStripOpensOnTheModelsTabAndSwitchesTheList)
     const std::string w = "#Lobby.TaskUI/";
     auto model = Framework::Core::ViewModelManager::Instance().GetViewModel<TaskModel>();
     // Opened on the highest tab that has entries; the strip follows and so does the list.
-    ASSERT_TRUE(L::Shown(w + "GuideTabs/Tab2"));
-    EXPECT_EQ(model->GuiedTaskTabIndex(), 1);
-    EXPECT_EQ(model->nGuideTaskIndex(), 1);
-    EXPECT_EQ(L::Text(w + "GuideList/Item1/Cur"), "2");
+    ASSERT_TRUE(L::Shown(w + "GuideTabs/Tab4"));
+    EXPECT_EQ(model->GuiedTaskTabIndex(), 3);
+    EXPECT_EQ(model->nGuideTaskIndex(), 3);
+    EXPECT_EQ(L::Text(w + "GuideList/Item1/Cur"), "4");
 
-    // A tap on another tab reaches the tab (the strip is drawn and raycast under the fixed
-    // layer); its switching of the list is checked once the tap reaches the toggle.
-    ASSERT_TRUE(lobby.Click(w + "GuideTabs/Tab1"));
+    // A tap anywhere on a tab (its middle and 4 px inside each edge, where the header texts and
+    // the index text lie close) switches the strip and the list.
+    struct Spot {
+        const char* where;
+        glm::vec2 at;  // 0..1 across the tab's rect
+    };
+    for (const Spot spot :
+         {Spot{"middle", {0.5f, 0.5f}}, Spot{"left", {0.f, 0.5f}}, Spot{"right", {1.f, 0.5f}},
+          Spot{"top", {0.5f, 1.f}}, Spot{"bottom", {0.5f, 0.f}}}) {
+        for (int tab = 0; tab < 4; ++tab) {
+            SCOPED_TRACE(std::string(spot.where) + " of tab " + std::to_string(tab + 1));
+            Platform::GameObject* go = L::Find(w + "GuideTabs/Tab" + std::to_string(tab + 1));
+            ASSERT_NE(go, nullptr);
+            const auto c = go->rectTransform()->GetWorldCorners();
+            const glm::vec2 lo = Platform::RectTransformUtility::WorldToScreenPoint(nullptr, c[0]);
+            const glm::vec2 hi = Platform::RectTransformUtility::WorldToScreenPoint(nullptr, c[2]);
+            const glm::vec2 inset(4.f);
+            lobby.TapAt(lo + inset + (hi - lo - 2.f * inset) * spot.at);
+            lobby.Frames(2);
+            EXPECT_EQ(model->nGuideTaskIndex(), tab);
+            EXPECT_EQ(L::Text(w + "GuideList/Item1/Cur"), std::to_string(tab + 1));
+        }
+    }
 }
 
 }  // namespace
