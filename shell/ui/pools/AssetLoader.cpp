@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/content/Assets.h"
 #include "platform/content/ContentSystem.h"
 
 namespace UI {
@@ -25,8 +26,19 @@ void AssetLoad::MarkReleased() {
 
 namespace {
 
+// Pictures (PNG) decode as textures and as sprites over the whole texture.
+template <typename T>
+std::any DecodePicture(const std::string& address, const std::string& bytes, std::string& error) {
+    std::shared_ptr<T> asset = Platform::Content::AssetDecoder<T>::Decode(bytes, address, error);
+    if (!asset) return {};
+    return asset;
+}
+
 std::unordered_map<std::type_index, AssetLoader::Decoder>& Decoders() {
-    static std::unordered_map<std::type_index, AssetLoader::Decoder> decoders;
+    static std::unordered_map<std::type_index, AssetLoader::Decoder> decoders{
+        {typeid(Platform::Texture2D), &DecodePicture<Platform::Texture2D>},
+        {typeid(Platform::Sprite), &DecodePicture<Platform::Sprite>},
+    };
     return decoders;
 }
 
@@ -84,6 +96,11 @@ void AssetLoader::Release(const AssetLoadPtr& load) {
 
 void AssetLoader::RegisterDecoder(std::type_index type, Decoder decoder) {
     if (decoder) Decoders()[type] = std::move(decoder);
+}
+
+void AssetLoader::RegisterDefaultDecoders() {
+    RegisterDecoder(typeid(Platform::Texture2D), &DecodePicture<Platform::Texture2D>);
+    RegisterDecoder(typeid(Platform::Sprite), &DecodePicture<Platform::Sprite>);
 }
 
 void AssetLoader::SetSource(std::shared_ptr<IAssetSource> source) {

@@ -3,12 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "containers/StringMap.h"
 #include "platform/log/Log.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/graphics/Image.h"
 #include "shell/ui/UiTestSupport.h"
+#include "shell/ui/pools/AssetLoader.h"
 #include "shell/ui/pools/LogicPrefabPool.h"
 #include "shell/ui/pools/PoolResProcessor.h"
 #include "shell/ui/pools/SplitResAutoReleasePool.h"
@@ -294,3 +298,36 @@ TEST(LogicPrefabPoolTest, AnEmptyPoolMakes32AndFreedInstancesWaitResetUnderThePa
 }
 
 }  // namespace PoolsTest
+
+// The client's pictures are PNG files; without a built-in decoder no bound icon ever showed.
+class PictureDecoderTest : public UI::Testing::ContentFixture {
+  protected:
+    PictureDecoderTest() { UI::AssetLoader::RegisterDefaultDecoders(); }
+    static std::string ShippedPicture() {
+        std::ifstream in(
+            std::string(CLIENT_CONTENT_DIR) + "/Atalas/RoleHeadIcon/role_head_icon_default.png",
+            std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(PictureDecoderTest, APngLoadsAsASpriteOverItsWholeTextureAndOtherBytesFailWithAReason) {
+    const std::string png = ShippedPicture();
+    ASSERT_GT(png.size(), 8u);
+    content->Add("Atalas/Head.png", png);
+    content->Add("Atalas/Broken.png", png.substr(0, png.size() / 2));
+    auto good = UI::AssetLoader::Load<Platform::Sprite>("Atalas/Head.png");
+    auto texture = UI::AssetLoader::Load<Platform::Texture2D>("Atalas/Head.png");
+    auto bad = UI::AssetLoader::Load<Platform::Sprite>("Atalas/Broken.png");
+    Frames(3);
+    ASSERT_TRUE(good->isDone() && texture->isDone() && bad->isDone());
+    const auto sprite = good->Get<Platform::Sprite>();
+    ASSERT_TRUE(sprite && sprite->texture());
+    EXPECT_GT(sprite->texture()->width(), 0);
+    EXPECT_EQ(sprite->rect().width, float(sprite->texture()->width()));
+    ASSERT_TRUE(texture->Get<Platform::Texture2D>());
+    EXPECT_EQ(texture->Get<Platform::Texture2D>()->height(), sprite->texture()->height());
+    EXPECT_FALSE(bad->Get<Platform::Sprite>());
+    EXPECT_EQ(bad->error(), "not a valid PNG image");
+    for (const auto& load : {good, texture, bad}) UI::AssetLoader::Release(load);
+}
