@@ -7,10 +7,10 @@
 // at the battle button and a tap chains into the match; in the battle each raising step holds
 // while its action plays; the game start's bubbles show then hide after their seconds; the drawn
 // card gets the guide hand; the empty round end is vetoed; the card dragged into zone 0 chains
-// the guide's request and the round end goes out; the award screen is skipped into the home
-// state; the way-back home event switches the home screen's groups; a guide sync pushed by the
-// server closes a series; a logout from the settings window and a new login: only the new
-// login's tutorial fires; analytics and the log.
+// by pointer chains the guide's request and the round end goes out; the award screen is skipped
+// into the home state; the way-back home event switches the home screen's groups; a guide sync
+// pushed by the server closes a series; a logout from the settings window and a new login: only the
+// new login's tutorial fires; analytics and the log.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -24,10 +24,14 @@
 #include "battle/logic/data/BattleDataManager.h"
 #include "battle/logic/net/BattleMsgProxy.h"
 #include "battle/presentation/BattleMainScene.h"
+#include "battle/presentation/BattlePerformerManager.h"
+#include "battle/presentation/BattleSceneContext.h"
 #include "battle/presentation/BattleSceneLoader.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/PresentationPorts.h"
 #include "battle/presentation/results/BattleResultScreens.h"
+#include "battle/presentation/views/CardPreview.h"
+#include "battle/presentation/views/WarZonePreview.h"
 #include "data/tables/ConfigLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/helpers/SceneObjectExtension.h"
@@ -154,12 +158,22 @@ class GuideWholeRun : public ::testing::Test {
         Platform::GameObject* go = Screen(name);
         return go && go->activeSelf();
     }
-    // The card picked up from the hand and let go over the zone, as the board's input takes it.
-    void Drop(int32_t guid, int zone) {
-        const uint64_t card = data()->FindRoleDataByInstanceId(guid);
-        ASSERT_NE(card, 0u);
-        ASSERT_TRUE(data()->inputData->TrySetCurrentHandle(card));
-        EXPECT_EQ(data()->inputData->TryMoveToTargetZone(zone, true), 1);
+    // The card dragged by pointer from its place in the hand onto the zone, as the player does;
+    // then it lies in the zone.
+    void Drag(int32_t guid, int zone) {
+        BattleDataManager* d = data();
+        const auto* card = d->FindCard(d->FindRoleDataByInstanceId(guid));
+        auto* performer = Battle::Presentation::BattleSceneContext::performer();
+        ASSERT_TRUE(card && performer &&
+                    performer->previewCardArray->Exists(card->performerHandle));
+        Platform::Transform* from = Battle::Presentation::CardPreview::FromKey(
+                                        performer->previewCardArray->Get(card->performerHandle))
+                                        ->transform();
+        Platform::Transform* to = BattleMainScene::Current()->zone(zone)->transform();
+        const glm::vec2 start(Platform::Camera::main()->WorldToScreenPoint(from->position()));
+        const glm::vec2 end(Platform::Camera::main()->WorldToScreenPoint(to->position()));
+        f.DragOnScreen(start, end);
+        EXPECT_TRUE(Pump([&] { return card->warZoneIndex == zone; }, 2)) << "card " << guid;
     }
     size_t RoundEnds() { return f.server.requestCount(msg::REQ_PLAYER_ROUND_END); }
 
@@ -250,6 +264,11 @@ TEST_F(GuideWholeRun, ANewPlayersFirstLoginBattleAndWayHome) {
     ASSERT_NE(guideHand, nullptr);
     ASSERT_NE(guideHand->runner->currentTween(), nullptr);
     EXPECT_EQ(guideHand->runner->currentTween()->loops(), -1);
+    Platform::Transform* zone0 = BattleMainScene::Current()->zonePreviewArray[0]->downEffect();
+    EXPECT_NEAR(
+        glm::distance(guideHand->runner->currentTween()->endValue(),
+                      TutorialActionSystem::ComputeUIWorldPosition(zone0, guideHand->sourceZ)),
+        0.0f, 1e-3f);  // toward the own side of zone 0
 
     // Round end with nothing staged: the mode-1 check fires and the request is vetoed.
     data()->ApplyRoundEnd();
@@ -262,7 +281,7 @@ TEST_F(GuideWholeRun, ANewPlayersFirstLoginBattleAndWayHome) {
 
     // The card dragged into zone 0: the placed-card step holds while the hand is hidden and, half
     // a second later, the guide's request goes out; then the round end goes out.
-    Drop(101, 0);
+    Drag(101, 0);
     ASSERT_TRUE(Pump([&] { return !ScreenShown("obj_guide_hand"); }));
     EXPECT_EQ(guideHand->runner->currentTween(), nullptr);
     EXPECT_FALSE(GuideIdle());                    // the half-second chain plays
@@ -277,7 +296,7 @@ TEST_F(GuideWholeRun, ANewPlayersFirstLoginBattleAndWayHome) {
     // ---- round 2: nothing of the guide; the second card and the round end -------------------
     ASSERT_TRUE(Pump([&] { return RoundOpen(2); }));
     f.Frames(2);
-    Drop(102, 1);
+    Drag(102, 1);
     ASSERT_TRUE(Pump([&] { return BattleIdle() && GuideIdle(); }));
     data()->ApplyRoundEnd();
     ASSERT_TRUE(Pump([&] { return RoundEnds() == 2u; }));
