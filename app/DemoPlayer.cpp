@@ -64,10 +64,14 @@ class DemoPlayer : public Platform::Component {
     void Play(Game::GameRoot& root) {
         BattleDataManager* data = Battle::Presentation::BattleModelSource::dataRoot();
         if (!data || !data->gameData || !data->commandManager) return;
-        const bool idle =
-            data->commandManager->commandQueue.empty() && !data->commandManager->isBusy;
+        // Idle: nothing left to play back and no server message held back for later (a battle
+        // entered by reconnection reads its snapshot and the held round end one after another,
+        // and the round shows open in between).
+        auto* proxy = Battle::Presentation::BattleModelSource::proxy();
+        const bool idle = data->commandManager->commandQueue.empty() &&
+                          !data->commandManager->isBusy && (!proxy || proxy->heldIds().empty());
         if (data->gameData->isReceiveAward > 0 && idle) {
-            Leave(root, *data);
+            Leave(root);
             return;
         }
         if (data->gameData->currentState != State::ROUNDING || !idle) return;
@@ -105,9 +109,9 @@ class DemoPlayer : public Platform::Component {
     }
 
     // What the leave button does once the award is in: the show-end request, then home.
-    void Leave(Game::GameRoot& root, BattleDataManager& data) {
-        if (left_ == &data) return;
-        left_ = &data;
+    void Leave(Game::GameRoot& root) {
+        if (left_) return;
+        left_ = true;
         Qk::GLog::Log("client: demo run leaves the battle");
         if (auto* proxy = Battle::Presentation::BattleModelSource::proxy())
             proxy->ReqClientPlayCommandComplete();
@@ -118,7 +122,7 @@ class DemoPlayer : public Platform::Component {
     float wait_ = 0;
     bool matchAsked_ = false;
     int32_t endedRound_ = -1;
-    const BattleDataManager* left_ = nullptr;
+    bool left_ = false;  // one match per run: the battle has been left
 };
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "battle/logic/BattleState.h"
 #include "battle/logic/fixtures/BattleTestFixtures.h"
-#include "battle/logic/net/BattleMsgProxy.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/PresentationPorts.h"
 #include "battle/presentation/playback/PlaybackCommon.h"
@@ -19,6 +18,8 @@
 #include "data/tables/SkillTemplateManager.h"
 #include "shell/ShellTestFixtures.h"
 #include "testing/match/FirstBattleScript.h"
+#include "testing/match/StandInStepPlayer.h"
+#include "tutorial/GuideRun_testutil.h"
 #include "tutorial/GuideTestContent.h"
 #include "tutorial/TutorialInstall.h"
 #include "tutorial/TutorialSystem.h"
@@ -26,39 +27,28 @@
 namespace Tutorial {
 namespace {
 
-using Battle::BattleMsgProxy;
 using Battle::Data::BattleDataManager;
-using Battle::Data::BattleTinyProcessData;
 using Battle::Presentation::BattleModelSource;
 using E = Config::TutorialTriggerConfig::EEventType;
 using State = Battle::Data::BattleGameData::State;
-using StepType = BattleTinyProcessData::Type;
 namespace Helper = Battle::Presentation::BattleProcessorHelper;
 
 using TestContent::ConfigText;
 
-// The step players of the match: the round's entry, the end-round step with its round-end check
-// and the own card's move with its placed-card event, each counted by frame.
-struct GuidedSteps : Battle::Presentation::IPresentationPorts {
+// The step players of the match: the shared stand-in (the round's entry, the end-round step)
+// with the guide's round-end check before the request, the own card's move with its placed-card
+// event (moves counted when done) and the game result's event.
+struct GuidedSteps : ::Testing::Match::StandInStepPlayer {
     int moveStepsDone = 0;
-    int roundEndSteps = 0;
 
-    Platform::Routine PlayTinyStep(const BattleTinyProcessData& step) override {
-        return Play(step.type, step.handArrayCount > 0 ? step.GetHandle(0) : 0);
+  protected:
+    Platform::Routine BeforeRoundEndRequest() override {
+        return Helper::YieldDispatch(E::CLICK_ROUND_END_CHECK, 0);
     }
-    Platform::Routine PlaySkill(uint64_t) override { return EndsAtOnce(); }
-    Platform::Routine PlayBuff(uint64_t) override { return EndsAtOnce(); }
-
-  private:
-    static Platform::Routine EndsAtOnce() { co_return; }
-    Platform::Routine Play(StepType type, uint64_t handle) {
+    Platform::Routine PlayOtherStep(StepType type, uint64_t handle) override {
         BattleDataManager* data = BattleModelSource::dataRoot();
-        BattleMsgProxy* proxy = BattleModelSource::proxy();
-        if (!data || !proxy) co_return;
-        if (type == StepType::ENTER_ROUNDING) {
-            data->gameData->currentState = handle == 1 ? State::ROUND_NONE_INPUT : State::ROUNDING;
-            proxy->DelayRoundStartMsgNodes();
-        } else if (type == StepType::CLIENT_MOVE_CARD) {
+        if (!data) co_return;
+        if (type == StepType::CLIENT_MOVE_CARD) {
             const auto* card = data->FindCard(handle);
             if (card && card->playerOwner == 0 && card->warZoneIndex >= 0)
                 co_await Helper::YieldDispatch(GameEvents::SingleParaEvent2<uint64_t, int>{
@@ -66,14 +56,6 @@ struct GuidedSteps : Battle::Presentation::IPresentationPorts {
             ++moveStepsDone;
         } else if (type == StepType::GAME_END) {
             co_await Helper::YieldDispatch(E::BATTLE_GAME_RESULT_PLAY_COMPLETE, data->mapId());
-        } else if (type == StepType::REQ_ROUND_END) {
-            ++roundEndSteps;
-            data->SetReqRoundEnable(true);
-            co_await Helper::YieldDispatch(E::CLICK_ROUND_END_CHECK, 0);
-            data = BattleModelSource::dataRoot();
-            if (data && data->isReqRoundEndEnable &&
-                data->gameData->currentState == State::ROUNDING)
-                BattleModelSource::proxy()->ReqRoundEnd();
         }
     }
 };
@@ -110,12 +92,7 @@ class GuideFirstBattle : public ::testing::Test {
         if (players) Platform::DestroyImmediate(players->gameObject());
     }
     BattleDataManager* data() { return BattleDataManager::Get(); }
-    BattleMsgProxy* proxy() { return Game::GameRoot::GetProxy<BattleMsgProxy>(); }
-    bool Idle() {
-        return proxy() && proxy()->heldIds().empty() &&
-               data()->commandManager->commandQueue.empty() && !data()->commandManager->isBusy &&
-               Game::GameRoot::IsTutorialIdle();
-    }
+    bool Idle() { return ::Testing::Match::PlaybackIdle() && Game::GameRoot::IsTutorialIdle(); }
     bool RoundOpen(int round) {
         BattleDataManager* d = data();
         return d && d->gameData && d->gameData->round == round &&
@@ -129,12 +106,7 @@ class GuideFirstBattle : public ::testing::Test {
         EXPECT_EQ(data()->inputData->TryMoveToTargetZone(zone, true), 1);
     }
     size_t RoundEnds() { return server.requestCount(msg::REQ_PLAYER_ROUND_END); }
-    std::vector<int> GuideActionIds() {
-        std::vector<int> ids;
-        for (const auto& r : server.requests())
-            if (r.id() == msg::REQ_GUIDE_ACTION) ids.push_back(r.body.reqguideaction().actionid());
-        return ids;
-    }
+    std::vector<int> GuideActionIds() { return TestRun::GuideActionIds(server); }
 
     Game::Testing::ClientHarness h;
     ::Testing::ScriptedGameServer server;

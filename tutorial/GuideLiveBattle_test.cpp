@@ -11,14 +11,12 @@
 #include "battle/presentation/playback/PlaybackCommon.h"
 #include "data/player/LogicDataManager.h"
 #include "data/tables/LanguageTemplate.h"
-#include "platform/helpers/SceneObjectExtension.h"
 #include "platform/log/Log.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/GameRoot.h"
-#include "shell/ui/templates/ObjectTemplate.h"
 #include "testing/battle/BattleBoard.h"
 #include "tutorial/GuideTestContent.h"
+#include "tutorial/LiveBattleScreen_testutil.h"
 #include "tutorial/TutorialInstall.h"
 #include "tutorial/TutorialSystem.h"
 
@@ -37,16 +35,8 @@ Platform::Routine Raise(Platform::Routine wait, bool& done) {
 class GuideLiveBattle : public ::testing::Test {
   protected:
     void SetUp() override {
-        Platform::Screen::SetResolution(1080, 1920);
-        ASSERT_TRUE(board.Load());
-        board.FillModel();
-        for (int i = 0; i < 30; ++i) board.Tick();
-        std::string error;
-        auto tpl = UI::ObjectTemplate::Parse("UI/Battle/BattleMainUI.prefab",
-                                             ReadContent("UI/Battle/BattleMainUI.prefab"), error);
-        ASSERT_NE(tpl, nullptr) << error;
-        panel = tpl->Instantiate();
-        board.scene()->mainUI = panel->transform();
+        panel = TestContent::OpenBattleScreenOn(board);
+        ASSERT_NE(panel, nullptr);
         triggers.ProcessCSV(ConfigText("教学触发表GuideTrigger.csv"));
         actions.ProcessCSV(ConfigText("教学动作表GuideAction.csv"));
         texts.ProcessCSV(ConfigText("语言中文简体表LanguageZhCN.csv"));
@@ -62,9 +52,6 @@ class GuideLiveBattle : public ::testing::Test {
     void TearDown() override {
         if (root) root->ClearTutorialSystem();
     }
-    static std::string ReadContent(const std::string& address) {
-        return ConfigText("../" + address);
-    }
     void Tick() { board.Tick(0.1); }
     // Frames of 0.1 s until `done` holds (at most `frames`); -1 when it never did.
     int FramesUntil(const std::function<bool()>& done, int frames = 100) {
@@ -75,8 +62,7 @@ class GuideLiveBattle : public ::testing::Test {
         return -1;
     }
     Platform::GameObject* Named(const char* name) const {
-        return Platform::SceneObjectExtension::FindChildDeep(panel->transform(), name)
-            ->gameObject();
+        return TestContent::NamedBelow(panel, name);
     }
     std::string TextOf(const char* bubble) const {
         auto* text =

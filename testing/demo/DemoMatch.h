@@ -5,13 +5,29 @@
 // resolution (the own cards placed where the client actually put them) and the next round's
 // opening, after the last round with the game over and the award. Another Battle press starts
 // the match again.
+//
+// Held running (DemoMatchStart::RUNNING): from the start the server holds the match as under
+// way at round 3 with the player's round end in (the script's reconnection snapshot). Every
+// accepted login is answered as the game server answers a player with a running match:
+// RSP_MATCH_SUCCESS with IsReconnect in place of RSP_RE_CONNECT_STATE. The battle's ready request
+// then gets the snapshot (RSP_SYNC_GAME_CARD_ALL, RSP_SYNC_RECONNECT, the held RSP_SYNC_ROUND_END,
+// RSP_RECONNECT_FINISH), the held round's resolution and round 4's opening; the match goes on
+// with the client's moves. Once the award is out the match is no longer held: later logins get
+// RSP_RE_CONNECT_STATE and the Battle button starts a fresh match.
 #include "testing/ScriptedGameServer.h"
 #include "testing/demo/DemoSession.h"
 
 namespace Testing::Demo {
 
+enum class DemoMatchStart {
+    FROM_HOME,  // the home screen's Battle button starts it
+    RUNNING,    // under way when the player logs in; afterwards as FROM_HOME
+};
+
 // Installs the match on a server that already holds the demo session (it replaces the session's
-// empty answers to REQ_MATCH, REQ_READY and REQ_PLAYER_ROUND_END).
-void InstallDemoMatch(ScriptedGameServer& server, const DemoPlayer& player, SessionLog log);
+// empty answers to REQ_MATCH, REQ_READY and REQ_PLAYER_ROUND_END, and with RUNNING its login
+// answer).
+void InstallDemoMatch(ScriptedGameServer& server, const DemoPlayer& player, SessionLog log,
+                      DemoMatchStart start = DemoMatchStart::FROM_HOME);
 
 }  // namespace Testing::Demo

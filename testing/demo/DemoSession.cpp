@@ -122,26 +122,37 @@ ServerReply TaskListReply() {
     return ServerReply::Of(msg::RSP_TASK_LIST, body);
 }
 
-void InstallDemoSession(ScriptedGameServer& server, DemoPlayer player, SessionLog log) {
+ScriptedGameServer::Responder LoginResponder(DemoPlayer player, SessionLog log,
+                                             RunningMatchAtLogin running) {
     if (player.registerTime == 0) player.registerTime = NowSeconds();
     if (!log) log = [](const std::string&) {};
-
-    server.OnRequest(msg::REQ_LOGIN, [player, log](const ReceivedRequest& req) {
+    return [player, log, running](const ReceivedRequest& req) {
         const msg::Login& login = req.body.login();
         std::vector<ServerReply> replies = LoginReplies(login, player);
         // The session text is a credential: it is never logged.
         std::string line = "demo server: REQ_LOGIN uid \"" + login.uid() + "\"" +
                            (login.relogin() ? " (relogin)" : "");
         if (replies.size() == 1) {
-            line += " refused: no session from the channel login (ERR_SDK_VERIFY)";
+            log(line + " refused: no session from the channel login (ERR_SDK_VERIFY)");
+            return replies;
+        }
+        line +=
+            " -> RSP_LOGIN " + player.nickName + ", item, card and king syncs, RSP_SYNC_GUIDE, ";
+        std::optional<ServerReply> match = running ? running() : std::nullopt;
+        if (match && replies.back().id == msg::RSP_RE_CONNECT_STATE) {
+            replies.back() = std::move(*match);
+            line += "RSP_MATCH_SUCCESS (IsReconnect: back into the running match)";
         } else {
-            line += " -> RSP_LOGIN " + player.nickName +
-                    ", item, card and king syncs, "
-                    "RSP_SYNC_GUIDE, RSP_RE_CONNECT_STATE";
+            line += "RSP_RE_CONNECT_STATE";
         }
         log(line);
         return replies;
-    });
+    };
+}
+
+void InstallDemoSession(ScriptedGameServer& server, DemoPlayer player, SessionLog log) {
+    if (!log) log = [](const std::string&) {};
+    server.OnRequest(msg::REQ_LOGIN, LoginResponder(player, log));
     server.OnRequest(msg::REQ_TASK_LIST, [log](const ReceivedRequest&) {
         ServerReply reply = TaskListReply();
         log("demo server: REQ_TASK_LIST -> RSP_TASK_LIST with " +

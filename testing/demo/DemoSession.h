@@ -3,13 +3,15 @@
 // new account. It is installed on a scripted game server and serves every client that connects:
 //   REQ_LOGIN     → RSP_LOGIN (the demo player), the item, card and king syncs of a new account,
 //                   RSP_SYNC_GUIDE (empty guide list) and RSP_RE_CONNECT_STATE (no match to
-//                   resume); a login without a session from the channel login is refused
-//                   (ERR_SDK_VERIFY);
+//                   resume) or, while the server holds a running match of the player
+//                   (DemoMatch.h), RSP_MATCH_SUCCESS with IsReconnect in its place; a login
+//                   without a session from the channel login is refused (ERR_SDK_VERIFY);
 //   REQ_TASK_LIST → RSP_TASK_LIST with a few tasks of the sample task table;
 //   REQ_HEART     → RSP_HEART (the scripted server's own answer);
 //   any other request that has a reply → that reply with an empty success body, logged.
 // The ids all come from the sample tables in content/Config, so the player records accept them.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,16 @@ struct DemoPlayer {
 [[nodiscard]] ServerReply TaskListReply();
 // The syncs a new account gets after its login (items, cards, kings), in order.
 [[nodiscard]] std::vector<ServerReply> NewAccountSyncs();
+
+// Asked at each accepted login: the push that takes the player back into a match of theirs still
+// under way (RSP_MATCH_SUCCESS with IsReconnect), sent in place of RSP_RE_CONNECT_STATE, or
+// nothing when there is none.
+using RunningMatchAtLogin = std::function<std::optional<ServerReply>()>;
+
+// The session's answer to REQ_LOGIN (LoginReplies, then the running match's push when `running`
+// gives one), logging one line per login without the session text.
+[[nodiscard]] ScriptedGameServer::Responder LoginResponder(DemoPlayer player, SessionLog log,
+                                                           RunningMatchAtLogin running = {});
 
 // Installs the whole session on `server`; `log` receives one line per request answered.
 void InstallDemoSession(ScriptedGameServer& server, DemoPlayer player, SessionLog log);

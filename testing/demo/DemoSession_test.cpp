@@ -1,7 +1,7 @@
 // The demo session through the client's real game connector over loopback: the login request as
 // the client builds it, the answers in the order the login road relies on, the task list, the
-// catch-all answers; the ids the session hands out against the sample tables; the notice through
-// the client's download utility.
+// catch-all answers, a running match the login goes back into; the ids the session hands out
+// against the sample tables; the notice through the client's download utility.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -19,12 +19,14 @@
 #include "platform/content/BundleContentProvider.h"
 #include "platform/content/ContentBuilder.h"
 #include "platform/core/Engine.h"
+#include "protocol/BodyBinding.h"
 #include "shell/login/LoginData.h"
 #include "shell/net/GameConnector.h"
 #include "shell/net/NetUtility.h"
 #include "shell/utility/GameUtility.h"
 #include "testing/ScriptedGameServer.h"
 #include "testing/TempFolder.h"
+#include "testing/demo/DemoMatch.h"
 #include "testing/demo/DemoSession.h"
 #include "testing/demo/NoticeServer.h"
 
@@ -40,11 +42,12 @@ class Arrivals : public Net::MsgHandler<Arrivals> {
   public:
     static Net::MsgHandlerTable BuildMsgHandlers() {
         Net::MsgHandlerTable table;
-        for (msg::CSMsgID id :
-             {msg::RSP_LOGIN, msg::RSP_SYNC_ITEMS, msg::RSP_SYNC_CARDS, msg::RSP_SYNC_KING,
-              msg::RSP_SYNC_GUIDE, msg::RSP_RE_CONNECT_STATE, msg::RSP_MATCH_SUCCESS,
-              msg::RSP_TASK_LIST, msg::RSP_SHOP_LIST, msg::RSP_HEART})
-            table.On(id, &Arrivals::OnPacket);
+        const google::protobuf::EnumDescriptor* ids = msg::CSMsgID_descriptor();
+        for (int i = 0; i < ids->value_count(); ++i) {
+            const int id = ids->value(i)->number();
+            if (!Protocol::IsRequestId(id) && !Protocol::IsRangeMarker(id))
+                table.On(static_cast<msg::CSMsgID>(id), &Arrivals::OnPacket);
+        }
         return table;
     }
     void OnPacket(const Net::MsgNode& node) {
@@ -52,6 +55,11 @@ class Arrivals : public Net::MsgHandler<Arrivals> {
         bodies.push_back(node.ReadMessageBody());
     }
     bool Has(int id) const { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+    const msg::CSRspBody& LastBody(int id) const {
+        return bodies[ids.rend() - std::find(ids.rbegin(), ids.rend(), id) - 1];
+    }
+    // The ids that arrived from `from` on.
+    std::vector<int> Since(size_t from) const { return {ids.begin() + long(from), ids.end()}; }
     const msg::CSRspBody& Body(int id) const {
         return bodies[std::find(ids.begin(), ids.end(), id) - ids.begin()];
     }
@@ -68,10 +76,7 @@ class DemoSessionLoopback : public ::testing::Test {
     std::vector<std::string> log;
 
     void SetUp() override {
-        InstallDemoSession(server, {}, [this](const std::string& line) {
-            std::lock_guard lock(logMutex);
-            log.push_back(line);
-        });
+        InstallDemoSession(server, {}, Logger());
         connector.RegisterMsgDispatcher(&arrivals);
         connector.StartConnect(server.ip(), server.port());
         ASSERT_TRUE(Pump(
@@ -89,6 +94,12 @@ class DemoSessionLoopback : public ::testing::Test {
     std::vector<std::string> Log() {
         std::lock_guard lock(logMutex);
         return log;
+    }
+    SessionLog Logger() {
+        return [this](const std::string& line) {
+            std::lock_guard lock(logMutex);
+            log.push_back(line);
+        };
     }
 };
 
@@ -157,6 +168,102 @@ TEST_F(DemoSessionLoopback, OtherRequestsGetAnEmptySuccessOrNothingAndAreLogged)
     EXPECT_EQ(shop.ByteSizeLong(), 0u);
     EXPECT_THAT(Log(), ElementsAre(HasSubstr("REQ_DEL_DECK (118) has no reply"),
                                    HasSubstr("REQ_SHOP_LIST (126) -> RSP_SHOP_LIST (6026)")));
+}
+
+// A demo server holding the player's match under way at round 3 (demo_server --running-match).
+class DemoRunningMatchLoopback : public DemoSessionLoopback {
+  protected:
+    void SetUp() override {
+        DemoSessionLoopback::SetUp();
+        InstallDemoMatch(server, {}, Logger(), DemoMatchStart::RUNNING);
+        Login::Data::LoginData::LoginSession = "token-from-the-channel";
+    }
+    // Sends `request` and waits until `last` has arrived after it; the ids that came meanwhile.
+    std::vector<int> Exchange(const Net::MsgNode& request, msg::CSMsgID last) {
+        const size_t from = arrivals.ids.size();
+        EXPECT_TRUE(connector.Send(request));
+        EXPECT_TRUE(Pump([&] {
+            const std::vector<int> since = arrivals.Since(from);
+            return std::find(since.begin(), since.end(), last) != since.end();
+        })) << "no "
+            << msg::CSMsgID_Name(last);
+        return arrivals.Since(from);
+    }
+    Net::MsgNode Login() {
+        return UtilitySet::GameUtility::BuildLoginRequest("player-7", true, false, "");
+    }
+    static Net::MsgNode Ready(const std::string& room) {
+        Net::MsgNode node = Net::MsgNode::CreateFromReq(msg::REQ_READY);
+        node.WriteMessageBody().mutable_reqroomready()->set_roomid(room);
+        return node;
+    }
+    static Net::MsgNode RoundEnd(int32_t round, std::vector<std::pair<int32_t, int32_t>> moves) {
+        Net::MsgNode node = Net::MsgNode::CreateFromReq(msg::REQ_PLAYER_ROUND_END);
+        msg::CSReqRoundEnd& end = *node.WriteMessageBody().mutable_reqroundend();
+        end.set_round(round);
+        for (auto [guid, zone] : moves) {
+            msg::BltCommand& cmd = *end.add_cmds();
+            cmd.set_cardguid(guid);
+            cmd.set_warzoneidx(zone);
+        }
+        return node;
+    }
+    // The own cards of the last placement message, as (guid, zone).
+    std::vector<std::pair<int32_t, int32_t>> OwnPlacements() const {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (size_t i = arrivals.ids.size(); i-- > 0;) {
+            if (arrivals.ids[i] != msg::RSP_SYNC_GRIDS_PLACE) continue;
+            for (const msg::CardPlace& c : arrivals.bodies[i].rspsynccardsplace().cards())
+                if (c.plrid() == DemoPlayer{}.playerId)
+                    out.emplace_back(c.cardguid(), c.warzoneidx());
+            break;
+        }
+        return out;
+    }
+};
+
+TEST_F(DemoRunningMatchLoopback, TheLoginGoesBackIntoTheMatchWhichPlaysOnToTheAwardThenHomeAgain) {
+    using ::testing::Contains;
+    using ::testing::IsSupersetOf;
+    // The login: the running match's push in place of "no match to resume".
+    EXPECT_THAT(Exchange(Login(), msg::RSP_MATCH_SUCCESS),
+                ElementsAre(msg::RSP_LOGIN, msg::RSP_SYNC_ITEMS, msg::RSP_SYNC_CARDS,
+                            msg::RSP_SYNC_KING, msg::RSP_SYNC_GUIDE, msg::RSP_MATCH_SUCCESS));
+    const msg::SCRspMatchSuccess match = arrivals.Body(msg::RSP_MATCH_SUCCESS).rspmatchsuccess();
+    EXPECT_TRUE(match.isreconnect());
+    EXPECT_FALSE(match.roomid().empty());
+
+    // The ready request: the snapshot, the held round end, the finish, then round 3's resolution
+    // (the held move of card 104 into zone 1 placed) and round 4's opening.
+    const std::vector<int> atReady = Exchange(Ready(match.roomid()), msg::RSP_ROUND_START);
+    ASSERT_GE(atReady.size(), 4u);
+    EXPECT_THAT(std::vector<int>(atReady.begin(), atReady.begin() + 4),
+                ElementsAre(msg::RSP_SYNC_GAME_CARD_ALL, msg::RSP_SYNC_RECONNECT,
+                            msg::RSP_SYNC_ROUND_END, msg::RSP_RECONNECT_FINISH));
+    EXPECT_THAT(atReady, Not(Contains(msg::RSP_GAME_START)));
+    EXPECT_EQ(arrivals.Body(msg::RSP_SYNC_RECONNECT).rspreconnect().round(), 3);
+    const msg::CSRspBody& held = arrivals.Body(msg::RSP_SYNC_ROUND_END);
+    EXPECT_EQ(held.rsproundend().round(), 3);
+    EXPECT_THAT(OwnPlacements(), ElementsAre(std::pair{104, 1}));
+    EXPECT_EQ(arrivals.LastBody(msg::RSP_ROUND_START).rsproundstart().energy(), 4);  // round 4's
+
+    // Rounds 4 to 6 with the client's own moves, not the script's.
+    Exchange(RoundEnd(4, {{105, 0}}), msg::RSP_ROUND_START);
+    EXPECT_THAT(OwnPlacements(), ElementsAre(std::pair{105, 0}));
+    Exchange(RoundEnd(5, {}), msg::RSP_ROUND_START);
+    EXPECT_THAT(Exchange(RoundEnd(6, {{106, 2}}), msg::RSP_GAME_OVER_AWARD),
+                IsSupersetOf({msg::RSP_SYNC_GRIDS_PLACE, msg::RSP_GAME_OVER}));
+    EXPECT_THAT(OwnPlacements(), ElementsAre(std::pair{106, 2}));
+    EXPECT_EQ(arrivals.Body(msg::RSP_GAME_OVER).rspgameover().result(), msg::WIN);
+
+    // The match is over: a later login goes home, and the Battle button starts a fresh match.
+    EXPECT_EQ(Exchange(Login(), msg::RSP_RE_CONNECT_STATE).back(), msg::RSP_RE_CONNECT_STATE);
+    Exchange(Net::MsgNode::CreateFromReq(msg::REQ_MATCH), msg::RSP_MATCH_SUCCESS);
+    EXPECT_FALSE(arrivals.LastBody(msg::RSP_MATCH_SUCCESS).rspmatchsuccess().isreconnect());
+    const std::vector<int> fresh = Exchange(Ready(match.roomid()), msg::RSP_ROUND_START);
+    EXPECT_EQ(fresh.front(), msg::RSP_GAME_START);
+    EXPECT_EQ(arrivals.LastBody(msg::RSP_ROUND_START).rsproundstart().energy(), 1);  // round 1's
+    EXPECT_THAT(Log(), Contains(HasSubstr("the running match is over")));
 }
 
 // The ids the session hands out are rows of the sample tables, so the player records keep them.

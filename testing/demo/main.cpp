@@ -4,13 +4,16 @@
 // --seconds N.
 //
 //   demo_server [--port N] [--port-file F] [--http-port N] [--http-port-file F] [--seconds N]
-//               [--content-folder DIR] [--match]
+//               [--content-folder DIR] [--match] [--running-match]
 //
 // --port / --http-port choose the ports (default: free ones); --port-file / --http-port-file
 // write the chosen port (one line) to a file once the server listens, for scripts.
 // --content-folder publishes the catalogue and bundles of DIR (the bundle build step's output,
 // build/release/content-server) in place of the empty catalogue.
 // --match also serves a six-round match (DemoMatch.h) to the home screen's Battle button.
+// --running-match holds that match as under way at round 3 for the player: the login takes the
+// client back into it (the reconnection path), it is played on to its end, and afterwards the
+// server is as with --match.
 #include <signal.h>
 
 #include <cerrno>
@@ -40,6 +43,7 @@ struct Options {
     std::string contentFolder;
     std::optional<long> seconds;
     bool match = false;
+    bool runningMatch = false;
 };
 
 bool ParseNumber(const char* text, long min, long max, long& out) {
@@ -54,8 +58,8 @@ bool ParseNumber(const char* text, long min, long max, long& out) {
 bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--match") {
-            o.match = true;
+        if (a == "--match" || a == "--running-match") {
+            (a == "--match" ? o.match : o.runningMatch) = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -107,7 +111,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: demo_server [--port N] [--port-file F] [--http-port N] "
                      "[--http-port-file F] [--seconds N (1-%ld)] [--content-folder DIR] "
-                     "[--match]\n",
+                     "[--match] [--running-match]\n",
                      kMaxSeconds);
         return 2;
     }
@@ -126,7 +130,13 @@ int main(int argc, char** argv) {
     try {
         Testing::ScriptedGameServer game(options.port);
         Testing::Demo::InstallDemoSession(game, {}, Print);
-        if (options.match) {
+        if (options.runningMatch) {
+            Testing::Demo::InstallDemoMatch(game, {}, Print,
+                                            Testing::Demo::DemoMatchStart::RUNNING);
+            Print(
+                "demo server: the player's six-round match is under way at round 3; the login "
+                "takes the client back into it");
+        } else if (options.match) {
             Testing::Demo::InstallDemoMatch(game, {}, Print);
             Print("demo server: the home screen's Battle button starts a six-round match");
         }

@@ -1,7 +1,7 @@
 // A whole match through the real connector, battle state and playback loop against the scripted
 // server: game start, three rounds and the game over with its award. Moves are staged with the
-// calls the test automation uses; stand-in step players apply the round's entry step and the
-// end-turn step (which sends only while the round is still open); every other step ends at once.
+// calls the test automation uses; the shared stand-in step player (StandInStepPlayer.h) applies the
+// round's entry step and the end-turn step; every other step ends at once.
 // At each round end the model must equal the script's, and the client's packets must equal the
 // script's byte for byte.
 #include <gtest/gtest.h>
@@ -29,6 +29,7 @@
 #include "shell/proxies/GameConnectLogic.h"
 #include "shell/utility/GameUtility.h"
 #include "testing/match/MatchScript.h"
+#include "testing/match/StandInStepPlayer.h"
 
 namespace Testing::Match {
 namespace {
@@ -36,10 +37,7 @@ namespace {
 using Battle::BattleMsgProxy;
 using Battle::Data::BattleDataManager;
 using Battle::Data::BattleGameData;
-using Battle::Data::BattleTinyProcessData;
-using Battle::Presentation::BattleModelSource;
 using State = BattleGameData::State;
-using StepType = BattleTinyProcessData::Type;
 
 // The award reaches the battle-over screen through the battle's ports.
 struct MatchPorts : Battle::Testing::RecordingBattlePorts {
@@ -110,39 +108,16 @@ void MatchPorts::CloseBattleLoading() {
     atLoadingCloses.push_back(data ? ModelText(*data) : "no battle");
 }
 
-// The step players of this match: the round's entry and the end-turn step as the step player
-// applies them; the model is kept each time a round-end request leaves.
-struct StandInSteps : Battle::Presentation::IPresentationPorts {
+// The step players of this match (the shared stand-in); the model is kept each time a round-end
+// request leaves.
+struct StandInSteps : StandInStepPlayer {
     std::vector<ModelAtRoundEnd> atRoundEnds;
     std::vector<std::string> textsAtRoundEnds;
-    int endTurnSteps = 0;
 
-    Platform::Routine PlayTinyStep(const BattleTinyProcessData& step) override {
-        return Play(step.type, step.handArrayCount > 0 ? step.GetHandle(0) : 0);
-    }
-    Platform::Routine PlaySkill(uint64_t) override { return EndsAtOnce(); }
-    Platform::Routine PlayBuff(uint64_t) override { return EndsAtOnce(); }
-
-  private:
-    static Platform::Routine EndsAtOnce() { co_return; }
-    Platform::Routine Play(StepType type, uint64_t handle) {
-        BattleDataManager* data = BattleModelSource::dataRoot();
-        BattleMsgProxy* proxy = BattleModelSource::proxy();
-        if (!data || !proxy) co_return;
-        if (type == StepType::ENTER_ROUNDING) {
-            data->gameData->currentState = handle == 1 ? State::ROUND_NONE_INPUT : State::ROUNDING;
-            proxy->DelayRoundStartMsgNodes();
-        } else if (type == StepType::REQ_ROUND_END) {
-            ++endTurnSteps;
-            data->SetReqRoundEnable(true);
-            // A press that arrives after the round closed (the timer, an earlier press) is void.
-            if (data->isReqRoundEndEnable && data->gameData->currentState == State::ROUNDING) {
-                proxy->ReqRoundEnd();
-                atRoundEnds.push_back(Snapshot(*data));
-                textsAtRoundEnds.push_back(ModelText(*data));
-            }
-        }
-        co_return;
+  protected:
+    void RoundEndSent(const BattleDataManager& data) override {
+        atRoundEnds.push_back(Snapshot(data));
+        textsAtRoundEnds.push_back(ModelText(data));
     }
 };
 
@@ -192,10 +167,7 @@ class BattleMatchTest : public ::testing::Test {
     BattleDataManager* data() { return BattleDataManager::Get(); }
     BattleMsgProxy* proxy() { return Game::GameRoot::GetProxy<BattleMsgProxy>(); }
     // Playback has nothing left to do: no held message, no command, nothing playing.
-    bool Idle() {
-        return proxy() && proxy()->heldIds().empty() &&
-               data()->commandManager->commandQueue.empty() && !data()->commandManager->isBusy;
-    }
+    bool Idle() { return PlaybackIdle(); }
     // The round's input phase is open and everything of its opening has been handled.
     bool RoundOpen(const Round& round) {
         BattleDataManager* d = data();
@@ -236,9 +208,9 @@ class BattleMatchTest : public ::testing::Test {
                 break;
             }
             case Move::Kind::END_TURN: {
-                const int before = steps->endTurnSteps;
+                const int before = steps->roundEndSteps;
                 data()->ApplyRoundEnd();
-                EXPECT_TRUE(h.TickUntil([&] { return steps->endTurnSteps > before; }, 10, 0.05));
+                EXPECT_TRUE(h.TickUntil([&] { return steps->roundEndSteps > before; }, 10, 0.05));
                 break;
             }
         }
@@ -312,7 +284,7 @@ void BattleMatchTest::PlayMatch() {
     if (script.name != "") return;
     // The second press in the last round found it closed: three steps (round 2 ended by its
     // timer), three requests.
-    EXPECT_EQ(steps->endTurnSteps, 3);
+    EXPECT_EQ(steps->roundEndSteps, 3);
 
     // The effects left their records: the opponent's second skill ran twice, a push and then a
     // destroy, each execution with its own record in the skill's chain.

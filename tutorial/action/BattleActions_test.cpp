@@ -3,9 +3,6 @@
 // not there.
 #include "tutorial/action/BattleActions.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
 
 #include "battle/presentation/BattleMainScene.h"
@@ -13,7 +10,7 @@
 #include "platform/core/LayerMask.h"
 #include "platform/helpers/SceneObjectExtension.h"
 #include "platform/ui/graphics/Text.h"
-#include "shell/ui/templates/ObjectTemplate.h"
+#include "tutorial/GuideTestContent.h"
 #include "tutorial/action/GuideRunnerFixture_testutil.h"
 #include "tutorial/action/Runner.h"
 
@@ -209,16 +206,10 @@ TEST_F(BattleActionTest, HandMovesFromStartToEndEveryTwoSecondsUntilHidden) {
 
 TEST(BattleScreenTemplate, CarriesTheGuidesFiveNamedChildren) {
     Platform::Engine engine;
-    std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/UI/Battle/BattleMainUI.prefab");
-    ASSERT_TRUE(in);
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto tpl = UI::ObjectTemplate::Parse("UI/Battle/BattleMainUI.prefab", text.str(), error);
-    ASSERT_NE(tpl, nullptr) << error;
     Platform::LogCapture quiet;  // the screen's own component may stay unresolved here
-    Platform::GameObject* panel = tpl->Instantiate();
-    ASSERT_NE(panel, nullptr);
+    Platform::GameObject* panel = TestContent::MakeBattleScreen(error);
+    ASSERT_NE(panel, nullptr) << error;
     ContextData contexts;
     ASSERT_NE(EnsurePlayerChatContext(contexts, panel->transform()), nullptr);
     ASSERT_NE(EnsureCardChatContext(contexts, panel->transform()), nullptr);

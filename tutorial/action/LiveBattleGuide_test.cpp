@@ -1,8 +1,5 @@
 // The guide hand and the card bubble on a live battle board (the client's battle scene with its
 // main camera, card views in the hand and the zones) and the client's battle screen template.
-#include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
 
 #include "battle/logic/data/BattleDataManager.h"
@@ -10,14 +7,12 @@
 #include "battle/presentation/views/CardPreview.h"
 #include "battle/presentation/views/WarZonePreview.h"
 #include "data/tables/TutorialTriggerTemplateManager.h"
-#include "platform/helpers/SceneObjectExtension.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/graphics/Graphic.h"
 #include "shell/GameRoot.h"
-#include "shell/ui/templates/ObjectTemplate.h"
 #include "testing/battle/BattleBoard.h"
+#include "tutorial/LiveBattleScreen_testutil.h"
 #include "tutorial/TutorialActionSystem.h"
 #include "tutorial/TutorialTriggerSystem.h"
 #include "tutorial/action/BattleActions.h"
@@ -32,18 +27,8 @@ using Testing::ActionRow;
 class LiveBattleGuide : public ::testing::Test {
   protected:
     void SetUp() override {
-        Platform::Screen::SetResolution(1080, 1920);
-        ASSERT_TRUE(board.Load());
-        board.FillModel();
-        for (int i = 0; i < 30; ++i) board.Tick();
-        std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/UI/Battle/BattleMainUI.prefab");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string error;
-        auto tpl = UI::ObjectTemplate::Parse("UI/Battle/BattleMainUI.prefab", text.str(), error);
-        ASSERT_NE(tpl, nullptr) << error;
-        panel = tpl->Instantiate();
-        board.scene()->mainUI = panel->transform();
+        panel = TestContent::OpenBattleScreenOn(board);
+        ASSERT_NE(panel, nullptr);
         root = Platform::GameObject::Create("GameRoot")->AddComponent<Game::GameRoot>();
         root->isRunGuide = true;
     }
@@ -52,8 +37,7 @@ class LiveBattleGuide : public ::testing::Test {
         for (int i = 0; i < frames; ++i) board.Tick(0.25);
     }
     Platform::GameObject* Named(const char* name) const {
-        return Platform::SceneObjectExtension::FindChildDeep(panel->transform(), name)
-            ->gameObject();
+        return TestContent::NamedBelow(panel, name);
     }
     int32_t IdOf(uint64_t handle) { return board.data().FindCard(handle)->currentConfig()->ID; }
 
