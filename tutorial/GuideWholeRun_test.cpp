@@ -1,16 +1,20 @@
 // A new player's whole guided run, headless, in one script: the client's login road (login
 // state, login window, channel login, login request), the real lobby, the real battle state,
 // scene, battle screen and step players, through the real connector against the scripted server
-// answering the logins and playing the two-round first battle, with the shipped tables; every
-// tap goes by pointer through the event system. Checkpoints, in order: the login's guide list
-// over the wire opens both series; the login event's action before home; the home series points
-// at the battle button and a tap chains into the match; in the battle each raising step holds
-// while its action plays; the game start's bubbles show then hide after their seconds; the drawn
-// card gets the guide hand; the empty round end is vetoed; the card dragged into zone 0 chains
-// by pointer chains the guide's request and the round end goes out; the award screen is skipped
-// into the home state; the way-back home event switches the home screen's groups; a guide sync
-// pushed by the server closes a series; a logout from the settings window and a new login: only the
-// new login's tutorial fires; analytics and the log.
+// answering the logins and playing the two-round first battle, with the shipped tables; taps and
+// drags go by pointer through the event system (the settings window's logout button excepted, see
+// there). Checkpoints, in order: the login's guide list over the wire opens both series; the login
+// event's action before home; the home series points at the battle button and a tap chains into
+// the match; in the battle each raising step holds while its action plays; the game start's
+// bubbles show then hide after their seconds; the drawn card gets the guide hand toward zone 0;
+// the empty round end is vetoed; the card dragged into zone 0 chains the guide's request and the
+// round end goes out; the award screen is skipped into the home state; the way-back home event
+// switches exactly the named groups of the home screen; a guide sync pushed by the server closes
+// a series; a logout from the settings window and a new login: only the new login's tutorial
+// fires; each analytics record in order; every error line of the log.
+//
+// Sections: fixture - login - home - game start - round 1 - round 2 - the result - guide sync -
+// logout - a new login - analytics and the log
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -56,6 +60,8 @@ using E = Config::TutorialTriggerConfig::EEventType;
 using State = Battle::Data::BattleGameData::State;
 
 constexpr double kDt = 0.05;
+
+// ---- fixture ------------------------------------------------------------------------------------
 
 class GuideWholeRun : public ::testing::Test {
   protected:
@@ -332,7 +338,7 @@ TEST_F(GuideWholeRun, ANewPlayersFirstLoginBattleAndWayHome) {
     }
     EXPECT_EQ(HomeNodes(), expectedHome);
 
-    // ---- the server's guide sync closes the login series: its event then fires nothing --------
+    // ---- guide sync: the server's push closes the login series; its event then fires nothing --
     f.server.Push(
         Testing::ServerReply::Of(msg::RSP_SYNC_ADD_GUIDE, TestRun::GuideSyncBody(0, {102})));
     ASSERT_TRUE(Pump([&] { return Opened(E::USER_LOGIN_COMPLETE) == 0u; }));
@@ -342,7 +348,7 @@ TEST_F(GuideWholeRun, ANewPlayersFirstLoginBattleAndWayHome) {
     ASSERT_TRUE(f.Settle());
     EXPECT_EQ(GuideActionIds(), (std::vector<int>{9000, 9001}));
 
-    // ---- logout from the settings window, back to the login window ----------------------------
+    // ---- logout: from the settings window back to the login window ----------------------------
     ASSERT_TRUE(f.Click("HomeCanvas/HomeMainUI/Header/SettingBtn"));
     ASSERT_TRUE(Pump([&] { return f.Shown("#Lobby.SettingUI/BtnLogout"); }));
     // (The settings window's template lays none of its buttons out: they all sit on top of one
