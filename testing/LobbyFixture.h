@@ -239,6 +239,21 @@ class LobbyFixture {
         input.ReleaseMouse();
         Frames(1);
     }
+    // A drag by pointer between two screen points: pressed at `from`, moved there in `steps`
+    // frames, released (what it picks up and where it lands is up to the raycasts).
+    void DragOnScreen(glm::vec2 from, glm::vec2 to, int steps = 6) {
+        Platform::InputDevice& input = Platform::InputDevice::Current();
+        input.MoveMouse(from);
+        Frames(1);
+        input.PressMouse();
+        Frames(1);
+        for (int i = 1; i <= steps; ++i) {
+            input.MoveMouse(from + (to - from) * (float(i) / float(steps)));
+            Frames(1);
+        }
+        input.ReleaseMouse();
+        Frames(1);
+    }
     // A property of a registered view model by class and property name.
     template <typename T>
     static T Bound(const std::string& className, const std::string& property) {

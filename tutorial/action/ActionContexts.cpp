@@ -2,6 +2,7 @@
 
 #include "containers/GLog.h"
 #include "platform/helpers/SceneObjectExtension.h"
+#include "platform/ui/graphics/Graphic.h"
 #include "platform/ui/graphics/Text.h"
 #include "tutorial/action/GuideSpace.h"
 
@@ -74,6 +75,10 @@ CardMoveToWarZoneGuideContext* EnsureGuideHandContext(ContextData& data,
                            GuideNodeNames::kGuideHand);
         return nullptr;
     }
+    // The hand loops over the very card it asks the player to drag: it must not take the press
+    // itself, or the card under it could never be picked up.
+    for (auto* graphic : hand->gameObject()->GetComponentsInChildren<Platform::Graphic>(true))
+        graphic->SetRaycastTarget(false);
     auto made = std::make_unique<CardMoveToWarZoneGuideContext>();
     made->uiNode = hand;
     made->sourceZ = InterfaceDepthOf(*hand);

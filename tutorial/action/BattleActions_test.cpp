@@ -155,10 +155,14 @@ TEST_F(BattleActionTest, BattleNodeAndLayerSwitches) {
     node->transform()->SetParent(scene->transform(), false);
     auto* child = Platform::GameObject::Create("glow_child");
     child->transform()->SetParent(node->transform(), false);
+    child->SetLayer(5);  // a layer of the game's own (a zone's drop collider)
+    auto* other = Platform::GameObject::Create("other_glow");
+    other->transform()->SetParent(scene->transform(), false);
+    other->SetLayer(3);
     Actions(ActionRow(4, 100001, 1, "zone_glow|missing_node", "0", "", 0, "", 0) +
             ActionRow(5, 100002, 1, GuideNodeNames::kSelfChat, "1", "", 0, "", 0) +
             ActionRow(6, 308002, 1, "zone_glow", "1", "", 0, "", 0) +
-            ActionRow(7, 308002, 1, "zone_glow", "0", "", 0, "", 0));
+            ActionRow(7, 308002, 1, "zone_glow|other_glow", "0", "", 0, "", 0));
     Start();
     for (int id : {4, 5, 6}) runner.AddAction(id);
     for (int i = 0; i < 6; ++i) Tick();
@@ -168,9 +172,14 @@ TEST_F(BattleActionTest, BattleNodeAndLayerSwitches) {
     const int guideScene = Platform::LayerMask::NameToLayer("GuideScene");
     EXPECT_EQ(node->layer(), guideScene);
     EXPECT_EQ(child->layer(), guideScene);
+    runner.AddAction(6);  // lifted twice: the layers from before the first lift still count
+    for (int i = 0; i < 3; ++i) Tick();
     runner.AddAction(7);
     for (int i = 0; i < 3; ++i) Tick();
-    EXPECT_EQ(child->layer(), 0);
+    // Back to the layers they had; an object the guide never lifted goes to layer 0.
+    EXPECT_EQ(node->layer(), 0);
+    EXPECT_EQ(child->layer(), 5);
+    EXPECT_EQ(other->layer(), 0);
 }
 
 TEST_F(BattleActionTest, HandMovesFromStartToEndEveryTwoSecondsUntilHidden) {

@@ -16,6 +16,7 @@
 #include "tutorial/TutorialActionSystem.h"
 #include "tutorial/TutorialInstall.h"
 #include "tutorial/action/CardBagReorders.h"
+#include "tutorial/action/NodeSwitches.h"
 
 namespace Tutorial {
 namespace {
@@ -88,6 +89,22 @@ TEST_F(CardBagWindowReorderTest, TheLobbyDeckAndTheGuideCardMoveFirstOnTheRealWi
         Testing::LobbyFixture::Find(std::string(kFirstGroup) + "/" + kGuideTargetName);
     ASSERT_NE(guideCard, nullptr);
     EXPECT_EQ(guideCard->GetComponent<Lobby::CreatUICard>()->CardID(), 51011);
+}
+
+// The guide looks windows up by their address name: the open bag sits under the interface root's
+// fixed layer, and it is still found once lifted above the guide overlay.
+TEST_F(CardBagWindowReorderTest, TheGuideFindsTheOpenBagByItsAddressNameOnTheFixedLayer) {
+    auto* window = UI::UIRoot::FindWindow(Lobby::CardBagUI::kWindowName);
+    ASSERT_NE(window, nullptr);
+    Platform::GameObject* panel = window->gameObject();
+    EXPECT_EQ(panel->transform()->parent(), UI::UIRoot::Layer(UI::UIRoot::kFixedLayer));
+    EXPECT_EQ(TutorialActionSystem::FindUIWithName("UI/Home/Card/CardBagUI.prefab"), panel);
+    EXPECT_EQ(TutorialActionSystem::FindUIWithName("UI/Home/Card/Nothing.prefab"), nullptr);
+
+    EnsureGuideCanvas();
+    ASSERT_TRUE(LiftToGuideTop(panel));
+    EXPECT_EQ(panel->transform()->parent(), UI::UIRoot::Layer(UI::UIRoot::kGuideLayer));
+    EXPECT_EQ(TutorialActionSystem::FindUIWithName("UI/Home/Card/CardBagUI.prefab"), panel);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "data/tables/TutorialTriggerTemplateManager.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/graphics/Graphic.h"
 #include "shell/GameRoot.h"
 #include "testing/battle/BattleBoard.h"
 #include "tutorial/LiveBattleScreen_testutil.h"
@@ -73,6 +74,9 @@ TEST_F(LiveBattleGuide, TheHandLoopsFromTheHandCardToTheOwnSideOfTheZone) {
     EXPECT_GT(glm::distance(start, end), 1.0f);
     EXPECT_EQ(tween->loops(), -1);
     EXPECT_TRUE(runner.IsActionComplete());  // the action ends at once; the hand keeps moving
+    // The hand passes the press through to the card it loops over.
+    for (auto* graphic : hand->GetComponentsInChildren<Platform::Graphic>(true))
+        EXPECT_FALSE(graphic->raycastTarget()) << graphic->gameObject()->name();
 
     runner.AddAction(2);  // a later action hides the hand
     Tick(2);

@@ -1,9 +1,15 @@
 #include "tutorial/action/NodeSwitches.h"
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include "battle/presentation/views/SmallComponents.h"
 #include "containers/GLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "platform/helpers/SceneObjectExtension.h"
 #include "shell/ui/windows/UIRoot.h"
 
@@ -36,11 +42,42 @@ void SetTransformNodeActive(Platform::Transform* root, const std::vector<std::st
     ForEachNamedNode(root, names, [flag](Platform::GameObject* go) { go->SetActive(flag == 1); });
 }
 
+namespace {
+
+// The layers that objects had before the guide put them on its scene layer, given back when it
+// takes them off again: a switch back to layer 0 alone would wipe layers the game relies on (the
+// zones' drop colliders sit on their own layer, and a card dragged onto a zone would never land).
+// Objects the guide did not lift go to layer 0. Destroyed objects drop out of the list.
+std::vector<std::pair<Platform::Ref<Platform::GameObject>, int>>& LiftedLayers() {
+    static std::vector<std::pair<Platform::Ref<Platform::GameObject>, int>> saved;
+    return saved;
+}
+
+}  // namespace
+
 void SetTransformLayer(Platform::Transform* root, const std::vector<std::string>& names, int flag) {
-    const int layer = flag == 1 ? NamedLayerOr("GuideScene", UI::UIRoot::kGuideSceneLayer) : 0;
-    ForEachNamedNode(root, names, [layer](Platform::GameObject* go) {
-        SceneObjectExtension::SetLayer(go, layer);
-    });
+    auto& saved = LiftedLayers();
+    std::erase_if(saved, [](const auto& entry) { return !entry.first; });
+    const auto savedAt = [&saved](Platform::GameObject* go) {
+        return std::find_if(saved.begin(), saved.end(),
+                            [go](const auto& entry) { return entry.first.get() == go; });
+    };
+    const int guideScene = NamedLayerOr("GuideScene", UI::UIRoot::kGuideSceneLayer);
+    const std::function<void(Platform::GameObject*)> apply = [&](Platform::GameObject* go) {
+        const auto at = savedAt(go);
+        if (flag == 1) {
+            if (at == saved.end() && go->layer() != guideScene)
+                saved.emplace_back(Platform::Ref<Platform::GameObject>(go), go->layer());
+            go->SetLayer(guideScene);
+        } else if (at != saved.end()) {
+            go->SetLayer(at->second);
+            saved.erase(at);
+        } else {
+            go->SetLayer(0);
+        }
+        for (Platform::Transform* child : go->transform()->children()) apply(child->gameObject());
+    };
+    ForEachNamedNode(root, names, apply);
 }
 
 bool LiftToGuideTop(Platform::GameObject* ui) {

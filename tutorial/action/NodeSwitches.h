@@ -17,7 +17,8 @@ namespace Tutorial {
 void SetTransformNodeActive(Platform::Transform* root, const std::vector<std::string>& names,
                             int flag);
 // The same search; a found node and its descendants go to the layer "GuideScene" when `flag` is
-// 1, else to layer 0.
+// 1; else each goes back to the layer it had when the guide put it there, or to layer 0 when the
+// guide did not.
 void SetTransformLayer(Platform::Transform* root, const std::vector<std::string>& names, int flag);
 // Parents the object under the guide canvas (its world position not kept) and puts it and its
 // descendants on the layer "GuideUI". False (logged) when there is no guide canvas.
