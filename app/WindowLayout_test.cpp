@@ -161,4 +161,50 @@ TEST(WindowLayout, NoTwoShownButtonsOrTogglesOfAWindowTemplateLieOnTopOfEachOthe
     EXPECT_TRUE(bad.empty()) << Lines(bad);
 }
 
+// A control takes a tap only where a graphic of its own or of a child catches the pointer: a
+// toggle with no graphic could not be switched at all.
+// (A control's own active flag is not asked: list cell templates are hidden until copied.)
+bool CatchesThePointer(const nlohmann::json& node, bool itself = true) {
+    if (!node.is_object() || (!itself && !node.value("active", true))) return false;
+    if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
+        for (const auto& c : *comps) {
+            const std::string type = c.is_object() ? c.value("type", "") : "";
+            if ((type == "Platform.Image" || type == "Platform.RawImage" ||
+                 type == "Platform.Text" || type == "Framework.UI.EmptyGraphics") &&
+                c.value("raycastTarget", true))
+                return true;
+        }
+    if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+        for (const auto& k : *kids)
+            if (CatchesThePointer(k, false)) return true;
+    return false;
+}
+
+void CollectUntappable(const nlohmann::json& node, const std::string& where,
+                       std::vector<std::string>& out) {
+    if (!node.is_object()) return;
+    const std::string path = where + "/" + node.value("name", "");
+    if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
+        for (const auto& c : *comps) {
+            const std::string type = c.is_object() ? c.value("type", "") : "";
+            if ((type == "Platform.Button" || type == "Platform.Toggle") &&
+                !CatchesThePointer(node)) {
+                out.push_back(path);
+                break;
+            }
+        }
+    if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+        for (const auto& k : *kids) CollectUntappable(k, path, out);
+}
+
+TEST(WindowLayout, EveryButtonAndToggleHasAGraphicThatCatchesThePointer) {
+    std::vector<std::string> bad;
+    for (const auto& [file, json] : WindowTemplates()) {
+        std::vector<std::string> found;
+        CollectUntappable(json, "", found);
+        for (const auto& f : found) bad.push_back(file + ": " + f);
+    }
+    EXPECT_TRUE(bad.empty()) << Lines(bad);
+}
+
 }  // namespace
