@@ -141,6 +141,16 @@ class LobbyFixture {
     void Answer(msg::CSMsgID id, msg::CSRspBody body = {}) {
         h.root->connector()->ManulayDispatch(Net::MsgNode::CreateFromRsp(id, std::move(body)));
     }
+    // The owned-cards push: one card of each of `ids`.
+    void AnswerOwnedCards(const std::vector<int32_t>& ids) {
+        msg::CSRspBody owned;
+        for (int32_t id : ids) {
+            msg::PlrCard* card = owned.mutable_rspcards()->add_cards();
+            card->set_id(id);
+            card->set_count(1);
+        }
+        Answer(msg::RSP_SYNC_CARDS, std::move(owned));
+    }
     static msg::CSRspBody WithCode(int code) {
         msg::CSRspBody body;
         body.set_errcode(static_cast<msg::RESULT>(code));
