@@ -4,8 +4,6 @@
 
 #include "app/LoginScene.h"
 #include "containers/GLog.h"
-#include "data/player/ItemDataManager.h"
-#include "data/player/LogicDataManager.h"
 #include "devtools/console/ConsoleInstall.h"
 #include "platform/app/Settings.h"
 #include "platform/core/Engine.h"
@@ -20,6 +18,7 @@
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/GameRoot.h"
+#include "shell/PlayerRecords.h"
 #include "shell/ShellHooks.h"
 #include "shell/login/BundleContentUpdate.h"
 #include "shell/login/LoginData.h"
@@ -32,51 +31,6 @@
 namespace App {
 
 namespace {
-
-// ---- player records behind the spine's seam ---------------------------------------------------
-
-class PlayerRecords : public Game::IPlayerData {
-  public:
-    explicit PlayerRecords(LogicData::LogicDataManager* root) : root_(root) {}
-    void ParseItems(const msg::Items& items, bool isUpdate) override {
-        root_->itemDataManager().ParseItems(items, isUpdate);
-    }
-    void ParseCards(const msg::PlrCards& cards, bool isUpdate) override {
-        root_->itemDataManager().ParseCards(cards, isUpdate);
-    }
-    void ParseKings(const msg::SyncKing& kings, bool isUpdate) override {
-        root_->itemDataManager().ParseKings(kings, isUpdate);
-    }
-    int MaxLevelCardCount() const override {
-        return static_cast<int>(root_->itemDataManager().GetMaxLevelCards().size());
-    }
-    std::string userId() const override { return root_->mainPlayer().userId; }
-    void SetLvAndExp(int32_t lv, int32_t exp) override {
-        root_->mainPlayer().currLv = lv;
-        root_->mainPlayer().currLvExp = exp;
-    }
-    int32_t mmr() const override { return root_->mainPlayer().statInfo.mmr; }
-    int32_t maxMmr() const override { return root_->mainPlayer().statInfo.maxMmr; }
-    void SetMmr(int32_t v) override { root_->mainPlayer().statInfo.mmr = v; }
-    void SetMaxMmr(int32_t v) override { root_->mainPlayer().statInfo.maxMmr = v; }
-    void SetSeasonId(int32_t v) override { root_->mainPlayer().SeasonId = v; }
-    void SetUnlockCardNum(int32_t v) override { root_->mainPlayer().statInfo.unlockCardNum = v; }
-
-  private:
-    LogicData::LogicDataManager* root_;
-};
-
-class PlayerRecordsHook : public Game::IPlayerDataHook {
-  public:
-    Game::IPlayerData* Create() override {
-        if (!records_)
-            records_ = std::make_unique<PlayerRecords>(LogicData::LogicDataManager::Create());
-        return records_.get();
-    }
-
-  private:
-    std::unique_ptr<PlayerRecords> records_;
-};
 
 // ---- start-up services: the content system and the channel SDK ---------------------------------
 
@@ -134,7 +88,7 @@ void InstallLoginRoad() {
         Net::NetUtility::Instance().SetBaseUrl(base);
     GameRoot::SetStateFactory(Game::StateType::LOGIN,
                               [] { return std::make_unique<Login::LoginState>(); });
-    Game::ShellHooks::SetPlayerData(std::make_shared<PlayerRecordsHook>());
+    Game::ShellHooks::SetPlayerData(std::make_shared<Game::PlayerRecordsHook>());
     // The console's wrapper keeps the login answer's console flag (the login proxy's hook).
     Game::ShellHooks::SetStartup(
         std::make_shared<DevTools::ConsoleStartupServices>(std::make_shared<StartupServices>()));

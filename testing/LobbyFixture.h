@@ -30,6 +30,7 @@
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/graphics/Text.h"
+#include "shell/PlayerRecords.h"
 #include "shell/ShellTestFixtures.h"
 #include "shell/framework/EventManager.h"
 #include "shell/ui/pools/PoolResProcessor.h"
@@ -49,43 +50,6 @@ struct CannedPlayer {
     int32_t exp = 40;
     int32_t mmr = 120;
     int32_t seasonId = 1;
-};
-
-// The player-data root behind the spine's seam, as the client's composition root installs it:
-// the always-on proxy's pushes write the real records.
-class LobbyPlayerRecords : public Game::IPlayerData, public Game::IPlayerDataHook {
-  public:
-    Game::IPlayerData* Create() override {
-        root_ = LogicData::LogicDataManager::Create();
-        return this;
-    }
-    void ParseItems(const msg::Items& items, bool isUpdate) override {
-        root_->itemDataManager().ParseItems(items, isUpdate);
-    }
-    void ParseCards(const msg::PlrCards& cards, bool isUpdate) override {
-        root_->itemDataManager().ParseCards(cards, isUpdate);
-    }
-    void ParseKings(const msg::SyncKing& kings, bool isUpdate) override {
-        root_->itemDataManager().ParseKings(kings, isUpdate);
-    }
-    int MaxLevelCardCount() const override {
-        return static_cast<int>(root_->itemDataManager().GetMaxLevelCards().size());
-    }
-    std::string userId() const override { return player().userId; }
-    void SetLvAndExp(int32_t lv, int32_t exp) override {
-        player().currLv = lv;
-        player().currLvExp = exp;
-    }
-    int32_t mmr() const override { return player().statInfo.mmr; }
-    int32_t maxMmr() const override { return player().statInfo.maxMmr; }
-    void SetMmr(int32_t v) override { player().statInfo.mmr = v; }
-    void SetMaxMmr(int32_t v) override { player().statInfo.maxMmr = v; }
-    void SetSeasonId(int32_t v) override { player().SeasonId = v; }
-    void SetUnlockCardNum(int32_t v) override { player().statInfo.unlockCardNum = v; }
-
-  private:
-    LogicData::PlayerData& player() const { return root_->mainPlayer(); }
-    LogicData::LogicDataManager* root_ = nullptr;
 };
 
 class LobbyFixture {
@@ -176,6 +140,16 @@ class LobbyFixture {
     // An answer as if it had arrived from the server (dispatched at once, on this thread).
     void Answer(msg::CSMsgID id, msg::CSRspBody body = {}) {
         h.root->connector()->ManulayDispatch(Net::MsgNode::CreateFromRsp(id, std::move(body)));
+    }
+    // The owned-cards push: one card of each of `ids`.
+    void AnswerOwnedCards(const std::vector<int32_t>& ids) {
+        msg::CSRspBody owned;
+        for (int32_t id : ids) {
+            msg::PlrCard* card = owned.mutable_rspcards()->add_cards();
+            card->set_id(id);
+            card->set_count(1);
+        }
+        Answer(msg::RSP_SYNC_CARDS, std::move(owned));
     }
     static msg::CSRspBody WithCode(int code) {
         msg::CSRspBody body;
@@ -310,7 +284,8 @@ class LobbyFixture {
     }
 
     Game::Testing::ClientHarness h;
-    std::shared_ptr<LobbyPlayerRecords> records = std::make_shared<LobbyPlayerRecords>();
+    // The player-data root behind the spine's seam, as the client installs it.
+    std::shared_ptr<Game::PlayerRecordsHook> records = std::make_shared<Game::PlayerRecordsHook>();
     ScriptedGameServer server;
     LogicData::LogicDataManager* data = nullptr;
     Platform::LogCapture log{true};  // captured and still printed

@@ -1,5 +1,5 @@
 // The match bot against the scripted server, through the real lobby and battle states and the
-// battle's playback loop (step players that end at once): two matches, each asked for with
+// battle's playback loop (the shared stand-in step player): two matches, each asked for with
 // deck 1 from the lobby, played one card per half second at most, rounds ended by the bot, and
 // the lobby entered again after each result.
 #include "devtools/testkit/AutoTestFrame.h"
@@ -10,9 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "battle/logic/BattlePorts.h"
+#include "battle/logic/data/BattleDataManager.h"
 #include "battle/logic/fixtures/BattleTestFixtures.h"
-#include "battle/logic/net/BattleMsgProxy.h"
-#include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/PresentationPorts.h"
 #include "data/tables/SkillTemplateManager.h"
 #include "devtools/testkit/SkipGuideWindow.h"
@@ -21,42 +20,24 @@
 #include "platform/time/Time.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "testing/match/MatchScript.h"
+#include "testing/match/StandInStepPlayer.h"
 
 namespace DevTools {
 namespace {
 
 using Battle::Data::BattleDataManager;
-using Battle::Data::BattleTinyProcessData;
 using State = Battle::Data::BattleGameData::State;
 using ::Testing::ServerReply;
-
-// Step players: the round's entry opens the input phase; every other step ends at once (the bot
-// ends rounds itself through the proxy).
-struct QuickSteps : Battle::Presentation::IPresentationPorts {
-    Platform::Routine PlayTinyStep(const BattleTinyProcessData& step) override {
-        if (step.type == BattleTinyProcessData::Type::ENTER_ROUNDING) {
-            BattleDataManager* data = Battle::Presentation::BattleModelSource::dataRoot();
-            Battle::BattleMsgProxy* proxy = Battle::Presentation::BattleModelSource::proxy();
-            if (data && proxy) {
-                data->gameData->currentState = step.handArrayCount > 0 && step.GetHandle(0) == 1
-                                                   ? State::ROUND_NONE_INPUT
-                                                   : State::ROUNDING;
-                proxy->DelayRoundStartMsgNodes();
-            }
-        }
-        return Done();
-    }
-    Platform::Routine PlaySkill(uint64_t) override { return Done(); }
-    Platform::Routine PlayBuff(uint64_t) override { return Done(); }
-    static Platform::Routine Done() { co_return; }
-};
 
 class AutoTestFrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Battle::Testing::InstallBattleState();
         Battle::BattlePorts::Install(std::make_shared<Battle::Testing::RecordingBattlePorts>());
-        Battle::Presentation::PresentationPorts::Install(std::make_shared<QuickSteps>());
+        // The shared stand-in player applies the round's entry; the bot ends rounds itself
+        // through the proxy, so no end-turn step is played here.
+        Battle::Presentation::PresentationPorts::Install(
+            std::make_shared<Testing::Match::StandInStepPlayer>());
         skills.ProcessCSV("ID\tCardOpenDisplay\n301\t0\n302\t1\n");
         buffs.ProcessCSV("ID\tBuffEffectID\tCardOpenDisplay\n401\t7\t0\n");
         ASSERT_TRUE(l.h.StartToLogin());

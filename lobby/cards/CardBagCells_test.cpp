@@ -53,13 +53,7 @@ class CardBagCellsTest : public ::testing::Test {
         bag = ViewModelManager::Instance().GetViewModel<CardBagModel>();
         UI::FixedUIManager::Instance()->AddCurrentShow(CardBagUI::kWindowName);
         client.Frames(12);
-        msg::CSRspBody owned;
-        for (int32_t id : Owned()) {
-            msg::PlrCard* card = owned.mutable_rspcards()->add_cards();
-            card->set_id(id);
-            card->set_count(1);
-        }
-        client.Answer(msg::RSP_SYNC_CARDS, owned);
+        client.AnswerOwnedCards(Owned());
         bag->ItemFromS2CItem();
         client.Frames(12);
     }

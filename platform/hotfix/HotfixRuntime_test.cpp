@@ -2,40 +2,15 @@
 #include "platform/hotfix/HotfixRuntime.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include "platform/app/Settings.h"
+#include "platform/hotfix/fixtures/PatchSigner.h"
 #include "platform/log/Log.h"
 
 namespace Platform {
 namespace {
 
-struct Signer {
-    EVP_PKEY* key = nullptr;
-    Signer() {
-        EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
-        EVP_PKEY_keygen_init(ctx);
-        EVP_PKEY_keygen(ctx, &key);
-        EVP_PKEY_CTX_free(ctx);
-    }
-    ~Signer() { EVP_PKEY_free(key); }
-    std::string PublicKey() const {
-        unsigned char raw[32];
-        size_t len = sizeof raw;
-        EVP_PKEY_get_raw_public_key(key, raw, &len);
-        return EncodeBase64({raw, len});
-    }
-    std::string Sign(const std::string& data) const {
-        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-        EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key);
-        unsigned char sig[64];
-        size_t len = sizeof sig;
-        EVP_DigestSign(ctx, sig, &len, reinterpret_cast<const unsigned char*>(data.data()),
-                       data.size());
-        EVP_MD_CTX_free(ctx);
-        return EncodeBase64({sig, len});
-    }
-};
+using Signer = Testing::PatchSigner;
 
 std::span<const std::uint8_t> Bytes(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};

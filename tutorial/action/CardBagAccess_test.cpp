@@ -37,13 +37,7 @@ class CardBagWindowReorderTest : public ::testing::Test {
         bag = Framework::Core::ViewModelManager::Instance().GetViewModel<Lobby::CardBagModel>();
         UI::FixedUIManager::Instance()->AddCurrentShow(Lobby::CardBagUI::kWindowName);
         client.Frames(12);
-        msg::CSRspBody owned;
-        for (int32_t id : {1041, 51011}) {
-            msg::PlrCard* card = owned.mutable_rspcards()->add_cards();
-            card->set_id(id);
-            card->set_count(1);
-        }
-        client.Answer(msg::RSP_SYNC_CARDS, owned);
+        client.AnswerOwnedCards({1041, 51011});
         bag->ItemFromS2CItem();
         msg::CSRspBody decks;
         for (auto [id, name] : {std::pair{1, "a"}, {2, "b"}, {3, "c"}}) {
