@@ -117,12 +117,14 @@ def zone(index, x, ids):
          "uiName": {"$ref": name_id}, "uiDesc": {"$ref": desc_id},
          "powers": [{"$ref": own_id}, {"$ref": opp_id}],
          "downScoreEffect": {"$ref": down_fx}, "upScoreEffect": {"$ref": up_fx}}], children=[
-        node("name", [-0.45, 0.35, -0.01], **{"$id": name_id}, components=[
-            {"type": "Platform.TextMesh", "text": "?", "characterSize": 0.32,
+        # Name and effect share the panel's left three quarters (the scores sit at the right);
+        # the effect line is small enough that a whole sentence stays on the panel.
+        node("name", [-0.45, 0.38, -0.01], **{"$id": name_id}, components=[
+            {"type": "Platform.TextMesh", "text": "?", "characterSize": 0.34,
              "sortingOrder": -8}]),
-        node("desc", [-0.45, -0.3, -0.01], **{"$id": desc_id}, components=[
-            {"type": "Platform.TextMesh", "text": "", "characterSize": 0.2, "sortingOrder": -8,
-             "color": [0.85, 0.85, 0.9, 1]}]),
+        node("desc", [-0.45, -0.32, -0.01], **{"$id": desc_id}, components=[
+            {"type": "Platform.TextMesh", "text": "", "characterSize": 0.15, "sortingOrder": -8,
+             "color": [0.9, 0.88, 0.8, 1]}]),
         node("ownScore", [1.5, -0.45, -0.01], children=[
             node("digits", scale=[0.9, 0.9, 1], **{"$id": own_id},
                  components=[{"type": "Battle.SpriteNumber", "res": {"$ref": 2}}],
