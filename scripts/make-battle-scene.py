@@ -245,7 +245,8 @@ def scene():
                               {"id": -1, "effectPreviewUrl": "fx_remove_default"}],
     }
     main.update(refs)
-    results = [node("dim", [0, 0, 0.1], scale=[120, 200, 1], components=[
+    # The dim covers the whole screen (the camera sees more than the board at its depth).
+    results = [node("dim", [0, 0, 0.1], scale=[240, 400, 1], components=[
         sprite("Art/Battle/result_dim.png", 0)])]
     for k, name in enumerate(["win", "lose", "draw", "escape"]):
         results.append(node(name, active=False, scale=[1.2, 1.2, 1],

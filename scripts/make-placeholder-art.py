@@ -385,9 +385,10 @@ def battle():
     for k in range(0, 693, 40):
         d.line([(0, k), (390, k + 60)], fill=(255, 255, 255, 12), width=2)
     save(Image.alpha_composite(board, lines).convert("RGB"), "Battle", "board.png", colors=0)
-    for name, text, colour in [("win", "Victory", (250, 210, 80)), ("lose", "Defeat", (200, 80, 80)),
-                               ("draw", "Draw", (200, 200, 210)),
-                               ("escape", "Retreat", (150, 160, 200))]:
+    # The result words in the language of the rest of the client.
+    for name, text, colour in [("win", "胜利", (250, 210, 80)), ("lose", "失败", (200, 80, 80)),
+                               ("draw", "平局", (200, 200, 210)),
+                               ("escape", "撤退", (150, 160, 200))]:
         img = rounded(800, 260, 40, (20, 20, 30, 230), colour + (255,), 8)
         label(img, text, 120, colour + (255,))
         save(img, "Battle", "result_%s.png" % name)
