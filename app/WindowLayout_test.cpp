@@ -2,14 +2,20 @@
 // element's rectangle follows from its anchors, pivot, size and position in its parent's
 // rectangle; anchors default to the parent's centre, so a template written in screen coordinates
 // without anchors at the lower-left corner put its buttons off the screen, where nobody could see
-// or tap them (the battle HUD's End Turn button was one).
+// or tap them (the battle HUD's End Turn button was one). Nor do two shown buttons or toggles lie
+// on top of each other: a tap reaches only the upper one (the settings window's ten buttons all sat
+// at the centre, where only its close button could be tapped).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,25 +62,149 @@ void CollectOffScreen(const nlohmann::json& node, const Box& parent, const std::
         for (const auto& k : *kids) CollectOffScreen(k, box, path, out);
 }
 
-TEST(WindowLayout, EveryShownElementOfAWindowTemplateLiesOnTheDesignScreen) {
+// The shipped window templates, parsed, with their file names.
+std::vector<std::pair<std::string, nlohmann::json>> WindowTemplates() {
     const std::filesystem::path ui = std::filesystem::path(CLIENT_SOURCE_DIR) / "content" / "UI";
-    std::vector<std::string> bad;
-    size_t templates = 0;
+    std::vector<std::pair<std::string, nlohmann::json>> out;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(ui)) {
         if (entry.path().extension() != ".prefab") continue;
         std::ifstream in(entry.path());
-        const auto json = nlohmann::json::parse(in, nullptr, false);
-        ASSERT_FALSE(json.is_discarded()) << entry.path();
-        ++templates;
-        // A window's root is laid out in the screen-sized interface root.
-        CollectOffScreen(json, Box{}, entry.path().filename().string(), bad);
+        out.emplace_back(entry.path().filename().string(),
+                         nlohmann::json::parse(in, nullptr, false));
     }
-    EXPECT_GT(templates, 10u);
-    EXPECT_TRUE(bad.empty()) << [&] {
-        std::string s;
-        for (const auto& b : bad) s += "\n  " + b;
-        return s;
-    }();
+    return out;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += "\n  " + l;
+    return s;
+}
+
+TEST(WindowLayout, EveryShownElementOfAWindowTemplateLiesOnTheDesignScreen) {
+    std::vector<std::string> bad;
+    const auto templates = WindowTemplates();
+    for (const auto& [file, json] : templates) {
+        ASSERT_FALSE(json.is_discarded()) << file;
+        // A window's root is laid out in the screen-sized interface root.
+        CollectOffScreen(json, Box{}, file, bad);
+    }
+    EXPECT_GT(templates.size(), 10u);
+    EXPECT_TRUE(bad.empty()) << Lines(bad);
+}
+
+struct Tappable {
+    std::string path;
+    Box box;
+};
+
+void CollectTappables(const nlohmann::json& node, const Box& parent, const std::string& where,
+                      std::vector<Tappable>& out) {
+    if (!node.is_object() || !node.value("active", true)) return;
+    const std::string path = where + "/" + node.value("name", "");
+    const Box box = node.value("rect", false) ? Place(node, parent) : parent;
+    if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
+        for (const auto& c : *comps) {
+            const std::string type = c.is_object() ? c.value("type", "") : "";
+            const auto endsWith = [&](const std::string& tail) {
+                return type.size() >= tail.size() &&
+                       type.compare(type.size() - tail.size(), tail.size(), tail) == 0;
+            };
+            if (endsWith("Button") || endsWith("Toggle")) {
+                out.push_back({path, box});
+                break;
+            }
+        }
+    if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+        for (const auto& k : *kids) CollectTappables(k, box, path, out);
+}
+
+// Pairs of controls that share a place because the code never shows them at the same time:
+// template file, the two paths, and why. (None yet: every shipped window gives each control its
+// own place.)
+struct SharedPlace {
+    const char* file;
+    const char* first;
+    const char* second;
+    const char* why;
+};
+const std::vector<SharedPlace> kSharedPlaces = {};
+
+TEST(WindowLayout, NoTwoShownButtonsOrTogglesOfAWindowTemplateLieOnTopOfEachOther) {
+    std::set<std::tuple<std::string, std::string, std::string>> allowed;
+    for (const auto& s : kSharedPlaces) allowed.emplace(s.file, s.first, s.second);
+    std::vector<std::string> bad;
+    size_t controls = 0;
+    for (const auto& [file, json] : WindowTemplates()) {
+        ASSERT_FALSE(json.is_discarded()) << file;
+        std::vector<Tappable> shown;
+        CollectTappables(json, Box{}, "", shown);
+        controls += shown.size();
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const Tappable& a = shown[i];
+                const Tappable& b = shown[j];
+                // A control inside another (a toggle's button) is tapped through its parent.
+                if (b.path.rfind(a.path + "/", 0) == 0) continue;
+                const float ix =
+                    std::min(a.box.x + a.box.w, b.box.x + b.box.w) - std::max(a.box.x, b.box.x);
+                const float iy =
+                    std::min(a.box.y + a.box.h, b.box.y + b.box.h) - std::max(a.box.y, b.box.y);
+                const float smaller = std::min(a.box.w * a.box.h, b.box.w * b.box.h);
+                if (ix <= 0 || iy <= 0 || smaller <= 0 || ix * iy <= 0.5f * smaller) continue;
+                if (allowed.count({file, a.path, b.path}) || allowed.count({file, b.path, a.path}))
+                    continue;
+                bad.push_back(file + ": " + a.path + " and " + b.path);
+            }
+    }
+    EXPECT_GT(controls, 50u);
+    EXPECT_TRUE(bad.empty()) << Lines(bad);
+}
+
+// A control takes a tap only where a graphic of its own or of a child catches the pointer: a
+// toggle with no graphic could not be switched at all.
+// (A control's own active flag is not asked: list cell templates are hidden until copied.)
+bool CatchesThePointer(const nlohmann::json& node, bool itself = true) {
+    if (!node.is_object() || (!itself && !node.value("active", true))) return false;
+    if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
+        for (const auto& c : *comps) {
+            const std::string type = c.is_object() ? c.value("type", "") : "";
+            if ((type == "Platform.Image" || type == "Platform.RawImage" ||
+                 type == "Platform.Text" || type == "Framework.UI.EmptyGraphics") &&
+                c.value("raycastTarget", true))
+                return true;
+        }
+    if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+        for (const auto& k : *kids)
+            if (CatchesThePointer(k, false)) return true;
+    return false;
+}
+
+void CollectUntappable(const nlohmann::json& node, const std::string& where,
+                       std::vector<std::string>& out) {
+    if (!node.is_object()) return;
+    const std::string path = where + "/" + node.value("name", "");
+    if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
+        for (const auto& c : *comps) {
+            const std::string type = c.is_object() ? c.value("type", "") : "";
+            if ((type == "Platform.Button" || type == "Platform.Toggle") &&
+                !CatchesThePointer(node)) {
+                out.push_back(path);
+                break;
+            }
+        }
+    if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+        for (const auto& k : *kids) CollectUntappable(k, path, out);
+}
+
+TEST(WindowLayout, EveryButtonAndToggleHasAGraphicThatCatchesThePointer) {
+    std::vector<std::string> bad;
+    for (const auto& [file, json] : WindowTemplates()) {
+        std::vector<std::string> found;
+        CollectUntappable(json, "", found);
+        for (const auto& f : found) bad.push_back(file + ": " + f);
+    }
+    EXPECT_TRUE(bad.empty()) << Lines(bad);
 }
 
 }  // namespace

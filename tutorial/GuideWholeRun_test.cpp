@@ -351,12 +351,7 @@ TEST_F(GuideWholeRun, ANewPlayersFirstLoginBattleAndWayHome) {
     // ---- logout: from the settings window back to the login window ----------------------------
     ASSERT_TRUE(f.Click("HomeCanvas/HomeMainUI/Header/SettingBtn"));
     ASSERT_TRUE(Pump([&] { return f.Shown("#Lobby.SettingUI/BtnLogout"); }));
-    // (The settings window's template lays none of its buttons out: they all sit on top of one
-    // another in the middle, where a tap reaches the close button. The logout button's own
-    // click, as its tap would give it.)
-    auto* logout = f.Find("#Lobby.SettingUI/BtnLogout")->GetComponent<Platform::Button>();
-    ASSERT_NE(logout, nullptr);
-    logout->onClick.Invoke();
+    ASSERT_TRUE(f.Click("#Lobby.SettingUI/BtnLogout"));  // the logout button, tapped by pointer
     ASSERT_TRUE(Pump([&] { return TestRun::LoginRoad::PanelShown(); }));
     EXPECT_EQ(tutorial(), nullptr);  // the restart dropped the tutorial system
     EXPECT_TRUE(GuideIdle());

@@ -141,7 +141,12 @@ void EnsureInterfaceRoot() {
         Platform::GameObject* root = UI::UIRoot::Create();
         auto* canvas = root->AddComponent<Platform::Canvas>();
         canvas->SetSortingOrder(10);
-        root->AddComponent<Platform::CanvasScaler>();
+        // Windows are laid out on the design screen and scaled to the window like the home
+        // canvas (at a constant pixel size they drew at twice their size in a 540 x 960 window).
+        auto* scaler = root->AddComponent<Platform::CanvasScaler>();
+        scaler->SetUiScaleMode(Platform::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+        scaler->SetReferenceResolution({1080.0f, 1920.0f});
+        scaler->SetMatchWidthOrHeight(0.5f);
         root->AddComponent<Platform::GraphicRaycaster>();
     }
     // Pointer input reaches the buttons of the windows and of the lobby scene through it.

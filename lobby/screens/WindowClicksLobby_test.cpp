@@ -13,6 +13,7 @@
 #include "lobby/screens/TaskModel.h"
 #include "lobby/screens/TaskView.h"
 #include "lobby/shop/PackShopTestTables.h"
+#include "platform/ui/CanvasScaler.h"
 #include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
 #include "testing/LobbyFixture.h"
@@ -52,6 +53,15 @@ TEST_F(WindowClicksLobby, AFixedWindowsButtonTakesAPointerClick) {
     ASSERT_TRUE(lobby.Click("#Lobby.ShopUI/BtnReturn"));
     lobby.Frames(10);
     EXPECT_EQ(UI::UIRoot::FindWindow("Lobby.ShopUI"), nullptr);
+}
+
+// Windows are laid out on the 1080 x 1920 design screen; in the default 540 x 960 window their
+// root is scaled by half like the home canvas, not drawn one design unit per pixel.
+TEST_F(WindowClicksLobby, TheWindowsRootScalesTheDesignScreenToTheWindow) {
+    auto* scaler = UI::UIRoot::root()->GetComponent<Platform::CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_FLOAT_EQ(scaler->ComputeScaleFactor({540.0f, 960.0f}, 96.0f), 0.5f);
+    EXPECT_FLOAT_EQ(scaler->ComputeScaleFactor({1080.0f, 1920.0f}, 96.0f), 1.0f);
 }
 
 // Guide tasks 100101, 100201, 100301 and 100401 are on the four tabs; their progress (1 to 4)
