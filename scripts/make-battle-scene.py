@@ -101,7 +101,9 @@ SLOTS = [[-0.78, 1.0, 0], [0.78, 1.0, 0], [-0.78, -1.0, 0], [0.78, -1.0, 0]]
 def slot(k):
     return node("slot_%d" % k, SLOTS[k], children=[
         node("mark", components=[sprite("Art/Battle/slot_mark.png", -40)]),
-        node("dust", [0, -0.9, 0], active=False, components=[sprite("Art/Battle/slot_dust.png", -20)]),
+        # The landing puff: shown under a card that lands, it shrinks away (the zone replays it).
+        node("dust", [0, -0.9, 0], active=False, components=[
+            sprite("Art/Battle/slot_dust.png", -20), tween(SCALE, 0.6, [0, 0, 1], "puff")]),
         node("shadow", active=False, components=[sprite("Art/Battle/slot_shadow.png", -30)])])
 
 
