@@ -101,7 +101,9 @@ SLOTS = [[-0.78, 1.0, 0], [0.78, 1.0, 0], [-0.78, -1.0, 0], [0.78, -1.0, 0]]
 def slot(k):
     return node("slot_%d" % k, SLOTS[k], children=[
         node("mark", components=[sprite("Art/Battle/slot_mark.png", -40)]),
-        node("dust", [0, -0.9, 0], active=False, components=[sprite("Art/Battle/slot_dust.png", -20)]),
+        # The landing puff: shown under a card that lands, it shrinks away (the zone replays it).
+        node("dust", [0, -0.9, 0], active=False, components=[
+            sprite("Art/Battle/slot_dust.png", -20), tween(SCALE, 0.6, [0, 0, 1], "puff")]),
         node("shadow", active=False, components=[sprite("Art/Battle/slot_shadow.png", -30)])])
 
 
@@ -117,12 +119,14 @@ def zone(index, x, ids):
          "uiName": {"$ref": name_id}, "uiDesc": {"$ref": desc_id},
          "powers": [{"$ref": own_id}, {"$ref": opp_id}],
          "downScoreEffect": {"$ref": down_fx}, "upScoreEffect": {"$ref": up_fx}}], children=[
-        node("name", [-0.45, 0.35, -0.01], **{"$id": name_id}, components=[
-            {"type": "Platform.TextMesh", "text": "?", "characterSize": 0.32,
+        # Name and effect share the panel's left three quarters (the scores sit at the right);
+        # the effect line is small enough that a whole sentence stays on the panel.
+        node("name", [-0.45, 0.38, -0.01], **{"$id": name_id}, components=[
+            {"type": "Platform.TextMesh", "text": "?", "characterSize": 0.34,
              "sortingOrder": -8}]),
-        node("desc", [-0.45, -0.3, -0.01], **{"$id": desc_id}, components=[
-            {"type": "Platform.TextMesh", "text": "", "characterSize": 0.2, "sortingOrder": -8,
-             "color": [0.85, 0.85, 0.9, 1]}]),
+        node("desc", [-0.45, -0.32, -0.01], **{"$id": desc_id}, components=[
+            {"type": "Platform.TextMesh", "text": "", "characterSize": 0.15, "sortingOrder": -8,
+             "color": [0.9, 0.88, 0.8, 1]}]),
         node("ownScore", [1.5, -0.45, -0.01], children=[
             node("digits", scale=[0.9, 0.9, 1], **{"$id": own_id},
                  components=[{"type": "Battle.SpriteNumber", "res": {"$ref": 2}}],
@@ -243,7 +247,8 @@ def scene():
                               {"id": -1, "effectPreviewUrl": "fx_remove_default"}],
     }
     main.update(refs)
-    results = [node("dim", [0, 0, 0.1], scale=[120, 200, 1], components=[
+    # The dim covers the whole screen (the camera sees more than the board at its depth).
+    results = [node("dim", [0, 0, 0.1], scale=[240, 400, 1], components=[
         sprite("Art/Battle/result_dim.png", 0)])]
     for k, name in enumerate(["win", "lose", "draw", "escape"]):
         results.append(node(name, active=False, scale=[1.2, 1.2, 1],

@@ -377,14 +377,18 @@ def battle():
     destroyed = rounded(440, 200, 24, (60, 20, 20, 235), (140, 60, 60, 255), 4)
     label(destroyed, "X", 80, (200, 80, 80, 255))
     save(destroyed, "Battle", "zone_destroyed.png")
+    # Faint light lines laid over the gradient (drawn straight onto it they would punch
+    # see-through pixels that show as black streaks), kept unreduced so it does not band.
     board = gradient(390, 693, (25, 30, 55), (55, 35, 45))
-    d = ImageDraw.Draw(board)
+    lines = Image.new("RGBA", board.size, (0, 0, 0, 0))
+    d = ImageDraw.Draw(lines)
     for k in range(0, 693, 40):
         d.line([(0, k), (390, k + 60)], fill=(255, 255, 255, 12), width=2)
-    save(board, "Battle", "board.png")
-    for name, text, colour in [("win", "Victory", (250, 210, 80)), ("lose", "Defeat", (200, 80, 80)),
-                               ("draw", "Draw", (200, 200, 210)),
-                               ("escape", "Retreat", (150, 160, 200))]:
+    save(Image.alpha_composite(board, lines).convert("RGB"), "Battle", "board.png", colors=0)
+    # The result words in the language of the rest of the client.
+    for name, text, colour in [("win", "胜利", (250, 210, 80)), ("lose", "失败", (200, 80, 80)),
+                               ("draw", "平局", (200, 200, 210)),
+                               ("escape", "撤退", (150, 160, 200))]:
         img = rounded(800, 260, 40, (20, 20, 30, 230), colour + (255,), 8)
         label(img, text, 120, colour + (255,))
         save(img, "Battle", "result_%s.png" % name)
@@ -421,6 +425,24 @@ def save_missing(img, address):
     img.quantize(colors=64, method=Image.Quantize.FASTOCTREE).save(path, optimize=True)
 
 
+def zone_picture(name):
+    # A zone's panel once revealed: the panel's own shape and size (so the panel does not jump
+    # to a square), tinted by the zone's element; the zone's name and effect are drawn over it.
+    c = element_colour(name)
+    return rounded(440, 200, 24, tuple(v * 2 // 5 for v in c) + (240,),
+                   tuple(min(255, v + 90) for v in c) + (255,), 5)
+
+
+def portrait(w, h, name):
+    # A round portrait with the figure's initial: the art name written across a small disc
+    # cannot be read and looks like a fault.
+    c = element_colour(name)
+    img = rounded(w, h, w // 2, c + (255,), tuple(min(255, v + 80) for v in c) + (255,), 6)
+    parts = [p for p in name.split("_") if p not in ("combat", "hand", "king", "cover")]
+    label(img, (parts[0][:1] if parts else "?").upper(), w // 2)
+    return img
+
+
 def named_tile(w, h, name, radius=16):
     c = element_colour(name)
     img = rounded(w, h, radius, c + (255,), tuple(min(255, v + 80) for v in c) + (255,), 4)
@@ -436,7 +458,7 @@ def king_folder(art):
 def table_art():
     for row in table_rows("战区模板表WarZoneTemplate.csv"):
         if row["ArtResource"]:
-            save_missing(named_tile(300, 300, row["ArtResource"]),
+            save_missing(zone_picture(row["ArtResource"]),
                          "WarZoneInfoPic/%s.png" % row["ArtResource"])
     kings = table_rows("君主模板表KingTemplate.csv")
     grounds = {r["BattleSceneBg"] for r in table_rows("地图模板表MapTemplate.csv") + kings}
@@ -447,7 +469,7 @@ def table_art():
     for row in kings:
         for column in ("PictureCombat", "PictureHandcards"):
             if row[column]:
-                save_missing(named_tile(256, 256, row[column], 128),
+                save_missing(portrait(256, 256, row[column]),
                              "Atalas/KingBattle/%s.png" % row[column])
         if row["RoleInfoSpineCover"]:
             save_missing(named_tile(160, 160, row["RoleInfoSpineCover"]), "Atalas/KingBattle/%s/%s.png"

@@ -405,6 +405,25 @@ WarZonePreview* MakeZone(Transform* parent = nullptr) {
     return root->AddComponent<WarZonePreview>();
 }
 
+// A landing's dust puff shrinks away and plays again at the next landing, instead of staying
+// under the slot once shown.
+TEST_F(ViewsTest, ZoneDustPlaysItsPuffAtEachLanding) {
+    WarZonePreview* zone = MakeZone();
+    auto* puff = zone->dust(6)->AddComponent<TweenAnimation>();
+    puff->animationType = TweenAnimationType::Scale;
+    puff->duration = 0.5f;
+    puff->endValueV3 = {0, 0, 0};
+    puff->autoGenerate = puff->autoPlay = puff->autoKill = false;
+    for (int landing = 0; landing < 2; ++landing) {
+        SCOPED_TRACE(landing);
+        zone->ShowDust(PosIndex::DOWN, 2);
+        engine.Tick(0.02f);
+        EXPECT_GT(zone->dust(6)->transform()->localScale().x, 0.9f);
+        for (int i = 0; i < 40; ++i) engine.Tick(0.02f);
+        EXPECT_LT(zone->dust(6)->transform()->localScale().x, 0.01f);
+    }
+}
+
 TEST_F(ViewsTest, ZoneSlotsRefuseArgumentsOutsideTheirSides) {
     WarZonePreview* zone = MakeZone();
     auto* card = Make("card");

@@ -210,8 +210,12 @@ void WarZonePreview::RemoveElement(Transform* child) {
 
 void WarZonePreview::ShowDust(PosIndex index, int posIdx) {
     const int s = SlotOf(index, posIdx);
-    if (s >= 0)
-        if (GameObject* d = areaDust_[s].get()) d->SetActive(true);
+    GameObject* d = s >= 0 ? areaDust_[s].get() : nullptr;
+    if (!d) return;
+    d->SetActive(true);
+    // The puff replays at each landing (the scene's dust shrinks away): a dust that was only
+    // switched on stayed under its slot for the rest of the match, also after the card had left.
+    if (auto* puff = d->GetComponent<Platform::TweenAnimation>()) puff->Restart();
 }
 
 void WarZonePreview::SetScore(PosIndex index, int value, const Platform::Color& color) {

@@ -1,0 +1,117 @@
+// What a player sees of the battle's own windows and pictures, checked on the shipped files:
+// faults that left every behaviour test green while the battle looked broken on screen.
+// - Every button of a battle window says what it does: a centred, non-empty label (the HUD's
+//   retreat, undo and snap buttons were bare coloured squares, and its labels sat in the upper
+//   left corner of their buttons, the default alignment).
+// - Every picture in a battle HUD node fills the node it stands for (the kings' round portraits
+//   were squashed to 200 x 60 ellipses).
+// - The board picture is opaque: lines drawn onto it with a faint alpha replaced the pixels
+//   instead of blending, and the see-through pixels showed as black streaks across the board.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/render/Texture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kMiddleCentre = 4;
+
+nlohmann::json ReadTemplate(const fs::path& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+}
+
+bool Has(const nlohmann::json& node, const char* type) {
+    for (const auto& c : node.value("components", nlohmann::json::array()))
+        if (c.value("type", "") == type) return true;
+    return false;
+}
+
+// A text of the node or of one below it that names the button: centred and not empty. A label
+// the code fills in (empty in the template) counts when it is centred.
+bool HasCentredLabel(const nlohmann::json& node, bool codeFilled) {
+    for (const auto& c : node.value("components", nlohmann::json::array()))
+        if (c.value("type", "") == "Platform.Text" && c.value("alignment", 0) == kMiddleCentre &&
+            (codeFilled || !c.value("text", "").empty()))
+            return true;
+    for (const auto& child : node.value("children", nlohmann::json::array()))
+        if (HasCentredLabel(child, codeFilled)) return true;
+    return false;
+}
+
+// Buttons whose label text the code writes (the HUD's end-turn button says "end turn" or
+// "waiting").
+const std::vector<std::string> kCodeLabelled = {"EndTurn"};
+
+void CheckButtons(const nlohmann::json& node, const std::string& path,
+                  std::vector<std::string>& faults) {
+    const std::string name = node.value("name", "");
+    const std::string here = path + "/" + name;
+    if (Has(node, "Platform.Button")) {
+        const bool codeFilled =
+            std::find(kCodeLabelled.begin(), kCodeLabelled.end(), name) != kCodeLabelled.end();
+        if (!HasCentredLabel(node, codeFilled)) faults.push_back(here);
+    }
+    for (const auto& child : node.value("children", nlohmann::json::array()))
+        CheckButtons(child, here, faults);
+}
+
+const nlohmann::json* Child(const nlohmann::json& node, const std::string& name) {
+    const auto children = node.find("children");
+    if (children == node.end() || !children->is_array()) return nullptr;
+    for (const auto& child : *children)
+        if (child.value("name", "") == name) return &child;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(BattleLook, EveryButtonOfABattleWindowHasACentredLabel) {
+    const fs::path folder = fs::path(CLIENT_CONTENT_DIR) / "UI" / "Battle";
+    std::vector<std::string> faults;
+    size_t templates = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() != ".prefab") continue;
+        const nlohmann::json root = ReadTemplate(entry.path());
+        ASSERT_FALSE(root.is_discarded()) << entry.path();
+        ++templates;
+        CheckButtons(root, entry.path().filename().string(), faults);
+    }
+    EXPECT_GE(templates, 5u);
+    std::string list;
+    for (const auto& f : faults) list += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << "buttons without a centred label:" << list;
+}
+
+TEST(BattleLook, KingPortraitsFillTheirNodes) {
+    const nlohmann::json root =
+        ReadTemplate(fs::path(CLIENT_CONTENT_DIR) / "UI" / "Battle" / "BattleMainUI.prefab");
+    ASSERT_FALSE(root.is_discarded());
+    for (const char* king : {"SelfKing", "EnemyKing"}) {
+        SCOPED_TRACE(king);
+        const nlohmann::json* node = Child(root, king);
+        ASSERT_NE(node, nullptr);
+        const nlohmann::json* portrait = Child(*node, "Portrait");
+        ASSERT_NE(portrait, nullptr);
+        ASSERT_TRUE(portrait->contains("sizeDelta") && node->contains("sizeDelta"));
+        EXPECT_EQ(portrait->at("sizeDelta"), node->at("sizeDelta"));
+    }
+}
+
+TEST(BattleLook, TheBoardPictureIsOpaque) {
+    const auto board =
+        Platform::Texture2D::LoadPngFile(std::string(CLIENT_CONTENT_DIR) + "/Art/Battle/board.png");
+    ASSERT_NE(board, nullptr);
+    const std::vector<std::uint8_t>& rgba = board->rgba();
+    size_t seeThrough = 0;
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) ++seeThrough;
+    EXPECT_EQ(seeThrough, 0u) << "of " << rgba.size() / 4 << " pixels";
+}
