@@ -95,11 +95,7 @@ void InstallDemoMatch(ScriptedGameServer& server, const DemoPlayer& player, Sess
             return out;
         }
         log("demo server: REQ_READY -> the game start and round 1");
-        std::vector<ServerReply> out = script->start;
-        if (!script->rounds.empty())
-            out.insert(out.end(), script->rounds[0].opening.begin(),
-                       script->rounds[0].opening.end());
-        return out;
+        return script->FreshStart();
     });
     server.OnRequest(msg::REQ_PLAYER_ROUND_END, [script, state, log](const ReceivedRequest& req) {
         const msg::CSReqRoundEnd& end = req.body.reqroundend();

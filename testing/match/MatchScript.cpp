@@ -489,6 +489,12 @@ std::vector<ServerReply> AfterRound(const MatchScript& script, int32_t round) {
 }
 }  // namespace
 
+std::vector<ServerReply> MatchScript::FreshStart() const {
+    std::vector<ServerReply> out = start;
+    if (!rounds.empty()) out.insert(out.end(), rounds[0].opening.begin(), rounds[0].opening.end());
+    return out;
+}
+
 void MatchScript::Install(ScriptedGameServer& server) const {
     // The server thread answers from its own copy.
     auto script = std::make_shared<const MatchScript>(*this);
@@ -503,11 +509,7 @@ void MatchScript::Install(ScriptedGameServer& server) const {
             out.insert(out.end(), after.begin(), after.end());
             return out;
         }
-        std::vector<ServerReply> out = script->start;
-        if (!script->rounds.empty())
-            out.insert(out.end(), script->rounds[0].opening.begin(),
-                       script->rounds[0].opening.end());
-        return out;
+        return script->FreshStart();
     });
     ScriptedGameServer* at = &server;  // the server outlives its responders
     server.OnRequest(

@@ -242,6 +242,9 @@ struct MatchScript {
     [[nodiscard]] const PlayerSpec& Player(const std::string& id) const;
     // Every card guid of every deck, mapped to its spec (none: a zero spec).
     [[nodiscard]] CardSpec Card(int32_t guid) const;
+    // The answer to a ready request that starts the match afresh: the game start, then the first
+    // round's opening.
+    [[nodiscard]] std::vector<ServerReply> FreshStart() const;
 
     // Answers REQ_READY and REQ_PLAYER_ROUND_END as described atop this file. A round end for a
     // round the script does not have is answered with nothing.

@@ -34,11 +34,19 @@ std::any DecodePicture(const std::string& address, const std::string& bytes, std
     return asset;
 }
 
-std::unordered_map<std::type_index, AssetLoader::Decoder>& Decoders() {
-    static std::unordered_map<std::type_index, AssetLoader::Decoder> decoders{
-        {typeid(Platform::Texture2D), &DecodePicture<Platform::Texture2D>},
-        {typeid(Platform::Sprite), &DecodePicture<Platform::Sprite>},
-    };
+using DecoderMap = std::unordered_map<std::type_index, AssetLoader::Decoder>;
+
+void AddDefaultDecoders(DecoderMap& decoders) {
+    decoders[typeid(Platform::Texture2D)] = &DecodePicture<Platform::Texture2D>;
+    decoders[typeid(Platform::Sprite)] = &DecodePicture<Platform::Sprite>;
+}
+
+DecoderMap& Decoders() {
+    static DecoderMap decoders = [] {
+        DecoderMap made;
+        AddDefaultDecoders(made);
+        return made;
+    }();
     return decoders;
 }
 
@@ -99,8 +107,7 @@ void AssetLoader::RegisterDecoder(std::type_index type, Decoder decoder) {
 }
 
 void AssetLoader::RegisterDefaultDecoders() {
-    RegisterDecoder(typeid(Platform::Texture2D), &DecodePicture<Platform::Texture2D>);
-    RegisterDecoder(typeid(Platform::Sprite), &DecodePicture<Platform::Sprite>);
+    AddDefaultDecoders(Decoders());
 }
 
 void AssetLoader::SetSource(std::shared_ptr<IAssetSource> source) {
