@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,18 @@ struct LoginServerInfo {
     int32_t ServerPort = 0;
     std::string ServerName;
 };
+struct LoginServerType {
+    std::string TypeName;
+    std::vector<LoginServerInfo> ServerList;
+};
+struct LoginServerRoot {
+    std::vector<LoginServerType> ServerTypeList;
+};
+// Reads a gate list text into its records by member name, all of it before anyone looks at the
+// result: a member of the wrong type (or a text that is no JSON) throws, so a faulty list never
+// half replaces the servers in use. Missing or null members keep their defaults; nullopt for a
+// text whose value is null or lacks "ServerTypeList".
+[[nodiscard]] std::optional<LoginServerRoot> ParseGateList(const std::string& text);
 }  // namespace Data
 
 class LoginWindow : public Platform::Component, public Qk::IEventHandler<Data::VersionCheck> {
