@@ -1,9 +1,11 @@
 #include "app/FrontEnd.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 
+#include "platform/content/ContentRoot.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
@@ -38,8 +40,8 @@ std::optional<std::string> ReadClip(const std::string& name) {
         Platform::Debug::LogWarning("audio: clip name \"" + name + "\" refused");
         return std::nullopt;
     }
-    for (const std::string& path : {std::string(CLIENT_CONTENT_DIR) + "/" + name,
-                                    std::string(CLIENT_CONTENT_DIR) + "/Audio/" + name}) {
+    const std::filesystem::path root = Platform::Content::ContentRoot();
+    for (const std::filesystem::path& path : {root / name, root / "Audio" / name}) {
         std::ifstream in(path, std::ios::binary);
         if (!in) continue;
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -220,7 +222,7 @@ class SdlClientFrontEnd final : public FrontEnd {
     }
     void ShowSampleWindow() {
         window_ = Platform::BuildSampleWindow(
-            Platform::SampleArt::Load(std::string(CLIENT_CONTENT_DIR) + "/Art"));
+            Platform::SampleArt::Load((Platform::Content::ContentRoot() / "Art").string()));
         // Kept across the client's scene loads.
         Platform::DontDestroyOnLoad(window_->canvas->gameObject());
         if (window_->eventSystem) Platform::DontDestroyOnLoad(window_->eventSystem);

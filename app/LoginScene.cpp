@@ -5,6 +5,7 @@
 #include <string>
 
 #include "containers/GLog.h"
+#include "platform/content/ContentRoot.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
@@ -396,7 +397,7 @@ LoginSceneWidgets BuildLoginWindow(const LoginArt& art) {
 
 void BuildLoginScene(Platform::Scene&) {
     // Loaded once: the pictures are shared by every visit to the login scene.
-    static const LoginArt art = LoginArt::Load(std::string(CLIENT_CONTENT_DIR) + "/Art");
+    static const LoginArt art = LoginArt::Load((Platform::Content::ContentRoot() / "Art").string());
     (void)BuildLoginWindow(art);
 }
 
