@@ -392,6 +392,9 @@ LoginSceneWidgets BuildLoginWindow(const LoginArt& art) {
     window->uiBtnTipNo->targetGraphic = no;
     Label("Label", no->transform(), {0, 0}, {260, 90}, "取消", 40, kLight);
     tip.root->SetActive(false);
+    // The login panel waits hidden until the window shows it, after the content update: never up
+    // (and clickable) before or during the update, nor during a restart's wait.
+    out.loginPanel->SetActive(false);
     return out;
 }
 

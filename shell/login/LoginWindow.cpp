@@ -183,16 +183,22 @@ Platform::Routine LoginWindow::ApplyInit() {
     if (auto* slider = uiResProgress.get()) slider->SetValueWithoutNotify(0.0f);
 
     bool failed = false;
+    updateDeclined_ = false;
     co_await ResUpdateLogic::ApplyResRefresh(this, [&failed] { failed = true; });
+    if (failed && updateDeclined_) {
+        RestartGame();  // declined: the restart asks again
+        co_return;
+    }
     if (failed) {
+        // A restart would fail the same way at once, in a silent loop behind a dead login screen:
+        // the tip says why, and its button restarts when the player asks for it.
         if (ResUpdateLogic::service().reachability() == NetworkReachability::NotReachable) {
-            // Without a network the restart would fail the same way at once, in a silent loop:
-            // the tip says why, and its button restarts when the player asks for it.
             GLog::LogWarning("content update: no network; waiting for the player to retry");
             Game::ShellHooks::tips().Open(kNoNetworkTip, "", {[] { RestartGame(); }});
-            co_return;
+        } else {
+            GLog::LogWarning("content update failed; waiting for the player to retry");
+            Game::ShellHooks::tips().Open(kUpdateFailedTip, "", {[] { RestartGame(); }});
         }
-        RestartGame();
         co_return;
     }
     Show(uiResUpdateWindow, false);
@@ -321,7 +327,10 @@ Platform::Routine LoginWindow::GetGameOutNotice() {
 Platform::Routine LoginWindow::ShowUpdateTipWindow(std::function<void()> cancelCallback,
                                                    const char* key, int64_t size) {
     if (auto* no = uiBtnTipNo.get()) {
-        no->onClick.Add(cancelCallback);
+        no->onClick.Add([this, cancelCallback = std::move(cancelCallback)] {
+            updateDeclined_ = true;
+            if (cancelCallback) cancelCallback();
+        });
         no->onClick.Add([this] { OnTipBtnClick(); });
     }
     if (auto* yes = uiBtnTipYes.get()) yes->onClick.Add([this] { OnTipBtnClick(); });

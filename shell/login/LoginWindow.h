@@ -57,6 +57,9 @@ class LoginWindow : public Platform::Component, public Qk::IEventHandler<Data::V
     static constexpr const char* kGateType = "Gate_PLATFORM_SERVER_CHN";
     // The network tip, shown when the content update failed for want of a network.
     static constexpr int kNoNetworkTip = 10001;
+    // The update-failed tip (a refused bundle, an unreachable content server): its one button
+    // retries by restarting the login.
+    static constexpr int kUpdateFailedTip = 10030;
 
     // ---- widgets (set up by the scene) ----
     Platform::Ref<Platform::GameObject> ServerListObj;
@@ -123,6 +126,7 @@ class LoginWindow : public Platform::Component, public Qk::IEventHandler<Data::V
     void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value);
     void Show(const Platform::Ref<Platform::GameObject>& go, bool visible);
     Platform::ListenerToken startToken_ = 0;
+    bool updateDeclined_ = false;  // the player declined this visit's download prompt
     bool registered_ = false;
 };
 
