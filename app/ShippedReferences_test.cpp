@@ -257,6 +257,21 @@ TEST_F(ShippedReferences, TheTablesLanguageKeysAndRowReferencesResolve) {
     EXPECT_TRUE(failures.empty()) << "references that do not resolve:" << failures;
 }
 
+// The currency bar reads one item row per currency (of two rows of a currency the later one
+// decides, so an offer's item among them would show its count instead of the player's).
+TEST_F(ShippedReferences, EachCurrencyHasOneCurrencyRow) {
+    const Table& items = Of("ItemTemplate");
+    const int type1 = items.Column("Type1"), type2 = items.Column("Type2");
+    std::map<std::string, std::vector<std::string>> rows;
+    for (const auto& row : items.rows)
+        if (items.Cell(row, type1) == "99") rows[items.Cell(row, type2)].push_back(row[0]);
+    for (const char* currency : {"9901", "9902", "9903"}) {
+        SCOPED_TRACE(currency);
+        ASSERT_EQ(rows[currency].size(), 1u);
+        EXPECT_EQ(rows[currency][0], currency);  // the row the player's count is kept under
+    }
+}
+
 // A tip row names a shipped tip panel, and its captions fill exactly the buttons its layout
 // shows (a button without a caption, or a caption without a button, is a fault of the row).
 TEST_F(ShippedReferences, EachTipRowNamesAPanelAndACaptionForEveryButton) {
