@@ -1,8 +1,9 @@
 // Every tip, language text and table row that the client's sources or its shipped content name
 // must be in the shipped tables: the tip ids and language keys written in the sources (tests left
-// out), the language-key columns of the tables (both languages), the id columns that name a row
-// of another table, the tip panels the tip rows name, and the caption count each tip row's button
-// layout shows. One failure lists every reference that does not resolve, with where it was named.
+// out), the global parameters the client reads, the language-key columns of the tables (both
+// languages), the id columns that name a row of another table, one item row per currency, the tip
+// panels the tip rows name, and the caption count each tip row's button layout shows. Each
+// failure lists every reference that does not resolve, with where it was named.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "data/tables/CommonTipManager.h"
 
 namespace App {
 namespace {
@@ -254,6 +257,28 @@ TEST_F(ShippedReferences, TheTablesLanguageKeysAndRowReferencesResolve) {
                         {std::string("AttachmentType_") + n, "20301"});
     ExpectRows("GuideTrigger", "ActionID", "GuideAction");
     ExpectRows("GuideAction", "NextActionID", "GuideAction");
+    EXPECT_TRUE(failures.empty()) << "references that do not resolve:" << failures;
+}
+
+// The global parameters the client reads are in their table; those that name an item name a row
+// of the item table.
+TEST_F(ShippedReferences, TheParametersTheClientReadsAreInTheTable) {
+    using P = Config::PublicGlobalParaManager;
+    const Table& params = Of("PublicGlobalPara");
+    const std::set<std::string> items = Of("ItemTemplate").Values("ID");
+    std::map<std::string, std::string> values;
+    for (const auto& row : params.rows) values[row[0]] = params.Cell(row, params.Column("Data"));
+    for (const int32_t id :
+         {P::kNameMaxLength, P::kNameMinLength, P::kRenameCooldown, P::kRenameItem,
+          P::kDailyTaskRefreshes, P::kDailyTaskCountA, P::kDailyTaskCountB, P::kVipCard1PriceItem,
+          P::kVipCard1PriceCount, P::kVipCard2PriceItem, P::kVipCard2PriceCount})
+        if (!values.count(std::to_string(id)))
+            Fail("parameter " + std::to_string(id) + " has no row", "PublicGlobalPara");
+    for (const int32_t id : {P::kRenameItem, P::kVipCard1PriceItem, P::kVipCard2PriceItem}) {
+        const std::string item = values[std::to_string(id)];
+        if (!items.count(item))
+            Fail("item " + item + " does not exist", "PublicGlobalPara " + std::to_string(id));
+    }
     EXPECT_TRUE(failures.empty()) << "references that do not resolve:" << failures;
 }
 
