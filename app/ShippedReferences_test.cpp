@@ -148,18 +148,24 @@ class ShippedReferences : public ::testing::Test {
             if (!Of(language).Values("Key").count(key))
                 Fail("language key " + key + " has no text in " + language, where);
     }
-    // Every cell of the columns (";"-separated lists too) is a language key.
-    void ExpectKeyColumns(const std::string& table, const std::vector<std::string>& columns) {
+    // Every cell of the columns (";"-separated lists too) is a language key; with `kinds`, only in
+    // the rows whose first column named there holds one of the values.
+    void ExpectKeyColumns(const std::string& table, const std::vector<std::string>& columns,
+                          std::pair<std::string, std::set<std::string>> kinds = {}) {
         const Table& t = Of(table);
+        const int kindAt = kinds.first.empty() ? -1 : t.Column(kinds.first);
+        if (!kinds.first.empty() && kindAt < 0) return Fail("no column " + kinds.first, table);
         for (const std::string& column : columns) {
             const int at = t.Column(column);
             if (at < 0) {
                 Fail("no column " + column, table);
                 continue;
             }
-            for (const auto& row : t.rows)
+            for (const auto& row : t.rows) {
+                if (kindAt >= 0 && !kinds.second.count(t.Cell(row, kindAt))) continue;
                 for (const std::string& key : Split(t.Cell(row, at), ';'))
                     if (!NamesNothing(key)) ExpectKey(key, table + " " + row[0] + " " + column);
+            }
         }
     }
     // Every cell of the column names a row of the target table (by its ID or another column).
@@ -232,6 +238,8 @@ TEST_F(ShippedReferences, TheTablesLanguageKeysAndRowReferencesResolve) {
                      {"Name", "TaskSeries_1_Name", "TaskSeries_2_Name", "TaskSeries_3_Name",
                       "TaskSeries_4_Name", "TaskSeries_5_Name", "TaskSeries_6_Name"});
     ExpectKeyColumns("MailTemplate", {"Title", "Content"});  // the sender is shown as written
+    // The guide's chat bubbles (a card's and a player's) show the text of their first parameter.
+    ExpectKeyColumns("GuideAction", {"ActionPara_1"}, {"ActionType", {"104001", "305001"}});
 
     ExpectRows("FunctionUnlock", "CommonTipID", "CommonTip");
     ExpectRows("BattlePassTemplate", "Season", "SeasonTemplate");
