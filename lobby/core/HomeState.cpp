@@ -96,8 +96,8 @@ void HomeState::LoginInitData() {
     // A connection lost right after the login drops these requests; they go out again on the
     // entry that follows the re-login (which is not a first entry any more).
     unsentInitRequests_.clear();
-    if (proxy) proxy->KeepUnsentIn(&unsentInitRequests_);
     if (proxy) {
+        proxy->KeepUnsentIn(&unsentInitRequests_);
         proxy->ReqPlayerBaseInfo();
         proxy->ReqGetDecks();
         proxy->ReqGetActState();
@@ -118,10 +118,8 @@ void HomeState::SendUnsentInitRequests(HomeMsgProxy* proxy) {
     if (unsentInitRequests_.empty() || !proxy) return;
     const std::vector<Net::MsgNode> pending = std::move(unsentInitRequests_);
     unsentInitRequests_.clear();
-    Qk::GLog::LogFormat(
-        "HomeState: sending again {0} lobby data requests the lost connection "
-        "dropped",
-        pending.size());
+    Qk::GLog::LogFormat("HomeState: sending again {0} lobby data requests dropped offline",
+                        pending.size());
     proxy->KeepUnsentIn(&unsentInitRequests_);  // still down: kept for the next entry
     proxy->SendAgain(pending);
     proxy->KeepUnsentIn(nullptr);
