@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -194,6 +196,50 @@ TEST_F(BoundList, DisconnectingDetachesTheListTheWidgetAndTheItems) {
     (*bag->items)[0]->setName("after");
     EXPECT_EQ(view->Text(0), "item0");
     EXPECT_EQ(bag->handlerCount(), 0u);
+}
+
+// How deep the stack is where this is called (a smaller address is deeper).
+[[gnu::noinline]] std::uintptr_t StackMark() {
+    volatile char here = 0;
+    return reinterpret_cast<std::uintptr_t>(&here);
+}
+
+// Every announcement of the list property rebinds the list: each source keeps one entry in the
+// list's handler, a source that is gone leaves it, and a handler set before any source stays
+// first. The walk of a refresh does not deepen with the announcements.
+TEST_F(BoundList, RebindsKeepOneEntryPerSourceAndTheListsOwnHandler) {
+    int before = 0;
+    std::uintptr_t mark = 0;
+    bag->items->SetChangedHandler([&] {
+        ++before;
+        mark = StackMark();
+    });
+    auto* otherGo = Platform::GameObject::Create("Other");
+    otherGo->transform()->SetParent(root->transform());
+    auto* other = otherGo->AddComponent<FakeListView>();
+    otherGo->AddComponent<ViewModelDataSourceList>()->ViewModelPath =
+        "ListTest.ItemList/Items : Object";
+    controller.DataBindingConnect(container);
+
+    auto announceAndRefresh = [&](int announcements) {
+        for (int i = 0; i < announcements; ++i) bag->Replace(bag->items);
+        view->fills = other->fills = before = 0;
+        bag->items->Refresh();
+        EXPECT_EQ(before, 1);
+        EXPECT_EQ(view->fills, 5);
+        EXPECT_EQ(other->fills, 5);
+        return mark;
+    };
+    const std::uintptr_t shallow = announceAndRefresh(10);
+    const std::uintptr_t afterMany = announceAndRefresh(2000);
+    const auto deeper = static_cast<std::intptr_t>(shallow) - static_cast<std::intptr_t>(afterMany);
+    EXPECT_LT(deeper, 512) << "the refresh walks a longer chain";
+
+    Platform::DestroyImmediate(otherGo);
+    view->fills = before = 0;
+    bag->items->Refresh();
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(view->fills, 5);
 }
 
 }  // namespace
