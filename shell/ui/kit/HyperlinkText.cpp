@@ -12,13 +12,12 @@ namespace Framework::UI {
 using namespace Platform;
 
 namespace {
-// One link span: the link tag with its identifier, the opening colour tag, the label, the closing
-// colour tag and the closing link tag, as the pattern "<ahref=1,(.*?)>(<.*?>)(.*?)(</color>)(</a>)"
-// with lazy groups and a point that also matches line ends would find it. Found without a
-// regular-expression engine: the library's matcher recurses per character and ran out of stack
-// on a label of 70,000 characters. For these lazy groups the leftmost match is the identifier up
-// to the first ">" that is followed by "<", the colour tag up to the next ">", and the label up
-// to the first "</color></a>" after it; when one of these is missing no later span exists.
+// The next link span, as s_HrefRegex with its lazy groups and a point that also matches line ends
+// finds it, without a regular-expression engine: the library's matcher recurses per character
+// and ran out of stack on a label of 70,000 characters. For these lazy groups the leftmost match
+// is the identifier up to the first ">" that is followed by "<", the colour tag up to the next
+// ">", and the label up to the first "</color></a>" after it; when one of these is missing, no
+// later span exists either.
 struct HrefSpan {
     size_t begin = 0, end = 0;  // the whole span
     std::string_view info, color, label;

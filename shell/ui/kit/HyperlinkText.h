@@ -23,6 +23,10 @@ namespace Framework::UI {
 class HyperlinkText : public DefText, public Platform::IPointerClickHandler {
   public:
     static constexpr int CharVerts = 4;
+    // A link span as a regular pattern, its point matching line ends too; groups: 1 the link's
+    // identifier, 2 the opening colour tag, 3 the label, 4 the closing colour tag, 5 the closing
+    // link tag. The scan finds its matches without a regular-expression engine.
+    static constexpr const char* s_HrefRegex = "<ahref=1,(.*?)>(<.*?>)(.*?)(</color>)(</a>)";
 
     struct HyperlinkInfo {
         // The label's bytes in the shown text.

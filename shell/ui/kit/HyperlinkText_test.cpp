@@ -134,7 +134,10 @@ TEST_F(HyperlinkTextTest, LinksAreFoundHoweverTheTextIsSet) {
 // The scan finds what the regular pattern of a link span finds (lazy groups, a point that also
 // matches line ends), on generated texts full of near misses.
 TEST_F(HyperlinkTextTest, TheScanFindsWhatTheLinkPatternFinds) {
-    const std::regex pattern(R"(<ahref=1,([\s\S]*?)>(<[\s\S]*?>)([\s\S]*?)(</color>)(</a>))");
+    std::string singleLine;  // the library's patterns have no single-line mode
+    for (const char* c = HyperlinkText::s_HrefRegex; *c; ++c)
+        singleLine += *c == '.' ? std::string(R"([\s\S])") : std::string(1, *c);
+    const std::regex pattern(singleLine);
     const char* pieces[] = {"<ahref=1,",    ">", "<",  "</color>", "</a>", "</color></a>",
                             "<color=#f00>", "x", "\n", "><",       "id"};
     std::mt19937 random(7);
