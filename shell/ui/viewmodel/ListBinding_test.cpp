@@ -200,8 +200,7 @@ TEST_F(BoundList, DisconnectingDetachesTheListTheWidgetAndTheItems) {
 
 // How deep the stack is where this is called (a smaller address is deeper).
 [[gnu::noinline]] std::uintptr_t StackMark() {
-    volatile char here = 0;
-    return reinterpret_cast<std::uintptr_t>(&here);
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
 
 // Every announcement of the list property rebinds the list: each source keeps one entry in the
