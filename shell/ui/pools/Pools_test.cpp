@@ -297,6 +297,29 @@ TEST(LogicPrefabPoolTest, AnEmptyPoolMakes32AndFreedInstancesWaitResetUnderThePa
     EXPECT_EQ(pool.count(), 0u);
 }
 
+// The share is taken of the percentage as written (0.1, not the float 0.100000001).
+TEST(LogicPrefabPoolTest, FreePoolDestroysTheCeilingOfTheWrittenShare) {
+    Engine engine;
+    auto* parent = GameObject::Create("parent");
+    auto* tmpl = GameObject::Create("bullet")->AddComponent<Bullet>();
+    const struct {
+        int count;
+        float percent;
+        size_t left;
+    } cases[] = {
+        {10, 0.1f, 9},    {10, 0.2f, 8},   {10, 0.3f, 7}, {50, 0.3f, 35}, {25, 0.6f, 10},
+        {100, 0.07f, 93}, {31, 0.1f, 27},  {3, 0.5f, 1},  {7, 0.01f, 6},  {10, 0.0f, 10},
+        {10, 1.0f, 0},    {10, -1.0f, 10}, {10, 2.0f, 0},
+    };
+    for (const auto& c : cases) {
+        UI::LogicPrefabPool<Bullet> pool(tmpl, parent->transform());
+        pool.Preheat(c.count);
+        pool.FreePool(c.percent);
+        EXPECT_EQ(pool.count(), c.left) << c.count << " x " << c.percent;
+        pool.Clear();
+    }
+}
+
 }  // namespace PoolsTest
 
 // The client's pictures are PNG files; without a built-in decoder no bound icon ever showed.
