@@ -1,7 +1,8 @@
 // Class-registry entries of the battle scene's components (the engine's renderers, colliders and
 // cameras, and the battle's views), so that the battle scene and the card, card-back and clip
 // templates can make them by name and set their fields. Sprites are named by picture address
-// ("Art/Battle/digit_0.png") and shared through the sprite library.
+// ("Art/Battle/digit_0.png") and shared through the sprite library (the interface kit's
+// registrations convert them).
 #include "battle/presentation/views/ViewRegistrations.h"
 
 #include "battle/presentation/views/ArcSquareArea.h"
@@ -21,7 +22,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/render2d/LineRenderer.h"
-#include "platform/render2d/SpriteLibrary.h"
 #include "platform/render2d/TextMesh.h"
 #include "shell/framework/ClassRegistry.h"
 #include "shell/ui/templates/FieldTypes.h"
@@ -224,21 +224,6 @@ CLIENT_CLASS(SceneCameraSettings, "Battle.SceneCameraSettings", void) {
 // ---- field types ------------------------------------------------------------------------------
 
 [[maybe_unused]] const bool kFieldTypes = [] {
-    FieldTypes::Register(typeid(std::shared_ptr<Sprite>),
-                         [](const nlohmann::json& in, FieldTypes::Value& value,
-                            const UI::TemplateIds&, std::string& problem) {
-                             if (in.is_null()) {
-                                 value = std::shared_ptr<Sprite>();
-                                 return true;
-                             }
-                             if (!in.is_string()) {
-                                 problem = "a sprite is named by its picture's address";
-                                 return false;
-                             }
-                             value = SpriteLibrary::Get(in.get<std::string>());
-                             return true;
-                         });
-    FieldTypes::RegisterArray<std::shared_ptr<Sprite>>();
     FieldTypes::RegisterArray<Ref<GameObject>>();
     FieldTypes::RegisterArray<std::string>();
     FieldTypes::RegisterReference<SpriteNumberRes>();

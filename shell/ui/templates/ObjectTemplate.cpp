@@ -18,6 +18,7 @@ namespace detail {
 void LinkPlatformRegistrations();
 void LinkControlRegistrations();
 void LinkUiRegistrations();
+void LinkKitRegistrations();
 }  // namespace detail
 
 using json = nlohmann::json;
@@ -135,6 +136,7 @@ bool DecoderRegistered() {
     detail::LinkPlatformRegistrations();
     detail::LinkControlRegistrations();
     detail::LinkUiRegistrations();
+    detail::LinkKitRegistrations();
     ObjectTemplate::RegisterDecoder();
     return true;
 }
