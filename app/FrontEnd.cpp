@@ -272,6 +272,7 @@ std::unique_ptr<FrontEnd> StartFrontEnd(Platform::Engine& engine, const FrontEnd
         o.height = options.windowHeight;
     }
     o.clipLoader = &ReadClip;
+    o.allowFullScreen = options.fullScreen && o.mode == Platform::FrontEndOptions::Mode::Window;
     auto fe = Platform::SdlFrontEnd::Create(engine, o);
     if (!fe) {
         Platform::Debug::LogWarning("client: no display; running headless");
