@@ -20,10 +20,10 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Toggle.h"
 #include "platform/ui/events/EventSystem.h"
-#include "platform/ui/events/InputModule.h"
 #include "platform/ui/graphics/Graphic.h"
 #include "shell/GameRoot.h"
 #include "shell/login/LoginWindow.h"
+#include "shell/ui/kit/QuillInputModule.h"
 #endif
 
 namespace App {
@@ -203,12 +203,7 @@ class SdlClientFrontEnd final : public FrontEnd {
                       std::string screenshot)
         : engine_(engine), fe_(std::move(fe)), screenshot_(std::move(screenshot)) {
         // The event system reads the input device for every scene's canvases.
-        if (!Platform::EventSystem::current()) {
-            auto* events = Platform::GameObject::Create("EventSystem");
-            events->AddComponent<Platform::EventSystem>();
-            events->AddComponent<Platform::StandaloneInputModule>();
-            Platform::DontDestroyOnLoad(events);
-        }
+        Framework::UI::QuillInputModule::EnsureEventSystem();
     }
     ~SdlClientFrontEnd() override {
         if (clickHook_) engine_.RemovePhaseHook(clickHook_);

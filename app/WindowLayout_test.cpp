@@ -161,6 +161,21 @@ TEST(WindowLayout, NoTwoShownButtonsOrTogglesOfAWindowTemplateLieOnTopOfEachOthe
     EXPECT_TRUE(bad.empty()) << Lines(bad);
 }
 
+// The engine's graphics and controls, and the kit's subclasses of them.
+bool IsGraphic(const std::string& type) {
+    for (const char* kind :
+         {"Platform.Image", "Platform.RawImage", "Platform.Text", "Framework.UI.EmptyGraphics",
+          "Framework.UI.DefImage", "Framework.UI.DefRawImage", "Framework.UI.DefText"})
+        if (type == kind) return true;
+    return false;
+}
+bool IsButtonOrToggle(const std::string& type) {
+    for (const char* kind :
+         {"Platform.Button", "Platform.Toggle", "Framework.UI.DefButton", "Framework.UI.DefToggle"})
+        if (type == kind) return true;
+    return false;
+}
+
 // A control takes a tap only where a graphic of its own or of a child catches the pointer: a
 // toggle with no graphic could not be switched at all.
 // (A control's own active flag is not asked: list cell templates are hidden until copied.)
@@ -169,10 +184,7 @@ bool CatchesThePointer(const nlohmann::json& node, bool itself = true) {
     if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
         for (const auto& c : *comps) {
             const std::string type = c.is_object() ? c.value("type", "") : "";
-            if ((type == "Platform.Image" || type == "Platform.RawImage" ||
-                 type == "Platform.Text" || type == "Framework.UI.EmptyGraphics") &&
-                c.value("raycastTarget", true))
-                return true;
+            if (IsGraphic(type) && c.value("raycastTarget", true)) return true;
         }
     if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
         for (const auto& k : *kids)
@@ -187,8 +199,7 @@ void CollectUntappable(const nlohmann::json& node, const std::string& where,
     if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
         for (const auto& c : *comps) {
             const std::string type = c.is_object() ? c.value("type", "") : "";
-            if ((type == "Platform.Button" || type == "Platform.Toggle") &&
-                !CatchesThePointer(node)) {
+            if (IsButtonOrToggle(type) && !CatchesThePointer(node)) {
                 out.push_back(path);
                 break;
             }

@@ -9,10 +9,13 @@
 #include "battle/presentation/views/CameraHelpers.h"
 #include "battle/presentation/views/CardAnimation.h"
 #include "battle/presentation/views/CardPreview.h"
+#include "battle/presentation/views/CardPreviewAssets.h"
 #include "battle/presentation/views/CardPreviewLobby.h"
 #include "battle/presentation/views/DepthProcessor.h"
 #include "battle/presentation/views/EffectRegistrations.h"
+#include "battle/presentation/views/LateUpdateWorld.h"
 #include "battle/presentation/views/Movers.h"
+#include "battle/presentation/views/PanelWidgets.h"
 #include "battle/presentation/views/SpriteNumber.h"
 #include "battle/presentation/views/WarZonePreview.h"
 #include "platform/core/LayerMask.h"
@@ -142,6 +145,23 @@ CLIENT_CLASS(CanvasNodeManager, "Battle.CanvasNodeManager", void) {
     c.Mark(ComponentClass::Of<CanvasNodeManager>());
     c.Property("sortLayer", &CanvasNodeManager::sortLayer);
 }
+CLIENT_CLASS(LanguageText, "Battle.LanguageText", void) {
+    c.Mark(ComponentClass::Of<LanguageText>());
+    c.Property("ComType", &LanguageText::ComType);
+    c.Property("languageId", &LanguageText::languageId);
+}
+CLIENT_CLASS(LevelUpBtnWatcher, "Battle.LevelUpBtnWatcher", void) {
+    c.Mark(ComponentClass::Of<LevelUpBtnWatcher>());
+    c.Property("watchButton", &LevelUpBtnWatcher::watchButton);
+    c.Property("mmrScore", &LevelUpBtnWatcher::mmrScore);
+}
+CLIENT_CLASS(CardSpriteCollection, "Battle.CardSpriteCollection", void) {
+    c.Mark(ComponentClass::Of<CardSpriteCollection>());
+    c.Property("borderSprites", &CardSpriteCollection::borderSprites);
+}
+CLIENT_CLASS(LateUpdateWorld, "Battle.LateUpdateWorld", void) {
+    c.Mark(ComponentClass::Of<LateUpdateWorld>());
+}
 CLIENT_CLASS(AutoCheckLayer, "Battle.AutoCheckLayer", void) {
     c.Mark(ComponentClass::Of<AutoCheckLayer>());
 }
@@ -235,6 +255,7 @@ CLIENT_CLASS(SceneCameraSettings, "Battle.SceneCameraSettings", void) {
     FieldTypes::RegisterArray<Ref<WarZonePreview>>();
     FieldTypes::RegisterReference<ArcSquareArea>();
     FieldTypes::RegisterEnum<CardCommonMotion::PositionIndex>();
+    FieldTypes::RegisterEnum<LanguageText::TextComType>();
     return true;
 }();
 

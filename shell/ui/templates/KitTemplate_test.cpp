@@ -109,7 +109,8 @@ TEST_F(KitTemplate, EveryKitComponentTakesItsFieldsFromOneTemplate) {
     GameObject* root = Instantiate();
     ASSERT_NE(root, nullptr);
     Frames(1);
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << (log.entries().empty() ? "" : log.entries()[0].text);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u)
+        << (log.entries().empty() ? "" : log.entries()[0].text);
 
     auto* button = At<DefButton>(root, "SafeArea/BtnStart");
     ASSERT_NE(button, nullptr);
