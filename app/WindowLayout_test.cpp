@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -216,6 +217,37 @@ TEST(WindowLayout, EveryButtonAndToggleHasAGraphicThatCatchesThePointer) {
         for (const auto& f : found) bad.push_back(file + ": " + f);
     }
     EXPECT_TRUE(bad.empty()) << Lines(bad);
+}
+
+// Luminance (0 to 1) of a colour written as [r, g, b, a]; `fallback` when none is written.
+float Luminance(const nlohmann::json& component, float fallback) {
+    const auto it = component.find("color");
+    if (it == component.end() || !it->is_array() || it->size() < 3) return fallback;
+    return 0.2126f * (*it)[0].get<float>() + 0.7152f * (*it)[1].get<float>() +
+           0.0722f * (*it)[2].get<float>();
+}
+
+// A tip's title and message stand out from its sheet: with the text's default dark grey they were
+// barely visible on the dark sheets.
+TEST(WindowLayout, TheTipsTitleAndMessageStandOutFromTheirSheet) {
+    constexpr float kDefaultText = 0.196f;  // a text's colour when the template sets none
+    size_t tips = 0;
+    for (const auto& [file, json] : WindowTemplates()) {
+        if (file.rfind("CommonTip_", 0) != 0) continue;
+        ++tips;
+        const nlohmann::json* sheet = nullptr;
+        for (const auto& k : json.at("children"))
+            if (k.value("name", "") == "Panel") sheet = &k;
+        ASSERT_NE(sheet, nullptr) << file;
+        const float back = Luminance(sheet->at("components").at(0), 1.0f);
+        for (const auto& k : sheet->at("children")) {
+            const std::string name = k.value("name", "");
+            if (name != "Title" && name != "Content") continue;
+            const float text = Luminance(k.at("components").at(size_t{0}), kDefaultText);
+            EXPECT_GE(std::abs(text - back), 0.5f) << file << ": " << name;
+        }
+    }
+    EXPECT_EQ(tips, 4u);
 }
 
 }  // namespace

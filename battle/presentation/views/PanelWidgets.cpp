@@ -38,7 +38,8 @@ void LanguageText::Start() {
 
 void LanguageText::LateUpdate() {
     if (languageId_ == lastLanguageId_) return;
-    SetUIText(languageId_ == -1 ? std::string() : Config::GameUtility::GetLanguageByKey(languageId_));
+    SetUIText(languageId_ == -1 ? std::string()
+                                : Config::GameUtility::GetLanguageByKey(languageId_));
     lastLanguageId_ = languageId_;
 }
 
