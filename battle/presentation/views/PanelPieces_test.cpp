@@ -16,8 +16,10 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
+#include "platform/render2d/SpriteLibrary.h"
 #include "platform/render2d/TextMesh.h"
 #include "platform/ui/graphics/Text.h"
+#include "shell/ui/templates/ObjectTemplate.h"
 
 namespace Battle::Presentation {
 namespace {
@@ -154,6 +156,25 @@ TEST(CardPreviewIForUIInfo, NamedNodesTakeTheirInterfacePosesAndGetTheirSourcePo
         EXPECT_FALSE(CardPreviewIForUIInfo::Parse(bad, error));
         EXPECT_FALSE(error.empty());
     }
+}
+
+// ---- CardSpriteCollection -------------------------------------------------------------------
+
+TEST(CardSpriteCollection, ACardTemplateListsItsBorderSprites) {
+    Engine engine;
+    SpriteLibrary::SetRoot(CLIENT_CONTENT_DIR);
+    std::string error;
+    auto tmpl = UI::ObjectTemplate::Parse("Card/Test.prefab", R"({"name": "card", "components": [
+        {"type": "Battle.CardSpriteCollection",
+         "borderSprites": ["Art/Login/panel.png", "Art/Login/button_round.png"]}]})",
+                                          error);
+    ASSERT_TRUE(tmpl) << error;
+    GameObject* card = tmpl->Instantiate();
+    auto* borders = card->GetComponent<CardSpriteCollection>();
+    ASSERT_NE(borders, nullptr);
+    ASSERT_EQ(borders->borderSprites.size(), 2u);
+    EXPECT_TRUE(borders->borderSprites[0] && borders->borderSprites[1]);
+    SpriteLibrary::SetRoot({});
 }
 
 // ---- LateUpdateWorld ------------------------------------------------------------------------
