@@ -22,10 +22,10 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Toggle.h"
 #include "platform/ui/events/EventSystem.h"
-#include "platform/ui/events/InputModule.h"
 #include "platform/ui/graphics/Graphic.h"
 #include "shell/GameRoot.h"
 #include "shell/login/LoginWindow.h"
+#include "shell/ui/kit/QuillInputModule.h"
 #endif
 
 namespace App {
@@ -205,12 +205,7 @@ class SdlClientFrontEnd final : public FrontEnd {
                       std::string screenshot)
         : engine_(engine), fe_(std::move(fe)), screenshot_(std::move(screenshot)) {
         // The event system reads the input device for every scene's canvases.
-        if (!Platform::EventSystem::current()) {
-            auto* events = Platform::GameObject::Create("EventSystem");
-            events->AddComponent<Platform::EventSystem>();
-            events->AddComponent<Platform::StandaloneInputModule>();
-            Platform::DontDestroyOnLoad(events);
-        }
+        Framework::UI::QuillInputModule::EnsureEventSystem();
     }
     ~SdlClientFrontEnd() override {
         if (clickHook_) engine_.RemovePhaseHook(clickHook_);
@@ -274,6 +269,7 @@ std::unique_ptr<FrontEnd> StartFrontEnd(Platform::Engine& engine, const FrontEnd
         o.height = options.windowHeight;
     }
     o.clipLoader = &ReadClip;
+    o.allowFullScreen = options.fullScreen && o.mode == Platform::FrontEndOptions::Mode::Window;
     auto fe = Platform::SdlFrontEnd::Create(engine, o);
     if (!fe) {
         Platform::Debug::LogWarning("client: no display; running headless");

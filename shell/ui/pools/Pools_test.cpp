@@ -16,6 +16,7 @@
 #include "shell/ui/pools/LogicPrefabPool.h"
 #include "shell/ui/pools/PoolResProcessor.h"
 #include "shell/ui/pools/SplitResAutoReleasePool.h"
+#include "shell/ui/widgets/GraphicWidgets.h"
 
 namespace PoolsTest {
 
@@ -354,3 +355,29 @@ TEST_F(PictureDecoderTest, APngLoadsAsASpriteOverItsWholeTextureAndOtherBytesFai
     EXPECT_EQ(bad->error(), "not a valid PNG image");
     for (const auto& load : {good, texture, bad}) UI::AssetLoader::Release(load);
 }
+
+namespace PoolsTest {
+
+// Gray images load the shipped gray material through the release pool: without a material
+// decoder among the defaults the load failed and the image stayed in colour.
+TEST_F(PictureDecoderTest, TheShippedGrayMaterialGraysAnImageThroughTheDefaultDecoders) {
+    using Framework::UI::ImageReplace;
+    const std::string address(ImageReplace::kGrayMaterialAddress);
+    std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/" + address, std::ios::binary);
+    content->Add(address, std::string(std::istreambuf_iterator<char>(in), {}));
+    GameObject::Create("SplitResAutoReleasePool")->AddComponent<UI::SplitResAutoReleasePool>();
+    auto* go = GameObject::CreateUI("icon");
+    auto* replace = go->AddComponent<ImageReplace>();
+    Frames(1);
+    LogCapture log;
+    replace->SetSetGray(true);
+    Frames(3);
+    const auto& material = go->GetComponent<Image>()->material();
+    ASSERT_TRUE(material) << (log.entries().empty() ? "" : log.entries()[0].text);
+    EXPECT_EQ(material->shaderName(), "UI/Default_Gray");
+    EXPECT_TRUE(material->IsKeywordEnabled("UI_GRAY"));
+    replace->SetSetGray(false);
+    EXPECT_FALSE(go->GetComponent<Image>()->material());
+}
+
+}  // namespace PoolsTest

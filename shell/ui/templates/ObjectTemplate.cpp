@@ -19,6 +19,7 @@ void LinkPlatformRegistrations();
 void LinkControlRegistrations();
 void LinkUiRegistrations();
 void LinkHyperlinkRegistrations();
+void LinkKitRegistrations();
 }  // namespace detail
 
 using json = nlohmann::json;
@@ -137,6 +138,7 @@ bool DecoderRegistered() {
     detail::LinkControlRegistrations();
     detail::LinkUiRegistrations();
     detail::LinkHyperlinkRegistrations();
+    detail::LinkKitRegistrations();
     ObjectTemplate::RegisterDecoder();
     return true;
 }
