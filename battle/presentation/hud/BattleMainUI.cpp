@@ -430,6 +430,11 @@ void BattleMainUI::TempGetWin() {
 
 void BattleMainUI::SetEscapeEnabled(bool isEnabled) {
     isEscapeDisabled_ = !isEnabled;
+    // Only the look changes: a press on a disabled escape still opens its explaining tip.
+    Platform::Button* button = uiEscape.get();
+    if (auto* graphic =
+            button ? dynamic_cast<Platform::Graphic*>(button->targetGraphic.get()) : nullptr)
+        graphic->SetColor(isEnabled ? button->colors.normalColor : button->colors.disabledColor);
 }
 
 // ---- king cast panels -----------------------------------------------------------------------

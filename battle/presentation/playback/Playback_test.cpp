@@ -692,6 +692,17 @@ TEST_F(HudTest, EndTurnLabelAndTimerBarFollowTheState) {
 }
 
 TEST_F(HudTest, EscapeOffersItsTipAndASnapRoundBlocksIt) {
+    auto* escape = Platform::GameObject::CreateUI("escape")->AddComponent<Platform::Button>();
+    auto* face = escape->gameObject()->AddComponent<Platform::Image>();
+    escape->targetGraphic = Platform::Ref<Platform::Component>(face);
+    escape->colors.normalColor = {0.2f, 0.6f, 1.f, 1.f};
+    escape->colors.disabledColor = {0.4f, 0.4f, 0.4f, 0.5f};
+    hud->uiEscape = Platform::Ref<Platform::Button>(escape);
+    auto colour = [&] { return glm::vec4(face->color()); };
+    Platform::RoutineHost start;
+    start.StartRoutine(hud->ApplyGameStart());
+    Tick();
+    EXPECT_EQ(colour(), escape->colors.normalColor);
     hud->OnEscapeClick();
     ASSERT_EQ(tips->opened.size(), 1u);
     EXPECT_EQ(tips->opened[0].id, 1010001);
@@ -701,6 +712,8 @@ TEST_F(HudTest, EscapeOffersItsTipAndASnapRoundBlocksIt) {
     Platform::RoutineHost host;
     host.StartRoutine(hud->ApplyGameStart());
     Tick();
+    EXPECT_EQ(colour(), escape->colors.disabledColor);
+    EXPECT_TRUE(escape->interactable());  // still clickable: the press explains why not
     hud->OnEscapeClick();
     ASSERT_EQ(tips->opened.size(), 2u);
     EXPECT_EQ(tips->opened[1].id, 1010002);
