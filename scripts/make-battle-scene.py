@@ -113,7 +113,8 @@ def zone(index, x, ids):
     side_down = node("down", [0, -3.6, 0], children=[slot(k) for k in range(4)] + [
         node("tips", [0, 3.6, 0], active=False, components=[sprite("Art/Battle/zone_tips.png", -45)]),
         node("fx_mid")])
-    info = node("info", [0, 0, 0], **{"$id": info_id}, layer=WAR_ZONE, components=[
+    # Named per zone so that a guide step can wait for one zone's panel.
+    info = node("info_%d" % index, [0, 0, 0], **{"$id": info_id}, layer=WAR_ZONE, components=[
         sprite("Art/Battle/zone_panel.png", -12),
         {"type": "Battle.WarZoneInfoTemplate", "bgRenderer": {"$ref": info_id},
          "uiName": {"$ref": name_id}, "uiDesc": {"$ref": desc_id},
@@ -143,13 +144,20 @@ def zone(index, x, ids):
     hit = node("hit", [0, 0, 0.5], layer=WAR_ZONE,
                components=[{"type": "Platform.BoxCollider", "size": [4.6, 11.6, 0.2]}])
     sides = node("sides", children=[side_up, side_down, holder, hit, node("fx_mid")])
-    frame = node("frame", [0, 0, 0.2], components=[
-        sprite("Art/Battle/zone_frame.png", -50),
-        {"type": "Platform.TweenAnimation", "id": "select", "animationType": 3,
-         "duration": 0.35, "loops": -1, "loopType": 1, "endValueV3": [1.04, 1.02, 1],
-         "autoGenerate": False, "autoPlay": False, "autoKill": False}])
+    frame = node("frame", [0, 0, 0.2], **{"$id": 130 + index},
+                 components=[sprite("Art/Battle/zone_frame.png", -50)])
     return node("zone_%d" % index, [x, 1.5, 0], **{"$id": 100 + index}, layer=WAR_ZONE,
-                components=[{"type": "Battle.WarZonePreview"}], children=[sides, frame])
+                components=[{"type": "Battle.WarZonePreview"}, select_tween(130 + index)],
+                children=[sides, frame])
+
+
+def select_tween(frame_ref):
+    # The zone's highlight is the first tween of its subtree (the slot dusts have tweens too), so
+    # it sits on the zone root and pulses the frame.
+    return {"type": "Platform.TweenAnimation", "id": "select", "animationType": 3,
+            "duration": 0.35, "loops": -1, "loopType": 1, "endValueV3": [1.04, 1.02, 1],
+            "target": {"$ref": frame_ref},
+            "autoGenerate": False, "autoPlay": False, "autoKill": False}
 
 
 # ---- clips ----------------------------------------------------------------------------------
