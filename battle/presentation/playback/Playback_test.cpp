@@ -12,6 +12,8 @@
 #include "battle/logic/fixtures/BattleTestFixtures.h"
 #include "battle/logic/net/BattleMsgProxy.h"
 #include "battle/logic/process/TargetData.h"
+#include "battle/presentation/BattlePerformerManager.h"
+#include "battle/presentation/BattleSceneContext.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/PresentationPorts.h"
 #include "battle/presentation/hud/BattleMainUI.h"
@@ -930,6 +932,32 @@ TEST_F(EffectSystemTest, AKeptEffectGoesTheFrameAfterItsRecord) {
     Tick();
     EXPECT_FALSE(effect && effect->gameObject()->activeSelf());
     EXPECT_TRUE(effects->keepEffects().empty());
+}
+
+TEST_F(EffectSystemTest, TheKingCutInIsKeptWhileItPlaysAndDestroyedByAShutDownMeanwhile) {
+    install.content->Add("Spine2D/cutin12.prefab", R"({"name": "cutin", "components": [
+        {"type": "Platform.PlayableDirector", "timelineJson": "{\"duration\": 5}"}]})");
+    tables.kings.ProcessCSV(
+        "ID\tSkillID_1\tArtResource\tCastDisplayResource\n11\t7\tking11\tcutin12\n"
+        "12\t0\tking12\tcutin12\n");
+    Battle::Testing::StartGame(*data);
+    BattlePerformerManager performer;
+    BattleSceneContext::performerOverride = &performer;
+    BattleTinyProcessor processor;
+    Platform::RoutineHost host;
+    host.StartRoutine(processor.Process(Step(Kind::KING_KILL_START_PLAY, 71)));
+    for (int i = 0; i < 20 && performer.lastKeepResources.empty(); ++i) Tick();
+    ASSERT_EQ(performer.lastKeepResources.size(), 1u);
+    const Platform::Ref<Platform::GameObject> cutIn = performer.lastKeepResources[0];
+    for (int i = 0; i < 4; ++i) Tick();
+    EXPECT_EQ(performer.lastKeepResources.size(), 1u);  // still playing
+    Platform::RoutineHost exit;
+    exit.StartRoutine(performer.OnExit(false));  // the battle ends before the cut-in does
+    host.StopAllRoutines();
+    Tick();
+    EXPECT_FALSE(cutIn);
+    EXPECT_TRUE(performer.lastKeepResources.empty());
+    BattleSceneContext::performerOverride = nullptr;
 }
 
 TEST_F(EffectSystemTest, ATemplateThatFailsToLoadEndsTheStep) {
