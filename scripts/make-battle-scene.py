@@ -214,6 +214,22 @@ def anchor(name, at, ref):
     return node(name, at, **{"$id": ref})
 
 
+def hud_anchor(name, at, ref):
+    # The design point as a fraction of the screen, so the anchor keeps its place on any screen.
+    point = [round(at[0] / 1080.0, 4), round(at[1] / 1920.0, 4)]
+    return node(name, rect=True, layer=UI, anchorMin=point, anchorMax=point, pivot=[0.5, 0.5],
+                sizeDelta=[0, 0], anchoredPosition=[0, 0], **{"$id": ref})
+
+
+def hud_canvas(anchors):
+    # A camera canvas: the scene root gives it the root's interface camera and projects the
+    # anchors through that camera once at start-up.
+    return node("HudCanvas", rect=True, layer=UI, components=[
+        {"type": "Platform.Canvas", "renderMode": 1, "planeDistance": 100},
+        {"type": "Platform.CanvasScaler", "uiScaleMode": 1, "matchWidthOrHeight": 0.5,
+         "referenceResolution": [1080, 1920]}], children=anchors)
+
+
 def scene():
     zone_ids = [(200 + 10 * i, 201 + 10 * i, 202 + 10 * i, 203 + 10 * i, 204 + 10 * i,
                  205 + 10 * i, 206 + 10 * i) for i in range(3)]
@@ -221,13 +237,13 @@ def scene():
     clip_nodes = clips()
     for i, c in enumerate(clip_nodes):
         c["$id"] = 400 + i
-    # UI anchors stand in screen pixels (1080 x 1920 design); scene anchors give their depth.
+    # UI anchors are given in design pixels (1080 x 1920); scene anchors give their depth.
     hud = [("handAreaPoint", [540, 300, 0]), ("selfGetCardPoint", [960, 420, 0]),
            ("enemyGetCardPoint", [960, 1700, 0]), ("enemyDiscardCardPoint", [120, 1700, 0]),
            ("enemyHandCardPoint", [540, 1830, 0]), ("selfDeckPoint", [980, 260, 0]),
            ("enemyDeckPoint", [980, 1820, 0]), ("custom1Point", [540, 960, 0]),
            ("screenEffectPoint", [540, 960, 0])]
-    hud_nodes = [anchor(n, at, 300 + i) for i, (n, at) in enumerate(hud)]
+    hud_nodes = [hud_anchor(n, at, 300 + i) for i, (n, at) in enumerate(hud)]
     scene_points = ["selfGetCardScenePoint", "enemyGetCardScenePoint", "enemyDiscardCardScenePoint",
                     "enemyHandCardScenePoint", "selfDeckScenePoint", "enemyDeckScenePoint",
                     "custom1ScenePoint", "screenEffectScenePoint"]
@@ -280,7 +296,7 @@ def scene():
                          {"type": "Battle.BattleResultUI"}], children=results),
         node("SelfPlayerPoint", [0, -7.5, 0], **{"$id": 14}),
         node("EnemyPlayerPoint", [0, 9.5, 0], **{"$id": 15}),
-        node("HudAnchors", children=hud_nodes),
+        hud_canvas(hud_nodes),
         node("SceneAnchors", children=scene_nodes),
         node("CardAnimationCollection", components=[
             {"type": "Battle.CardAnimationCollection",

@@ -26,6 +26,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "shell/ui/pools/PoolResProcessor.h"
 #include "testing/battle/BattleBoard.h"
 
@@ -269,6 +270,32 @@ TEST_F(BoardTest, AZonePanelClickTellsTheGuideWhichPanelByItsOwnName) {
     EXPECT_EQ(clicks.keys, (std::vector<int>{Qk::StringMap::instance().GetKey(name)}));
     centre.dispatcher().Remove<GameEvents::SingleParaEvent<int>>(&clicks);
     centre.OnDestroy();
+}
+
+// The HUD anchors stand on a camera canvas seen through the interface camera: on every screen
+// the hand is centred at the bottom (its design spot is 300 of 1920 pixels up), and a later
+// change of screen size does not move it.
+TEST(BoardAnchorsTest, TheHandIsCentredAtTheBottomOfEveryScreen) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{540, 960}, Size{1080, 1920}, Size{1080, 2400}}) {
+        SCOPED_TRACE(size.w);
+        Platform::Screen::SetResolution(size.w, size.h);
+        BattleBoard board{{CLIENT_CONTENT_DIR, {}, true}};
+        ASSERT_TRUE(board.Load());
+        const Platform::Camera* main = Platform::Camera::main();
+        ASSERT_NE(main, nullptr);
+        Platform::Transform* hand = board.scene()->handArea->transform();
+        const glm::vec3 at = main->WorldToScreenPoint(hand->position());
+        EXPECT_NEAR(at.x, float(size.w) / 2.0f, 1.0f);
+        EXPECT_NEAR(at.y, float(size.h) * 300.0f / 1920.0f, 1.0f);
+        const glm::vec3 placed = hand->position();
+        Platform::Screen::SetResolution(size.h, size.w);  // turned: the anchors stay
+        board.Tick();
+        EXPECT_EQ(hand->position(), placed);
+    }
+    Platform::Screen::SetResolution(1080, 1920);
 }
 
 TEST_F(BoardTest, HelpersPositionsAndTheResult) {

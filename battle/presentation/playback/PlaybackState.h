@@ -18,7 +18,7 @@ struct PlaybackState {
         Platform::Ref<CardDoTweenEx> clip;
         Platform::Ref<Platform::GameObject> back;
     };
-    std::map<uint64_t, EnemyEntry> enemyEntries;                    // by card handle
+    std::map<uint64_t, EnemyEntry> enemyEntries;                      // by card handle
     std::map<int, std::unique_ptr<ScoreScaleAnimation>> scorePulses;  // by zone index
 };
 
