@@ -41,7 +41,7 @@
 #include "platform/render2d/LineRenderer.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenAnimation.h"
-#include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/events/EventSystem.h"
@@ -51,6 +51,7 @@
 #include "shell/GameRoot.h"
 #include "shell/ShellHooks.h"
 #include "shell/ShellTestFixtures.h"
+#include "shell/UICamera.h"
 #include "shell/net/GameConnector.h"
 #include "shell/ui/UiTestSupport.h"
 #include "shell/ui/pools/AssetLoader.h"
@@ -845,17 +846,23 @@ TEST_F(HudTest, TheGuideLineFollowsThePointerAtTheHandsDepth) {
     auto* line = lineGo->AddComponent<Platform::LineRenderer>();
     lineGo->SetActive(false);
     hud->uiSkillGuideLine = Platform::Ref<Platform::LineRenderer>(line);
-    auto* start = Platform::GameObject::Create("start");
+    // The start node stands on the HUD's overlay canvas (in screen pixels); an interface camera
+    // exists, as in the client, and must not be used for it.
+    (void)Game::CreateUICamera(nullptr);
+    auto* canvas = Platform::GameObject::CreateUI("hudCanvas");
+    canvas->AddComponent<Platform::Canvas>();
+    auto* start = Platform::GameObject::CreateUI("start");
+    start->transform()->SetParent(canvas->transform(), false);
     hud->uiLineStartNode = Platform::Ref<Platform::Transform>(start->transform());
     Platform::InputDevice pointer;
     data->playerDataManager->playerDataArray[0].SetRoundTime(100.f);
     data->gameData->currentState = State::ROUNDING;
-    Tick();
+    Tick();  // the canvas is laid out over the screen
+    start->transform()->SetPosition({300, 400, 0});
     hud->OnKingBeginDrag();
     EXPECT_FLOAT_EQ(hud->kingSkillDragDepth(), 15.f);  // the hand lies 15 in front of the camera
     // The line's start: the start node's screen point at the hand's depth.
-    const glm::vec2 startScreen = Platform::RectTransformUtility::WorldToScreenPoint(nullptr, {});
-    const glm::vec3 startWorld = camera->ScreenToWorldPoint({startScreen.x, startScreen.y, 15.f});
+    const glm::vec3 startWorld = camera->ScreenToWorldPoint({300.f, 400.f, 15.f});
     EXPECT_LT(glm::distance(hud->initLinePosition(), startWorld), 1e-4f);
     const glm::vec3 target{3, 2, 5};
     const glm::vec3 screen = camera->WorldToScreenPoint(target);
