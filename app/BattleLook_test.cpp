@@ -7,7 +7,11 @@
 //   were squashed to 200 x 60 ellipses).
 // - The board picture is opaque: lines drawn onto it with a faint alpha replaced the pixels
 //   instead of blending, and the see-through pixels showed as black streaks across the board.
+// - The escape button keeps its colour when enabled and greys when disabled (the HUD colours its
+//   picture with the button's normal or disabled colour).
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <algorithm>
 #include <filesystem>
@@ -106,6 +110,35 @@ TEST(BattleLook, KingPortraitsFillTheirNodes) {
         ASSERT_TRUE(portrait->contains("sizeDelta") && node->contains("sizeDelta"));
         EXPECT_EQ(portrait->at("sizeDelta"), node->at("sizeDelta"));
     }
+}
+
+// The HUD colours its escape button's picture with the button's normal or disabled colour: the
+// normal one is the picture's own (enabling changes nothing), the disabled one differs, and no
+// state tint darkens the picture a second time.
+TEST(BattleLook, TheEscapeButtonLooksTheSameEnabledAndGreyDisabled) {
+    const nlohmann::json root =
+        ReadTemplate(fs::path(CLIENT_CONTENT_DIR) / "UI" / "Battle" / "BattleMainUI.prefab");
+    ASSERT_FALSE(root.is_discarded());
+    std::function<const nlohmann::json*(const nlohmann::json&)> find =
+        [&](const nlohmann::json& node) -> const nlohmann::json* {
+        if (node.value("name", "") == "Escape") return &node;
+        const auto children = node.find("children");
+        if (children == node.end() || !children->is_array()) return nullptr;
+        for (const auto& child : *children)
+            if (const nlohmann::json* hit = find(child)) return hit;
+        return nullptr;
+    };
+    const nlohmann::json* escape = find(root);
+    ASSERT_NE(escape, nullptr);
+    nlohmann::json image, button;
+    for (const auto& c : escape->value("components", nlohmann::json::array())) {
+        if (c.value("type", "") == "Platform.Image") image = c;
+        if (c.value("type", "") == "Platform.Button") button = c;
+    }
+    ASSERT_TRUE(image.contains("color") && button.contains("colors"));
+    EXPECT_EQ(button["colors"].value("normalColor", nlohmann::json()), image["color"]);
+    EXPECT_NE(button["colors"].value("disabledColor", nlohmann::json()), image["color"]);
+    EXPECT_EQ(button.value("transition", 1), 0);
 }
 
 TEST(BattleLook, TheBoardPictureIsOpaque) {

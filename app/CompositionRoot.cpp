@@ -16,7 +16,9 @@
 #include "platform/content/FolderContentProvider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
 #include "shell/GameRoot.h"
+#include "shell/UICamera.h"
 #include "shell/states/EmptyState.h"
 #include "tutorial/TutorialInstall.h"
 
@@ -63,6 +65,8 @@ Game::GameRoot* BuildClient() {
     Platform::DontDestroyOnLoad(object);
     Game::GameRoot* root = object->AddComponent<Game::GameRoot>();
     root->isRunGuide = true;  // the scene's setting: the guide runs unless switched off
+    // The interface camera lives with the root, so it outlasts every scene change.
+    root->uiCamera = Platform::Ref<Platform::Component>(Game::CreateUICamera(object->transform()));
     // The long-absence return to login acts in every state, so it lives on the root object.
     object->AddComponent<Battle::Presentation::ApplicationCatch>();
     // The battle scene is a data file: read it while the player signs in, so the battle state's

@@ -115,7 +115,8 @@ def zone(index, x, ids):
     side_down = node("down", [0, -3.6, 0], children=[slot(k) for k in range(4)] + [
         node("tips", [0, 3.6, 0], active=False, components=[sprite("Art/Battle/zone_tips.png", -45)]),
         node("fx_mid")])
-    info = node("info", [0, 0, 0], **{"$id": info_id}, layer=WAR_ZONE, components=[
+    # Named per zone so that a guide step can wait for one zone's panel.
+    info = node("info_%d" % index, [0, 0, 0], **{"$id": info_id}, layer=WAR_ZONE, components=[
         sprite("Art/Battle/zone_panel.png", -12),
         {"type": "Battle.WarZoneInfoTemplate", "bgRenderer": {"$ref": info_id},
          "uiName": {"$ref": name_id}, "uiDesc": {"$ref": desc_id},
@@ -145,13 +146,20 @@ def zone(index, x, ids):
     hit = node("hit", [0, 0, 0.5], layer=WAR_ZONE,
                components=[{"type": "Platform.BoxCollider", "size": [4.6, 11.6, 0.2]}])
     sides = node("sides", children=[side_up, side_down, holder, hit, node("fx_mid")])
-    frame = node("frame", [0, 0, 0.2], components=[
-        sprite("Art/Battle/zone_frame.png", -50),
-        {"type": "Platform.TweenAnimation", "id": "select", "animationType": 3,
-         "duration": 0.35, "loops": -1, "loopType": 1, "endValueV3": [1.04, 1.02, 1],
-         "autoGenerate": False, "autoPlay": False, "autoKill": False}])
+    frame = node("frame", [0, 0, 0.2], **{"$id": 130 + index},
+                 components=[sprite("Art/Battle/zone_frame.png", -50)])
     return node("zone_%d" % index, [x, 1.5, 0], **{"$id": 100 + index}, layer=WAR_ZONE,
-                components=[{"type": "Battle.WarZonePreview"}], children=[sides, frame])
+                components=[{"type": "Battle.WarZonePreview"}, select_tween(130 + index)],
+                children=[sides, frame])
+
+
+def select_tween(frame_ref):
+    # The zone's highlight is the first tween of its subtree (the slot dusts have tweens too), so
+    # it sits on the zone root and pulses the frame.
+    return {"type": "Platform.TweenAnimation", "id": "select", "animationType": 3,
+            "duration": 0.35, "loops": -1, "loopType": 1, "endValueV3": [1.04, 1.02, 1],
+            "target": {"$ref": frame_ref},
+            "autoGenerate": False, "autoPlay": False, "autoKill": False}
 
 
 # ---- clips ----------------------------------------------------------------------------------
@@ -208,6 +216,22 @@ def anchor(name, at, ref):
     return node(name, at, **{"$id": ref})
 
 
+def hud_anchor(name, at, ref):
+    # The design point as a fraction of the screen, so the anchor keeps its place on any screen.
+    point = [round(at[0] / 1080.0, 4), round(at[1] / 1920.0, 4)]
+    return node(name, rect=True, layer=UI, anchorMin=point, anchorMax=point, pivot=[0.5, 0.5],
+                sizeDelta=[0, 0], anchoredPosition=[0, 0], **{"$id": ref})
+
+
+def hud_canvas(anchors):
+    # A camera canvas: the scene root gives it the root's interface camera and projects the
+    # anchors through that camera once at start-up.
+    return node("HudCanvas", rect=True, layer=UI, components=[
+        {"type": "Platform.Canvas", "renderMode": 1, "planeDistance": 100},
+        {"type": "Platform.CanvasScaler", "uiScaleMode": 1, "matchWidthOrHeight": 0.5,
+         "referenceResolution": [1080, 1920]}], children=anchors)
+
+
 def scene():
     zone_ids = [(200 + 10 * i, 201 + 10 * i, 202 + 10 * i, 203 + 10 * i, 204 + 10 * i,
                  205 + 10 * i, 206 + 10 * i) for i in range(3)]
@@ -215,13 +239,13 @@ def scene():
     clip_nodes = clips()
     for i, c in enumerate(clip_nodes):
         c["$id"] = 400 + i
-    # UI anchors stand in screen pixels (1080 x 1920 design); scene anchors give their depth.
+    # UI anchors are given in design pixels (1080 x 1920); scene anchors give their depth.
     hud = [("handAreaPoint", [540, 300, 0]), ("selfGetCardPoint", [960, 420, 0]),
            ("enemyGetCardPoint", [960, 1700, 0]), ("enemyDiscardCardPoint", [120, 1700, 0]),
            ("enemyHandCardPoint", [540, 1830, 0]), ("selfDeckPoint", [980, 260, 0]),
            ("enemyDeckPoint", [980, 1820, 0]), ("custom1Point", [540, 960, 0]),
            ("screenEffectPoint", [540, 960, 0])]
-    hud_nodes = [anchor(n, at, 300 + i) for i, (n, at) in enumerate(hud)]
+    hud_nodes = [hud_anchor(n, at, 300 + i) for i, (n, at) in enumerate(hud)]
     scene_points = ["selfGetCardScenePoint", "enemyGetCardScenePoint", "enemyDiscardCardScenePoint",
                     "enemyHandCardScenePoint", "selfDeckScenePoint", "enemyDeckScenePoint",
                     "custom1ScenePoint", "screenEffectScenePoint"]
@@ -274,7 +298,7 @@ def scene():
                          {"type": "Battle.BattleResultUI"}], children=results),
         node("SelfPlayerPoint", [0, -7.5, 0], **{"$id": 14}),
         node("EnemyPlayerPoint", [0, 9.5, 0], **{"$id": 15}),
-        node("HudAnchors", children=hud_nodes),
+        hud_canvas(hud_nodes),
         node("SceneAnchors", children=scene_nodes),
         node("CardAnimationCollection", components=[
             {"type": "Battle.CardAnimationCollection",

@@ -1,18 +1,29 @@
 #include "battle/logic/net/BattleMsgProxy.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/PresentationPorts.h"
+#include "battle/presentation/playback/PlaybackState.h"
 #include "containers/GLog.h"
 
 namespace Battle::Presentation {
 
 using Data::BattleCommandData;
 
+BattleCommandPlaySystem::BattleCommandPlaySystem() = default;
+BattleCommandPlaySystem::~BattleCommandPlaySystem() = default;
+
 void BattleCommandPlaySystem::OnCreate() {
     host_ = std::make_unique<Platform::RoutineHost>();
+    playbackState_ = std::make_unique<PlaybackState>();
 }
 
 void BattleCommandPlaySystem::OnDestroy() {
     StopRunCommand();
+    playbackState_.reset();  // nothing is kept into the next battle
+}
+
+PlaybackState* BattleCommandPlaySystem::CurrentPlaybackState() {
+    auto* system = BattleWorld::GetSys<BattleCommandPlaySystem>();
+    return system ? system->playbackState() : nullptr;
 }
 
 void BattleCommandPlaySystem::StopRunCommand() {

@@ -151,6 +151,15 @@ TEST_F(WorldTest, RoundTimerSendsTheRoundEndOnceWhenTheTimeRunsOut) {
     EXPECT_EQ(data->gameData->currentState, State::ROUNDING);
 }
 
+TEST_F(WorldTest, BeforeTheGameStartTheFramesReadNoPlayers) {
+    // The input phase opened before the players exist (a look message in that window).
+    data->playerDataManager.reset();
+    data->warZoneDataManager.reset();
+    data->gameData->currentState = State::ROUNDING;
+    for (int frame = 0; frame < 3; ++frame) Tick();
+    EXPECT_EQ(data->gameData->currentState, State::ROUNDING);  // no timer ran out
+}
+
 TEST_F(WorldTest, HiddenCardsLeaveTheirPlaceAndPlayabilityFollowsEnergy) {
     const uint64_t hidden = data->PushCardToWarZone(1001, 601, 2, 1, 1, 0, nullptr, 0,
                                                     Data::CardRoleData::ProcessSource::SYNC_CARD);

@@ -31,14 +31,14 @@ void BattleLogicSystem::RunUpdate() {
     const float dt = Platform::Time::deltaTime();
     Data::BattleDataManager* data = BattleModelSource::dataRoot();
     if (data && data->gameData && data->gameData->currentState > BattleGameData::State::INIT) {
-        auto& players = data->playerDataManager->playerDataArray;
+        // No players before the game start or the reconnect snapshot: nothing to time.
+        Data::BattlePlayerData* self = Data::BattleDataManager::GetSelfPlayerData(data);
         // Round timer: the round-end request goes once, in the frame the time runs out.
-        if (data->gameData->currentState == BattleGameData::State::ROUNDING && !players.empty()) {
-            Data::BattlePlayerData& self = players[0];
-            if (self.currentRoundTime < self.roundTime()) {
-                self.currentRoundTime += dt;
-                if (self.currentRoundTime >= self.roundTime()) {
-                    self.currentRoundTime = self.roundTime();
+        if (data->gameData->currentState == BattleGameData::State::ROUNDING && self) {
+            if (self->currentRoundTime < self->roundTime()) {
+                self->currentRoundTime += dt;
+                if (self->currentRoundTime >= self->roundTime()) {
+                    self->currentRoundTime = self->roundTime();
                     if (BattleMsgProxy* proxy = BattleModelSource::proxy()) proxy->ReqRoundEnd();
                 }
             }
@@ -51,7 +51,7 @@ void BattleLogicSystem::RunUpdate() {
                 removedHandleList_.push_back(it.CurrentHandle());
         for (uint64_t h : removedHandleList_) {
             CardRoleData& card = *data->FindCard(h);
-            if (card.warZoneIndex != -1)
+            if (card.warZoneIndex != -1 && data->warZoneDataManager)
                 data->warZoneDataManager->RemoveCard(card.warZoneIndex, h, card.playerOwner);
             else if (card.playerOwner != 0)
                 data->enemyHandCardData->RemoveHandCard(h);
@@ -64,7 +64,7 @@ void BattleLogicSystem::RunUpdate() {
         }
         // Which own cards may be played.
         const bool enabled = data->IsProcessEnable();
-        const int32_t energy = players.empty() ? 0 : players[0].energy;
+        const int32_t energy = self ? self->energy : 0;
         auto cards = data->cardRoleDataArray->GetEnumerator();
         while (cards.MoveNext()) {
             CardRoleData& card = data->cardRoleDataArray->Get(cards.CurrentHandle());

@@ -16,6 +16,7 @@
 #include "platform/render/CameraTags.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UISystem.h"
 #include "shell/GameRoot.h"
 #include "shell/ui/audio/AudioPlaySystem.h"
 
@@ -89,6 +90,15 @@ int BattleMainScene::FindRemoveCardEffect(int id) const {
     return FindEffect(removeCardEffects, id);
 }
 
+glm::vec2 BattleMainScene::UiScreenPoint(const Camera* uiCamera, const Transform* uiTransform) {
+    if (!uiTransform) return glm::vec2(0.0f);
+    const auto* canvas = uiTransform->gameObject()->GetComponentInParent<Platform::Canvas>();
+    const bool throughCamera =
+        uiCamera && canvas && canvas->renderMode() != Platform::RenderMode::ScreenSpaceOverlay;
+    return throughCamera ? glm::vec2(uiCamera->WorldToScreenPoint(uiTransform->position()))
+                         : glm::vec2(uiTransform->position());
+}
+
 glm::vec3 BattleMainScene::ComputeScreenPosWithDepth(const Camera* mainCamera,
                                                      const Camera* uiCamera,
                                                      const Transform* screenTransform,
@@ -97,22 +107,28 @@ glm::vec3 BattleMainScene::ComputeScreenPosWithDepth(const Camera* mainCamera,
         Qk::GLog::LogError("battle scene: an anchor or the main camera is missing; (0, 0, 0) used");
         return glm::vec3(0.0f);
     }
-    // An anchor on a camera canvas projects through the UI camera; anchors on an overlay canvas,
-    // or plain objects, already stand in screen pixels.
-    const auto* canvas = screenTransform->gameObject()->GetComponentInParent<Platform::Canvas>();
-    const bool throughCamera =
-        uiCamera && canvas && canvas->renderMode() != Platform::RenderMode::ScreenSpaceOverlay;
-    const glm::vec3 ui = throughCamera ? uiCamera->WorldToScreenPoint(screenTransform->position())
-                                       : screenTransform->position();
+    const glm::vec2 ui = UiScreenPoint(uiCamera, screenTransform);
     const float depth = mainCamera->WorldToScreenPoint(sceneTransform->position()).z;
     return mainCamera->ScreenToWorldPoint({ui.x, ui.y, depth});
 }
 
+void BattleMainScene::BindAnchorCanvas(Camera* uiCamera) {
+    const Transform* anchor = handAreaPoint.get();
+    auto* canvas =
+        anchor ? anchor->gameObject()->GetComponentInParent<Platform::Canvas>() : nullptr;
+    if (canvas) canvas = canvas->rootCanvas();
+    if (!canvas || canvas->renderMode() != Platform::RenderMode::ScreenSpaceCamera) return;
+    if (!canvas->worldCamera() && uiCamera) canvas->SetWorldCamera(uiCamera);
+    // Placed in front of the camera and laid out for this screen before the anchors are read.
+    Platform::UISystem::Current().Rebuild();
+}
+
 void BattleMainScene::ComputePosition() {
-    const Camera* main = Camera::main();
-    const Camera* ui = Platform::FindCameraWithTag(Platform::kUICameraTag);
+    Camera* main = Camera::main();
+    Camera* ui = Platform::FindCameraWithTag(Platform::kUICameraTag);
     if (const auto* root = Game::GameRoot::s_instance(); root && root->uiCamera)
-        if (auto* c = dynamic_cast<const Camera*>(root->uiCamera.get())) ui = c;
+        if (auto* c = dynamic_cast<Camera*>(root->uiCamera.get())) ui = c;
+    BindAnchorCanvas(ui);
     auto at = [&](const Platform::Ref<Transform>& a, const Platform::Ref<Transform>& b) {
         return ComputeScreenPosWithDepth(main, ui, a.get(), b.get());
     };

@@ -81,10 +81,15 @@ class BattleMainScene : public Platform::Component {
         enemyDiscardCardScenePoint, enemyHandCardScenePoint, selfDeckScenePoint,
         enemyDeckScenePoint, custom1ScenePoint, screenEffectScenePoint;
 
+    // Once at start-up: the anchors' positions for the screen of that moment.
     void ComputePosition();
     void InitTemplateData();
     // Under the UI anchor (through the UI camera; without one the anchor is in screen pixels) at
     // the depth of the scene anchor.
+    // The screen point of a UI object: projected through the UI camera when it lies on a camera
+    // canvas; on an overlay canvas (or on none) its world position already is in screen pixels.
+    static glm::vec2 UiScreenPoint(const Platform::Camera* uiCamera,
+                                   const Platform::Transform* uiTransform);
     static glm::vec3 ComputeScreenPosWithDepth(const Platform::Camera* mainCamera,
                                                const Platform::Camera* uiCamera,
                                                const Platform::Transform* screenTransform,
@@ -121,6 +126,8 @@ class BattleMainScene : public Platform::Component {
     void OnDestroy() override;
 
   private:
+    // The anchors' camera canvas gets the interface camera (the scene cannot name the root's).
+    void BindAnchorCanvas(Platform::Camera* uiCamera);
     static void PrepareTable(std::vector<BattleCommonEffectConfig>& table);
     static int FindEffect(const std::vector<BattleCommonEffectConfig>& table, int id);
     glm::vec3 selfGetCardPosition_{0.0f}, enemyGetCardPosition_{0.0f},

@@ -71,6 +71,8 @@ Platform::Routine BattlePerformerManager::OnExit(bool isFreePoolRes) {
     scene.DisableHud();
     scene.LeaveBattleWindows();
     scene.ClearAnimations();
+    for (const auto& kept : lastKeepResources)
+        if (kept) Platform::Destroy(kept.get());
     lastKeepResources.clear();
     UI::PoolResProcessor::s_IsFreeRes = true;
     UI::PoolResProcessor::s_IsFreePoolObject = true;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "containers/ArrayHash.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 #include "platform/routine/Routine.h"
 
 namespace Battle::Presentation {
@@ -27,7 +29,9 @@ class BattlePerformerManager {
     // once OnInit has ended.
     std::unique_ptr<Qk::ArrayHash<uint64_t>> previewCardArray;
     std::unique_ptr<std::vector<uint64_t>> keepEffectArray;
-    std::vector<uint64_t> lastKeepResources;
+    // Objects a step keeps beyond its own end (the king cut-in while it plays); whatever is still
+    // listed when the battle ends is destroyed then.
+    std::vector<Platform::Ref<Platform::GameObject>> lastKeepResources;
 };
 
 }  // namespace Battle::Presentation

@@ -23,6 +23,7 @@ class BattleMsgProxy;
 namespace Battle::Presentation {
 
 class CardPreview;
+struct PlaybackState;
 
 // ---- source of the model ------------------------------------------------------------------------
 
@@ -174,11 +175,17 @@ class BattleInputManagerSystem final : public BattleSystem {
 // strictly one after another, each followed by at least one frame.
 class BattleCommandPlaySystem final : public BattleSystem {
   public:
+    BattleCommandPlaySystem();
+    ~BattleCommandPlaySystem() override;
     void OnCreate() override;
     void OnDestroy() override;
     void RunUpdate() override;
     void StopRunCommand();
     [[nodiscard]] bool running() const { return running_; }
+    // What the playback keeps between steps of this battle: made with the system, gone with it.
+    PlaybackState* playbackState() const { return playbackState_.get(); }
+    // The running battle world's, or none.
+    static PlaybackState* CurrentPlaybackState();
 
   private:
     Platform::Routine RunCommand();
@@ -188,6 +195,7 @@ class BattleCommandPlaySystem final : public BattleSystem {
     std::unique_ptr<Platform::RoutineHost> host_;
     Platform::RoutineHandle updateFun_;
     bool running_ = false;
+    std::unique_ptr<PlaybackState> playbackState_;
 };
 
 // ---- zone picking -------------------------------------------------------------------------------

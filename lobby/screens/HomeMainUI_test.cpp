@@ -249,7 +249,7 @@ TEST_F(HomeMainUITest, TheWaitPopupOffersCancelAboveMmrOneAndClosesOnAnAcceptedC
     }
 }
 
-TEST_F(HomeMainUITest, AMatchFoundLeavesThePopupOpenUntilTheBattleStateTakesOver) {
+TEST_F(HomeMainUITest, AMatchFoundLeavesThePopupOpenUntilTheBattleClosesIt) {
     ASSERT_TRUE(Enter());
     lobby->Answer(msg::RSP_MATCH);
     ASSERT_TRUE(
@@ -258,6 +258,11 @@ TEST_F(HomeMainUITest, AMatchFoundLeavesThePopupOpenUntilTheBattleStateTakesOver
     EXPECT_TRUE(LobbyFixture::PopupShown(MatchWaitUI::kWindowName));  // not closed by the lobby
     ASSERT_TRUE(lobby->h.TickUntil(
         [&] { return lobby->h.root->currentStateType() == Game::StateType::BATTLE; }));
+    // The battle state here shows no loading popup: nothing covers the change yet, so it stays.
+    lobby->Frames(20);
+    EXPECT_TRUE(LobbyFixture::PopupShown(MatchWaitUI::kWindowName));
+    // The battle closes it by window name once its loading popup shows.
+    UI::PopupUIManager::Instance()->CloseType(MatchWaitUI::kWindowName);
     lobby->Frames(20);
     EXPECT_FALSE(LobbyFixture::PopupShown(MatchWaitUI::kWindowName));
 }

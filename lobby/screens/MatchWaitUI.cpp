@@ -6,7 +6,6 @@
 #include "platform/ui/controls/Button.h"
 #include "shell/GameRoot.h"
 #include "shell/ui/templates/ObjectTemplate.h"
-#include "shell/ui/windows/PopupUIManager.h"
 #include "shell/ui/windows/SimpleModeUI.h"
 
 namespace Lobby {
@@ -24,17 +23,7 @@ void MatchWaitUI::HookCancelButton() {
     }
 }
 
-void MatchWaitUI::Update() {
-    Game::GameRoot* root = Game::GameRoot::s_instance();
-    if (closing_ || !root || root->currentStateType() != Game::StateType::BATTLE) return;
-    if (UI::PopupUIManager* popups = UI::PopupUIManager::Instance()) {
-        closing_ = true;
-        popups->CloseInstance(this);
-    }
-}
-
 Platform::Routine MatchWaitUI::OnPanelShow(std::any) {
-    closing_ = false;
     HookCancelButton();
     LogicData::LogicDataManager* root = LogicData::LogicDataManager::s_instance;
     const int32_t mmr = root ? root->mainPlayer().statInfo.mmr : 0;

@@ -21,16 +21,12 @@ class MatchWaitUI : public UI::DoTweenMode {
     void OnMatchCancelClick();
 
   protected:
-    // In the battle state the popup closes itself: the battle's loading popup covers the change
-    // (the battle also closes it by window name once its loading popup shows).
-    void Update() override;
     Platform::Routine OnPanelShow(std::any parameter) override;
     Platform::Routine OnPanelLeave() override;
 
   private:
     void HookCancelButton();
     Platform::GameObject* hooked_ = nullptr;
-    bool closing_ = false;
 };
 
 }  // namespace Lobby

@@ -26,8 +26,11 @@
 #include "platform/content/FolderContentProvider.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraTags.h"
 #include "platform/render/Renderer.h"
 #include "platform/render2d/SpriteLibrary.h"
+#include "shell/UICamera.h"
 #include "shell/ui/pools/PoolResProcessor.h"
 
 namespace Battle::Testing {
@@ -134,6 +137,8 @@ bool BattleBoard::Load() {
     BattleMainScene* s = scene();
     if (!s) return false;
     Tick();  // the scene root's start step
+    // The root's interface camera, which the HUD anchors project through (no root here).
+    if (!Platform::FindCameraWithTag(Platform::kUICameraTag)) (void)Game::CreateUICamera(nullptr);
     // The performer manager's start-up: templates, clips, then the preheated art.
     Presentation::PresentationPorts::Get().InitTemplateData();
     Presentation::PresentationPorts::Get().PreHeatAnimations(2);

@@ -3,6 +3,8 @@
 // the first idle frame, the zone picker, the result panel and the snapshot.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "battle/logic/data/BattleDataManager.h"
 #include "battle/presentation/BattleMainScene.h"
 #include "battle/presentation/BattlePerformerHelper.h"
@@ -17,12 +19,14 @@
 #include "battle/presentation/views/SpriteNumber.h"
 #include "battle/presentation/views/WarZonePreview.h"
 #include "containers/StringMap.h"
+#include "data/player/GameEventCenterSystem.h"
 #include "platform/core/NamedLayers.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "shell/ui/pools/PoolResProcessor.h"
 #include "testing/battle/BattleBoard.h"
 
@@ -212,10 +216,16 @@ TEST_F(BoardTest, PickerFollowsTheDraggedCardAcrossZones) {
         auto* a = scene->zone(z)->attachedAnimation();
         return a && a->tween() && a->tween()->isPlaying();
     };
+    // The zone's highlight pulses its frame (not a slot's hidden landing dust).
+    Platform::Transform* frame = scene->zone(0)->transform()->Find("frame");
+    ASSERT_NE(frame, nullptr);
+    const glm::vec3 restingScale = frame->localScale();
     card->transform()->SetPosition(scene->zone(0)->transform()->position() + glm::vec3(0, 0, -1));
     board.Tick();
     EXPECT_EQ(picker->GetCurrentIndex(), 0);
     EXPECT_TRUE(playing(0));
+    for (int i = 0; i < 5; ++i) board.Tick();
+    EXPECT_GT(frame->localScale().x, restingScale.x);
     card->transform()->SetPosition(scene->zone(2)->transform()->position() + glm::vec3(0, 0, -1));
     board.Tick();
     EXPECT_EQ(picker->GetCurrentIndex(), 2);
@@ -228,12 +238,64 @@ TEST_F(BoardTest, PickerFollowsTheDraggedCardAcrossZones) {
     board.Tick();
     EXPECT_EQ(picker->GetCurrentIndex(), -1);
     EXPECT_FALSE(playing(2));
+    EXPECT_EQ(frame->localScale(), restingScale);  // put back when the card left the zone
     picker->ClearContext();
     EXPECT_FALSE(picker->picking());
     // A hit without a zone grandparent: -1.
     Platform::LogCapture log;
     EXPECT_EQ(picker->GetZoneIndexFromHit(card->transform()), -1);
     EXPECT_TRUE(log.Contains("lies on no war zone"));
+}
+
+struct ClickKeys : Qk::IEventHandler<GameEvents::SingleParaEvent<int>> {
+    std::vector<int> keys;
+    void OnRun(GameEvents::SingleParaEvent<int> e) override {
+        if (e.eEventType == GameEvents::EEventType::CLICK_GAME_OBJECT) keys.push_back(e.eventPara);
+    }
+};
+
+TEST_F(BoardTest, AZonePanelClickTellsTheGuideWhichPanelByItsOwnName) {
+    LogicData::GameEventCenterSystem centre;
+    centre.OnCreate();
+    ClickKeys clicks;
+    centre.dispatcher().AddEventHandler<GameEvents::SingleParaEvent<int>>(&clicks);
+    Presentation::BattleMainScene* scene = board.scene();
+    std::set<std::string> names;
+    for (int z = 0; z < 3; ++z) names.insert(scene->zone(z)->infoTemplate()->gameObject()->name());
+    EXPECT_EQ(names.size(), 3u);
+    Platform::LogCapture log;  // no zone window in this board: the click is still told
+    scene->zone(1)->infoTemplate()->OnPointerClick();
+    centre.dispatcher().OnUpdate();
+    const std::string name = scene->zone(1)->infoTemplate()->gameObject()->name();
+    EXPECT_EQ(clicks.keys, (std::vector<int>{Qk::StringMap::instance().GetKey(name)}));
+    centre.dispatcher().Remove<GameEvents::SingleParaEvent<int>>(&clicks);
+    centre.OnDestroy();
+}
+
+// The HUD anchors stand on a camera canvas seen through the interface camera: on every screen
+// the hand is centred at the bottom (its design spot is 300 of 1920 pixels up), and a later
+// change of screen size does not move it.
+TEST(BoardAnchorsTest, TheHandIsCentredAtTheBottomOfEveryScreen) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{540, 960}, Size{1080, 1920}, Size{1080, 2400}}) {
+        SCOPED_TRACE(size.w);
+        Platform::Screen::SetResolution(size.w, size.h);
+        BattleBoard board{{CLIENT_CONTENT_DIR, {}, true}};
+        ASSERT_TRUE(board.Load());
+        const Platform::Camera* main = Platform::Camera::main();
+        ASSERT_NE(main, nullptr);
+        Platform::Transform* hand = board.scene()->handArea->transform();
+        const glm::vec3 at = main->WorldToScreenPoint(hand->position());
+        EXPECT_NEAR(at.x, float(size.w) / 2.0f, 1.0f);
+        EXPECT_NEAR(at.y, float(size.h) * 300.0f / 1920.0f, 1.0f);
+        const glm::vec3 placed = hand->position();
+        Platform::Screen::SetResolution(size.h, size.w);  // turned: the anchors stay
+        board.Tick();
+        EXPECT_EQ(hand->position(), placed);
+    }
+    Platform::Screen::SetResolution(1080, 1920);
 }
 
 TEST_F(BoardTest, HelpersPositionsAndTheResult) {

@@ -1,6 +1,8 @@
 // Draws the battle board (the scene, 24 zone cards, both hands) with the SDL front end's
-// offscreen renderer and writes it as a PNG:  battle_board_screenshot [file.png]
+// offscreen renderer and writes it as a PNG:  battle_board_screenshot [file.png [width height]]
+// (1080 x 1920 unless a size is given)
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "battle/logic/data/BattleDataManager.h"
@@ -13,8 +15,12 @@ int main(int argc, char** argv) {
     Battle::Testing::BattleBoard board({CLIENT_CONTENT_DIR, {}, true});
     Platform::FrontEndOptions options;
     options.mode = Platform::FrontEndOptions::Mode::Offscreen;
-    options.width = 1080;
-    options.height = 1920;
+    options.width = argc > 3 ? std::atoi(argv[2]) : 1080;
+    options.height = argc > 3 ? std::atoi(argv[3]) : 1920;
+    if (options.width <= 0 || options.height <= 0) {
+        std::fprintf(stderr, "a size is two positive numbers\n");
+        return 1;
+    }
     options.audio = false;
     auto frontEnd = Platform::SdlFrontEnd::Create(board.engine(), options);
     if (!frontEnd) {

@@ -27,6 +27,7 @@ std::vector<ServerReply> Resolution(const MatchScript& script, const msg::CSReqR
             if (cards->Get(i).plrid() == own.id) cards->DeleteSubrange(i, 1);
         for (const msg::BltCommand& cmd : end.cmds()) {
             if (cmd.cardguid() == own.kingGuid) continue;  // the king's skill places nothing
+            if (cmd.warzoneidx() < 0) continue;  // dragged when the round ended: still in the hand
             const Match::CardSpec spec = script.Card(cmd.cardguid());
             msg::CardPlace* c = cards->Add();
             c->set_warzoneidx(cmd.warzoneidx());

@@ -248,8 +248,9 @@ TEST_F(DemoRunningMatchLoopback, TheLoginGoesBackIntoTheMatchWhichPlaysOnToTheAw
     EXPECT_THAT(OwnPlacements(), ElementsAre(std::pair{104, 1}));
     EXPECT_EQ(arrivals.LastBody(msg::RSP_ROUND_START).rsproundstart().energy(), 4);  // round 4's
 
-    // Rounds 4 to 6 with the client's own moves, not the script's.
-    Exchange(RoundEnd(4, {{105, 0}}), msg::RSP_ROUND_START);
+    // Rounds 4 to 6 with the client's own moves, not the script's; a card the round end caught
+    // in a drag from the hand (zone -1) stays in the hand.
+    Exchange(RoundEnd(4, {{105, 0}, {107, -1}}), msg::RSP_ROUND_START);
     EXPECT_THAT(OwnPlacements(), ElementsAre(std::pair{105, 0}));
     Exchange(RoundEnd(5, {}), msg::RSP_ROUND_START);
     EXPECT_THAT(Exchange(RoundEnd(6, {{106, 2}}), msg::RSP_GAME_OVER_AWARD),

@@ -35,8 +35,7 @@ BattleDataManager* BattleDataManager::Get() {
     return logic ? logic->dataManager() : nullptr;
 }
 
-BattlePlayerData* BattleDataManager::GetSelfPlayerData() {
-    BattleDataManager* data = Get();
+BattlePlayerData* BattleDataManager::GetSelfPlayerData(BattleDataManager* data) {
     if (!data || !data->playerDataManager || data->playerDataManager->playerDataArray.empty())
         return nullptr;
     return &data->playerDataManager->playerDataArray[BattlePlayerData::SELF_INDEX];

@@ -57,7 +57,8 @@ class BattleDataManager {
     // The running battle's data root; none outside a battle.
     static BattleDataManager* Get();
     // The own player of the running battle; none outside a battle or before the game start.
-    static BattlePlayerData* GetSelfPlayerData();
+    // The own player of `data` (the running battle's by default); none before the game start.
+    static BattlePlayerData* GetSelfPlayerData(BattleDataManager* data = Get());
 
     // A map id the map table lacks is logged: default music and background, no extra play time.
     void Init(const std::string& currentRoomId, int mapId);

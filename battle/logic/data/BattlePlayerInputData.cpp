@@ -154,12 +154,8 @@ void BattlePlayerInputData::FlushCommand(
         if (content.type == LogicType::CARD) {
             const CardRoleData* card = owner_->FindCard(content.handle);
             if (!card) continue;
-            if (card->warZoneIndex == content.sourceWarZoneIndex) {
-                // Picked up and not dropped yet: the card has not moved, so nothing is played.
-                Qk::GLog::LogWarningFormat("round end during a drag: card {0} not sent",
-                                           card->instanceId);
-                continue;
-            }
+            // A card still being dragged goes with the zone it is in now (-1: still in the hand);
+            // the server decides what that means.
             command.set_cardguid(card->instanceId);
             command.set_warzoneidx(card->warZoneIndex);
         } else {

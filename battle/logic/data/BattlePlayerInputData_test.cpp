@@ -188,14 +188,14 @@ TEST_F(StagingTest, FlushSendsStagedMovesInOrderAndRemembersHandCards) {
 }
 
 TEST_F(StagingTest, FlushDuringADrag) {
-    // A staged card picked up again goes with the zone it stands in; a card whose drag has just
-    // begun has not moved and is not sent.
+    // The dragged card goes with the zone it is in when the round ends: a staged card picked up
+    // again with its zone, a card just picked up from the hand with -1.
     EXPECT_EQ(Stage(a, 1), Input::MOVED);
     EXPECT_TRUE(in().TrySetCurrentHandle(a));
     EXPECT_EQ(Flush(), (Cmds{{501, 1}}));
     EXPECT_EQ(Stage(b, 0), Input::MOVED);
     EXPECT_TRUE(in().TrySetCurrentHandle(c));
-    EXPECT_EQ(Flush(), (Cmds{{502, 0}}));
+    EXPECT_EQ(Flush(), (Cmds{{502, 0}, {503, -1}}));
     EXPECT_EQ(Card(c).warZoneIndex, -1);
 }
 

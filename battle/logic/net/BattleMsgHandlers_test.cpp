@@ -7,8 +7,10 @@
 
 #include "battle/logic/fixtures/BattleTestFixtures.h"
 #include "battle/logic/net/BattleMsgProxy.h"
+#include "battle/logic/process/TargetData.h"
 #include "containers/LeakCheckedTest.h"
 #include "data/player/LogicDataManager.h"
+#include "data/tables/SkillTemplateManager.h"
 #include "platform/log/Log.h"
 #include "shell/net/GameConnector.h"
 
@@ -243,6 +245,40 @@ TEST_F(HandlerTest, FailedAwardIsLoggedAndLetsTheLeaveButtonGoHome) {
     EXPECT_TRUE(data.gameData->isAwardFailed);
     EXPECT_EQ(data.gameData->isReceiveAward, 0);
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1u);
+}
+
+TEST_F(HandlerTest, PlayerMessagesBeforeTheGameStartAreLoggedAndSkippedWhole) {
+    Config::BuffTemplateManager buffs;
+    buffs.ProcessCSV("ID\tBuffEffectID\tCardOpenDisplay\n401\t7\t0\n");
+    Data::BattleDataManager early;  // the players and zones come with the game start
+    early.Init("room", 1);
+    proxy.UseDataRoot(&early);
+    msg::CSRspBody body;
+    auto* start = body.mutable_rsproundstart();
+    start->set_energy(4);
+    start->set_roundtime(30);
+    body.mutable_rspsynclookop()->set_type(1);
+    auto* power = body.mutable_rspwarzonepower()->add_warzone();
+    power->set_key(Testing::kOwnId);
+    power->mutable_value()->add_power(3);
+    auto* buff = body.mutable_rspsyncbuffinfo();
+    buff->set_buffguid(77);
+    buff->set_buffid(401);
+    buff->set_type(msg::INIT_PLAYER);
+    buff->set_playerid(Testing::kOwnId);
+    Platform::LogCapture log;
+    ports->log.clear();
+    proxy.OnGameRoundStart(Rsp(msg::RSP_ROUND_START, body));
+    proxy.OnRoundLookOp(Rsp(msg::RSP_SYNC_LOOK_OP, body));
+    proxy.OnWarZoneScoreChanged(Rsp(msg::RSP_SYNC_WAR_ZONE_POWER, body));
+    proxy.OnSyncBuffInit(Rsp(msg::RSP_SYNC_BUFF_INIT, body));
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 4u);
+    EXPECT_EQ(early.gameData->round, 0);
+    EXPECT_EQ(early.gameData->currentState, State::INIT);
+    EXPECT_TRUE(early.commandManager->commandQueue.empty());
+    EXPECT_EQ(early.buffManager->GetHandleByInstanceId(77), 0u);
+    EXPECT_TRUE(ports->log.empty());  // not even the catch ended
+    proxy.UseDataRoot(&data);
 }
 
 TEST_F(HandlerTest, SmallHandlers) {

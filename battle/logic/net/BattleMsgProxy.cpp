@@ -245,6 +245,15 @@ Data::BattleDataManager* BattleMsgProxy::Model(const char* what) const {
     return data;
 }
 
+Data::BattleDataManager* BattleMsgProxy::PlayerModel(const char* what) const {
+    Data::BattleDataManager* data = Model(what);
+    if (data && !data->playerDataManager) {
+        Qk::GLog::LogErrorFormat("{0} before the game start (no players yet); skipped", what);
+        return nullptr;
+    }
+    return data;
+}
+
 void BattleMsgProxy::OnGameStart(const Net::MsgNode& node) {
     Data::BattleDataManager* data = Model("game start");
     const auto* start = BodyPart(node, &msg::CSRspBody::has_rspgamestart,
@@ -258,7 +267,7 @@ void BattleMsgProxy::OnGameStart(const Net::MsgNode& node) {
 }
 
 void BattleMsgProxy::OnGameRoundStart(const Net::MsgNode& node) {
-    Data::BattleDataManager* data = Model("round start");
+    Data::BattleDataManager* data = PlayerModel("round start");
     const auto* start = BodyPart(node, &msg::CSRspBody::has_rsproundstart,
                                  &msg::CSRspBody::rsproundstart, "round start");
     if (!data || !start) return;
@@ -308,7 +317,7 @@ void BattleMsgProxy::OnKickOff(const Net::MsgNode&) {
 }
 
 void BattleMsgProxy::OnWarZoneScoreChanged(const Net::MsgNode& node) {
-    Data::BattleDataManager* data = Model("zone powers");
+    Data::BattleDataManager* data = PlayerModel("zone powers");
     if (!data) return;
     const auto& entries = node.ReadMessageBody().rspwarzonepower().warzone();
     if (entries.empty()) {
@@ -433,7 +442,7 @@ void BattleMsgProxy::OnProcessBackCard(const Net::MsgNode& node) {
 }
 
 void BattleMsgProxy::OnRoundLookOp(const Net::MsgNode& node) {
-    Data::BattleDataManager* data = Model("round look");
+    Data::BattleDataManager* data = PlayerModel("round look");
     if (!data) return;
     const msg::SyncLookOp& op = node.ReadMessageBody().rspsynclookop();
     auto& players = data->playerDataManager->playerDataArray;
@@ -527,6 +536,11 @@ bool OwnerOf(const Data::BattleDataManager& data, const Info& info, const std::s
             return true;
         case msg::INIT_PLAYER: {
             if (!playerId) return true;  // skills: the record keeps zone 0
+            if (!data.playerDataManager) {
+                Qk::GLog::LogErrorFormat("buff owner: player {0} before the game start; skipped",
+                                         *playerId);
+                return false;
+            }
             const int p = data.playerDataManager->GetPlayerIndex(*playerId);
             if (p < 0) {
                 Qk::GLog::LogErrorFormat("buff owner: player {0} is not in the battle; skipped",

@@ -113,6 +113,9 @@ class BattleMsgProxy : public Net::MsgHandler<BattleMsgProxy, Game::StateMsgProx
     bool Send(const Net::MsgNode& node);
     // The data root and its game state, or none (logged) outside a battle.
     Data::BattleDataManager* Model(const char* what) const;
+    // As Model, and also none (logged) before the game start or the reconnect snapshot made the
+    // players: for messages that read or change the player records.
+    Data::BattleDataManager* PlayerModel(const char* what) const;
 
     Qk::FlatQueue<Net::MsgNode> currentMsgNodes_;
     std::vector<Net::MsgNode> dealyRoundMsgNodes_;

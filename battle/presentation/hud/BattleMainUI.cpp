@@ -5,6 +5,7 @@
 #include "battle/logic/BattleMainLogic.h"
 #include "battle/logic/data/BattleDataManager.h"
 #include "battle/logic/net/BattleMsgProxy.h"
+#include "battle/presentation/BattleMainScene.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/playback/PlaybackScene.h"
 #include "battle/presentation/views/InfoParameters.h"
@@ -21,7 +22,6 @@
 #include "platform/render2d/LineRenderer.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenAnimation.h"
-#include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/graphics/Image.h"
@@ -361,10 +361,7 @@ void BattleMainUI::OnKingBeginDrag() {
     Platform::Transform* hand = PlaybackScene::Get().HandArea();
     if (kingSkillDragDepth_ < 0.0f && camera && hand) {
         kingSkillDragDepth_ = camera->WorldToScreenPoint(hand->position()).z;
-        const glm::vec2 start = uiLineStartNode
-                                    ? Platform::RectTransformUtility::WorldToScreenPoint(
-                                          UiCamera(), uiLineStartNode->position())
-                                    : glm::vec2(0.0f);
+        const glm::vec2 start = BattleMainScene::UiScreenPoint(UiCamera(), uiLineStartNode.get());
         initLinePosition_ = camera->ScreenToWorldPoint({start.x, start.y, kingSkillDragDepth_});
     }
     if (selfKingSkillState_ != 1 && currentState_ == int32_t(State::ROUNDING))
@@ -430,6 +427,11 @@ void BattleMainUI::TempGetWin() {
 
 void BattleMainUI::SetEscapeEnabled(bool isEnabled) {
     isEscapeDisabled_ = !isEnabled;
+    // Only the look changes: a press on a disabled escape still opens its explaining tip.
+    Platform::Button* button = uiEscape.get();
+    if (auto* graphic =
+            button ? dynamic_cast<Platform::Graphic*>(button->targetGraphic.get()) : nullptr)
+        graphic->SetColor(isEnabled ? button->colors.normalColor : button->colors.disabledColor);
 }
 
 // ---- king cast panels -----------------------------------------------------------------------

@@ -5,6 +5,8 @@
 
 #include "battle/logic/net/BattleMsgProxy.h"
 #include "battle/logic/process/TargetData.h"
+#include "battle/presentation/BattlePerformerManager.h"
+#include "battle/presentation/BattleSceneContext.h"
 #include "battle/presentation/playback/PlaybackCommon.h"
 #include "battle/presentation/playback/PlaybackScene.h"
 #include "containers/GLog.h"
@@ -252,6 +254,7 @@ Platform::Routine BattleTinyProcessor::RefreshWarZonePreview() {
     for (const Placed& p : placed) {
         scene.UnAttach(p.handle);
         scene.AttachToZone(p.handle, p.zone, p.side, p.slot, false, true);
+        scene.PlaceParentAtView(p.handle);
     }
 }
 
@@ -438,6 +441,9 @@ Platform::Routine BattleTinyProcessor::ApplyKingSkillStartPlay(Step data) {
         co_return;
     }
     Platform::GameObject* root = instance.get();
+    BattlePerformerManager* performer = BattleSceneContext::performer();
+    const Platform::Ref<Platform::GameObject> kept(root);
+    if (performer) performer->lastKeepResources.push_back(kept);
     auto* director = root->GetComponentInChildren<Platform::Timeline::PlayableDirector>(true);
     const float x = side == 0 ? 1.0f : -1.0f;
     if (director) {
@@ -448,6 +454,9 @@ Platform::Routine BattleTinyProcessor::ApplyKingSkillStartPlay(Step data) {
     }
     co_await Platform::NextFrame();
     while (director && instance.node && director->playing()) co_await Platform::NextFrame();
+    // The battle may have ended meanwhile (its shut-down destroyed what was kept).
+    if ((performer = BattleSceneContext::performer()))
+        std::erase(performer->lastKeepResources, kept);
     instance.FreeSelf();
     if (side == 0) PlaybackScene::Get().HudPlayKingSkillComplete(false);
     co_await Platform::NextFrame();

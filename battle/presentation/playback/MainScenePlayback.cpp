@@ -13,6 +13,7 @@
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/WarZoneRefreshHelper.h"
 #include "battle/presentation/hud/BattleMainUI.h"
+#include "battle/presentation/playback/PlaybackState.h"
 #include "battle/presentation/views/ArcSquareArea.h"
 #include "battle/presentation/views/CardAnimation.h"
 #include "battle/presentation/views/CardPreview.h"
@@ -32,10 +33,9 @@ namespace Battle::Presentation {
 
 namespace {
 
-// The zones' score pulses of the game end, by zone.
-std::map<int, std::unique_ptr<ScoreScaleAnimation>>& Pulses() {
-    static std::map<int, std::unique_ptr<ScoreScaleAnimation>> pulses;
-    return pulses;
+// The running battle's playback state (entries and pulses); none outside a battle world.
+PlaybackState* State() {
+    return BattleCommandPlaySystem::CurrentPlaybackState();
 }
 
 WarZonePreview* Zone(int index) {
@@ -113,6 +113,16 @@ void MainScenePlayback::AttachToZone(uint64_t cardHandle, int zone, ZoneSide sid
         view->AttachWarZone(preview, PosIndex(int32_t(side)), slot, isShowDust, isResetRotation);
 }
 
+void MainScenePlayback::PlaceParentAtView(uint64_t cardHandle) {
+    Platform::Transform* view = CardView(cardHandle);
+    BattleMainScene* scene = Scene();
+    Platform::Transform* parent = view ? view->parent() : nullptr;
+    if (!parent || !scene || parent == scene->cardRoot.get()) return;
+    const glm::vec3 at = view->position();
+    parent->SetPosition(at);
+    view->SetPosition(at);
+}
+
 Platform::Routine MainScenePlayback::PlayCardClip(uint64_t cardHandle, int clip) {
     CardPreview* view = View(cardHandle);
     CardAnimation* animation = view ? view->animData() : nullptr;
@@ -181,8 +191,9 @@ void MainScenePlayback::PrepareBackSide(uint64_t cardHandle, bool isEnemy) {
     }
     if (isEnemy) {
         animation->ReadyForEnemyEnter(back, clip);
-        enemyEntries_[cardHandle] = {Platform::Ref<CardDoTweenEx>(clip),
-                                     Platform::Ref<Platform::GameObject>(back)};
+        if (PlaybackState* state = State())
+            state->enemyEntries[cardHandle] = {Platform::Ref<CardDoTweenEx>(clip),
+                                               Platform::Ref<Platform::GameObject>(back)};
     } else {
         animation->ReadForRevalAnimation(back, clip);
     }
@@ -191,9 +202,11 @@ void MainScenePlayback::PrepareBackSide(uint64_t cardHandle, bool isEnemy) {
 
 Platform::Routine MainScenePlayback::PlayEnemyEntries(std::vector<uint64_t> cardHandles) {
     Platform::Ref<CardDoTweenEx> last;
+    PlaybackState* state = State();
     for (uint64_t handle : cardHandles) {
-        auto it = enemyEntries_.find(handle);
-        if (it == enemyEntries_.end() || !it->second.clip) continue;
+        if (!state) break;
+        auto it = state->enemyEntries.find(handle);
+        if (it == state->enemyEntries.end() || !it->second.clip) continue;
         it->second.clip->PlaySelf();
         last = it->second.clip;
     }
@@ -203,11 +216,13 @@ Platform::Routine MainScenePlayback::PlayEnemyEntries(std::vector<uint64_t> card
 void MainScenePlayback::ReprepareBackSides(const std::vector<uint64_t>& cardHandles) {
     auto* collection = CardAnimationCollection::s_instance.get();
     BattleMainScene* scene = Scene();
+    PlaybackState* state = State();
+    if (!state) return;
     for (uint64_t handle : cardHandles) {
-        auto it = enemyEntries_.find(handle);
-        if (it == enemyEntries_.end()) continue;
-        EnemyEntry entry = it->second;
-        enemyEntries_.erase(it);
+        auto it = state->enemyEntries.find(handle);
+        if (it == state->enemyEntries.end()) continue;
+        PlaybackState::EnemyEntry entry = it->second;
+        state->enemyEntries.erase(it);
         CardPreview* view = View(handle);
         if (entry.back) entry.back->transform()->SetParent(nullptr, true);
         if (view) view->transform()->SetParent(nullptr, true);
@@ -324,13 +339,15 @@ void MainScenePlayback::StartScorePulse(int zone, ZoneSide side) {
     auto pulse =
         std::make_unique<ScoreScaleAnimation>(score->transform(), 300.0f, 6.0f, 0.5f, 3.0f);
     pulse->SetEnable(true);
-    Pulses()[zone] = std::move(pulse);
+    if (PlaybackState* state = State()) state->scorePulses[zone] = std::move(pulse);
     if (auto* sound = preview->GetComponent<Platform::AudioSource>()) sound->Play();
 }
 
 void MainScenePlayback::AdvanceScorePulse(int zone, float dt) {
-    auto it = Pulses().find(zone);
-    if (it != Pulses().end()) it->second->Step(dt);
+    PlaybackState* state = State();
+    if (!state) return;
+    auto it = state->scorePulses.find(zone);
+    if (it != state->scorePulses.end()) it->second->Step(dt);
 }
 
 glm::vec3 MainScenePlayback::ZoneScoreEffectPosition(int zone) {

@@ -32,6 +32,7 @@ class MainScenePlayback final : public IPlaybackScene {
     void AttachToHand(uint64_t cardHandle, int index) override;
     void AttachToZone(uint64_t cardHandle, int zone, ZoneSide side, int slot, bool isShowDust,
                       bool isResetRotation) override;
+    void PlaceParentAtView(uint64_t cardHandle) override;
     Platform::Routine PlayCardClip(uint64_t cardHandle, int clip) override;
     Platform::Routine PlayRevealAnimation(uint64_t cardHandle) override;
     Platform::Routine PlaySelfDrawAnimation(uint64_t cardHandle) override;
@@ -86,13 +87,6 @@ class MainScenePlayback final : public IPlaybackScene {
     void HudPlayKingSkillComplete(bool isPlay) override;
 
   private:
-    // An opponent card's entry clip and its card back, kept from the entry to its re-dressing.
-    struct EnemyEntry {
-        Platform::Ref<CardDoTweenEx> clip;
-        Platform::Ref<Platform::GameObject> back;
-    };
-    std::map<uint64_t, EnemyEntry> enemyEntries_;
-
     static BattleMainScene* Scene();
     static CardPreview* View(uint64_t cardHandle);
     static BattleMainUI* Hud();

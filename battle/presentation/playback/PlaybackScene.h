@@ -50,6 +50,9 @@ class IPlaybackScene {
     virtual void AttachToHand(uint64_t cardHandle, int index) {}
     virtual void AttachToZone(uint64_t cardHandle, int zone, ZoneSide side, int slot,
                               bool isShowDust, bool isResetRotation) {}
+    // A view held by another node than the card root (a clip): that node moves to the view,
+    // which stays where it is.
+    virtual void PlaceParentAtView(uint64_t cardHandle) {}
     // The card's animation clip (CardAnimationCollection's index) played to its end.
     virtual Platform::Routine PlayCardClip(uint64_t cardHandle, int clip);
     virtual Platform::Routine PlayRevealAnimation(uint64_t cardHandle);

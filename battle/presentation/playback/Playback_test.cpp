@@ -12,6 +12,8 @@
 #include "battle/logic/fixtures/BattleTestFixtures.h"
 #include "battle/logic/net/BattleMsgProxy.h"
 #include "battle/logic/process/TargetData.h"
+#include "battle/presentation/BattlePerformerManager.h"
+#include "battle/presentation/BattleSceneContext.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/PresentationPorts.h"
 #include "battle/presentation/hud/BattleMainUI.h"
@@ -39,7 +41,7 @@
 #include "platform/render2d/LineRenderer.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenAnimation.h"
-#include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/events/EventSystem.h"
@@ -49,6 +51,7 @@
 #include "shell/GameRoot.h"
 #include "shell/ShellHooks.h"
 #include "shell/ShellTestFixtures.h"
+#include "shell/UICamera.h"
 #include "shell/net/GameConnector.h"
 #include "shell/ui/UiTestSupport.h"
 #include "shell/ui/pools/AssetLoader.h"
@@ -692,6 +695,17 @@ TEST_F(HudTest, EndTurnLabelAndTimerBarFollowTheState) {
 }
 
 TEST_F(HudTest, EscapeOffersItsTipAndASnapRoundBlocksIt) {
+    auto* escape = Platform::GameObject::CreateUI("escape")->AddComponent<Platform::Button>();
+    auto* face = escape->gameObject()->AddComponent<Platform::Image>();
+    escape->targetGraphic = Platform::Ref<Platform::Component>(face);
+    escape->colors.normalColor = {0.2f, 0.6f, 1.f, 1.f};
+    escape->colors.disabledColor = {0.4f, 0.4f, 0.4f, 0.5f};
+    hud->uiEscape = Platform::Ref<Platform::Button>(escape);
+    auto colour = [&] { return glm::vec4(face->color()); };
+    Platform::RoutineHost start;
+    start.StartRoutine(hud->ApplyGameStart());
+    Tick();
+    EXPECT_EQ(colour(), escape->colors.normalColor);
     hud->OnEscapeClick();
     ASSERT_EQ(tips->opened.size(), 1u);
     EXPECT_EQ(tips->opened[0].id, 1010001);
@@ -701,6 +715,8 @@ TEST_F(HudTest, EscapeOffersItsTipAndASnapRoundBlocksIt) {
     Platform::RoutineHost host;
     host.StartRoutine(hud->ApplyGameStart());
     Tick();
+    EXPECT_EQ(colour(), escape->colors.disabledColor);
+    EXPECT_TRUE(escape->interactable());  // still clickable: the press explains why not
     hud->OnEscapeClick();
     ASSERT_EQ(tips->opened.size(), 2u);
     EXPECT_EQ(tips->opened[1].id, 1010002);
@@ -830,17 +846,23 @@ TEST_F(HudTest, TheGuideLineFollowsThePointerAtTheHandsDepth) {
     auto* line = lineGo->AddComponent<Platform::LineRenderer>();
     lineGo->SetActive(false);
     hud->uiSkillGuideLine = Platform::Ref<Platform::LineRenderer>(line);
-    auto* start = Platform::GameObject::Create("start");
+    // The start node stands on the HUD's overlay canvas (in screen pixels); an interface camera
+    // exists, as in the client, and must not be used for it.
+    (void)Game::CreateUICamera(nullptr);
+    auto* canvas = Platform::GameObject::CreateUI("hudCanvas");
+    canvas->AddComponent<Platform::Canvas>();
+    auto* start = Platform::GameObject::CreateUI("start");
+    start->transform()->SetParent(canvas->transform(), false);
     hud->uiLineStartNode = Platform::Ref<Platform::Transform>(start->transform());
     Platform::InputDevice pointer;
     data->playerDataManager->playerDataArray[0].SetRoundTime(100.f);
     data->gameData->currentState = State::ROUNDING;
-    Tick();
+    Tick();  // the canvas is laid out over the screen
+    start->transform()->SetPosition({300, 400, 0});
     hud->OnKingBeginDrag();
     EXPECT_FLOAT_EQ(hud->kingSkillDragDepth(), 15.f);  // the hand lies 15 in front of the camera
     // The line's start: the start node's screen point at the hand's depth.
-    const glm::vec2 startScreen = Platform::RectTransformUtility::WorldToScreenPoint(nullptr, {});
-    const glm::vec3 startWorld = camera->ScreenToWorldPoint({startScreen.x, startScreen.y, 15.f});
+    const glm::vec3 startWorld = camera->ScreenToWorldPoint({300.f, 400.f, 15.f});
     EXPECT_LT(glm::distance(hud->initLinePosition(), startWorld), 1e-4f);
     const glm::vec3 target{3, 2, 5};
     const glm::vec3 screen = camera->WorldToScreenPoint(target);
@@ -917,6 +939,32 @@ TEST_F(EffectSystemTest, AKeptEffectGoesTheFrameAfterItsRecord) {
     Tick();
     EXPECT_FALSE(effect && effect->gameObject()->activeSelf());
     EXPECT_TRUE(effects->keepEffects().empty());
+}
+
+TEST_F(EffectSystemTest, TheKingCutInIsKeptWhileItPlaysAndDestroyedByAShutDownMeanwhile) {
+    install.content->Add("Spine2D/cutin12.prefab", R"({"name": "cutin", "components": [
+        {"type": "Platform.PlayableDirector", "timelineJson": "{\"duration\": 5}"}]})");
+    tables.kings.ProcessCSV(
+        "ID\tSkillID_1\tArtResource\tCastDisplayResource\n11\t7\tking11\tcutin12\n"
+        "12\t0\tking12\tcutin12\n");
+    Battle::Testing::StartGame(*data);
+    BattlePerformerManager performer;
+    BattleSceneContext::performerOverride = &performer;
+    BattleTinyProcessor processor;
+    Platform::RoutineHost host;
+    host.StartRoutine(processor.Process(Step(Kind::KING_KILL_START_PLAY, 71)));
+    for (int i = 0; i < 20 && performer.lastKeepResources.empty(); ++i) Tick();
+    ASSERT_EQ(performer.lastKeepResources.size(), 1u);
+    const Platform::Ref<Platform::GameObject> cutIn = performer.lastKeepResources[0];
+    for (int i = 0; i < 4; ++i) Tick();
+    EXPECT_EQ(performer.lastKeepResources.size(), 1u);  // still playing
+    Platform::RoutineHost exit;
+    exit.StartRoutine(performer.OnExit(false));  // the battle ends before the cut-in does
+    host.StopAllRoutines();
+    Tick();
+    EXPECT_FALSE(cutIn);
+    EXPECT_TRUE(performer.lastKeepResources.empty());
+    BattleSceneContext::performerOverride = nullptr;
 }
 
 TEST_F(EffectSystemTest, ATemplateThatFailsToLoadEndsTheStep) {

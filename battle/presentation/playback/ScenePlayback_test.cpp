@@ -6,10 +6,13 @@
 #include "battle/presentation/BattleMainScene.h"
 #include "battle/presentation/hud/BattleMainUI.h"
 #include "battle/presentation/playback/PlaybackPorts.h"
+#include "battle/presentation/playback/PlaybackScene.h"
 #include "battle/presentation/views/ArcSquareArea.h"
 #include "battle/presentation/views/CardAnimation.h"
 #include "battle/presentation/views/CardPreview.h"
 #include "battle/presentation/views/WarZonePreview.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/graphics/Text.h"
 #include "testing/battle/BattleBoard.h"
 
@@ -102,6 +105,53 @@ TEST_F(ScenePlaybackTest, FaceDownCardsGetBacksAndWaitInRevealClips) {
     EXPECT_TRUE(view->IsShow());
     EXPECT_EQ(view->transform()->parent(), board.scene()->cardRoot.get());
     EXPECT_EQ(view->animData()->backCard(), nullptr);
+}
+
+// A view held by a clip when the zones are refreshed: the clip is placed at the view.
+TEST_F(ScenePlaybackTest, ARefreshPlacesAViewsHolderAtTheView) {
+    Data::BattleDataManager& data = board.data();
+    const uint64_t card = data.warZoneDataManager->zoneDataArray[2].cardPositionArray[0][1];
+    CardPreview* view = board.ViewOf(card);
+    ASSERT_NE(view, nullptr);
+    auto* holder = Platform::GameObject::Create("holder");
+    holder->transform()->SetParent(board.scene()->transform(), false);
+    holder->transform()->SetPosition({100, 0, 0});
+    view->transform()->SetParent(holder->transform(), true);
+    const glm::vec3 slot = board.scene()->zone(2)->GetTargetPosition(PosIndex::DOWN, 1);
+    data.commandManager->commandQueue.clear();
+    data.QueueStep(Kind::REFRESH_WAR_ZONE, uint64_t(0));
+    Frames(12);
+    EXPECT_TRUE(data.commandManager->commandQueue.empty());
+    EXPECT_LT(glm::distance(view->transform()->position(), slot), 1e-3f);
+    EXPECT_LT(glm::distance(holder->transform()->position(), slot), 1e-3f);
+}
+
+// An opponent card's entry still held when its battle ends is not found by the next battle
+// (whose card handles start again from the same values).
+TEST(ScenePlaybackAcrossBattles, TheNextBattleFindsNoEntryHeldByTheLastOne) {
+    uint64_t enemy = 0;
+    {
+        Testing::BattleBoard first{{CLIENT_CONTENT_DIR, {}, true}};
+        ASSERT_TRUE(first.Load());
+        first.FillModel();
+        first.Tick();
+        Data::BattleDataManager& data = first.data();
+        enemy = data.warZoneDataManager->zoneDataArray[0].cardPositionArray[1][0];
+        data.commandManager->commandQueue.clear();
+        data.QueueStep(Kind::BACK_SIDE_CREATE, enemy);
+        first.Tick(0.125);  // flying in under its entry clip when the battle ends
+    }
+    Testing::BattleBoard next{{CLIENT_CONTENT_DIR, {}, true}};
+    ASSERT_TRUE(next.Load());
+    next.FillModel();
+    next.Tick();
+    ASSERT_EQ(next.data().warZoneDataManager->zoneDataArray[0].cardPositionArray[1][0], enemy);
+    CardPreview* view = next.ViewOf(enemy);
+    ASSERT_NE(view, nullptr);
+    Platform::Transform* parent = view->transform()->parent();
+    PlaybackScene::Get().ReprepareBackSides({enemy});  // nothing of this battle to re-dress
+    EXPECT_EQ(view->transform()->parent(), parent);
+    EXPECT_TRUE(view->IsShow());
 }
 
 // The battle's ports give a scene without a HUD the HUD layout, as the scene root's mainUI,

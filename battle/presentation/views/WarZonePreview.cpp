@@ -6,6 +6,8 @@
 #include "battle/presentation/views/CardPreview.h"
 #include "battle/presentation/views/SpriteNumber.h"
 #include "containers/GLog.h"
+#include "containers/StringMap.h"
+#include "data/player/GameEventCenterSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/helpers/SceneObjectExtension.h"
@@ -122,12 +124,15 @@ void WarZoneInfoTemplate::OnPointerClick() {
     if (!isPointerClick) return;
     auto* windows = UI::SingleModeUIManager::Instance();
     const auto* window = UI::WindowTypes::Named(kInfoWindow);
-    if (!windows || !window) {
+    if (windows && window)
+        windows->SetCurrentShow(window, std::any(Ref<GameObject>(gameObject())));
+    else
         Qk::GLog::LogWarningFormat("war zone panel {0}: no \"{1}\" window to open", index,
                                    kInfoWindow);
-        return;
-    }
-    windows->SetCurrentShow(window, std::any(Ref<GameObject>(gameObject())));
+    // A guide step may wait for this panel's click (it knows the panel by its name).
+    LogicData::QueueGameEvent(
+        GameEvents::SingleParaEvent<int>{GameEvents::EEventType::CLICK_GAME_OBJECT,
+                                         Qk::StringMap::instance().GetKey(gameObject()->name())});
 }
 
 // ---- zone -------------------------------------------------------------------------------------
