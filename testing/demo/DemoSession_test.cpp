@@ -266,6 +266,73 @@ TEST_F(DemoRunningMatchLoopback, TheLoginGoesBackIntoTheMatchWhichPlaysOnToTheAw
     EXPECT_THAT(Log(), Contains(HasSubstr("the running match is over")));
 }
 
+// The match from the Battle button, with the requests a player makes besides the round ends.
+class DemoMatchLoopback : public DemoRunningMatchLoopback {
+  protected:
+    void SetUp() override {
+        DemoSessionLoopback::SetUp();
+        InstallDemoMatch(server, {}, Logger(), DemoMatchStart::FROM_HOME);
+    }
+    // REQ_MATCH and the ready request: round 1 is open.
+    void StartMatch() {
+        Exchange(Net::MsgNode::CreateFromReq(msg::REQ_MATCH), msg::RSP_MATCH_SUCCESS);
+        Exchange(Ready(arrivals.LastBody(msg::RSP_MATCH_SUCCESS).rspmatchsuccess().roomid()),
+                 msg::RSP_ROUND_START);
+    }
+};
+
+TEST_F(DemoMatchLoopback, ACardPlacedEarlierMayChangeZonesInRoundThree) {
+    StartMatch();
+    EXPECT_THAT(Exchange(RoundEnd(1, {{101, 0}}), msg::RSP_ROUND_START),
+                Not(::testing::Contains(msg::RSP_SYNC_CARD_MOVE)));
+    // The permission comes after round 3's opening, for the first card the player placed.
+    const std::vector<int> toRound3 =
+        Exchange(RoundEnd(2, {{103, 1}, {70, 1}}), msg::RSP_SYNC_CARD_MOVE);
+    const auto opening = std::find(toRound3.begin(), toRound3.end(), msg::RSP_ROUND_START);
+    ASSERT_NE(opening, toRound3.end());
+    EXPECT_EQ(toRound3.back(), msg::RSP_SYNC_CARD_MOVE);
+    const msg::CardMoveState& move = arrivals.LastBody(msg::RSP_SYNC_CARD_MOVE).rspcardmovestate();
+    EXPECT_EQ(move.cardguid(), 101);
+    EXPECT_TRUE(move.state());
+    // The move itself is placed as the client reports it; no other round grants one.
+    Exchange(RoundEnd(3, {{101, 1}}), msg::RSP_ROUND_START);
+    EXPECT_THAT(OwnPlacements(), ElementsAre(std::pair{101, 1}));
+    const size_t moves =
+        std::count(arrivals.ids.begin(), arrivals.ids.end(), msg::RSP_SYNC_CARD_MOVE);
+    EXPECT_EQ(moves, 1u);
+}
+
+TEST_F(DemoMatchLoopback, SnapCardInformationAndEscapeAreAnswered) {
+    StartMatch();
+    // The snap: the player's snap at once, then the value doubled for the next round.
+    const std::vector<int> snap =
+        Exchange(Net::MsgNode::CreateFromReq(msg::REQ_DOUBLE_SNAP), msg::RSP_SYNC_NEXT_SNAP_SCORE);
+    EXPECT_THAT(
+        snap, ::testing::IsSupersetOf({msg::RSP_SYNC_PLAYER_SNAP, msg::RSP_SYNC_NEXT_SNAP_SCORE}));
+    EXPECT_EQ(arrivals.LastBody(msg::RSP_SYNC_NEXT_SNAP_SCORE).rspdoublesnap().snap(), 2);
+
+    // A card's information: its power and cost, each from its table row.
+    Net::MsgNode info = Net::MsgNode::CreateFromReq(msg::REQ_ATTR_DATAS);
+    info.WriteMessageBody().mutable_reqattrdatas()->set_guid(104);
+    Exchange(info, msg::RSP_SYNC_ATTR_DATAS);
+    const msg::AttrDatas& attr = arrivals.LastBody(msg::RSP_SYNC_ATTR_DATAS).rspattrdatas();
+    EXPECT_EQ(attr.guid(), 104);
+    ASSERT_EQ(attr.selfdatas_size(), 1);
+    EXPECT_EQ(attr.selfdatas(0).srcid(), 1021);
+    EXPECT_EQ(attr.selfdatas(0).value(), 3);
+    EXPECT_FALSE(attr.selfdatas(0).iswarzone());
+    ASSERT_EQ(attr.costarray_size(), 1);
+    EXPECT_EQ(attr.costarray(0).value(), 2);
+
+    // Escape: a lost game, then the award with its items.
+    const std::vector<int> escape =
+        Exchange(Net::MsgNode::CreateFromReq(msg::REQ_CAPITULATE), msg::RSP_GAME_OVER_AWARD);
+    ASSERT_THAT(escape, ::testing::IsSupersetOf({msg::RSP_GAME_OVER, msg::RSP_GAME_OVER_AWARD}));
+    EXPECT_EQ(arrivals.LastBody(msg::RSP_GAME_OVER).rspgameover().result(), msg::LOSE);
+    EXPECT_GT(arrivals.LastBody(msg::RSP_GAME_OVER_AWARD).rspgameaward().items().items_size(), 0);
+    EXPECT_THAT(Log(), ::testing::Contains(HasSubstr("REQ_CAPITULATE")));
+}
+
 // The ids the session hands out are rows of the sample tables, so the player records keep them.
 TEST(DemoSessionContent, EveryIdIsARowOfTheSampleTables) {
     Platform::Engine engine;
