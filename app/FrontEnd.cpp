@@ -1,4 +1,5 @@
 #include "app/FrontEnd.h"
+#include "app/FrameShot.h"
 
 #include <fstream>
 #include <iterator>
@@ -202,6 +203,8 @@ class SdlClientFrontEnd final : public FrontEnd {
     SdlClientFrontEnd(Platform::Engine& engine, std::unique_ptr<Platform::SdlFrontEnd> fe,
                       std::string screenshot)
         : engine_(engine), fe_(std::move(fe)), screenshot_(std::move(screenshot)) {
+        SetFrameShotWriter(
+            [fe = fe_.get()](const std::string& path) { return fe->SaveScreenshot(path); });
         // The event system reads the input device for every scene's canvases.
         if (!Platform::EventSystem::current()) {
             auto* events = Platform::GameObject::Create("EventSystem");
@@ -211,6 +214,7 @@ class SdlClientFrontEnd final : public FrontEnd {
         }
     }
     ~SdlClientFrontEnd() override {
+        SetFrameShotWriter({});
         if (clickHook_) engine_.RemovePhaseHook(clickHook_);
     }
     void StartClickThrough(const FrontEndOptions& options) {

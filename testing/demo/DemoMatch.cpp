@@ -69,7 +69,9 @@ struct MatchState {
 // ---- the player's other requests ----------------------------------------------------------------
 // Escape, snap, a card's information and a zone move, answered as the game server does.
 
-constexpr int32_t kZoneMoveRound = 3;  // the round in which a placed card may change zones
+// The round in which a placed card may change zones: the first one in which the script's zone
+// rules leave another zone open to the player's first card.
+constexpr int32_t kZoneMoveRound = 4;
 constexpr int32_t kFirstCardGuid = 100;
 
 // The snap value the script has sent by the start of `round` (the game start's value at first).

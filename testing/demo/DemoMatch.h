@@ -7,7 +7,7 @@
 // Battle press starts the match again. The player's other requests: escape (REQ_CAPITULATE) is
 // answered with a lost game over and the award; the snap (REQ_DOUBLE_SNAP) with
 // RSP_SYNC_PLAYER_SNAP and the doubled RSP_SYNC_NEXT_SNAP_SCORE; a card's information
-// (REQ_ATTR_DATAS) with RSP_SYNC_ATTR_DATAS (its power and cost from its table row). Round 3's
+// (REQ_ATTR_DATAS) with RSP_SYNC_ATTR_DATAS (its power and cost from its table row). Round 4's
 // opening is followed by RSP_SYNC_CARD_MOVE for the first card the player placed, so that it may
 // change zones in that round.
 //

@@ -281,25 +281,22 @@ class DemoMatchLoopback : public DemoRunningMatchLoopback {
     }
 };
 
-TEST_F(DemoMatchLoopback, ACardPlacedEarlierMayChangeZonesInRoundThree) {
+TEST_F(DemoMatchLoopback, ACardPlacedEarlierMayChangeZonesInRoundFour) {
     StartMatch();
     EXPECT_THAT(Exchange(RoundEnd(1, {{101, 0}}), msg::RSP_ROUND_START),
                 Not(::testing::Contains(msg::RSP_SYNC_CARD_MOVE)));
-    // The permission comes after round 3's opening, for the first card the player placed.
-    const std::vector<int> toRound3 =
-        Exchange(RoundEnd(2, {{103, 1}, {70, 1}}), msg::RSP_SYNC_CARD_MOVE);
-    const auto opening = std::find(toRound3.begin(), toRound3.end(), msg::RSP_ROUND_START);
-    ASSERT_NE(opening, toRound3.end());
-    EXPECT_EQ(toRound3.back(), msg::RSP_SYNC_CARD_MOVE);
+    Exchange(RoundEnd(2, {{103, 1}, {70, 1}}), msg::RSP_ROUND_START);
+    // The permission comes after round 4's opening, for the first card the player placed.
+    const std::vector<int> toRound4 = Exchange(RoundEnd(3, {}), msg::RSP_SYNC_CARD_MOVE);
+    ASSERT_NE(std::find(toRound4.begin(), toRound4.end(), msg::RSP_ROUND_START), toRound4.end());
+    EXPECT_EQ(toRound4.back(), msg::RSP_SYNC_CARD_MOVE);
     const msg::CardMoveState& move = arrivals.LastBody(msg::RSP_SYNC_CARD_MOVE).rspcardmovestate();
     EXPECT_EQ(move.cardguid(), 101);
     EXPECT_TRUE(move.state());
     // The move itself is placed as the client reports it; no other round grants one.
-    Exchange(RoundEnd(3, {{101, 1}}), msg::RSP_ROUND_START);
-    EXPECT_THAT(OwnPlacements(), ElementsAre(std::pair{101, 1}));
-    const size_t moves =
-        std::count(arrivals.ids.begin(), arrivals.ids.end(), msg::RSP_SYNC_CARD_MOVE);
-    EXPECT_EQ(moves, 1u);
+    Exchange(RoundEnd(4, {{101, 2}}), msg::RSP_ROUND_START);
+    EXPECT_THAT(OwnPlacements(), ElementsAre(std::pair{101, 2}));
+    EXPECT_EQ(std::count(arrivals.ids.begin(), arrivals.ids.end(), msg::RSP_SYNC_CARD_MOVE), 1);
 }
 
 TEST_F(DemoMatchLoopback, SnapCardInformationAndEscapeAreAnswered) {
