@@ -320,7 +320,8 @@ class DemoPlayer : public Platform::Component {
             Say("uses the king skill in round " + std::to_string(round_));
             return true;
         }
-        if (round_ >= 2 && !escaped_ && !Platform::Settings::Get("demo.escape").empty() &&
+        // Escape in round 3: the snap of round 2 blocks escape in its own round.
+        if (round_ >= 3 && !escaped_ && !Platform::Settings::Get("demo.escape").empty() &&
             TapUi(Hud("Escape"))) {
             escaped_ = true;
             Say("presses Escape in round " + std::to_string(round_));
@@ -374,14 +375,20 @@ class DemoPlayer : public Platform::Component {
     // An open tip: escape's is confirmed (its second button), any other one closed (its first).
     bool AnswerTip() {
         if (!Lobby::CommonTipsOpenManager::Instance().IsShowTip()) return false;
-        Platform::GameObject* button =
-            Platform::GameObject::Find(escaped_ && !escapeConfirmed_ ? "SecondBtn" : "FirstBtn");
-        if (!button) return true;
-        if (escaped_ && !escapeConfirmed_) {
+        Platform::GameObject* confirm =
+            escaped_ && !escapeConfirmed_ ? Platform::GameObject::Find("SecondBtn") : nullptr;
+        if (confirm) {
             escapeConfirmed_ = true;
             Say("confirms the escape");
+            TapUi(confirm);
+            return true;
         }
-        TapUi(button);
+        // A tip with one button (escape refused, or any other notice): closed.
+        if (escaped_ && !escapeConfirmed_) {
+            escaped_ = false;  // tried again in a later round
+            Say("finds escape refused");
+        }
+        TapUi(Platform::GameObject::Find("FirstBtn"));
         return true;
     }
 
@@ -391,6 +398,13 @@ class DemoPlayer : public Platform::Component {
         auto* scene = Battle::Presentation::BattleMainScene::Current();
         Platform::Transform* panel = scene ? scene->winOrLosePanel.get() : nullptr;
         if (panel && panel->gameObject()->activeInHierarchy()) {
+            if (!resultSeen_) {
+                resultSeen_ = true;
+                const State state = BattleModelSource::dataRoot()->gameData->currentState;
+                Say(std::string("sees the result: ") + (state == State::GAME_WIN    ? "a win"
+                                                        : state == State::GAME_LOSE ? "a loss"
+                                                                                    : "a draw"));
+            }
             if (Picture("result")) return;
             if (const auto at = WorldPoint(panel)) {
                 Say("taps the result panel");
@@ -424,7 +438,7 @@ class DemoPlayer : public Platform::Component {
     float endPressedAt_ = -1.0f;
     // Once per match.
     bool infoAsked_ = false, snapped_ = false, kingUsed_ = false, zoneMoved_ = false;
-    bool escaped_ = false, escapeConfirmed_ = false;
+    bool escaped_ = false, escapeConfirmed_ = false, resultSeen_ = false;
     int32_t infoCard_ = 0;
     float infoOpenedAt_ = 0;
     bool left_ = false;  // one match per run: the battle has been left

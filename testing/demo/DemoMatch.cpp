@@ -64,6 +64,9 @@ struct MatchState {
     std::atomic<int32_t> round{0};       // the round the player is in (0: no match)
     std::mutex placedMutex;
     std::vector<int32_t> placed;  // the own cards the player's round ends put on the board
+    // The player's level, experience and rank score as the awards change them (the server's
+    // thread only).
+    int32_t level = 1, exp = 0, mmr = 0;
 };
 
 // ---- the player's other requests ----------------------------------------------------------------
@@ -112,18 +115,26 @@ void NoteRoundEnd(const MatchScript& script, MatchState& state, const msg::CSReq
         " may change zones in round " + std::to_string(kZoneMoveRound));
 }
 
-// Fills every award of `out` with a few items of the sample tables (currencies and a card pack),
-// so that the battle-over screen shows its reward cells.
-void AddAwardItems(std::vector<ServerReply>& out) {
-    for (ServerReply& reply : out) {
-        if (reply.id != msg::RSP_GAME_OVER_AWARD) continue;
-        msg::Items& items = *reply.body.mutable_rspgameaward()->mutable_items();
-        if (items.items_size() > 0) continue;
-        for (auto [id, count] : {std::pair{9901, 20}, {9902, 200}, {3001, 1}}) {
-            msg::Item& item = *items.add_items();
-            item.set_id(id);
-            item.set_count(count);
-        }
+// Completes every award of `out` as the game server does: a few items of the sample tables
+// (currencies and a card pack) in it, so that the battle-over screen shows its reward cells, and
+// after it the player's new experience and rank score, so that its bars run.
+void CompleteAward(std::vector<ServerReply>& out, MatchState& state) {
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i].id != msg::RSP_GAME_OVER_AWARD) continue;
+        msg::GameAward& award = *out[i].body.mutable_rspgameaward();
+        if (award.items().items_size() == 0)
+            for (auto [id, count] : {std::pair{9901, 20}, {9902, 200}, {3001, 1}}) {
+                msg::Item& item = *award.mutable_items()->add_items();
+                item.set_id(id);
+                item.set_count(count);
+            }
+        msg::CSRspBody level, score;
+        level.mutable_rsplvandexp()->set_lv(state.level);
+        level.mutable_rsplvandexp()->set_exp(state.exp += award.exp());
+        score.mutable_rspmmr()->set_mmr(state.mmr = std::max(0, state.mmr + award.score()));
+        out.insert(out.begin() + long(i) + 1, {ServerReply::Of(msg::RSP_SYNC_LV_AND_EXP, level),
+                                               ServerReply::Of(msg::RSP_SYNC_MMR, score)});
+        i += 2;
     }
 }
 
@@ -146,7 +157,7 @@ void InstallPlayerRequests(ScriptedGameServer& server, std::shared_ptr<const Mat
         std::vector<ServerReply> out = WithReply(msg::REQ_CAPITULATE);
         out.push_back(Match::Wire::GameOver(msg::LOSE));
         out.push_back(Match::Wire::Award(script->awardExp / 3, 0));
-        AddAwardItems(out);
+        CompleteAward(out, *state);
         return out;
     });
     // The snap: the player's snap effect at once, and the doubled value from the next round on.
@@ -193,6 +204,8 @@ void InstallDemoMatch(ScriptedGameServer& server, const DemoPlayer& player, Sess
     auto script = std::make_shared<const MatchScript>(Match::SixRoundMatch(true, player.playerId));
     auto state = std::make_shared<MatchState>();
     state->held = start == DemoMatchStart::RUNNING;
+    state->level = player.level;
+    state->exp = player.exp;
     InstallPlayerRequests(server, script, state, log);
     const std::string rounds = std::to_string(script->rounds.size()) + " rounds";
 
@@ -239,7 +252,7 @@ void InstallDemoMatch(ScriptedGameServer& server, const DemoPlayer& player, Sess
         }
         std::vector<ServerReply> out = Resolution(*script, end);
         NoteRoundEnd(*script, *state, end, out, log);
-        AddAwardItems(out);
+        CompleteAward(out, *state);
         return out;
     });
     if (start != DemoMatchStart::RUNNING) return;

@@ -321,12 +321,16 @@ TEST_F(DemoMatchLoopback, SnapCardInformationAndEscapeAreAnswered) {
     ASSERT_EQ(attr.costarray_size(), 1);
     EXPECT_EQ(attr.costarray(0).value(), 2);
 
-    // Escape: a lost game, then the award with its items.
+    // Escape: a lost game, then the award with its items and the player's new experience.
     const std::vector<int> escape =
-        Exchange(Net::MsgNode::CreateFromReq(msg::REQ_CAPITULATE), msg::RSP_GAME_OVER_AWARD);
-    ASSERT_THAT(escape, ::testing::IsSupersetOf({msg::RSP_GAME_OVER, msg::RSP_GAME_OVER_AWARD}));
+        Exchange(Net::MsgNode::CreateFromReq(msg::REQ_CAPITULATE), msg::RSP_SYNC_MMR);
+    ASSERT_THAT(escape, ::testing::IsSupersetOf({msg::RSP_GAME_OVER, msg::RSP_GAME_OVER_AWARD,
+                                                 msg::RSP_SYNC_LV_AND_EXP}));
     EXPECT_EQ(arrivals.LastBody(msg::RSP_GAME_OVER).rspgameover().result(), msg::LOSE);
-    EXPECT_GT(arrivals.LastBody(msg::RSP_GAME_OVER_AWARD).rspgameaward().items().items_size(), 0);
+    const msg::GameAward& award = arrivals.LastBody(msg::RSP_GAME_OVER_AWARD).rspgameaward();
+    EXPECT_GT(award.items().items_size(), 0);
+    EXPECT_GT(award.exp(), 0);
+    EXPECT_EQ(arrivals.LastBody(msg::RSP_SYNC_LV_AND_EXP).rsplvandexp().exp(), award.exp());
     EXPECT_THAT(Log(), ::testing::Contains(HasSubstr("REQ_CAPITULATE")));
 }
 
