@@ -413,6 +413,7 @@ class DemoPlayer : public Platform::Component {
             }
             return;
         }
+        if (Hud("EnterHome/Leave") && Picture("leave")) return;
         if (TapUi(Hud("EnterHome/Leave"))) {
             Say("presses the leave button");
             left_ = true;
