@@ -12,8 +12,8 @@
 // the award it taps the result panel, the leave button and the battle-over screen's close button.
 // Back home it prints that the match was played to its end and, with "demo.quitAfterMatch",
 // quits. With "demo.shots" set to a folder (and a visible front end) it writes round1, drag,
-// card-info, round6, result, leave and over .png there. Each action prints one "client: demo run ..."
-// line.
+// card-info, round6, result, leave and over .png there. Each action prints one "client: demo run
+// ..." line.
 namespace App {
 
 // Creates the player when the setting asks for it (kept across scene loads).
