@@ -321,8 +321,8 @@ class DemoPlayer : public Platform::Component {
             return true;
         }
         // Escape in round 3: the snap of round 2 blocks escape in its own round.
-        if (round_ >= 3 && !escaped_ && !Platform::Settings::Get("demo.escape").empty() &&
-            TapUi(Hud("Escape"))) {
+        if (round_ >= 3 && round_ > escapeRefusedIn_ && !escaped_ &&
+            !Platform::Settings::Get("demo.escape").empty() && TapUi(Hud("Escape"))) {
             escaped_ = true;
             Say("presses Escape in round " + std::to_string(round_));
             return true;
@@ -386,7 +386,9 @@ class DemoPlayer : public Platform::Component {
         // A tip with one button (escape refused, or any other notice): closed.
         if (escaped_ && !escapeConfirmed_) {
             escaped_ = false;  // tried again in a later round
-            Say("finds escape refused");
+            escapeRefusedIn_ = round_;
+            Say("finds escape refused (tip " + Lobby::CommonTipsOpenManager::Instance().ShowTip() +
+                ")");
         }
         TapUi(Platform::GameObject::Find("FirstBtn"));
         return true;
@@ -440,6 +442,7 @@ class DemoPlayer : public Platform::Component {
     // Once per match.
     bool infoAsked_ = false, snapped_ = false, kingUsed_ = false, zoneMoved_ = false;
     bool escaped_ = false, escapeConfirmed_ = false, resultSeen_ = false;
+    int32_t escapeRefusedIn_ = -1;
     int32_t infoCard_ = 0;
     float infoOpenedAt_ = 0;
     bool left_ = false;  // one match per run: the battle has been left
