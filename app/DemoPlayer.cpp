@@ -1,3 +1,4 @@
+// Sections: where things are on the screen - pointer gestures - the player
 #include "app/DemoPlayer.h"
 
 #include <deque>

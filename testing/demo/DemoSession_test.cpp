@@ -1,7 +1,11 @@
 // The demo session through the client's real game connector over loopback: the login request as
 // the client builds it, the answers in the order the login road relies on, the task list, the
-// catch-all answers, a running match the login goes back into; the ids the session hands out
-// against the sample tables; the notice through the client's download utility.
+// catch-all answers, a running match the login goes back into, the match's answers to escape,
+// snap, card information and the zone move; the ids the session hands out against the sample
+// tables; the notice through the client's download utility.
+//
+// Sections (in order): the session - the running match - the match from the Battle button - the
+// sample tables - the notice server
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
