@@ -1,4 +1,5 @@
 #include "app/FrontEnd.h"
+#include "app/FrameShot.h"
 
 #include <filesystem>
 #include <fstream>
@@ -204,10 +205,13 @@ class SdlClientFrontEnd final : public FrontEnd {
     SdlClientFrontEnd(Platform::Engine& engine, std::unique_ptr<Platform::SdlFrontEnd> fe,
                       std::string screenshot)
         : engine_(engine), fe_(std::move(fe)), screenshot_(std::move(screenshot)) {
+        SetFrameShotWriter(
+            [fe = fe_.get()](const std::string& path) { return fe->SaveScreenshot(path); });
         // The event system reads the input device for every scene's canvases.
         Framework::UI::QuillInputModule::EnsureEventSystem();
     }
     ~SdlClientFrontEnd() override {
+        SetFrameShotWriter({});
         if (clickHook_) engine_.RemovePhaseHook(clickHook_);
     }
     void StartClickThrough(const FrontEndOptions& options) {

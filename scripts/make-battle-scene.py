@@ -72,8 +72,11 @@ def card(name, art):
         node("numbers", components=[{"type": "Battle.SpriteNumberRes", "$id": 1,
                                      "numberRes": DIGITS}],
              children=[number("power", [0.52, -0.8, -0.01]), number("cost", [-0.52, 0.8, -0.01])]),
-        node("Name", [0, -0.62, -0.01], components=[
-            {"type": "Platform.TextMesh", "text": "", "characterSize": 0.19, "sortingOrder": 4}]),
+        # About 26 design pixels a line (13 in a 540 x 960 window): a four-glyph name spans the
+        # card; a longer one wraps.
+        node("Name", [0, -0.5, -0.01], components=[
+            {"type": "Platform.TextMesh", "text": "", "characterSize": 0.36, "maxWidth": 1.5,
+             "sortingOrder": 4}]),
         node("Quality")])
 
 
@@ -122,14 +125,15 @@ def zone(index, x, ids):
          "uiName": {"$ref": name_id}, "uiDesc": {"$ref": desc_id},
          "powers": [{"$ref": own_id}, {"$ref": opp_id}],
          "downScoreEffect": {"$ref": down_fx}, "upScoreEffect": {"$ref": up_fx}}], children=[
-        # Name and effect share the panel's left three quarters (the scores sit at the right);
-        # the effect line is small enough that a whole sentence stays on the panel.
-        node("name", [-0.45, 0.38, -0.01], **{"$id": name_id}, components=[
-            {"type": "Platform.TextMesh", "text": "?", "characterSize": 0.34,
+        # Name and effect share the panel's left three quarters (the scores sit at the right):
+        # the name at about 36 design pixels, the effect at 32 wrapped into up to three lines
+        # (a world unit is about 72 design pixels).
+        node("name", [-0.45, 0.7, -0.01], **{"$id": name_id}, components=[
+            {"type": "Platform.TextMesh", "text": "?", "characterSize": 0.5,
              "sortingOrder": -8}]),
-        node("desc", [-0.45, -0.32, -0.01], **{"$id": desc_id}, components=[
-            {"type": "Platform.TextMesh", "text": "", "characterSize": 0.15, "sortingOrder": -8,
-             "color": [0.9, 0.88, 0.8, 1]}]),
+        node("desc", [-0.45, -0.42, -0.01], **{"$id": desc_id}, components=[
+            {"type": "Platform.TextMesh", "text": "", "characterSize": 0.45, "maxWidth": 3.3,
+             "sortingOrder": -8, "color": [0.9, 0.88, 0.8, 1]}]),
         node("ownScore", [1.5, -0.45, -0.01], children=[
             node("digits", scale=[0.9, 0.9, 1], **{"$id": own_id},
                  components=[{"type": "Battle.SpriteNumber", "res": {"$ref": 2}}],

@@ -157,6 +157,41 @@ class Collector {
         Push(q, world, &r);
     }
 
+    // Each line broken before the glyph that would take it past `maxPixels`: at the line's last
+    // space when it has one (the space is dropped), else between two glyphs.
+    static std::vector<std::string> Wrapped(const std::vector<std::string>& lines,
+                                            const FontSize& face, float maxPixels) {
+        std::vector<std::string> out;
+        for (const std::string& line : lines) {
+            size_t start = 0, lastSpace = std::string::npos;
+            float width = 0, widthAtSpace = 0;
+            for (size_t i = 0; i < line.size();) {
+                const size_t at = i;
+                const char32_t code = NextCode(line, i);
+                const float advance = face.Glyph(code).advance;
+                if (width + advance > maxPixels && at > start) {
+                    if (lastSpace != std::string::npos) {
+                        out.push_back(line.substr(start, lastSpace - start));
+                        start = lastSpace + 1;
+                        width -= widthAtSpace;
+                    } else {
+                        out.push_back(line.substr(start, at - start));
+                        start = at;
+                        width = 0;
+                    }
+                    lastSpace = std::string::npos;
+                }
+                if (code == U' ') {
+                    lastSpace = at;
+                    widthAtSpace = width + advance;
+                }
+                width += advance;
+            }
+            out.push_back(line.substr(start));
+        }
+        return out;
+    }
+
     void AddText(const TextMesh& r) {
         if (r.text().empty()) return;
         const Transform& t = *r.transform();
@@ -173,6 +208,7 @@ class Collector {
             else
                 lines.back() += c;
         }
+        if (r.maxWidth() > 0) lines = Wrapped(lines, face, r.maxWidth() / unit);
         float baseline = (float(lines.size()) * face.lineHeight()) * 0.5f - face.ascender();
         for (const std::string& line : lines) {
             float width = 0;

@@ -111,6 +111,48 @@ TEST_F(WorldDrawListTest, PlanesTextAndLinesMakeQuads) {
     EXPECT_EQ(list.size(), 2u);
 }
 
+// A text with a widest line is broken into rows no wider than it: at spaces between words, and
+// between glyphs in a word without one.
+TEST_F(WorldDrawListTest, TextMeshWrapsLinesAtItsWidestLine) {
+    auto* text = GameObject::Create("text")->AddComponent<TextMesh>();
+    text->SetCharacterSize(0.5f);
+    const float pixelsPerUnit =
+        cam->WorldToScreenPoint({1, 0, 0}).x - cam->WorldToScreenPoint({0, 0, 0}).x;
+    struct Row {
+        float y = 0, left = 1e9f, right = -1e9f;
+        std::u32string glyphs;
+    };
+    auto rows = [&] {
+        WorldDrawList::Build(list);
+        std::vector<Row> out;
+        for (const DrawQuad& q : list.quads()) {
+            if (out.empty() || std::abs(out.back().y - q.rect.y) > 1.0f) out.push_back({q.rect.y});
+            out.back().glyphs += q.glyph;
+            out.back().left = std::min(out.back().left, q.rect.x);
+            out.back().right = std::max(out.back().right, q.rect.x + q.rect.width);
+        }
+        return out;
+    };
+    text->SetText("AB CD EF");
+    EXPECT_EQ(rows().size(), 1u);  // no widest line: one row
+    text->SetMaxWidth(text->characterSize() * 1.5f);
+    for (const char* line : {"AB CD EF", "ABCDEFGH"}) {
+        SCOPED_TRACE(line);
+        text->SetText(line);
+        const std::vector<Row> broken = rows();
+        ASSERT_GE(broken.size(), 2u);
+        std::u32string joined;
+        for (const Row& row : broken) {
+            EXPECT_LE(row.right - row.left, text->maxWidth() * pixelsPerUnit + 1.0f);
+            joined += row.glyphs;
+        }
+        EXPECT_EQ(joined, std::string_view(line) == "AB CD EF" ? U"ABCDEF" : U"ABCDEFGH");
+    }
+    // Words stay whole when they fit.
+    text->SetText("AB CD EF");
+    for (const Row& row : rows()) EXPECT_EQ(row.glyphs.size() % 2, 0u);
+}
+
 TEST_F(WorldDrawListTest, ComposeFrameDrawsTheInterfaceOnTop) {
     AddSprite("a", {0, 0, 0});
     DrawList ui, frame;

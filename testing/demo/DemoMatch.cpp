@@ -1,8 +1,11 @@
 #include "testing/demo/DemoMatch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "protocol/BodyBinding.h"
 #include "testing/match/MatchScript.h"
@@ -59,7 +62,139 @@ msg::CSReqRoundEnd HeldRoundEndRequest(const MatchScript& script) {
 struct MatchState {
     std::atomic<bool> held{false};       // a running match waits for the player
     std::atomic<bool> rejoining{false};  // the login offered it: the next ready gets the snapshot
+    std::atomic<int32_t> round{0};       // the round the player is in (0: no match)
+    std::mutex placedMutex;
+    std::vector<int32_t> placed;  // the own cards the player's round ends put on the board
+    // The player's level, experience and rank score as the awards change them (the server's
+    // thread only).
+    int32_t level = 1, exp = 0, mmr = 0;
 };
+
+// ---- the player's other requests ----------------------------------------------------------------
+// Escape, snap, a card's information and a zone move, answered as the game server does.
+
+// The round in which a placed card may change zones: the first one in which the script's zone
+// rules leave another zone open to the player's first card.
+constexpr int32_t kZoneMoveRound = 4;
+constexpr int32_t kFirstCardGuid = 100;
+
+// The snap value the script has sent by the start of `round` (the game start's value at first).
+int32_t SnapAt(const MatchScript& script, int32_t round) {
+    int32_t snap = 1;
+    for (const ServerReply& r : script.start)
+        if (r.id == msg::RSP_GAME_START) snap = r.body.rspgamestart().snap();
+    for (int32_t i = 1; i <= round && size_t(i) <= script.rounds.size(); ++i) {
+        const Match::Round& at = script.rounds[size_t(i) - 1];
+        for (const ServerReply& r : at.opening)
+            if (r.id == msg::RSP_SYNC_SNAP_SCORE) snap = r.body.rspdoublesnap().snap();
+        if (i == round) break;
+        for (const ServerReply& r : at.resolution)
+            if (r.id == msg::RSP_SYNC_SNAP_SCORE) snap = r.body.rspdoublesnap().snap();
+    }
+    return snap;
+}
+
+// Notes the own cards a round end put on the board; before the zone-move round opens, appends
+// the permission for the first of them to move between zones (RSP_SYNC_CARD_MOVE, which the
+// client keeps until the round's input phase opens).
+void NoteRoundEnd(const MatchScript& script, MatchState& state, const msg::CSReqRoundEnd& end,
+                  std::vector<ServerReply>& out, const SessionLog& log) {
+    const int32_t king = script.Player(script.ownId).kingGuid;
+    std::lock_guard lock(state.placedMutex);
+    for (const msg::BltCommand& cmd : end.cmds())
+        if (cmd.cardguid() != king && cmd.warzoneidx() >= 0 &&
+            std::find(state.placed.begin(), state.placed.end(), cmd.cardguid()) ==
+                state.placed.end())
+            state.placed.push_back(cmd.cardguid());
+    state.round = end.round() + 1;
+    if (end.round() + 1 != kZoneMoveRound || state.placed.empty()) return;
+    msg::CSRspBody body;
+    body.mutable_rspcardmovestate()->set_cardguid(state.placed.front());
+    body.mutable_rspcardmovestate()->set_state(true);
+    out.push_back(ServerReply::Of(msg::RSP_SYNC_CARD_MOVE, body));
+    log("demo server: card " + std::to_string(state.placed.front()) +
+        " may change zones in round " + std::to_string(kZoneMoveRound));
+}
+
+// Completes every award of `out` as the game server does: a few items of the sample tables
+// (currencies and a card pack) in it, so that the battle-over screen shows its reward cells, and
+// after it the player's new experience and rank score, so that its bars run.
+void CompleteAward(std::vector<ServerReply>& out, MatchState& state) {
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i].id != msg::RSP_GAME_OVER_AWARD) continue;
+        msg::GameAward& award = *out[i].body.mutable_rspgameaward();
+        if (award.items().items_size() == 0)
+            for (auto [id, count] : {std::pair{9901, 20}, {9902, 200}, {3001, 1}}) {
+                msg::Item& item = *award.mutable_items()->add_items();
+                item.set_id(id);
+                item.set_count(count);
+            }
+        msg::CSRspBody level, score;
+        level.mutable_rsplvandexp()->set_lv(state.level);
+        level.mutable_rsplvandexp()->set_exp(state.exp += award.exp());
+        score.mutable_rspmmr()->set_mmr(state.mmr = std::max(0, state.mmr + award.score()));
+        out.insert(out.begin() + long(i) + 1, {ServerReply::Of(msg::RSP_SYNC_LV_AND_EXP, level),
+                                               ServerReply::Of(msg::RSP_SYNC_MMR, score)});
+        i += 2;
+    }
+}
+
+// The reply's own answer first when the request has one (as the catch-all gives it).
+std::vector<ServerReply> WithReply(msg::CSMsgID request) {
+    std::vector<ServerReply> out;
+    if (const auto reply = Protocol::ReplyIdOf(request)) out.push_back(ServerReply::Of(*reply));
+    return out;
+}
+
+void InstallPlayerRequests(ScriptedGameServer& server, std::shared_ptr<const MatchScript> script,
+                           std::shared_ptr<MatchState> state, const SessionLog& log) {
+    // Escape: the match is lost at once; the award of a lost match follows.
+    server.OnRequest(msg::REQ_CAPITULATE, [script, state, log](const ReceivedRequest&) {
+        log("demo server: REQ_CAPITULATE -> the match is over (a loss for the demo player, then "
+            "the award)");
+        state->round = 0;
+        if (state->held.exchange(false))
+            log("demo server: the running match is over; logins go home from now on");
+        std::vector<ServerReply> out = WithReply(msg::REQ_CAPITULATE);
+        out.push_back(Match::Wire::GameOver(msg::LOSE));
+        out.push_back(Match::Wire::Award(script->awardExp / 3, 0));
+        CompleteAward(out, *state);
+        return out;
+    });
+    // The snap: the player's snap effect at once, and the doubled value from the next round on.
+    server.OnRequest(msg::REQ_DOUBLE_SNAP, [script, state, log](const ReceivedRequest&) {
+        const int32_t next = 2 * SnapAt(*script, state->round);
+        log("demo server: REQ_DOUBLE_SNAP in round " + std::to_string(state->round) +
+            " -> RSP_SYNC_PLAYER_SNAP, RSP_SYNC_NEXT_SNAP_SCORE " + std::to_string(next));
+        std::vector<ServerReply> out = WithReply(msg::REQ_DOUBLE_SNAP);
+        out.push_back(Match::Wire::PlayerSnapped());
+        out.push_back(Match::Wire::SnapNextRound(next));
+        return out;
+    });
+    // A card's information: its power and cost, each from its own table row; a zone's power per
+    // side from the zone.
+    server.OnRequest(msg::REQ_ATTR_DATAS, [script, log](const ReceivedRequest& req) {
+        const int32_t guid = req.body.reqattrdatas().guid();
+        msg::CSRspBody body;
+        msg::AttrDatas& attr = *body.mutable_rspattrdatas();
+        attr.set_guid(guid);
+        if (guid >= kFirstCardGuid) {
+            const Match::CardSpec card = script->Card(guid);
+            if (card.id != 0) {
+                msg::AttrData& power = *attr.add_selfdatas();
+                power.set_srcid(card.id);
+                power.set_value(card.power);
+                msg::AttrData& cost = *attr.add_costarray();
+                cost.set_srcid(card.id);
+                cost.set_value(card.cost);
+            }
+        }
+        log("demo server: REQ_ATTR_DATAS " + std::to_string(guid) +
+            " -> RSP_SYNC_ATTR_DATAS with " + std::to_string(attr.selfdatas_size()) +
+            " power entries");
+        return std::vector<ServerReply>{ServerReply::Of(msg::RSP_SYNC_ATTR_DATAS, body)};
+    });
+}
 
 }  // namespace
 
@@ -70,6 +205,9 @@ void InstallDemoMatch(ScriptedGameServer& server, const DemoPlayer& player, Sess
     auto script = std::make_shared<const MatchScript>(Match::SixRoundMatch(true, player.playerId));
     auto state = std::make_shared<MatchState>();
     state->held = start == DemoMatchStart::RUNNING;
+    state->level = player.level;
+    state->exp = player.exp;
+    InstallPlayerRequests(server, script, state, log);
     const std::string rounds = std::to_string(script->rounds.size()) + " rounds";
 
     server.OnRequest(msg::REQ_MATCH, [script, state, log, rounds](const ReceivedRequest&) {
@@ -93,9 +231,15 @@ void InstallDemoMatch(ScriptedGameServer& server, const DemoPlayer& player, Sess
             std::vector<ServerReply> out = script->reconnection.atReady;
             const std::vector<ServerReply> after = Resolution(*script, held);
             out.insert(out.end(), after.begin(), after.end());
+            NoteRoundEnd(*script, *state, held, out, log);
             return out;
         }
         log("demo server: REQ_READY -> the game start and round 1");
+        state->round = 1;
+        {
+            std::lock_guard lock(state->placedMutex);
+            state->placed.clear();
+        }
         return script->FreshStart();
     });
     server.OnRequest(msg::REQ_PLAYER_ROUND_END, [script, state, log](const ReceivedRequest& req) {
@@ -107,7 +251,10 @@ void InstallDemoMatch(ScriptedGameServer& server, const DemoPlayer& player, Sess
             if (state->held.exchange(false))
                 log("demo server: the running match is over; logins go home from now on");
         }
-        return Resolution(*script, end);
+        std::vector<ServerReply> out = Resolution(*script, end);
+        NoteRoundEnd(*script, *state, end, out, log);
+        CompleteAward(out, *state);
+        return out;
     });
     if (start != DemoMatchStart::RUNNING) return;
     server.OnRequest(msg::REQ_LOGIN,

@@ -3,8 +3,13 @@
 // player. The home screen's Battle button (REQ_MATCH) is answered with its reply and the match
 // push; the battle's ready request with the game start; each round end with the round's
 // resolution (the own cards placed where the client actually put them) and the next round's
-// opening, after the last round with the game over and the award. Another Battle press starts
-// the match again.
+// opening, after the last round with the game over and the award (with a few items). Another
+// Battle press starts the match again. The player's other requests: escape (REQ_CAPITULATE) is
+// answered with a lost game over and the award; the snap (REQ_DOUBLE_SNAP) with
+// RSP_SYNC_PLAYER_SNAP and the doubled RSP_SYNC_NEXT_SNAP_SCORE; a card's information
+// (REQ_ATTR_DATAS) with RSP_SYNC_ATTR_DATAS (its power and cost from its table row). Round 4's
+// opening is followed by RSP_SYNC_CARD_MOVE for the first card the player placed, so that it may
+// change zones in that round.
 //
 // Held running (DemoMatchStart::RUNNING): from the start the server holds the match as under
 // way at round 3 with the player's round end in (the script's reconnection snapshot). Every

@@ -1,7 +1,11 @@
 // The demo session through the client's real game connector over loopback: the login request as
 // the client builds it, the answers in the order the login road relies on, the task list, the
-// catch-all answers, a running match the login goes back into; the ids the session hands out
-// against the sample tables; the notice through the client's download utility.
+// catch-all answers, a running match the login goes back into, the match's answers to escape,
+// snap, card information and the zone move; the ids the session hands out against the sample
+// tables; the notice through the client's download utility.
+//
+// Sections (in order): the session - the running match - the match from the Battle button - the
+// sample tables - the notice server
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -266,6 +270,74 @@ TEST_F(DemoRunningMatchLoopback, TheLoginGoesBackIntoTheMatchWhichPlaysOnToTheAw
     EXPECT_EQ(fresh.front(), msg::RSP_GAME_START);
     EXPECT_EQ(arrivals.LastBody(msg::RSP_ROUND_START).rsproundstart().energy(), 1);  // round 1's
     EXPECT_THAT(Log(), Contains(HasSubstr("the running match is over")));
+}
+
+// The match from the Battle button, with the requests a player makes besides the round ends.
+class DemoMatchLoopback : public DemoRunningMatchLoopback {
+  protected:
+    void SetUp() override {
+        DemoSessionLoopback::SetUp();
+        InstallDemoMatch(server, {}, Logger(), DemoMatchStart::FROM_HOME);
+    }
+    // REQ_MATCH and the ready request: round 1 is open.
+    void StartMatch() {
+        Exchange(Net::MsgNode::CreateFromReq(msg::REQ_MATCH), msg::RSP_MATCH_SUCCESS);
+        Exchange(Ready(arrivals.LastBody(msg::RSP_MATCH_SUCCESS).rspmatchsuccess().roomid()),
+                 msg::RSP_ROUND_START);
+    }
+};
+
+TEST_F(DemoMatchLoopback, ACardPlacedEarlierMayChangeZonesInRoundFour) {
+    StartMatch();
+    EXPECT_THAT(Exchange(RoundEnd(1, {{101, 0}}), msg::RSP_ROUND_START),
+                Not(::testing::Contains(msg::RSP_SYNC_CARD_MOVE)));
+    Exchange(RoundEnd(2, {{103, 1}, {70, 1}}), msg::RSP_ROUND_START);
+    // The permission comes after round 4's opening, for the first card the player placed.
+    const std::vector<int> toRound4 = Exchange(RoundEnd(3, {}), msg::RSP_SYNC_CARD_MOVE);
+    ASSERT_NE(std::find(toRound4.begin(), toRound4.end(), msg::RSP_ROUND_START), toRound4.end());
+    EXPECT_EQ(toRound4.back(), msg::RSP_SYNC_CARD_MOVE);
+    const msg::CardMoveState& move = arrivals.LastBody(msg::RSP_SYNC_CARD_MOVE).rspcardmovestate();
+    EXPECT_EQ(move.cardguid(), 101);
+    EXPECT_TRUE(move.state());
+    // The move itself is placed as the client reports it; no other round grants one.
+    Exchange(RoundEnd(4, {{101, 2}}), msg::RSP_ROUND_START);
+    EXPECT_THAT(OwnPlacements(), ElementsAre(std::pair{101, 2}));
+    EXPECT_EQ(std::count(arrivals.ids.begin(), arrivals.ids.end(), msg::RSP_SYNC_CARD_MOVE), 1);
+}
+
+TEST_F(DemoMatchLoopback, SnapCardInformationAndEscapeAreAnswered) {
+    StartMatch();
+    // The snap: the player's snap at once, then the value doubled for the next round.
+    const std::vector<int> snap =
+        Exchange(Net::MsgNode::CreateFromReq(msg::REQ_DOUBLE_SNAP), msg::RSP_SYNC_NEXT_SNAP_SCORE);
+    EXPECT_THAT(
+        snap, ::testing::IsSupersetOf({msg::RSP_SYNC_PLAYER_SNAP, msg::RSP_SYNC_NEXT_SNAP_SCORE}));
+    EXPECT_EQ(arrivals.LastBody(msg::RSP_SYNC_NEXT_SNAP_SCORE).rspdoublesnap().snap(), 2);
+
+    // A card's information: its power and cost, each from its table row.
+    Net::MsgNode info = Net::MsgNode::CreateFromReq(msg::REQ_ATTR_DATAS);
+    info.WriteMessageBody().mutable_reqattrdatas()->set_guid(104);
+    Exchange(info, msg::RSP_SYNC_ATTR_DATAS);
+    const msg::AttrDatas& attr = arrivals.LastBody(msg::RSP_SYNC_ATTR_DATAS).rspattrdatas();
+    EXPECT_EQ(attr.guid(), 104);
+    ASSERT_EQ(attr.selfdatas_size(), 1);
+    EXPECT_EQ(attr.selfdatas(0).srcid(), 1021);
+    EXPECT_EQ(attr.selfdatas(0).value(), 3);
+    EXPECT_FALSE(attr.selfdatas(0).iswarzone());
+    ASSERT_EQ(attr.costarray_size(), 1);
+    EXPECT_EQ(attr.costarray(0).value(), 2);
+
+    // Escape: a lost game, then the award with its items and the player's new experience.
+    const std::vector<int> escape =
+        Exchange(Net::MsgNode::CreateFromReq(msg::REQ_CAPITULATE), msg::RSP_SYNC_MMR);
+    ASSERT_THAT(escape, ::testing::IsSupersetOf({msg::RSP_GAME_OVER, msg::RSP_GAME_OVER_AWARD,
+                                                 msg::RSP_SYNC_LV_AND_EXP}));
+    EXPECT_EQ(arrivals.LastBody(msg::RSP_GAME_OVER).rspgameover().result(), msg::LOSE);
+    const msg::GameAward& award = arrivals.LastBody(msg::RSP_GAME_OVER_AWARD).rspgameaward();
+    EXPECT_GT(award.items().items_size(), 0);
+    EXPECT_GT(award.exp(), 0);
+    EXPECT_EQ(arrivals.LastBody(msg::RSP_SYNC_LV_AND_EXP).rsplvandexp().exp(), award.exp());
+    EXPECT_THAT(Log(), ::testing::Contains(HasSubstr("REQ_CAPITULATE")));
 }
 
 // The ids the session hands out are rows of the sample tables, so the player records keep them.

@@ -68,6 +68,10 @@ CLIENT_CLASS(StandInItem, "Lobby.ItemModel", Framework::Core::ViewModel) {
     c.Property(
         "ItemNum", [](const StandInItem& m) { return m.num; },
         [](StandInItem& m, int32_t v) { m.num = v; });
+    // The pictures the reward cell shows (the lobby's item cell derives them from the table).
+    c.Property("BaseImage", [](const StandInItem&) { return std::string(); });
+    c.Property("QualityImage", [](const StandInItem&) { return std::string(); });
+    c.Property("IconImage", [](const StandInItem&) { return int32_t(0); });
 }
 CLIENT_CLASS(StandInHome, "Lobby.HomeMainModel", Framework::Core::ViewModel) {
     using H = StandInHome;

@@ -281,7 +281,7 @@ TEST_F(EffectsTest, DissolveOfZeroLengthEndsAtOnceWithoutNaN) {
 
 // ---- small components -------------------------------------------------------------------------
 
-TEST_F(EffectsTest, SpineControlPlaysTheResultAnimationAndKeepsItForOtherValues) {
+TEST_F(EffectsTest, SpineControlPlaysTheResultAnimationShowsItsPictureAndKeepsItForOtherValues) {
     auto data = std::make_shared<Platform::SkeletonData>();
     data->AddAnimation("Vectory", 1.0f);
     data->AddAnimation("Defeat", 1.0f);
@@ -289,6 +289,13 @@ TEST_F(EffectsTest, SpineControlPlaysTheResultAnimationAndKeepsItForOtherValues)
     go->AddComponent<Platform::SkeletonAnimation>()->SetSkeletonData(data);
     auto* spine = go->AddComponent<SpineControl>();
     auto* anim = go->GetComponent<Platform::SkeletonAnimation>();
+    // The pictures of the two animations (the skeleton draws nothing itself).
+    GameObject* win = GameObject::Create("Vectory");
+    GameObject* lose = GameObject::Create("Defeat");
+    for (GameObject* pose : {win, lose}) {
+        pose->transform()->SetParent(go->transform());
+        pose->SetActive(false);
+    }
     engine_.Tick(0.02);
     ASSERT_EQ(spine->mSkeletonAnimation.get(), anim);
 
@@ -299,6 +306,8 @@ TEST_F(EffectsTest, SpineControlPlaysTheResultAnimationAndKeepsItForOtherValues)
         spine->SetSpineAnimation(value);
         EXPECT_EQ(spine->SpineAnimation(), value);
         EXPECT_EQ(anim->currentAnimationName(), expected) << "value " << value;
+        EXPECT_EQ(win->activeSelf(), expected == "Vectory") << "value " << value;
+        EXPECT_EQ(lose->activeSelf(), expected == "Defeat") << "value " << value;
         ASSERT_NE(anim->state().GetCurrent(0), nullptr);
         EXPECT_FALSE(anim->state().GetCurrent(0)->loop);
     }

@@ -155,6 +155,12 @@ void SpineControl::SetSpineAnimation(int value) {
 
 void SpineControl::SwitchSpineAnimation(const std::string& animationName) {
     if (mSkeletonAnimation) (void)mSkeletonAnimation->state().SetAnimation(0, animationName, false);
+    // The skeleton poses no bones, so what is seen is the child named for the animation.
+    Platform::Transform* own = transform();
+    for (int i = 0; i < own->childCount(); ++i) {
+        Platform::GameObject* pose = own->GetChild(i)->gameObject();
+        pose->SetActive(pose->name() == animationName);
+    }
 }
 
 void SpineControl::SubscribeReset() {

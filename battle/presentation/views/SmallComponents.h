@@ -162,6 +162,8 @@ class SpineControl : public Platform::Component {
 
     int SpineAnimation() const { return mSpineAnimation; }
     void SetSpineAnimation(int value);
+    // Plays the animation on track 0 and shows the child named for it (its picture), hiding the
+    // other children.
     void SwitchSpineAnimation(const std::string& animationName);
     // Unsubscribes itself from the completion event and freezes the pose.
     void ResetSpineAnimation(Platform::TrackEntry& trackEntry);

@@ -75,6 +75,7 @@ CLIENT_CLASS_NAMED(TextMesh, TextMesh, "Platform.TextMesh", void) {
     c.Property("text", &TextMesh::text, &TextMesh::SetText);
     c.Property("color", &TextMesh::color, &TextMesh::SetColor);
     c.Property("characterSize", &TextMesh::characterSize, &TextMesh::SetCharacterSize);
+    c.Property("maxWidth", &TextMesh::maxWidth, &TextMesh::SetMaxWidth);
     c.Property(
         "sortingLayer", [](TextMesh& r) { return LayerName(r.sortingLayerID()); },
         [](TextMesh& r, std::string n) { r.SetSortingLayerID(LayerId(n)); });
