@@ -37,23 +37,24 @@ void InstallDemoNewPlayer(ScriptedGameServer& server, const DemoPlayer& player, 
     auto state = std::make_shared<GuideState>();
 
     // The login: the session's answers with this player's guide list in place of the empty one.
-    server.OnRequest(msg::REQ_LOGIN, [state, log, login = LoginResponder(player, log)](
-                                         const ReceivedRequest& req) {
-        std::vector<ServerReply> replies = login(req);
-        for (ServerReply& reply : replies) {
-            if (reply.id != msg::RSP_SYNC_GUIDE) continue;
-            const std::vector<int> open =
-                state->open ? NewPlayerGuideSeries() : std::vector<int>{};
-            msg::GuideList& list = *reply.body.mutable_rspguidelist();
-            list.clear_openlist();
-            for (int s : open) list.add_openlist(s);
-            log("demo server: the guide list opens series " + SeriesText(open));
-        }
-        return replies;
-    });
+    server.OnRequest(msg::REQ_LOGIN,
+                     [state, log, login = LoginResponder(player, log)](const ReceivedRequest& req) {
+                         std::vector<ServerReply> replies = login(req);
+                         for (ServerReply& reply : replies) {
+                             if (reply.id != msg::RSP_SYNC_GUIDE) continue;
+                             const std::vector<int> open =
+                                 state->open ? NewPlayerGuideSeries() : std::vector<int>{};
+                             msg::GuideList& list = *reply.body.mutable_rspguidelist();
+                             list.clear_openlist();
+                             for (int s : open) list.add_openlist(s);
+                             log("demo server: the guide list opens series " + SeriesText(open));
+                         }
+                         return replies;
+                     });
 
     InstallDemoMatchOf(
-        server, std::make_shared<const Match::MatchScript>(Match::FirstBattleMatch(player.playerId)),
+        server,
+        std::make_shared<const Match::MatchScript>(Match::FirstBattleMatch(player.playerId)),
         player, log, DemoMatchStart::FROM_HOME, [state] { state->awarded = true; });
 
     server.OnRequest(msg::REQ_GUIDE_ACTION, [log](const ReceivedRequest& req) {
