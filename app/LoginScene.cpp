@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GuideSwitch.h"
 #include "containers/GLog.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Mask.h"
 #include "platform/ui/graphics/Text.h"
+#include "shell/GameRoot.h"
 #include "shell/login/LoginWindow.h"
 
 namespace App {
@@ -398,6 +400,8 @@ void BuildLoginScene(Platform::Scene&) {
     // Loaded once: the pictures are shared by every visit to the login scene.
     static const LoginArt art = LoginArt::Load(std::string(CLIENT_CONTENT_DIR) + "/Art");
     (void)BuildLoginWindow(art);
+    // Test packages only: the hidden tutorial switch.
+    if (Game::GameRoot::mIsInternalUpdate) (void)PlaceGuideSwitch();
 }
 
 }  // namespace App
