@@ -114,9 +114,8 @@ std::string SeriesText(const std::vector<int>& series) {
 }
 
 bool AnyTutorialSeries(const std::vector<int>& open) {
-    return std::any_of(std::begin(kTutorialSeries), std::end(kTutorialSeries), [&](int s) {
-        return std::find(open.begin(), open.end(), s) != open.end();
-    });
+    return std::any_of(std::begin(kTutorialSeries), std::end(kTutorialSeries),
+                       [&](int s) { return std::find(open.begin(), open.end(), s) != open.end(); });
 }
 
 // A node of the live battle screen by name.
@@ -143,8 +142,8 @@ Battle::Presentation::BattleResultUI* ResultPanel() {
     Platform::Engine* engine = Platform::Engine::TryCurrent();
     if (!engine) return nullptr;
     for (Platform::Scene* scene : engine->sceneManager().SearchOrder())
-        for (Platform::GameObject* root : scene ? scene->GetRootGameObjects()
-                                                : std::vector<Platform::GameObject*>{})
+        for (Platform::GameObject* root :
+             scene ? scene->GetRootGameObjects() : std::vector<Platform::GameObject*>{})
             if (auto* panel = root->GetComponentInChildren<Battle::Presentation::BattleResultUI>())
                 return panel;
     return nullptr;
@@ -191,11 +190,16 @@ class GuidePlayer : public Platform::Component {
 
     std::string PhaseName() const {
         switch (phase_) {
-            case Phase::FIRST_HOME: return "the first home visit";
-            case Phase::BATTLE: return "the first battle";
-            case Phase::HOME_AGAIN: return "the way home";
-            case Phase::SECOND_LOGIN: return "the second login";
-            case Phase::DONE: break;
+            case Phase::FIRST_HOME:
+                return "the first home visit";
+            case Phase::BATTLE:
+                return "the first battle";
+            case Phase::HOME_AGAIN:
+                return "the way home";
+            case Phase::SECOND_LOGIN:
+                return "the second login";
+            case Phase::DONE:
+                break;
         }
         return "the end";
     }
@@ -259,10 +263,9 @@ class GuidePlayer : public Platform::Component {
         if (FollowGuideHand()) return;
         if (PlayACard(*data)) return;
         if (endPresses_ >= 3) return Fail("round " + std::to_string(round) + " does not end");
-        auto* ui = BattleMainScene::Current()
-                       ? dynamic_cast<Battle::Presentation::BattleMainUI*>(
-                             BattleMainScene::Current()->mainUI.get())
-                       : nullptr;
+        auto* ui = BattleMainScene::Current() ? dynamic_cast<Battle::Presentation::BattleMainUI*>(
+                                                    BattleMainScene::Current()->mainUI.get())
+                                              : nullptr;
         Platform::GameObject* endTurn = ui && ui->uiEndTurn ? ui->uiEndTurn->gameObject() : nullptr;
         if (!Shown(endTurn)) return;
         Tap(endTurn, "the end-turn button in round " + std::to_string(round));
@@ -357,10 +360,10 @@ class GuidePlayer : public Platform::Component {
                 SeriesText(open) + ")");
         }
         UI::SimpleModeUI* settings = UI::UIRoot::FindWindow("Lobby.SettingUI");
-        Platform::Transform* logout =
-            settings ? Platform::SceneObjectExtension::FindChildDeep(
-                           settings->gameObject()->transform(), "BtnLogout")
-                     : nullptr;
+        Platform::Transform* logout = settings
+                                          ? Platform::SceneObjectExtension::FindChildDeep(
+                                                settings->gameObject()->transform(), "BtnLogout")
+                                          : nullptr;
         if (!logout || !Shown(logout->gameObject())) {
             if (settingTaps_ >= 3) return Fail("the settings window does not open");
             ++settingTaps_;
