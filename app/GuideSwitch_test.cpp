@@ -38,8 +38,8 @@ class GuideSwitchInLoginScene : public ::testing::TestWithParam<bool> {
     // Whether any object of the loaded scenes carries the match bot.
     bool HasBot() {
         for (Platform::Scene* scene : engine.sceneManager().SearchOrder())
-            for (Platform::GameObject* root : scene ? scene->GetRootGameObjects()
-                                                    : std::vector<Platform::GameObject*>{})
+            for (Platform::GameObject* root :
+                 scene ? scene->GetRootGameObjects() : std::vector<Platform::GameObject*>{})
                 if (root->GetComponentInChildren<DevTools::AutoTestFrame>()) return true;
         return false;
     }
