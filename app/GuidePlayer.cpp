@@ -1,9 +1,12 @@
 #include "app/GuidePlayer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -17,6 +20,7 @@
 #include "battle/presentation/hud/BattleMainUI.h"
 #include "battle/presentation/results/BattleResultScreens.h"
 #include "battle/presentation/views/CardPreview.h"
+#include "battle/presentation/views/SmallComponents.h"
 #include "battle/presentation/views/WarZonePreview.h"
 #include "containers/GLog.h"
 #include "lobby/screens/HomeMainUI.h"
@@ -49,6 +53,11 @@ using State = Battle::Data::BattleGameData::State;
 
 // The series the new player's first login opens; the server closes them after the first battle.
 constexpr int kTutorialSeries[] = {101, 102, 103};
+GuideShotTaker& ShotTaker() {
+    static GuideShotTaker taker;
+    return taker;
+}
+
 // How long one step may wait for the game before the run counts as failed (unscaled seconds).
 constexpr float kStepTimeout = 60.0f;
 
@@ -157,8 +166,10 @@ class GuidePlayer : public Platform::Component {
         if (phase_ == Phase::DONE) return;
         if (hand_.busy()) {
             hand_.Step();
+            if (ShotTaker()) Look();  // the guide hand on the drag's way
             return;
         }
+        if (ShotTaker() && Look()) return;  // a frame to picture: go on in the next one
         const float dt = Platform::Time::unscaledDeltaTime();
         waited_ += dt;
         wait_ -= dt;
@@ -225,6 +236,54 @@ class GuidePlayer : public Platform::Component {
         hand_.Tap(at);
     }
 
+    // ---- pictures of the guide steps (with a shot taker) ----------------------------------
+
+    // Names the frame's guide step for a picture once; true when one was named.
+    bool Shot(const std::string& step) {
+        if (!shots_.insert(step).second) return false;
+        char number[8];
+        std::snprintf(number, sizeof number, "%02zu-", shots_.size());
+        ShotTaker()(number + step);
+        return true;
+    }
+    // A shown node that has been shown for a few frames (its fade and layout settled).
+    bool Settled(const char* key, bool shown) {
+        int& frames = shownFor_[key];
+        frames = shown ? frames + 1 : 0;
+        return frames == 6;
+    }
+    // Looks for a guide step worth a picture in this frame.
+    bool Look() {
+        Game::GameRoot* root = Game::GameRoot::s_instance();
+        if (!root) return false;
+        const Game::StateType state = root->currentStateType();
+        if (state == Game::StateType::HOME && phase_ == Phase::FIRST_HOME &&
+            Settled("home", Shown(HomeNode("MatchBtn")) && !Shown(HomeNode("ShopGroup"))))
+            return Shot("home-guided");
+        if (auto* canvas = Battle::Presentation::GuideUICanvas::s_instance) {
+            bool lifted = false;
+            for (Platform::Transform* c : canvas->transform()->children())
+                lifted = lifted || c->gameObject()->activeInHierarchy();
+            if (Settled("lifted", lifted)) return Shot("panel-lifted");
+        }
+        if (state != Game::StateType::BATTLE) return false;
+        for (const char* bubble :
+             {"obj_chat_player", "obj_chat_player_enemy", "obj_chat_card_l", "obj_chat_card_r"})
+            if (Settled(bubble, Shown(BattleScreenNode(bubble))))
+                return Shot(std::string("bubble-") + bubble);
+        // The guide hand at the start, the middle and the end of its path (each 0.6 s apart).
+        if (Shown(BattleScreenNode("obj_guide_hand"))) {
+            handSeconds_ += Platform::Time::unscaledDeltaTime();
+            for (int i = 0; i < 3; ++i)
+                if (handSeconds_ >= 0.1f + 0.6f * float(i) &&
+                    Shot("guide-hand-" + std::to_string(i + 1)))
+                    return true;
+        }
+        return false;
+    }
+    // The hand pictured at its three points (or no pictures taken): the drag may start.
+    bool HandPictured() const { return !ShotTaker() || shots_.count("guide-hand-3") > 0; }
+
     // The first home visit: the guide lays the home screen out and waits for the match button.
     void FirstHome(Game::GameRoot& root) {
         Tutorial::TutorialSystem* tutorial = CurrentTutorial(root);
@@ -236,6 +295,7 @@ class GuidePlayer : public Platform::Component {
         }
         Platform::GameObject* match = HomeNode("MatchBtn");
         if (!tutorial->actionSystem().isCatchClickEvent() || !Shown(match)) return;
+        if (ShotTaker() && !shots_.count("home-guided")) return;  // pictured first
         Tap(match, "the match button the guide waits for");
         Next(Phase::BATTLE);
     }
@@ -280,6 +340,7 @@ class GuidePlayer : public Platform::Component {
         if (!tutorial || !Shown(BattleScreenNode("obj_guide_hand"))) return false;
         const auto& guide = tutorial->actionSystem().contextData().cmwzGuideContext;
         if (!guide || !guide->runner || !guide->runner->currentTween()) return false;
+        if (!HandPictured()) return true;  // the hand on its path is pictured first
         const auto& tween = guide->runner->currentTween();
         const glm::vec2 from = Tutorial::InterfaceWorldToScreen(tween->startValue());
         const glm::vec2 to = Tutorial::InterfaceWorldToScreen(tween->endValue());
@@ -353,6 +414,7 @@ class GuidePlayer : public Platform::Component {
         const std::vector<int> open =
             tutorial ? tutorial->triggerSystem().OpenSeries() : std::vector<int>{};
         if (AnyTutorialSeries(open)) return;
+        if (ShotTaker() && Shot("home-again")) return;
         if (!announcedHome_) {
             announcedHome_ = true;
             Say("is home again: the guide switched the home screen back, the server closed the "
@@ -392,6 +454,7 @@ class GuidePlayer : public Platform::Component {
             return Fail("the second login opened the guide series " + SeriesText(open));
         if (!Shown(HomeNode("ShopGroup")) || !Shown(HomeNode("MatchBtn")))
             return Fail("the second login's home screen is not whole");
+        if (ShotTaker() && Shot("second-login-home")) return;
         Say("logged in again: no guide series open, straight home");
         Finish("followed the guide to its end");
     }
@@ -414,9 +477,16 @@ class GuidePlayer : public Platform::Component {
     int guideDrags_ = 0;
     int resultTaps_ = 0;
     std::map<int32_t, int> tried_;  // card instance id -> the next zone to try
+    std::set<std::string> shots_;
+    std::map<std::string, int> shownFor_;
+    float handSeconds_ = 0;
 };
 
 }  // namespace
+
+void SetGuideShotTaker(GuideShotTaker taker) {
+    ShotTaker() = std::move(taker);
+}
 
 void InstallGuidePlayer() {
     if (Platform::Settings::Get("demo.followGuide").empty()) return;

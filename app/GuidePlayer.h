@@ -12,9 +12,22 @@
 // and goes straight home. Each step prints one "client: guide run ..." line; the end prints
 // "client: guide run followed the guide to its end" or "client: guide run FAILED: <why>", and
 // with "demo.quitAfterMatch" the client quits.
+//
+// With a shot taker (the window's --guide-shots), the player names each guide step it meets once
+// (the guided home screen, the panel lifted above the guide overlay, each chat bubble, the guide
+// hand at three points of its path, home again, the second login's home) and lets the frame be
+// pictured before it goes on.
+#include <functional>
+#include <string>
+
 namespace App {
 
 // Creates the player when the setting asks for it (kept across scene loads).
 void InstallGuidePlayer();
+
+// Called with a step's name ("03-bubble-own") when the frame shows it; the taker pictures the
+// frame at its end.
+using GuideShotTaker = std::function<void(const std::string& step)>;
+void SetGuideShotTaker(GuideShotTaker taker);
 
 }  // namespace App

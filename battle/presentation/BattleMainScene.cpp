@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CameraTags.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "shell/GameRoot.h"
 #include "shell/ui/audio/AudioPlaySystem.h"
@@ -102,8 +103,17 @@ glm::vec3 BattleMainScene::ComputeScreenPosWithDepth(const Camera* mainCamera,
     const auto* canvas = screenTransform->gameObject()->GetComponentInParent<Platform::Canvas>();
     const bool throughCamera =
         uiCamera && canvas && canvas->renderMode() != Platform::RenderMode::ScreenSpaceOverlay;
-    const glm::vec3 ui = throughCamera ? uiCamera->WorldToScreenPoint(screenTransform->position())
-                                       : screenTransform->position();
+    glm::vec3 ui = throughCamera ? uiCamera->WorldToScreenPoint(screenTransform->position())
+                                 : screenTransform->position();
+    if (!canvas) {
+        // A plain anchor stands in pixels of the 1080 x 1920 design screen: brought to this
+        // screen, or on a smaller window the hand and the decks would sit off to the side.
+        const Game::GameRoot* root = Game::GameRoot::s_instance();
+        const float w = root ? root->canvasWidth : Game::GameRoot::kDefaultCanvasWidth;
+        const float h = root ? root->canvasHeight : Game::GameRoot::kDefaultCanvasHeight;
+        ui.x *= float(Platform::Screen::width()) / w;
+        ui.y *= float(Platform::Screen::height()) / h;
+    }
     const float depth = mainCamera->WorldToScreenPoint(sceneTransform->position()).z;
     return mainCamera->ScreenToWorldPoint({ui.x, ui.y, depth});
 }
