@@ -250,7 +250,7 @@ class GuidePlayer : public Platform::Component {
     bool Settled(const char* key, bool shown) {
         int& frames = shownFor_[key];
         frames = shown ? frames + 1 : 0;
-        return frames == 6;
+        return frames >= 6;
     }
     // Looks for a guide step worth a picture in this frame.
     bool Look() {
@@ -258,19 +258,21 @@ class GuidePlayer : public Platform::Component {
         if (!root) return false;
         const Game::StateType state = root->currentStateType();
         if (state == Game::StateType::HOME && phase_ == Phase::FIRST_HOME &&
-            Settled("home", Shown(HomeNode("MatchBtn")) && !Shown(HomeNode("ShopGroup"))))
-            return Shot("home-guided");
+            Settled("home", Shown(HomeNode("MatchBtn")) && !Shown(HomeNode("ShopGroup"))) &&
+            Shot("home-guided"))
+            return true;
         if (auto* canvas = Battle::Presentation::GuideUICanvas::s_instance) {
             bool lifted = false;
             for (Platform::Transform* c : canvas->transform()->children())
                 lifted = lifted || c->gameObject()->activeInHierarchy();
-            if (Settled("lifted", lifted)) return Shot("panel-lifted");
+            if (Settled("lifted", lifted) && Shot("panel-lifted")) return true;
         }
         if (state != Game::StateType::BATTLE) return false;
         for (const char* bubble :
              {"obj_chat_player", "obj_chat_player_enemy", "obj_chat_card_l", "obj_chat_card_r"})
-            if (Settled(bubble, Shown(BattleScreenNode(bubble))))
-                return Shot(std::string("bubble-") + bubble);
+            if (Settled(bubble, Shown(BattleScreenNode(bubble))) &&
+                Shot(std::string("bubble-") + bubble))
+                return true;
         // The guide hand at the start, the middle and the end of its path (each 0.6 s apart).
         if (Shown(BattleScreenNode("obj_guide_hand"))) {
             handSeconds_ += Platform::Time::unscaledDeltaTime();
