@@ -1,3 +1,7 @@
+// The guide-following demo player (GuidePlayer.h).
+//
+// Sections: pointer gestures - the screens' nodes - the player (pictures of the guide steps,
+// the first home visit, the battle, the way home, the second login) - installation
 #include "app/GuidePlayer.h"
 
 #include <algorithm>
@@ -97,6 +101,8 @@ class PointerHand {
     };
     std::deque<Change> steps_;
 };
+
+// ---- the screens' nodes ------------------------------------------------------------------------
 
 // The screen point in the middle of an interface object, or none when it is hidden.
 bool ScreenMiddle(Platform::GameObject* go, glm::vec2& out) {
@@ -485,6 +491,8 @@ class GuidePlayer : public Platform::Component {
 };
 
 }  // namespace
+
+// ---- installation -------------------------------------------------------------------------------
 
 void SetGuideShotTaker(GuideShotTaker taker) {
     ShotTaker() = std::move(taker);
