@@ -94,9 +94,12 @@ TEST(BattleLook, KingPortraitsFillTheirNodes) {
     const nlohmann::json root =
         ReadTemplate(fs::path(CLIENT_CONTENT_DIR) / "UI" / "Battle" / "BattleMainUI.prefab");
     ASSERT_FALSE(root.is_discarded());
+    // The HUD's controls sit in its safe-area rect.
+    const nlohmann::json* controls = Child(root, "SafeArea");
+    ASSERT_NE(controls, nullptr);
     for (const char* king : {"SelfKing", "EnemyKing"}) {
         SCOPED_TRACE(king);
-        const nlohmann::json* node = Child(root, king);
+        const nlohmann::json* node = Child(*controls, king);
         ASSERT_NE(node, nullptr);
         const nlohmann::json* portrait = Child(*node, "Portrait");
         ASSERT_NE(portrait, nullptr);

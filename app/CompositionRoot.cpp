@@ -1,6 +1,5 @@
 #include "app/CompositionRoot.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "app/DemoPlayer.h"
@@ -27,11 +26,10 @@ namespace App {
 namespace {
 
 void InstallContent() {
-    // The content folder of the build unless the environment names another.
-    const char* env = std::getenv("CLIENT_CONTENT_DIR");
-    if (env && *env) return;  // the content system's default reads it
+    // The shipped content from the one content root that every reader uses.
     Platform::Content::ContentSystem::SetProvider(
-        std::make_shared<Platform::Content::FolderContentProvider>(CLIENT_CONTENT_DIR));
+        std::make_shared<Platform::Content::FolderContentProvider>(
+            Platform::Content::ContentSystem::DefaultContentRoot()));
 }
 
 void FillStateTable() {

@@ -1,9 +1,11 @@
 #include "app/FrontEnd.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 
+#include "platform/content/ContentRoot.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
@@ -21,10 +23,10 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Toggle.h"
 #include "platform/ui/events/EventSystem.h"
-#include "platform/ui/events/InputModule.h"
 #include "platform/ui/graphics/Graphic.h"
 #include "shell/GameRoot.h"
 #include "shell/login/LoginWindow.h"
+#include "shell/ui/kit/QuillInputModule.h"
 #endif
 
 namespace App {
@@ -39,8 +41,8 @@ std::optional<std::string> ReadClip(const std::string& name) {
         Platform::Debug::LogWarning("audio: clip name \"" + name + "\" refused");
         return std::nullopt;
     }
-    for (const std::string& path : {std::string(CLIENT_CONTENT_DIR) + "/" + name,
-                                    std::string(CLIENT_CONTENT_DIR) + "/Audio/" + name}) {
+    const std::filesystem::path root = Platform::Content::ContentRoot();
+    for (const std::filesystem::path& path : {root / name, root / "Audio" / name}) {
         std::ifstream in(path, std::ios::binary);
         if (!in) continue;
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -204,12 +206,7 @@ class SdlClientFrontEnd final : public FrontEnd {
                       std::string screenshot)
         : engine_(engine), fe_(std::move(fe)), screenshot_(std::move(screenshot)) {
         // The event system reads the input device for every scene's canvases.
-        if (!Platform::EventSystem::current()) {
-            auto* events = Platform::GameObject::Create("EventSystem");
-            events->AddComponent<Platform::EventSystem>();
-            events->AddComponent<Platform::StandaloneInputModule>();
-            Platform::DontDestroyOnLoad(events);
-        }
+        Framework::UI::QuillInputModule::EnsureEventSystem();
     }
     ~SdlClientFrontEnd() override {
         if (clickHook_) engine_.RemovePhaseHook(clickHook_);
@@ -240,7 +237,7 @@ class SdlClientFrontEnd final : public FrontEnd {
     }
     void ShowSampleWindow() {
         window_ = Platform::BuildSampleWindow(
-            Platform::SampleArt::Load(std::string(CLIENT_CONTENT_DIR) + "/Art"));
+            Platform::SampleArt::Load((Platform::Content::ContentRoot() / "Art").string()));
         // Kept across the client's scene loads.
         Platform::DontDestroyOnLoad(window_->canvas->gameObject());
         if (window_->eventSystem) Platform::DontDestroyOnLoad(window_->eventSystem);
@@ -295,6 +292,7 @@ std::unique_ptr<FrontEnd> StartFrontEnd(Platform::Engine& engine, const FrontEnd
         o.height = options.windowHeight;
     }
     o.clipLoader = &ReadClip;
+    o.allowFullScreen = options.fullScreen && o.mode == Platform::FrontEndOptions::Mode::Window;
     auto fe = Platform::SdlFrontEnd::Create(engine, o);
     if (!fe) {
         Platform::Debug::LogWarning("client: no display; running headless");

@@ -18,6 +18,9 @@ struct FrontEndOptions {
     // The window's size in pixels (0: the front end's default, 540 x 960); a screenshot without a
     // window is always drawn at the design size, 1080 x 1920.
     int windowWidth = 0, windowHeight = 0;
+    // Lets the window go full screen when the interface asks (the safe-area anchors do, as on a
+    // phone); without it the client stays a window, as a desktop player expects.
+    bool fullScreen = false;
     // Shows the front end's sample window (panel, toggles, button, cards) over the client's scene.
     bool sampleWindow = false;
     // Clicks through the login window as a person would, with mouse events put on SDL's queue:

@@ -6,6 +6,7 @@
 
 #include "app/GuideSwitch.h"
 #include "containers/GLog.h"
+#include "platform/content/ContentRoot.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
@@ -24,11 +25,16 @@
 #include "platform/ui/graphics/Text.h"
 #include "shell/GameRoot.h"
 #include "shell/login/LoginWindow.h"
+#include "shell/ui/kit/DefWidgets.h"
+#include "shell/ui/kit/ScreenAdaptation.h"
 
 namespace App {
 
 namespace {
 
+using Framework::UI::DefButton;
+using Framework::UI::DefText;
+using Framework::UI::DefToggle;
 using Platform::Color;
 using Platform::TextAnchor;
 
@@ -103,10 +109,12 @@ const Color kLight(1.0f, 0.96f, 0.88f, 1.0f);
 const Color kGold(0.96f, 0.80f, 0.45f, 1.0f);
 const Color kInk(0.28f, 0.17f, 0.08f, 1.0f);
 
-Platform::Text* Label(const char* name, Platform::Transform* parent, glm::vec2 position,
-                      glm::vec2 size, const std::string& text, int fontSize = 40,
-                      const Color& colour = kLight, TextAnchor align = TextAnchor::MiddleCenter) {
-    auto* label = Node(name, parent, position, size)->AddComponent<Platform::Text>();
+// The window's texts and buttons are the kit's: a press on a button or toggle also goes out on
+// the kit's global click by the object's name, where the guide listens.
+DefText* Label(const char* name, Platform::Transform* parent, glm::vec2 position, glm::vec2 size,
+               const std::string& text, int fontSize = 40, const Color& colour = kLight,
+               TextAnchor align = TextAnchor::MiddleCenter) {
+    auto* label = Node(name, parent, position, size)->AddComponent<DefText>();
     label->SetText(text);
     label->SetFontSize(fontSize);
     label->SetColor(colour);
@@ -129,11 +137,18 @@ Platform::Image* Panel(const char* name, Platform::Transform* parent, glm::vec2 
     return Picture(Node(name, parent, position, size), sprite);
 }
 
+// A button drawn by its picture, with its label when it has one.
+DefButton* KitButton(Platform::Image* image, DefText* label = nullptr) {
+    auto* button = image->gameObject()->AddComponent<DefButton>();
+    button->targetGraphic = image;
+    button->label = label;
+    return button;
+}
+
 // A button drawn by its picture; `onClick` runs on the window.
 template <typename F>
-Platform::Button* ButtonOn(Platform::Image* image, Login::LoginWindow* window, F onClick) {
-    auto* button = image->gameObject()->AddComponent<Platform::Button>();
-    button->targetGraphic = image;
+DefButton* ButtonOn(Platform::Image* image, Login::LoginWindow* window, F onClick) {
+    DefButton* button = KitButton(image);
     Platform::Ref<Login::LoginWindow> w(window);
     button->onClick.Add([w, onClick] {
         if (auto* target = w.get()) onClick(*target);
@@ -174,14 +189,16 @@ Platform::Toggle* AgreementToggle(const char* name, Platform::Transform* parent,
     auto* box = Panel("Box", row->transform(), {-370, 0}, {64, 64}, art.toggleBox);
     auto* check = Panel("Checkmark", box->transform(), {0, 0}, {56, 56}, art.toggleCheck);
     check->SetRaycastTarget(false);
-    auto* toggle = row->AddComponent<Platform::Toggle>();
+    auto* toggle = row->AddComponent<DefToggle>();
     toggle->targetGraphic = box;
     toggle->graphic = check;
     toggle->SetIsOnWithoutNotify(false);  // unticked until the player (or the stored choice) ticks
     out.toggleBoxes[index] = box;
     out.toggleChecks[index] = check;
-    out.toggleLabels[index] = Label("Label", row->transform(), {30, 0}, {700, 64}, text, 34, kLight,
-                                    TextAnchor::MiddleLeft);
+    DefText* label = Label("Label", row->transform(), {30, 0}, {700, 64}, text, 34, kLight,
+                           TextAnchor::MiddleLeft);
+    out.toggleLabels[index] = label;
+    toggle->label = label;
     return toggle;
 }
 
@@ -263,6 +280,7 @@ LoginSceneWidgets BuildLoginWindow(const LoginArt& art) {
     scaler->SetUiScaleMode(Platform::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->SetReferenceResolution(glm::vec2(1080.0f, 1920.0f));
     scaler->SetMatchWidthOrHeight(0.5f);
+    canvasGo->AddComponent<Framework::UI::AutoUIRootMatch>()->mCanvasScaler = scaler;
     canvasGo->AddComponent<Platform::GraphicRaycaster>();
     auto* root = canvasGo->transform();
     out.background = Picture(Stretched("Background", root), art.background);
@@ -328,10 +346,10 @@ LoginSceneWidgets BuildLoginWindow(const LoginArt& art) {
         AgreementToggle("PrivacyToggle", l, -5, "我已阅读并同意《隐私政策》", art, out, 1);
 
     out.startImage = Panel("StartGameButton", l, {0, -190}, {600, 160}, art.startButton);
-    window->StartGameButton = out.startImage->gameObject()->AddComponent<Platform::Button>();
-    window->StartGameButton->targetGraphic = out.startImage;
-    out.startText =
+    DefText* startText =
         Label("StartText", out.startImage->transform(), {0, 4}, {540, 120}, "开始游戏", 56, kInk);
+    out.startText = startText;
+    window->StartGameButton = KitButton(out.startImage, startText);
     window->StartText = out.startText;
 
     out.footer =
@@ -385,20 +403,21 @@ LoginSceneWidgets BuildLoginWindow(const LoginArt& art) {
     auto* t = tip.sheet->transform();
     window->uiTipText = Label("TipText", t, {0, 80}, {700, 220}, "", 34, kInk);
     auto* yes = Panel("Yes", t, {-170, -150}, {280, 110}, art.startButton);
-    window->uiBtnTipYes = yes->gameObject()->AddComponent<Platform::Button>();
-    window->uiBtnTipYes->targetGraphic = yes;
-    Label("Label", yes->transform(), {0, 0}, {260, 90}, "确定", 40, kInk);
+    window->uiBtnTipYes =
+        KitButton(yes, Label("Label", yes->transform(), {0, 0}, {260, 90}, "确定", 40, kInk));
     auto* no = Panel("No", t, {170, -150}, {280, 110}, art.roundButton);
-    window->uiBtnTipNo = no->gameObject()->AddComponent<Platform::Button>();
-    window->uiBtnTipNo->targetGraphic = no;
-    Label("Label", no->transform(), {0, 0}, {260, 90}, "取消", 40, kLight);
+    window->uiBtnTipNo =
+        KitButton(no, Label("Label", no->transform(), {0, 0}, {260, 90}, "取消", 40, kLight));
     tip.root->SetActive(false);
+    // The login panel waits hidden until the window shows it, after the content update: never up
+    // (and clickable) before or during the update, nor during a restart's wait.
+    out.loginPanel->SetActive(false);
     return out;
 }
 
 void BuildLoginScene(Platform::Scene&) {
     // Loaded once: the pictures are shared by every visit to the login scene.
-    static const LoginArt art = LoginArt::Load(std::string(CLIENT_CONTENT_DIR) + "/Art");
+    static const LoginArt art = LoginArt::Load((Platform::Content::ContentRoot() / "Art").string());
     (void)BuildLoginWindow(art);
     // Test packages only: the hidden tutorial switch.
     if (Game::GameRoot::mIsInternalUpdate) (void)PlaceGuideSwitch();

@@ -33,6 +33,7 @@ class LoginSceneDrawing : public Platform::testing::OffscreenTest {
         Open(false, {}, 1080, 1920);
         ui_ = BuildLoginWindow(LoginArt::Generated());
         ui_.updatePanel->SetActive(false);
+        ui_.loginPanel->SetActive(true);
         Settle();
     }
     // Long enough for the panel's fade-in.
@@ -187,6 +188,7 @@ TEST_F(LoginSceneDrawing, TheContentArtIsCompleteAndDrawn) {
     // screen shows their texels.
     const LoginSceneWidgets real = BuildLoginWindow(art);
     real.updatePanel->SetActive(false);
+    real.loginPanel->SetActive(true);
     Settle();
     auto centreTexel = [](const Platform::Sprite& s) {
         const auto& tex = *s.texture();
@@ -221,7 +223,10 @@ TEST(LoginSceneBuilder, TheRegisteredSceneHoldsTheWholeWindow) {
                 w->AgeTipObj && w->ServiceToggle && w->PrivacyToggle && w->NoticeObj &&
                 w->Notice[0] && w->Notice[1] && w->uiBtnTipYes && w->uiBtnTipNo &&
                 w->uiResourceTipWindow && w->uiTipText && w->uiResourceProgress);
-    // The pop-ups wait hidden; the start button carries the start text.
+    // The login panel waits hidden for the window to show it after the content update (no flash
+    // before it, nothing to press during it); so do the pop-ups. The start button carries the
+    // start text.
+    EXPECT_FALSE(w->uiLoginWindow->activeSelf());
     EXPECT_FALSE(w->NoticeObj->activeSelf());
     EXPECT_FALSE(w->AgeTipObj->activeSelf());
     EXPECT_FALSE(w->ServerListObj->activeSelf());

@@ -41,7 +41,7 @@ using Platform::Content::ContentSystem;
 // Kinds of asset this test loads, by the address's ending.
 bool IsCheckedAsset(std::string_view address) {
     return address.find('/') != std::string_view::npos &&
-           (address.ends_with(".prefab") || address.ends_with(".png"));
+           (address.ends_with(".prefab") || address.ends_with(".png") || address.ends_with(".mat"));
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -138,7 +138,8 @@ class ShippedContent : public ::testing::Test {
             if (entry.is_directory()) roots.insert(entry.path().filename().string());
         for (const auto& [address, where] : named)
             roots.insert(address.substr(0, address.find('/')));
-        static const std::regex literal(R"re("([A-Za-z0-9_]+/[A-Za-z0-9_/.\-]+\.(prefab|png))")re");
+        static const std::regex literal(
+            R"re("([A-Za-z0-9_]+/[A-Za-z0-9_/.\-]+\.(prefab|png|mat))")re");
         for (const char* layer : {"app", "battle/presentation", "lobby", "shell"}) {
             const fs::path root = fs::path(CLIENT_SOURCE_DIR) / layer;
             for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -164,6 +165,14 @@ class ShippedContent : public ::testing::Test {
         std::string problem;
         if (address.ends_with(".png")) {
             auto request = ContentSystem::LoadAssetAsync<Platform::Texture2D>(address);
+            for (int i = 0; i < 20 && !request->isDone(); ++i) Frames(1);
+            if (!request->succeeded())
+                problem = request->error().empty() ? "not loaded" : request->error();
+            ContentSystem::Release(request);
+            return problem;
+        }
+        if (address.ends_with(".mat")) {
+            auto request = ContentSystem::LoadAssetAsync<Platform::Material>(address);
             for (int i = 0; i < 20 && !request->isDone(); ++i) Frames(1);
             if (!request->succeeded())
                 problem = request->error().empty() ? "not loaded" : request->error();
@@ -222,6 +231,8 @@ TEST_F(ShippedContent, EveryNamedAssetLoadsCleanly) {
     AddWindowTemplates();
     AddSourceLiterals();
     ASSERT_GT(named.size(), 50u);
+    // The gray images' material, named in the image widget's source.
+    EXPECT_EQ(named.count("Assets/AssetBundles/Tiny/UIGrayMat.mat"), 1u);
 
     std::string failures, pending;
     size_t failed = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -161,6 +162,21 @@ TEST(WindowLayout, NoTwoShownButtonsOrTogglesOfAWindowTemplateLieOnTopOfEachOthe
     EXPECT_TRUE(bad.empty()) << Lines(bad);
 }
 
+// The engine's graphics and controls, and the kit's subclasses of them.
+bool IsGraphic(const std::string& type) {
+    for (const char* kind :
+         {"Platform.Image", "Platform.RawImage", "Platform.Text", "Framework.UI.EmptyGraphics",
+          "Framework.UI.DefImage", "Framework.UI.DefRawImage", "Framework.UI.DefText"})
+        if (type == kind) return true;
+    return false;
+}
+bool IsButtonOrToggle(const std::string& type) {
+    for (const char* kind :
+         {"Platform.Button", "Platform.Toggle", "Framework.UI.DefButton", "Framework.UI.DefToggle"})
+        if (type == kind) return true;
+    return false;
+}
+
 // A control takes a tap only where a graphic of its own or of a child catches the pointer: a
 // toggle with no graphic could not be switched at all.
 // (A control's own active flag is not asked: list cell templates are hidden until copied.)
@@ -169,10 +185,7 @@ bool CatchesThePointer(const nlohmann::json& node, bool itself = true) {
     if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
         for (const auto& c : *comps) {
             const std::string type = c.is_object() ? c.value("type", "") : "";
-            if ((type == "Platform.Image" || type == "Platform.RawImage" ||
-                 type == "Platform.Text" || type == "Framework.UI.EmptyGraphics") &&
-                c.value("raycastTarget", true))
-                return true;
+            if (IsGraphic(type) && c.value("raycastTarget", true)) return true;
         }
     if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
         for (const auto& k : *kids)
@@ -187,8 +200,7 @@ void CollectUntappable(const nlohmann::json& node, const std::string& where,
     if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
         for (const auto& c : *comps) {
             const std::string type = c.is_object() ? c.value("type", "") : "";
-            if ((type == "Platform.Button" || type == "Platform.Toggle") &&
-                !CatchesThePointer(node)) {
+            if (IsButtonOrToggle(type) && !CatchesThePointer(node)) {
                 out.push_back(path);
                 break;
             }
@@ -205,6 +217,37 @@ TEST(WindowLayout, EveryButtonAndToggleHasAGraphicThatCatchesThePointer) {
         for (const auto& f : found) bad.push_back(file + ": " + f);
     }
     EXPECT_TRUE(bad.empty()) << Lines(bad);
+}
+
+// Luminance (0 to 1) of a colour written as [r, g, b, a]; `fallback` when none is written.
+float Luminance(const nlohmann::json& component, float fallback) {
+    const auto it = component.find("color");
+    if (it == component.end() || !it->is_array() || it->size() < 3) return fallback;
+    return 0.2126f * (*it)[0].get<float>() + 0.7152f * (*it)[1].get<float>() +
+           0.0722f * (*it)[2].get<float>();
+}
+
+// A tip's title and message stand out from its sheet: with the text's default dark grey they were
+// barely visible on the dark sheets.
+TEST(WindowLayout, TheTipsTitleAndMessageStandOutFromTheirSheet) {
+    constexpr float kDefaultText = 0.196f;  // a text's colour when the template sets none
+    size_t tips = 0;
+    for (const auto& [file, json] : WindowTemplates()) {
+        if (file.rfind("CommonTip_", 0) != 0) continue;
+        ++tips;
+        const nlohmann::json* sheet = nullptr;
+        for (const auto& k : json.at("children"))
+            if (k.value("name", "") == "Panel") sheet = &k;
+        ASSERT_NE(sheet, nullptr) << file;
+        const float back = Luminance(sheet->at("components").at(0), 1.0f);
+        for (const auto& k : sheet->at("children")) {
+            const std::string name = k.value("name", "");
+            if (name != "Title" && name != "Content") continue;
+            const float text = Luminance(k.at("components").at(size_t{0}), kDefaultText);
+            EXPECT_GE(std::abs(text - back), 0.5f) << file << ": " << name;
+        }
+    }
+    EXPECT_EQ(tips, 4u);
 }
 
 }  // namespace

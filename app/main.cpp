@@ -52,6 +52,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
                 return false;
             o.frontEnd.windowWidth = w;
             o.frontEnd.windowHeight = h;
+        } else if (a == "--fullscreen") {
+            o.frontEnd.fullScreen = true;
         } else if (a == "--click-through") {
             o.frontEnd.clickThrough = true;
         } else if (a == "--login-shot" && i + 1 < argc) {
@@ -75,7 +77,7 @@ int main(int argc, char** argv) {
         std::fprintf(
             stderr,
             "usage: client [--headless | --screenshot FILE] [--frames N] [--sample-window]\n"
-            "              [--window-size WIDTHxHEIGHT]\n"
+            "              [--window-size WIDTHxHEIGHT] [--fullscreen]\n"
             "              [--click-through [--login-shot FILE] [--home-shot FILE]]\n"
             "              [--guide-shots DIR]\n");
         return 2;

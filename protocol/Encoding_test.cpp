@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "protocol/CanonicalBytes.h"
 #include "protocol/Messages.h"
 
 namespace {
@@ -453,6 +454,20 @@ TEST(Encoding, CopiesAreDeep) {
     copy.mutable_rspgamestart()->add_players()->set_key("x");
     EXPECT_EQ(original.rspgamestart().showround_size(), 1);
     EXPECT_EQ(original.rspgamestart().players_size(), 0);
+}
+
+// Equal bodies give equal canonical bytes whatever order their map entries were made in: the
+// entries come in key order.
+TEST(CanonicalBytes, MapEntriesComeInKeyOrder) {
+    msg::RspBuyGoods forward, backward;
+    for (int key = 40; key < 50; ++key) (*forward.mutable_buylimit())[key] = key * 2;
+    for (int key = 49; key >= 40; --key) (*backward.mutable_buylimit())[key] = key * 2;
+    const std::string bytes = Protocol::CanonicalBytes(forward);
+    EXPECT_EQ(bytes, Protocol::CanonicalBytes(backward));
+    EXPECT_EQ(Hex(bytes.substr(0, 12)), "12 04 08 28 10 50 12 04 08 29 10 52");
+    msg::RspBuyGoods back;
+    ASSERT_TRUE(back.ParseFromString(bytes));
+    EXPECT_EQ(back.buylimit().size(), 10u);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 content/Scenes/BattleScene.json (zones, hand area, roots, anchors, result panel, effect tables,
 tuning values, cameras and the 27 animation clips), one card template per card art name of the
 card table (content/Card/<folder>/<art>.prefab), the loading placeholder and the card back
-(content/Others/). Pictures come from scripts/make-placeholder-art.py.
+(content/Others/), and fits the HUD canvas (content/UI/Battle/BattleMainUI.prefab) to the screen:
+its controls inside the safe area, its scaler matched to the screen's aspect. Pictures come from
+scripts/make-placeholder-art.py.
 
 Run from the repository root:  scripts/make-battle-scene.py   Re-running gives the same files.
 """
@@ -292,9 +294,36 @@ def scene():
     return {"loadFrames": 1, "objects": [camera, root]}
 
 
+# ---- the HUD's screen fitting -------------------------------------------------------------------
+
+HUD = "UI/Battle/BattleMainUI.prefab"
+HUD_SCALER_ID = 250
+
+
+def hud_safe_area():
+    """Puts the HUD's controls in a rect that keeps to the screen's safe area (clear of notches and
+    cut-outs) and the root match beside the HUD canvas's scaler. Re-running changes nothing."""
+    with open(os.path.join(CONTENT, HUD), encoding="utf-8") as f:
+        hud = json.load(f)
+    comps = hud["components"]
+    scaler = next(c for c in comps if c["type"] == "Platform.CanvasScaler")
+    scaler["$id"] = HUD_SCALER_ID
+    if not any(c["type"] == "Framework.UI.AutoUIRootMatch" for c in comps):
+        comps.insert(comps.index(scaler) + 1, {"type": "Framework.UI.AutoUIRootMatch",
+                                               "mCanvasScaler": {"$ref": HUD_SCALER_ID}})
+    kids = hud.get("children", [])
+    if not (len(kids) == 1 and kids[0]["name"] == "SafeArea"):
+        hud["children"] = [{"name": "SafeArea", "rect": True, "anchorMin": [0, 0],
+                            "anchorMax": [1, 1], "sizeDelta": [0, 0],
+                            "components": [{"type": "Framework.UI.AnchorSafeArea"}],
+                            "children": kids}]
+    write(HUD, hud)
+
+
 def main():
     count = cards()
     write("Scenes/BattleScene.json", scene())
+    hud_safe_area()
     print("battle scene, %d card templates, placeholder and card back written under content/"
           % count)
 

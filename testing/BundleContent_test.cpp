@@ -384,5 +384,41 @@ TEST_F(BundleContentTest, TheFallbackServesWhatTheCatalogueLacksAndEverythingWit
     DropProvider(offline);
 }
 
+// Held downloads: a load the cache cannot serve whole goes to the shipped content and fetches no
+// bundle; a cached bundle is still read; once allowed, loads download again.
+TEST_F(BundleContentTest, WithDownloadsOnLoadHeldOnlyTheCacheAndTheFallbackServe) {
+    WriteFile(tmp_ / "shipped/Config/Card.txt", "shipped card");
+    WriteFile(tmp_ / "shipped/UI/Panel.json", "shipped panel");
+    auto shipped = std::make_shared<FolderContentProvider>(tmp_ / "shipped");
+    {  // an earlier run cached the config bundle
+        auto primer = MakeProvider();
+        Initialize(*primer);
+        auto card = primer->LoadTextAsync("Config/Card");
+        ASSERT_TRUE(Run(*primer, [&] { return card->isDone(); }));
+        primer->Release(card);
+        DropProvider(primer);
+    }
+    const int primed = BundleRequests();
+    auto p = MakeProvider(shipped);
+    p->SetDownloadOnLoad(false);
+    Initialize(*p);
+    auto card = p->LoadTextAsync("Config/Card");
+    auto panel = p->LoadTextAsync("UI/Panel");
+    ASSERT_TRUE(Run(*p, [&] { return card->isDone() && panel->isDone(); }));
+    EXPECT_EQ(card->text(), "ID\tName\n1\tA\n") << "the cached copy";
+    EXPECT_EQ(panel->text(), "shipped panel") << "ui and common are not cached";
+    EXPECT_EQ(BundleRequests(), primed);
+    p->Release(card);
+    p->Release(panel);
+
+    p->SetDownloadOnLoad(true);
+    auto again = p->LoadTextAsync("UI/Panel");
+    ASSERT_TRUE(Run(*p, [&] { return again->isDone(); }));
+    EXPECT_EQ(again->text(), R"({"name": "Panel"})");
+    EXPECT_EQ(BundleRequests(), primed + 2) << "ui and its dependency common";
+    p->Release(again);
+    DropProvider(p);
+}
+
 }  // namespace
 }  // namespace Platform::Content

@@ -15,6 +15,7 @@ void BattleMainLogic::Init(const std::string& roomId, int mapId) {
     battleWorld_->Init();
     dataManager_ = std::make_unique<Data::BattleDataManager>();
     dataManager_->Init(roomId, mapId);
+    named_ = s_namedLookup ? s_namedLookup(*battleWorld_) : BattleNamedSystems{};
 }
 
 void BattleMainLogic::InitBattleInfo(const msg::SCRspMatchSuccess& matchInfo) {
@@ -30,6 +31,7 @@ void BattleMainLogic::Destroy() {
     if (battleWorld_) battleWorld_->Destroy();
     battleWorld_.reset();
     dataManager_.reset();
+    named_ = {};
     if (gameObject()) Platform::Destroy(gameObject());
 }
 
@@ -39,6 +41,7 @@ void BattleMainLogic::OnDestroy() {
     if (battleWorld_) battleWorld_->Destroy();
     dataManager_.reset();
     battleWorld_.reset();
+    named_ = {};
 }
 
 }  // namespace Battle

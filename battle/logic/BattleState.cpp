@@ -105,7 +105,9 @@ Platform::Routine BattleState::Enter(std::any paramter) {
     hasPresentation_ = true;
     const std::vector<int32_t> cardIds(matchSuccessMsg.cardids().begin(),
                                        matchSuccessMsg.cardids().end());
-    co_await ports.StartPresentation(cardIds);
+    Platform::Routine start = ports.StartPresentation(cardIds);
+    performerManager_ = s_performerLookup ? s_performerLookup() : nullptr;
+    co_await std::move(start);
     co_await ports.LoadBackground(bgSceneImage_);
     ports.AttachEffectCameras();
     co_await YieldDispatch(GameEvents::EEventType::BATTLE_LOADING, matchSuccessMsg.mapid());
@@ -130,6 +132,7 @@ Platform::Routine BattleState::Exit() {
         co_await ports.StopPresentation();
         hasPresentation_ = false;
     }
+    performerManager_ = nullptr;
     co_await StateBase::OnExit();
     ports.ClearAttachedCameras();
     Game::ShellHooks::audio().PlayBGM(Keys().homeAudioUrlIndex, RootInstanceId(), true);

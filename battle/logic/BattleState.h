@@ -15,6 +15,10 @@
 #include "shell/states/StateBase.h"
 #include "shell/states/StateParameters.h"
 
+namespace Battle::Presentation {
+class BattlePerformerManager;
+}
+
 namespace Battle {
 
 class BattleState : public Game::StateBase<BattleMsgProxy, BattleState>,
@@ -28,6 +32,12 @@ class BattleState : public Game::StateBase<BattleMsgProxy, BattleState>,
     // The logic root from the enter routine's first frame to the exit routine's first step.
     BattleMainLogic* mainLogic() const { return mainLogic_.get(); }
     bool reconnectEnable() const override { return reconnectEnable_; }
+    // The presentation's performer manager, from its start-up in the enter routine to the exit
+    // routine; none without a presentation (the model on its own).
+    Presentation::BattlePerformerManager* performerManager() const { return performerManager_; }
+    // Installed by the presentation: the performer manager its start-up made.
+    using PerformerLookup = Presentation::BattlePerformerManager* (*)();
+    static void SetPerformerLookup(PerformerLookup lookup) { s_performerLookup = lookup; }
     // Whether the presentation's start-up has run and its shut-down not yet.
     bool hasPresentation() const { return hasPresentation_; }
     // The music and background keys the last entry chose.
@@ -44,6 +54,8 @@ class BattleState : public Game::StateBase<BattleMsgProxy, BattleState>,
     void ChooseMusicAndBackground(const msg::SCRspMatchSuccess& match, int32_t defaultMusic);
 
     Platform::Ref<BattleMainLogic> mainLogic_;
+    Presentation::BattlePerformerManager* performerManager_ = nullptr;
+    static inline PerformerLookup s_performerLookup = nullptr;
     bool reconnectEnable_ = false;
     bool hasPresentation_ = false;
     int32_t musicKey_ = 0;

@@ -183,8 +183,14 @@ TEST_F(BattleEntryTest, MusicAndBackgroundOfTheMatch) {
 }
 
 TEST_F(BattleEntryTest, LeavingFreesTheBattleAndASecondMatchStartsAfresh) {
+    // What the presentation's start-up made stands for its performer manager here (never used).
+    static int performer = 0;
+    BattleState::SetPerformerLookup(
+        [] { return reinterpret_cast<Presentation::BattlePerformerManager*>(&performer); });
     const int64_t persistent = Qk::Memory::LiveAllocations(Qk::Allocator::Persistent);
     ASSERT_TRUE(EnterBattle(Match(1, {}, "first")));
+    EXPECT_EQ(state()->performerManager(),
+              reinterpret_cast<Presentation::BattlePerformerManager*>(&performer));
     EXPECT_GT(Qk::Memory::LiveAllocations(Qk::Allocator::Persistent), persistent);
     BattleMainLogic* first = state()->mainLogic();
     Platform::Ref<BattleMainLogic> firstRef(first);
@@ -204,6 +210,7 @@ TEST_F(BattleEntryTest, LeavingFreesTheBattleAndASecondMatchStartsAfresh) {
     EXPECT_GE(homeEntered - ports->musicFrame, 3);  // the 0.3 s wait at 0.1 s frames
     EXPECT_EQ(Data::BattleDataManager::Get(), nullptr);
     EXPECT_EQ(BattleState::instance(), nullptr);
+    EXPECT_EQ(h.root->GetState<BattleState>(StateType::BATTLE)->performerManager(), nullptr);
     EXPECT_FALSE(firstRef);
     EXPECT_EQ(Platform::GameObject::Find("BattleMainLogic"), nullptr);
     EXPECT_EQ(BattleWorld::instance(), nullptr);
@@ -215,6 +222,7 @@ TEST_F(BattleEntryTest, LeavingFreesTheBattleAndASecondMatchStartsAfresh) {
     EXPECT_EQ(Data::BattleDataManager::Get()->roomId, "second");
     EXPECT_NE(BattleWorld::instance(), nullptr);
     EXPECT_EQ(state()->mainLogic()->battleWorld(), BattleWorld::instance());
+    BattleState::SetPerformerLookup(nullptr);
 }
 
 TEST_F(BattleEntryTest, HeldMessagesOfOtherObjectsSurviveTheBattle) {

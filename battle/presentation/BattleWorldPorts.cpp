@@ -1,5 +1,7 @@
 #include "battle/presentation/BattleWorldPorts.h"
 
+#include "battle/logic/BattleMainLogic.h"
+#include "battle/logic/BattleState.h"
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/results/BattleResultScreens.h"
 #include "containers/GLog.h"
@@ -81,6 +83,12 @@ void BattleWorldPorts::GameAwardFromSer(const msg::GameAward& award) {
 
 void InstallBattlePresentation() {
     LinkResultRegistrations();
+    BattleMainLogic::SetNamedSystemLookup([](const BattleWorld& world) {
+        return BattleNamedSystems{
+            world.GetSystem<BattleCardRoleSystem>(), world.GetSystem<BattleCommandPlaySystem>(),
+            world.GetSystem<BattleEffectSystem>(), world.GetSystem<BattlePlayTimeControlSystem>()};
+    });
+    BattleState::SetPerformerLookup([] { return BattleWorldPorts::CurrentPerformer(); });
     BattlePorts::Install(std::make_shared<BattleWorldPorts>());
 }
 

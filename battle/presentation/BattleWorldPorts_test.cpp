@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/logic/BattleMainLogic.h"
 #include "battle/logic/BattlePorts.h"
 #include "battle/presentation/BattleSceneContext.h"
+#include "battle/presentation/BattleSystems.h"
+#include "platform/core/Engine.h"
 
 namespace Battle::Presentation {
 namespace {
@@ -34,6 +37,25 @@ TEST(BattleWorldPorts, ThePerformerManagerIsFoundThroughWrappedPortsUntilThePort
     BattlePorts::Reset();
     world.reset();
     EXPECT_EQ(BattleSceneContext::performer(), nullptr);  // gone with its ports
+}
+
+// Other parts call four systems of the world directly: the logic root finds them in each fresh
+// world and lets go of them with it.
+TEST(BattleWorldPorts, TheLogicRootNamesTheSystemsOfEachFreshWorld) {
+    Platform::Engine engine;
+    InstallBattlePresentation();
+    BattleMainLogic* logic = BattleMainLogic::Create();
+    logic->Init("room", 1);
+    EXPECT_NE(logic->roleResSystem(), nullptr);
+    EXPECT_EQ(logic->roleResSystem(), logic->GetSystem<BattleCardRoleSystem>());
+    EXPECT_EQ(logic->commandSystem(), logic->GetSystem<BattleCommandPlaySystem>());
+    EXPECT_EQ(logic->effectSystem(), logic->GetSystem<BattleEffectSystem>());
+    EXPECT_EQ(logic->timeControlSystem(), logic->GetSystem<BattlePlayTimeControlSystem>());
+    EXPECT_NE(logic->timeControlSystem(), nullptr);
+    logic->Destroy();
+    EXPECT_EQ(logic->roleResSystem(), nullptr);
+    EXPECT_EQ(logic->timeControlSystem(), nullptr);
+    BattlePorts::Reset();
 }
 
 }  // namespace

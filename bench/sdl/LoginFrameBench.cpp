@@ -27,6 +27,7 @@ struct LoginScreen {
         frontEnd = BenchSdl::OffscreenFrame(engine);
         ui = App::BuildLoginWindow(App::LoginArt::Load(std::string(CLIENT_CONTENT_DIR) + "/Art"));
         ui.updatePanel->SetActive(false);
+        ui.loginPanel->SetActive(true);
         ui.window->ServiceToggle->SetIsOn(true);
         for (int i = 0; i < 30; ++i) engine.Tick(1.0 / 60.0);
     }

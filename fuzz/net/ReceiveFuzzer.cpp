@@ -2,7 +2,8 @@
 // checks that the chunking never changes what comes out: the same packets, with the same
 // identifiers, bodies and decode results, and the same verdict on a malformed stream; and that a
 // body decodes, unknown fields dropped, exactly as the library parses and discards them; and
-// that the fast head decoder agrees with the library's parse on every head.
+// that the fast head decoder agrees with the library's parse on every head. Bodies are compared
+// in their canonical encoding: the plain one orders map entries differently from map to map.
 //
 // Input: byte 0 picks the codec path (bit 0: cipher on; a head's Compress flag always inflates),
 // byte 1 seeds the chunk sizes, the rest is the stream.
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/CanonicalBytes.h"
 #include "shell/net/MsgNode.h"
 
 namespace {
@@ -30,7 +32,7 @@ std::string Describe(Net::MsgNode& node, Net::BodyReadResult result) {
     std::string s = std::to_string(static_cast<int>(node.msgId())) + "/" +
                     std::to_string(static_cast<int>(result));
     if (result == Net::BodyReadResult::Ok && node.hasRspBody())
-        s += "/" + node.ReadMessageBody().SerializeAsString();
+        s += "/" + Protocol::CanonicalBytes(node.ReadMessageBody());
     return s;
 }
 
@@ -86,13 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         msg::CSRspBody reference;
         if (reference.ParseFromArray(data + 2, static_cast<int>(size - 2))) {
             reference.DiscardUnknownFields();
-            const std::string want = reference.SerializeAsString();
+            const std::string want = Protocol::CanonicalBytes(reference);
             for (Net::BodyDecode mode : {Net::BodyDecode::Replace, Net::BodyDecode::Merge}) {
                 msg::CSRspBody mine;
                 if (Net::PacketCodec::DecodeBody(msg::CSHead(), data + 2, size - 2, mine,
                                                  Net::CodecOptions(), nullptr,
                                                  mode) != Net::BodyReadResult::Ok ||
-                    mine.SerializeAsString() != want) {
+                    Protocol::CanonicalBytes(mine) != want) {
                     std::abort();
                 }
             }

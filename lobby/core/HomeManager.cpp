@@ -29,13 +29,16 @@ void HomeManager::SetNodeLoader(NodeLoader loader) {
 }
 
 void HomeManager::CreatPreCard() {
-    StartRoutine(Run());
+    StopRoutine(mCoroutine);
+    mCoroutine = StartRoutine(Run());
 }
 
 Platform::Routine HomeManager::Run() {
     const std::vector<int32_t> cards = HomeReceivers::get().CardBagCardIds();
     const auto* table = Config::CardTemplateManager::instance();
-    for (size_t i = 0; i < cards.size() && static_cast<int32_t>(i) < PreCardCount; ++i) {
+    // A run started again goes on after the views already parked, so the limit holds.
+    const size_t parked = PreCardParent ? static_cast<size_t>(PreCardParent->childCount()) : 0;
+    for (size_t i = parked; i < cards.size() && static_cast<int32_t>(i) < PreCardCount; ++i) {
         if (!PreCardParent) co_return;
         const Config::CardConfig* row = table ? table->dataIdMap().Find(cards[i]) : nullptr;
         if (!row) continue;  // a card without a row has no view to load
@@ -54,11 +57,10 @@ void HomeManager::SetHomeMainActive(bool active) {
 }
 
 void HomeManager::ClearPreCard() {
-    Platform::Transform* parent = PreCardParent.get();
-    if (!parent) return;
-    for (int i = parent->childCount() - 1; i >= 0; --i)
-        if (Platform::Transform* child = parent->GetChild(i))
-            Platform::Destroy(child->gameObject());
+    // Leaving the lobby empties the pools next: a pre-load left running would refill them.
+    StopRoutine(mCoroutine);
+    mCoroutine = {};
+    if (Platform::Transform* parent = PreCardParent.get()) Platform::Destroy(parent->gameObject());
 }
 
 }  // namespace Lobby

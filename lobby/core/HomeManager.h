@@ -25,12 +25,14 @@ class HomeManager : public Platform::Component {
 
     // Shows or hides the main panel (nothing when the panel is gone).
     void SetHomeMainActive(bool active);
-    // Destroys the card views parked under PreCardParent.
+    // Stops a running pre-load and destroys PreCardParent with the card views parked under it.
     void ClearPreCard();
     // Kept for the scene's bindings; the name check happens on the rename screen.
     void CheckRoleName() {}
     // Pre-loads the card views of the first owned cards, one at a time, at most PreCardCount,
-    // parking each under PreCardParent (the lobby scene may bind it).
+    // parking each under PreCardParent (the lobby scene may bind it). A pre-load already running
+    // is stopped first and the new one goes on after the views already parked, so the limit
+    // holds however often it is called.
     void CreatPreCard();
 
     // Loads a pooled instance of a resource key and hands it over (or nothing). The default is
@@ -41,6 +43,8 @@ class HomeManager : public Platform::Component {
 
   private:
     Platform::Routine Run();
+
+    Platform::RoutineHandle mCoroutine;  // the running pre-load, if any
 };
 
 }  // namespace Lobby

@@ -18,25 +18,36 @@ struct OwnedCards : IHomeReceivers {
     std::vector<int32_t> CardBagCardIds() const override { return ids; }
 };
 
-TEST(HomeManagerPreload, LoadsTheFirstOwnedCardsUpToTheLimitOneAtATime) {
+// Thirty cards with rows; each view arrives a frame after it is asked for.
+class HomeManagerPreload : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string csv = "ID\tArtResource\n";
+        for (int id = 1; id <= 30; ++id)
+            csv += std::to_string(id) + "\tart" + std::to_string(id) + "\n";
+        cards.ProcessCSV(csv);
+        HomeManager::SetNodeLoader(
+            [this](int32_t key, std::function<void(Platform::GameObject*)> give) {
+                loadedKeys.push_back(key);
+                return [](std::function<void(Platform::GameObject*)> g) -> Platform::Routine {
+                    co_await Platform::NextFrame();
+                    g(Platform::GameObject::Create("card"));
+                }(std::move(give));
+            });
+        HomeReceivers::Set(owned);
+    }
+    void TearDown() override {
+        HomeReceivers::Set(nullptr);
+        HomeManager::SetNodeLoader(nullptr);
+    }
+
     Platform::Engine engine;
     Config::CardTemplateManager cards;
-    std::string csv = "ID\tArtResource\n";
-    for (int id = 1; id <= 30; ++id)
-        csv += std::to_string(id) + "\tart" + std::to_string(id) + "\n";
-    cards.ProcessCSV(csv);
     std::vector<int32_t> loadedKeys;
-    HomeManager::SetNodeLoader(
-        [&](int32_t key, std::function<void(Platform::GameObject*)> give) -> Platform::Routine {
-            loadedKeys.push_back(key);
-            return [](std::function<void(Platform::GameObject*)> g) -> Platform::Routine {
-                co_await Platform::NextFrame();
-                g(Platform::GameObject::Create("card"));
-            }(std::move(give));
-        });
-    auto owned = std::make_shared<OwnedCards>();
-    HomeReceivers::Set(owned);
+    std::shared_ptr<OwnedCards> owned = std::make_shared<OwnedCards>();
+};
 
+TEST_F(HomeManagerPreload, LoadsTheFirstOwnedCardsUpToTheLimitOneAtATime) {
     for (const int count : {30, 0}) {
         SCOPED_TRACE(count);
         loadedKeys.clear();
@@ -57,8 +68,38 @@ TEST(HomeManagerPreload, LoadsTheFirstOwnedCardsUpToTheLimitOneAtATime) {
         Platform::DestroyImmediate(object);
         Platform::DestroyImmediate(parent);
     }
-    HomeReceivers::Set(nullptr);
-    HomeManager::SetNodeLoader(nullptr);
+}
+
+// A second start replaces the running pre-load (the limit holds), and clearing stops it and
+// removes the parent, so nothing is loaded after the lobby has emptied its pools.
+TEST_F(HomeManagerPreload, RestartKeepsTheLimitAndClearStopsTheLoadAndRemovesTheParent) {
+    for (int id = 1; id <= 30; ++id) owned->ids.push_back(id);
+    Platform::GameObject* object = Platform::GameObject::Create("HomeManager");
+    Platform::Ref<Platform::GameObject> parent = Platform::GameObject::Create("PreCards");
+    auto* manager = object->AddComponent<HomeManager>();
+    manager->PreCardParent = parent->transform();
+
+    manager->CreatPreCard();
+    engine.Tick(0.1);
+    manager->CreatPreCard();  // while the first is still loading
+    for (int i = 0; i < 40; ++i) engine.Tick(0.1);
+    EXPECT_EQ(parent->transform()->childCount(), HomeManager::kDefaultPreCardCount);
+
+    Platform::DestroyImmediate(parent.get());
+
+    // Cleared while it runs: no view is asked for afterwards and the parent is gone.
+    parent = Platform::GameObject::Create("PreCards");
+    manager->PreCardParent = parent->transform();
+    manager->CreatPreCard();
+    engine.Tick(0.1);
+    manager->ClearPreCard();
+    const size_t loadsAtClear = loadedKeys.size();
+    for (int i = 0; i < 40; ++i) engine.Tick(0.1);
+    EXPECT_EQ(loadedKeys.size(), loadsAtClear);
+    EXPECT_FALSE(parent);
+    EXPECT_FALSE(manager->PreCardParent);
+
+    Platform::DestroyImmediate(object);
 }
 
 }  // namespace

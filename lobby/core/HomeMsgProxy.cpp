@@ -51,13 +51,13 @@ IHomeReceivers& screens() {
     return HomeReceivers::get();
 }
 
-void SendThrough(Net::GameConnector* connector, const Net::MsgNode& node) {
+bool SendThrough(Net::GameConnector* connector, const Net::MsgNode& node) {
     if (!connector) {
         Qk::GLog::LogWarningFormat("HomeMsgProxy: no connector; request {0} not sent",
                                    static_cast<int>(node.msgId()));
-        return;
+        return false;
     }
-    connector->Send(node);
+    return connector->Send(node);
 }
 
 }  // namespace
@@ -104,7 +104,11 @@ Net::MsgHandlerTable HomeMsgProxy::BuildMsgHandlers() {
 // ---- senders ------------------------------------------------------------------------------------
 
 void HomeMsgProxy::Send(const Net::MsgNode& node) {
-    SendThrough(connector(), node);
+    if (!SendThrough(connector(), node) && unsent_) unsent_->push_back(node);
+}
+
+void HomeMsgProxy::SendAgain(const std::vector<Net::MsgNode>& nodes) {
+    for (const Net::MsgNode& node : nodes) Send(node);
 }
 
 void HomeMsgProxy::ReqMatch(int64_t deckid) {

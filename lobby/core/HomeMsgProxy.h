@@ -104,8 +104,15 @@ class HomeMsgProxy : public Net::MsgHandler<HomeMsgProxy, Game::StateMsgProxy> {
     void OnTakeSeasonAward(const Net::MsgNode& node);
     void OnTempBuyVipCard(const Net::MsgNode& node);
 
+    // While a list is given, requests the connection could not send (it was down) are kept in
+    // it, so that they can be sent again once the connection is back.
+    void KeepUnsentIn(std::vector<Net::MsgNode>* unsent) { unsent_ = unsent; }
+    void SendAgain(const std::vector<Net::MsgNode>& nodes);
+
   private:
     void Send(const Net::MsgNode& node);
+
+    std::vector<Net::MsgNode>* unsent_ = nullptr;
 };
 
 }  // namespace Lobby

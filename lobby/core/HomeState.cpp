@@ -88,8 +88,16 @@ Platform::Routine HomeState::Enter(std::any paramter) {
 void HomeState::LoginInitData() {
     HomeMsgProxy* proxy = Game::GameRoot::GetProxy<HomeMsgProxy>();
     LogicData::LogicDataManager* data = LogicData::LogicDataManager::s_instance;
-    if (!data || !data->mainPlayer().isInitData) return;
+    if (!data) return;
+    if (!data->mainPlayer().isInitData) {
+        SendUnsentInitRequests(proxy);
+        return;
+    }
+    // A connection lost right after the login drops these requests; they go out again on the
+    // entry that follows the re-login (which is not a first entry any more).
+    unsentInitRequests_.clear();
     if (proxy) {
+        proxy->KeepUnsentIn(&unsentInitRequests_);
         proxy->ReqPlayerBaseInfo();
         proxy->ReqGetDecks();
         proxy->ReqGetActState();
@@ -101,8 +109,20 @@ void HomeState::LoginInitData() {
     screens.TaskDataInit();
     screens.RankInitializeByView();
     screens.ShopInitData();
+    if (proxy) proxy->KeepUnsentIn(nullptr);
     data->mainPlayer().isInitData = false;
     screens.InitRedPoint();
+}
+
+void HomeState::SendUnsentInitRequests(HomeMsgProxy* proxy) {
+    if (unsentInitRequests_.empty() || !proxy) return;
+    const std::vector<Net::MsgNode> pending = std::move(unsentInitRequests_);
+    unsentInitRequests_.clear();
+    Qk::GLog::LogFormat("HomeState: sending again {0} lobby data requests dropped offline",
+                        pending.size());
+    proxy->KeepUnsentIn(&unsentInitRequests_);  // still down: kept for the next entry
+    proxy->SendAgain(pending);
+    proxy->KeepUnsentIn(nullptr);
 }
 
 Platform::Routine HomeState::Exit() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lobby/core/HomeManager.h"
 #include "lobby/core/HomeMsgProxy.h"
@@ -32,8 +33,12 @@ class HomeState : public Game::StateBase<HomeMsgProxy, HomeState> {
     Platform::Routine Exit();
     // The requests and model steps of the first entry after a login.
     void LoginInitData();
+    // Sends the first-entry requests that a lost connection dropped (entry after a re-login).
+    void SendUnsentInitRequests(HomeMsgProxy* proxy);
 
     Platform::Ref<HomeManager> homeManager_;
+    // First-entry requests dropped because the connection was down; kept across entries.
+    std::vector<Net::MsgNode> unsentInitRequests_;
 };
 
 std::unique_ptr<Game::IGameStateNode> CreateHomeState();

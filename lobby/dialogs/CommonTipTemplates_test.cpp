@@ -10,6 +10,7 @@
 #include "data/tables/GameUtility.h"
 #include "data/tables/LanguageTemplate.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
+#include "shell/ui/kit/DefWidgets.h"
 #include "testing/LobbyFixture.h"
 
 namespace Lobby {
@@ -67,6 +68,11 @@ TEST_F(TipTemplatesTest, ATipShowsOnItsPanelAndAButtonRunsItsActionAfterClosingI
     EXPECT_EQ(LobbyFixture::Text(root + "SecondBtn/Label"), "确定");
     EXPECT_TRUE(LobbyFixture::Shown(root + "SecondBtn"));
     EXPECT_FALSE(LobbyFixture::Shown(root + "ThirdBtn"));
+    // The panel's buttons are the kit's, each knowing its label.
+    auto* second = LobbyFixture::Find(root + "SecondBtn")->GetComponent<Framework::UI::DefButton>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->label.get(),
+              LobbyFixture::Find(root + "SecondBtn/Label")->GetComponent<Framework::UI::DefText>());
 
     ASSERT_TRUE(lobby.Click(root + "SecondBtn"));
     EXPECT_EQ(ran, (std::vector<int>{2}));

@@ -31,6 +31,8 @@ void CurrencyModel::InitCurrencyIcon() {
         if (row.Type2 == kDiamond) Set(kDiamondIcon, row.IconResourceIndex);
         mCurrencyList.push_back({row.ID, row.Type2});
     }
+    // The owned items came with the login, before the rows were known: fill the bar now.
+    InitCurrencyData();
 }
 
 void CurrencyModel::InitCurrencyData() {

@@ -16,7 +16,8 @@ class CurrencyModel : public Framework::Core::ViewModel, public LogicData::ICurr
     static constexpr int32_t kMoney = 9902;
     static constexpr int32_t kLuckyCoin = 9903;
 
-    // The currency rows of the item table, in table order, and their icons.
+    // The currency rows of the item table, in table order, and their icons; then the counts
+    // (InitCurrencyData), the owned items having arrived before.
     void InitCurrencyIcon();
     // The owned counts of the currency rows; event 20009 after each currency's count.
     void InitCurrencyData() override;

@@ -110,8 +110,12 @@ TEST_F(ItemCellTest, TheCurrencyBarTakesIconsAndCountsByCurrencyAndRefreshesOnce
     ASSERT_NE(IconOf(2), IconOf(4));
     EXPECT_EQ(currency->DiamondIcon(), IconOf(4));  // the later of two diamond rows
     EXPECT_EQ(currency->LuckyCoinIcon(), IconOf(3));
-    currency->InitCurrencyData();
+    // The items arrived first: the icons bring the counts with them.
     EXPECT_EQ(refreshes, 4);  // gold, gem, luck, gem2 (the unknown currency changes nothing)
+    EXPECT_EQ(currency->MoneyCount(), 250);
+    EXPECT_EQ(currency->DiamondCount(), 40);
+    currency->InitCurrencyData();
+    EXPECT_EQ(refreshes, 8);
     EXPECT_EQ(currency->MoneyCount(), 250);
     EXPECT_EQ(currency->DiamondCount(), 40);
     EXPECT_EQ(currency->LuckyCoinCount(), 7);

@@ -99,8 +99,10 @@ void RedPointBinding::SwitchOff() {
 }
 
 void RedPointBinding::UpdateCount(int32_t count) {
-    if (loading_) return;  // the instance being loaded shows the count that started the load
+    // A count that falls to 0 while the instance loads ends the load: a screen that clears its
+    // points as it shows the element (the card book's close) must not get a dot for nothing.
     if (count <= 0) return DisableTemplate();
+    if (loading_) return;  // the instance being loaded shows the count that started the load
     if (RedPointTemplate* shown = mTemplate.get()) return shown->UpdateCount(count);
     DisableTemplate();
     auto& routines = Framework::Core::CoroutineManager::Instance();

@@ -2,7 +2,7 @@
 // A red point on a user-interface element: the binding watches one node of the red-point tree
 // while the element is switched on, loads its template the first time a positive count arrives,
 // places it under RedPointPosition and hands every later count to it. A count of 0 or less
-// destroys the instance.
+// destroys the instance, or stops the load of one.
 #include <cstdint>
 #include <functional>
 #include <string>

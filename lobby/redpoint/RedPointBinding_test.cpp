@@ -83,14 +83,24 @@ TEST_F(RedPointBindingTest, CountsShowOnOneInstanceAndAZeroDestroysIt) {
     EXPECT_EQ(Shown(), "2");
 }
 
-TEST_F(RedPointBindingTest, ACountThatFallsWhileLoadingIsShownWithTheCountThatStartedIt) {
+TEST_F(RedPointBindingTest, ACountThatChangesWhileLoadingShowsTheStartingCountOrNoDotAtZero) {
     binding->SetDynamicTemplateType("Count");
     binding->SetRedPointPath("T2/Mail");
     element->SetActive(true);
     tree().UpdateCount("T2/Mail", 4);
-    tree().UpdateCount("T2/Mail", 0);  // ignored while loading
+    tree().UpdateCount("T2/Mail", 6);  // ignored while loading
     Frames(3);
     EXPECT_EQ(Shown(), "4");
+
+    tree().UpdateCount("T2/Mail", 0);
+    tree().UpdateCount("T2/Mail", 2);
+    tree().UpdateCount("T2/Mail", 0);  // cleared while loading: the load ends, no dot
+    Frames(3);
+    EXPECT_EQ(Shown(), "-");
+    EXPECT_FALSE(binding->isLoading());
+    tree().UpdateCount("T2/Mail", 3);
+    Frames(3);
+    EXPECT_EQ(Shown(), "3");
 }
 
 TEST_F(RedPointBindingTest, SwitchingOffAndOnRegistersOnceAndSuffixesWaitForTheirText) {

@@ -19,9 +19,10 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/events/EventSystem.h"
 #include "platform/ui/events/GraphicRaycaster.h"
-#include "platform/ui/events/InputModule.h"
 #include "shell/FunctionUIManager.h"
 #include "shell/ShellHooks.h"
+#include "shell/ui/kit/QuillInputModule.h"
+#include "shell/ui/kit/ScreenAdaptation.h"
 #include "shell/ui/pools/SplitResAutoReleasePool.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/windows/FixedUIManager.h"
@@ -147,15 +148,12 @@ void EnsureInterfaceRoot() {
         scaler->SetUiScaleMode(Platform::CanvasScaler::ScaleMode::ScaleWithScreenSize);
         scaler->SetReferenceResolution({1080.0f, 1920.0f});
         scaler->SetMatchWidthOrHeight(0.5f);
+        // Scales by width on screens taller than the design, by height on wider ones.
+        root->AddComponent<Framework::UI::AutoUIRootMatch>()->mCanvasScaler = scaler;
         root->AddComponent<Platform::GraphicRaycaster>();
     }
     // Pointer input reaches the buttons of the windows and of the lobby scene through it.
-    if (!Platform::EventSystem::current()) {
-        Platform::GameObject* events = Platform::GameObject::Create("EventSystem");
-        Platform::DontDestroyOnLoad(events);
-        events->AddComponent<Platform::EventSystem>();
-        events->AddComponent<Platform::StandaloneInputModule>();
-    }
+    Framework::UI::QuillInputModule::EnsureEventSystem();
     if (!UI::SplitResAutoReleasePool::instance()) {
         Platform::GameObject* pool = Platform::GameObject::Create("SplitResAutoReleasePool");
         Platform::DontDestroyOnLoad(pool);

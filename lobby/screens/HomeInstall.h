@@ -9,6 +9,10 @@ class SceneManager;
 namespace Lobby {
 
 void InstallHome();
+// The interface root of the window managers (its canvas, scaler and root match, window layers
+// kept to the safe area), the event system with the client's input module and the sprite
+// holders' release pool: each made once, when missing.
+void EnsureInterfaceRoot();
 // Registers "HomeScene" from the built-in scene file "Scenes/HomeScene" (the home screen's
 // layout); false, with a line, when the file is missing or malformed.
 bool RegisterHomeScene(Platform::SceneManager& scenes);

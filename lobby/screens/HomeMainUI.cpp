@@ -15,8 +15,10 @@
 #include "lobby/dialogs/CurrencyModel.h"
 #include "lobby/dialogs/InstancingComponents.h"
 #include "lobby/dialogs/PooledNodeLoader.h"
+#include "lobby/events/ActivityCheckIn.h"
 #include "lobby/events/AllActsModel.h"
 #include "lobby/screens/HomeMainModel.h"
+#include "lobby/screens/RoleNameEdit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -121,7 +123,9 @@ void HomeMainUI::OnOpenRank() {
     OpenFixed("RankUI");
 }
 void HomeMainUI::OnOpenCheckIn() {
-    OpenGated("ActivityCheckInUI_1");
+    // The opener picks the running plan's popup (none for a plan without one) and asks for the
+    // data first when none has arrived.
+    ActivityCheckInOpenManager::Instance().Open();
 }
 void HomeMainUI::OnOpenActivity() {
     OpenGated("ActivityUI");
@@ -361,6 +365,7 @@ void HomeMainUI::Start() {
         }
     if (LogicData::PlayerData* player = Player()) {
         SetText(role_Text, player->nickName);
+        Model<RoleNameEditModel>()->SetNameChange(player->nickName);
         SetOrnamentInfo(player->ornamentInfo);
     }
     SetShown(DeckSelect, false);

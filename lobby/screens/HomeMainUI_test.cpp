@@ -63,6 +63,16 @@ class HomeMainUITest : public ::testing::Test {
     bool Enter(::Testing::CannedPlayer player = {}) {
         return lobby->Login(player) && lobby->EnterHome() && HomeMainUI::Current();
     }
+    // The player's diamonds (item 1) and gold (item 2), as the item list brings them.
+    void Own(int32_t diamonds, int32_t gold) {
+        msg::Items owned;
+        for (auto [id, count] : {std::pair{1, diamonds}, {2, gold}}) {
+            auto* item = owned.add_items();
+            item->set_id(id);
+            item->set_count(count);
+        }
+        lobby->data->itemDataManager().ParseItems(owned, false);
+    }
     static std::string At(const std::string& path) { return std::string(kUI) + "/" + path; }
     void Decks(std::vector<std::pair<int64_t, std::string>> decks) {
         msg::CSRspBody body;
@@ -100,13 +110,7 @@ TEST_F(HomeMainUITest, TheHeaderShowsThePlayerAndFollowsThePushes) {
     EXPECT_EQ(LobbyFixture::Text(At("SeasonPanel/SeasonName")), "S1");
 
     // The item sync reaches the currency bar through its event.
-    msg::Items owned;
-    for (auto [id, count] : {std::pair{1, 20}, {2, 100}}) {
-        auto* item = owned.add_items();
-        item->set_id(id);
-        item->set_count(count);
-    }
-    lobby->data->itemDataManager().ParseItems(owned, false);
+    Own(20, 100);
     EXPECT_EQ(LobbyFixture::Text(At("Header/Diamond/DiamondText")), "20");
     EXPECT_EQ(LobbyFixture::Text(At("Header/Money/MoneyText")), "100");
 
@@ -119,6 +123,18 @@ TEST_F(HomeMainUITest, TheHeaderShowsThePlayerAndFollowsThePushes) {
     mmr.mutable_rspmmr()->set_mmr(500);
     lobby->Answer(msg::RSP_SYNC_MMR, mmr);
     EXPECT_EQ(LobbyFixture::Text(At("RankPanel/RankScore")), "450");
+}
+
+// The items come with the login, before the lobby knows the currency rows: the bar still shows
+// what the player owns, and the rename popup starts from the nickname.
+TEST_F(HomeMainUITest, TheCurrencyBarAndTheRenameFieldStartFromThePlayerRecord) {
+    ASSERT_TRUE(lobby->Login());
+    Own(100, 1000);
+    ASSERT_TRUE(lobby->EnterHome());
+    ASSERT_NE(HomeMainUI::Current(), nullptr);
+    EXPECT_EQ(LobbyFixture::Text(At("Header/Diamond/DiamondText")), "100");
+    EXPECT_EQ(LobbyFixture::Text(At("Header/Money/MoneyText")), "1000");
+    EXPECT_EQ(LobbyFixture::Bound<std::string>("Lobby.RoleNameEditModel", "NameChange"), "Tester");
 }
 
 TEST_F(HomeMainUITest, TheNineGroupsFollowTheirLockStates) {

@@ -32,6 +32,16 @@ class RoleScreensLobbyTest : public ::testing::Test {
         plans.ProcessCSV("ID\tPlanID\tRewardItem_1_Id\tRewardItem_1_Count\n1\t201\t0\t1\n");
         ASSERT_TRUE(lobby.Login());
     }
+    // Presses the close button of a shown popup.
+    bool PressClose(const char* popupClass) {
+        auto* popup = UI::PopupUIManager::Instance()->GetUI(popupClass);
+        Platform::Transform* close = popup ? popup->transform()->Find("BtnClose") : nullptr;
+        auto* button = close ? close->gameObject()->GetComponent<Platform::Button>() : nullptr;
+        if (!button) return false;
+        button->onClick.Invoke();
+        lobby.Frames(5);
+        return true;
+    }
     ::Testing::LobbyFixture lobby;
     Config::FunctionUnlockManager unlocks;
     Config::ActivityCheckInManager plans;
@@ -71,21 +81,48 @@ TEST_F(RoleScreensLobbyTest, FirstEntryRequestsAndTheCheckInPopup) {
     EXPECT_FALSE(lobby.PopupShown("Lobby.ActivityCheckInUI_1"));
 }
 
+// The home screen's check-in button goes through the opener: a plan without a popup opens
+// nothing (no popup that could not be closed), a plan with one opens it and its close button
+// closes it.
+TEST_F(RoleScreensLobbyTest, TheHomeCheckInButtonOpensThePlansPopupThroughTheOpener) {
+    ASSERT_TRUE(lobby.EnterHome());
+    const std::string button = "HomeCanvas/HomeMainUI/CheckInGroup/CheckIn";
+    ASSERT_TRUE(lobby.Shown(button));
+    const auto answer = [&](int32_t plan, bool complete) {
+        msg::CSRspBody data;
+        data.mutable_checkindata()->set_planid(plan);
+        data.mutable_checkindata()->set_curcount(1);
+        data.mutable_checkindata()->set_complete(complete);
+        lobby.Answer(msg::RSP_CHECK_IN_DATA, data);
+        lobby.Frames(5);
+    };
+    answer(0, false);
+    ASSERT_TRUE(lobby.Click(button));
+    lobby.Frames(5);
+    EXPECT_FALSE(lobby.PopupShown("Lobby.ActivityCheckInUI_1"));
+    EXPECT_EQ(ActivityCheckInOpenManager::Instance().CurShowPlanID, 0);
+
+    answer(201, true);  // done today: nothing opens by itself
+    EXPECT_FALSE(lobby.PopupShown("Lobby.ActivityCheckInUI_1"));
+    ASSERT_TRUE(lobby.Click(button));
+    lobby.Frames(5);
+    ASSERT_TRUE(lobby.PopupShown("Lobby.ActivityCheckInUI_1"));
+    EXPECT_EQ(ActivityCheckInOpenManager::Instance().CurShowPlanID, 201);
+    ASSERT_TRUE(PressClose("Lobby.ActivityCheckInUI_1"));
+    EXPECT_FALSE(lobby.PopupShown("Lobby.ActivityCheckInUI_1"));
+    EXPECT_EQ(ActivityCheckInOpenManager::Instance().CurShowPlanID, -1);
+}
+
 TEST_F(RoleScreensLobbyTest, APopupOpenedPastTheManagerClosesWithItsOwnButton) {
     ASSERT_TRUE(lobby.EnterHome());
     ActivityCheckInOpenManager::Instance().CurrCheckInPlanID = 201;  // the data has arrived
     ActivityCheckInOpenManager::Instance().CurrCheckInCount = 1;
-    // The home screen's check-in button opens the gated popup by name.
+    // Opened by name through the gate, past the opener (as a guide step may).
     Framework::Core::FunctionUIManager::Instance().OpenUI("ActivityCheckInUI_1",
                                                           Framework::Core::OpenUIType::Popup);
     lobby.Frames(5);
     ASSERT_TRUE(lobby.PopupShown("Lobby.ActivityCheckInUI_1"));
-    auto* popup = UI::PopupUIManager::Instance()->GetUI("Lobby.ActivityCheckInUI_1");
-    ASSERT_NE(popup, nullptr);
-    Platform::Transform* close = popup->transform()->Find("BtnClose");
-    ASSERT_NE(close, nullptr);
-    close->gameObject()->GetComponent<Platform::Button>()->onClick.Invoke();
-    lobby.Frames(5);
+    ASSERT_TRUE(PressClose("Lobby.ActivityCheckInUI_1"));
     EXPECT_FALSE(lobby.PopupShown("Lobby.ActivityCheckInUI_1"));
 }
 

@@ -469,8 +469,17 @@ void BundleContentProvider::StartLoad(const std::shared_ptr<Load>& load) {
         Delegate(load, "not in the catalogue");
         return;
     }
+    const std::vector<const BundleInfo*> needed = catalogue_->WithDependencies(*bundle);
+    if (!options_.downloadOnLoad)
+        for (const BundleInfo* b : needed) {
+            auto slot = slots_.find(b->file);
+            if ((slot == slots_.end() || !slot->second.archive) && !cache_.HasBundle(*b)) {
+                Delegate(load, "not cached, and downloads wait for the player's consent");
+                return;
+            }
+        }
     load->entry = *catalogue_->ResolveEntry(address);
-    for (const BundleInfo* b : catalogue_->WithDependencies(*bundle)) {
+    for (const BundleInfo* b : needed) {
         auto [it, inserted] = slots_.try_emplace(b->file);
         if (inserted) it->second.info = *b;
         ++it->second.references;

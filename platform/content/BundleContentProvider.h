@@ -26,9 +26,10 @@
 // Loads (IContentProvider): an address resolves to a catalogue entry; its bundle and the bundle's
 // dependencies are opened from the cache (downloaded first when missing), then the request
 // succeeds with the entry's bytes; while it waits for downloads its progress is the share of those
-// bundles' bytes that has arrived. Each unreleased request holds its bundles; a bundle is unloaded
-// (its bytes dropped) when the last request holding it is released. Loads made before the
-// catalogue is ready wait for InitializeAsync; addresses the catalogue lacks go to the fallback
+// bundles' bytes that has arrived (with downloadOnLoad off, a load the cache cannot serve whole
+// goes to the fallback instead of downloading). Each unreleased request holds its bundles; a bundle
+// is unloaded (its bytes dropped) when the last request holding it is released. Loads made before
+// the catalogue is ready wait for InitializeAsync; addresses the catalogue lacks go to the fallback
 // provider when one is given.
 //
 // Threads: everything runs on the main thread except the transfers (HttpFetcher's worker). One
@@ -64,6 +65,10 @@ struct BundleContentOptions {
     // a failed InitializeAsync): the content shipped with the client. Pumped by this provider.
     // Null: such loads fail.
     std::shared_ptr<IContentProvider> fallback;
+    // Whether a load downloads the bundles the cache lacks. Off, such a load goes to the fallback
+    // (a cached copy is still read), so nothing but the catalogue is fetched until the player has
+    // agreed to a download (SetDownloadOnLoad).
+    bool downloadOnLoad = true;
 };
 
 class BundleContentProvider : public IContentProvider {
@@ -80,6 +85,9 @@ class BundleContentProvider : public IContentProvider {
     std::vector<ResourceLocator> resourceLocators() const;
     std::shared_ptr<DownloadSizeOperation> GetDownloadSizeAsync(std::vector<std::string> keys);
     std::shared_ptr<DownloadOperation> DownloadDependenciesAsync(std::vector<std::string> keys);
+    // See BundleContentOptions::downloadOnLoad; loads already waiting for downloads go on.
+    void SetDownloadOnLoad(bool allowed) { options_.downloadOnLoad = allowed; }
+    bool downloadOnLoad() const { return options_.downloadOnLoad; }
     // Hands an operation back (same as op->Release()).
     void Release(const std::shared_ptr<ContentOperation>& operation);
 

@@ -1,9 +1,9 @@
 #include "platform/content/ContentSystem.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "platform/content/BundleContentProvider.h"
+#include "platform/content/ContentRoot.h"
 #include "platform/content/FolderContentProvider.h"
 
 namespace Platform::Content {
@@ -22,8 +22,7 @@ std::unique_ptr<Web::WebTextureLoader>& WebLoader() {
 }  // namespace
 
 std::filesystem::path ContentSystem::DefaultContentRoot() {
-    if (const char* dir = std::getenv("CLIENT_CONTENT_DIR"); dir && *dir) return dir;
-    return std::filesystem::current_path() / "content";
+    return ContentRoot();
 }
 
 void ContentSystem::SetProvider(std::shared_ptr<IContentProvider> provider) {

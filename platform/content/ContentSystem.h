@@ -18,7 +18,7 @@ class BundleContentProvider;
 
 class ContentSystem {
   public:
-    // $CLIENT_CONTENT_DIR when set, else "content" under the working folder.
+    // The folder of the content shipped with the client (ContentRoot.h).
     static std::filesystem::path DefaultContentRoot();
 
     static void SetProvider(std::shared_ptr<IContentProvider> provider);

@@ -11,6 +11,7 @@ struct ScreenState {
     float dpi = 0.0f;
     Rect safeArea{0.0f, 0.0f, 1080.0f, 1920.0f};
     unsigned version = 0;
+    bool fullScreen = false;
 };
 ScreenState& State() {
     static ScreenState s;
@@ -45,6 +46,14 @@ void Screen::SetResolution(int width, int height) {
     s.height = height;
     s.safeArea = Rect{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
     ++s.version;
+}
+
+bool Screen::fullScreen() {
+    return State().fullScreen;
+}
+
+void Screen::SetFullScreen(bool on) {
+    State().fullScreen = on;
 }
 
 void Screen::SetDpi(float dpi) {

@@ -19,6 +19,11 @@ class Screen {
     static void SetSafeArea(const Rect& area);
     // Counts every change of size or safe area, so per-frame code can notice one cheaply.
     static unsigned version();
+    // Whether the application asked to run full screen. A front end follows the request only
+    // when it was started allowing it (the desktop client's --fullscreen); the request itself
+    // changes nothing here.
+    static bool fullScreen();
+    static void SetFullScreen(bool on);
 };
 
 }  // namespace Platform

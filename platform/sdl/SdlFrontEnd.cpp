@@ -126,7 +126,16 @@ bool SdlFrontEnd::PushMouseButton(glm::vec2 screenPoint, bool down) {
     return SDL_PushEvent(&motion) == 1 && SDL_PushEvent(&button) == 1;
 }
 
+void SdlFrontEnd::FollowFullScreenRequest() {
+    if (!window_ || !options_.allowFullScreen || Screen::fullScreen() == fullScreenApplied_) return;
+    fullScreenApplied_ = Screen::fullScreen();
+    if (SDL_SetWindowFullscreen(window_, fullScreenApplied_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0))
+        Debug::LogWarning(std::string("front end: full screen refused (") + SDL_GetError() + ")");
+    UpdateScreenFromOutput();
+}
+
 void SdlFrontEnd::PollEvents() {
+    FollowFullScreenRequest();
     glm::ivec2 size = EventSpaceSize();
     InputDevice& device = InputDevice::Current();
     SDL_Event e;

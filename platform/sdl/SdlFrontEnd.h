@@ -33,6 +33,9 @@ struct FrontEndOptions {
     // Clip name to WAV bytes (see SdlAudio); empty: every clip is silent.
     SdlAudio::ClipLoader clipLoader;
     Color background = Colors::black;
+    // Whether the window follows the application's full-screen request (Screen::fullScreen):
+    // off, it stays a window whatever the interface asks.
+    bool allowFullScreen = false;
 };
 
 class SdlFrontEnd {
@@ -66,6 +69,8 @@ class SdlFrontEnd {
     bool Init();
     void PollEvents();
     void UpdateScreenFromOutput();
+    // Switches the window to (or from) full screen when allowed and the request changed.
+    void FollowFullScreenRequest();
     // This frame's world quads followed by the user interface's.
     const DrawList& FrameList();
     // The size SDL's mouse events are given in: the window's, or the surface's offscreen.
@@ -83,6 +88,7 @@ class SdlFrontEnd {
     HookToken pollHook_ = 0;
     HookToken drawHook_ = 0;
     long framesDrawn_ = 0;
+    bool fullScreenApplied_ = false;
     DrawList frame_;
 };
 

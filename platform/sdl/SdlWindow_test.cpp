@@ -18,7 +18,8 @@ namespace {
 
 class SdlWindowTest : public OffscreenTest {
   protected:
-    void OpenWindow() {
+    ~SdlWindowTest() override { Screen::SetFullScreen(false); }
+    void OpenWindow(bool allowFullScreen = false) {
         const char* driver = std::getenv("CLIENT_TEST_VIDEODRIVER");
         setenv("SDL_VIDEODRIVER", driver && *driver ? driver : "dummy", 1);
         FrontEndOptions o;
@@ -26,6 +27,7 @@ class SdlWindowTest : public OffscreenTest {
         o.width = kWidth;
         o.height = kHeight;
         o.audio = false;
+        o.allowFullScreen = allowFullScreen;
         frontEnd_ = SdlFrontEnd::Create(engine_, o);
         if (!frontEnd_) GTEST_SKIP() << "no video driver for a window";
         ASSERT_TRUE(frontEnd_->windowed());
@@ -90,6 +92,24 @@ TEST_F(SdlWindowTest, AMinimisedWindowIsTheApplicationInTheBackground) {
     Application::RemoveListener(id);
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));  // a second minimise is no new pause
     EXPECT_FALSE(Application::isPaused());
+}
+
+// The interface asks for full screen (as on a phone); a desktop window follows only when allowed.
+TEST_F(SdlWindowTest, TheFullScreenRequestIsFollowedOnlyWhenAllowed) {
+    for (const bool allowed : {false, true}) {
+        SCOPED_TRACE(allowed ? "allowed" : "not allowed");
+        frontEnd_.reset();
+        Screen::SetFullScreen(false);
+        OpenWindow(allowed);
+        if (!frontEnd_) return;
+        Screen::SetFullScreen(true);
+        Frame();
+        const bool full = (SDL_GetWindowFlags(frontEnd_->window()) & SDL_WINDOW_FULLSCREEN) != 0;
+        EXPECT_EQ(full, allowed);
+        Screen::SetFullScreen(false);
+        Frame();
+        EXPECT_EQ(SDL_GetWindowFlags(frontEnd_->window()) & SDL_WINDOW_FULLSCREEN, 0u);
+    }
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ std::shared_ptr<Content::ContentOperation> InstallBundleContent(
     Net::NetUtility::Instance().SetBaseUrl(baseUrl);
     Content::BundleContentOptions o = options;
     o.serverUrl = ContentCatalogueUrl(baseUrl);
+    o.downloadOnLoad = false;  // the content update allows it
     if (!o.fallback) {
         o.fallback = Content::ContentSystem::provider();
         // A second installation keeps the first one's fallback, never a chain of bundle systems.

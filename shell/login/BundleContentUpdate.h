@@ -28,6 +28,7 @@ class BundleContentUpdateService final : public IContentUpdateService {
         const std::vector<std::string>& keys) override;
     std::shared_ptr<Platform::Content::DownloadOperation> DownloadDependencies(
         const std::vector<std::string>& keys) override;
+    void AllowDownloadOnLoad() override { content_->SetDownloadOnLoad(true); }
 
     const std::shared_ptr<Platform::Content::BundleContentProvider>& content() const {
         return content_;
@@ -44,8 +45,9 @@ class BundleContentUpdateService final : public IContentUpdateService {
 // Installs the content system of the content server at `baseUrl`: a BundleContentProvider (cache
 // under the persistent data folder) becomes the content system's provider, with the provider in
 // force before it (the content shipped with the client) as its fallback, and serves the content
-// update; the notice is fetched from `baseUrl`. Returns the provider's initialisation, or null and
-// installs nothing when `baseUrl` is empty.
+// update; the notice is fetched from `baseUrl`. Loads read the cached or shipped content and
+// download nothing until the content update allows it (after the player's consent). Returns the
+// provider's initialisation, or null and installs nothing when `baseUrl` is empty.
 std::shared_ptr<Platform::Content::ContentOperation> InstallBundleContent(
     const std::string& baseUrl, const Platform::Content::BundleContentOptions& options = {});
 

@@ -113,7 +113,8 @@ class LoginRoadFixture : public ::testing::Test {
         if (auto* data = LogicData::LogicDataManager::s_instance) data->ResetForRestart();
     }
 
-    // A login scene with the widgets the window drives (the prompt and the notice hidden).
+    // A login scene with the widgets the window drives (the login panel, the prompt and the
+    // notice hidden).
     static void BuildScene() {
         auto* canvas = Platform::GameObject::CreateUI("Canvas");
         canvas->AddComponent<Platform::Canvas>();
@@ -131,6 +132,7 @@ class LoginRoadFixture : public ::testing::Test {
         w->StartText = child(go, "StartText")->AddComponent<Platform::Text>();
         w->ServerText = child(go, "ServerText")->AddComponent<Platform::Text>();
         w->uiLoginWindow = child(go, "LoginPanel");
+        w->uiLoginWindow->SetActive(false);  // as the login scene builds it: the window shows it
         w->ServerListObj = child(go, "ServerList");
         auto* update = child(go, "UpdatePanel");
         w->uiResUpdateWindow = update;

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
+#include <cstdint>
+#include <stdexcept>
+
 #include "containers/GLog.h"
 #include "platform/app/Settings.h"
 #include "platform/content/Resources.h"
@@ -45,6 +49,68 @@ void LoginWindow::Show(const Platform::Ref<Platform::GameObject>& go, bool visib
 // ---------------------------------------------------------------------------------------------
 // Gate list
 
+namespace {
+using Json = nlohmann::json;
+// The member `name` of `object`, or null when it is missing or null.
+const Json* Member(const Json& object, const char* name) {
+    auto it = object.find(name);
+    return it == object.end() || it->is_null() ? nullptr : &*it;
+}
+void Read(const Json& object, const char* name, std::string& out) {
+    if (const Json* v = Member(object, name)) out = v->get<std::string>();  // throws on a non-text
+}
+void Read(const Json& object, const char* name, int32_t& out) {
+    const Json* v = Member(object, name);
+    if (!v) return;
+    if (!v->is_number_integer())
+        throw std::invalid_argument(std::string("\"") + name + "\" is " + v->type_name() +
+                                    ", not an integer");
+    const bool inRange = v->is_number_unsigned()
+                             ? v->get<uint64_t>() <= uint64_t{INT32_MAX}
+                             : v->get<int64_t>() >= INT32_MIN && v->get<int64_t>() <= INT32_MAX;
+    if (!inRange) throw std::out_of_range(std::string("\"") + name + "\" is out of range");
+    out = static_cast<int32_t>(v->get<int64_t>());
+}
+// Each element of the array `name` read by `one`.
+template <class T, class F>
+void ReadList(const Json& object, const char* name, std::vector<T>& out, F one) {
+    const Json* v = Member(object, name);
+    if (!v) return;
+    if (!v->is_array())
+        throw std::invalid_argument(std::string("\"") + name + "\" is " + v->type_name() +
+                                    ", not an array");
+    for (const Json& element : *v) {
+        if (!element.is_object())
+            throw std::invalid_argument(std::string("an element of \"") + name + "\" is " +
+                                        element.type_name() + ", not an object");
+        out.push_back(one(element));
+    }
+}
+}  // namespace
+
+std::optional<Data::LoginServerRoot> Data::ParseGateList(const std::string& text) {
+    const Json json = Json::parse(text);  // throws on a text that is no JSON
+    if (json.is_null()) return std::nullopt;
+    if (!json.is_object())
+        throw std::invalid_argument(std::string("the gate list is ") + json.type_name() +
+                                    ", not an object");
+    if (!Member(json, "ServerTypeList")) return std::nullopt;
+    LoginServerRoot root;
+    ReadList(json, "ServerTypeList", root.ServerTypeList, [](const Json& t) {
+        LoginServerType type;
+        Read(t, "TypeName", type.TypeName);
+        ReadList(t, "ServerList", type.ServerList, [](const Json& s) {
+            LoginServerInfo info;
+            Read(s, "ServerIP", info.ServerIP);
+            Read(s, "ServerPort", info.ServerPort);
+            Read(s, "ServerName", info.ServerName);
+            return info;
+        });
+        return type;
+    });
+    return root;
+}
+
 void LoginWindow::LoadGateServerList() {
     AddGateHostInfo(Platform::Resources::LoadText("server_default_gate").value_or(""));
 }
@@ -54,33 +120,21 @@ void LoginWindow::AddGateHostInfo(const std::string& text) {
         GLog::LogWarning("Input GameInfo is empty or null!!");
         return;
     }
-    auto root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        GLog::LogError("json parse failed:" + std::string("not a JSON text"));
+    std::optional<Data::LoginServerRoot> root;
+    try {
+        root = Data::ParseGateList(text);
+    } catch (const std::exception& e) {
+        GLog::LogError(std::string("json parse failed:") + e.what());
         GLog::LogError("json parse failed:" + text);
         return;
     }
-    if (!root.is_object() || !root.contains("ServerTypeList") ||
-        !root["ServerTypeList"].is_array()) {
+    if (!root) {
         GLog::LogError("json parse failed:" + text);
         return;
     }
-    for (const auto& type : root["ServerTypeList"]) {
-        if (!type.is_object() || type.value("TypeName", std::string()) != kGateType) continue;
-        std::vector<Data::LoginServerInfo> servers;
-        if (type.contains("ServerList") && type["ServerList"].is_array())
-            for (const auto& s : type["ServerList"]) {
-                if (!s.is_object()) continue;
-                Data::LoginServerInfo info;
-                info.ServerIP = s.value("ServerIP", std::string());
-                info.ServerPort = s.contains("ServerPort") && s["ServerPort"].is_number_integer()
-                                      ? s["ServerPort"].get<int32_t>()
-                                      : 0;
-                info.ServerName = s.value("ServerName", std::string());
-                servers.push_back(std::move(info));
-            }
-        ServerList = std::move(servers);  // the last entry of the type wins
-    }
+    for (auto& type : root->ServerTypeList)
+        if (type.TypeName == kGateType)
+            ServerList = std::move(type.ServerList);  // the last entry of the type wins
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -129,16 +183,22 @@ Platform::Routine LoginWindow::ApplyInit() {
     if (auto* slider = uiResProgress.get()) slider->SetValueWithoutNotify(0.0f);
 
     bool failed = false;
+    updateDeclined_ = false;
     co_await ResUpdateLogic::ApplyResRefresh(this, [&failed] { failed = true; });
+    if (failed && updateDeclined_) {
+        RestartGame();  // declined: the restart asks again
+        co_return;
+    }
     if (failed) {
+        // A restart would fail the same way at once, in a silent loop behind a dead login screen:
+        // the tip says why, and its button restarts when the player asks for it.
         if (ResUpdateLogic::service().reachability() == NetworkReachability::NotReachable) {
-            // Without a network the restart would fail the same way at once, in a silent loop:
-            // the tip says why, and its button restarts when the player asks for it.
             GLog::LogWarning("content update: no network; waiting for the player to retry");
             Game::ShellHooks::tips().Open(kNoNetworkTip, "", {[] { RestartGame(); }});
-            co_return;
+        } else {
+            GLog::LogWarning("content update failed; waiting for the player to retry");
+            Game::ShellHooks::tips().Open(kUpdateFailedTip, "", {[] { RestartGame(); }});
         }
-        RestartGame();
         co_return;
     }
     Show(uiResUpdateWindow, false);
@@ -267,7 +327,10 @@ Platform::Routine LoginWindow::GetGameOutNotice() {
 Platform::Routine LoginWindow::ShowUpdateTipWindow(std::function<void()> cancelCallback,
                                                    const char* key, int64_t size) {
     if (auto* no = uiBtnTipNo.get()) {
-        no->onClick.Add(cancelCallback);
+        no->onClick.Add([this, cancelCallback = std::move(cancelCallback)] {
+            updateDeclined_ = true;
+            if (cancelCallback) cancelCallback();
+        });
         no->onClick.Add([this] { OnTipBtnClick(); });
     }
     if (auto* yes = uiBtnTipYes.get()) yes->onClick.Add([this] { OnTipBtnClick(); });

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,18 @@ struct LoginServerInfo {
     int32_t ServerPort = 0;
     std::string ServerName;
 };
+struct LoginServerType {
+    std::string TypeName;
+    std::vector<LoginServerInfo> ServerList;
+};
+struct LoginServerRoot {
+    std::vector<LoginServerType> ServerTypeList;
+};
+// Reads a gate list text into its records by member name, all of it before anyone looks at the
+// result: a member of the wrong type (or a text that is no JSON) throws, so a faulty list never
+// half replaces the servers in use. Missing or null members keep their defaults; nullopt for a
+// text whose value is null or lacks "ServerTypeList".
+[[nodiscard]] std::optional<LoginServerRoot> ParseGateList(const std::string& text);
 }  // namespace Data
 
 class LoginWindow : public Platform::Component, public Qk::IEventHandler<Data::VersionCheck> {
@@ -44,6 +57,9 @@ class LoginWindow : public Platform::Component, public Qk::IEventHandler<Data::V
     static constexpr const char* kGateType = "Gate_PLATFORM_SERVER_CHN";
     // The network tip, shown when the content update failed for want of a network.
     static constexpr int kNoNetworkTip = 10001;
+    // The update-failed tip (a refused bundle, an unreachable content server): its one button
+    // retries by restarting the login.
+    static constexpr int kUpdateFailedTip = 10030;
 
     // ---- widgets (set up by the scene) ----
     Platform::Ref<Platform::GameObject> ServerListObj;
@@ -110,6 +126,7 @@ class LoginWindow : public Platform::Component, public Qk::IEventHandler<Data::V
     void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value);
     void Show(const Platform::Ref<Platform::GameObject>& go, bool visible);
     Platform::ListenerToken startToken_ = 0;
+    bool updateDeclined_ = false;  // the player declined this visit's download prompt
     bool registered_ = false;
 };
 

@@ -3,6 +3,8 @@
 // patch, the notice, the channel login and the login request to the home state; refusals, address
 // jumps and the window's texts.
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "data/player/GameEventCenterSystem.h"
@@ -262,6 +264,27 @@ TEST_F(LoginRoad, TwoServersSendingTheClientToEachOtherStopAfterTheBoundedNumber
               size_t(LoginMsgProxy::kMaxAddressJumps + 1));
 }
 
+// A gate list the reader refuses leaves the login going: the stored toggles come back and the
+// start button signs in.
+TEST_F(LoginRoad, AFaultyGateListStillLeadsToAWorkingLoginWindow) {
+    Platform::TempFolder resources{"faulty-gate"};
+    std::ofstream(resources.path() / "server_default_gate.json")
+        << R"({"ServerTypeList":[{"TypeName":7,"ServerList":[]}]})";
+    Platform::Resources::SetRoot(resources.path());
+    UseScriptedServer();
+    Platform::PlayerPrefs::SetInt(UtilitySet::PlayerPrefsKey::ServiceToggle(), 1);
+    Platform::PlayerPrefs::SetInt(UtilitySet::PlayerPrefsKey::PrivacyToggle(), 1);
+    ASSERT_TRUE(ReachWindow());
+    EXPECT_TRUE(log.Contains("json parse failed:"));
+    LoginWindow* w = Window();
+    EXPECT_TRUE(w->ServiceToggle->isOn());
+    EXPECT_TRUE(w->PrivacyToggle->isOn());
+    w->StartGameButton->onClick.Invoke();
+    ASSERT_FALSE(host->methods().empty());
+    EXPECT_EQ(host->methods().back(), "doLogin");
+    ASSERT_TRUE(Pump([&] { return server.requestCount(msg::REQ_LOGIN) == 1; }));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Texts
 
@@ -289,6 +312,69 @@ TEST(LoginWindowText, DownloadSizesAndTheGateList) {
     EXPECT_TRUE(log.Has(Platform::LogLevel::Warning, "Input GameInfo is empty or null!!"));
     w->OnSetSerClick(5);
     EXPECT_TRUE(log.Has(Platform::LogLevel::Error, "选择了一个错误的服务器地址"));
+}
+
+// A faulty gate list is read whole before it is used: it logs the two "json parse failed:" lines
+// (the reader's complaint, then the text) and leaves the servers in use as they were, even when
+// its first entries are sound.
+TEST(LoginWindowText, AFaultyGateListIsLoggedAndLeavesTheServerListWhole) {
+    const std::string good = R"({"TypeName":"Gate_PLATFORM_SERVER_CHN","ServerList":[)"
+                             R"({"ServerIP":"10.9.9.9","ServerPort":9,"ServerName":"half"}]})";
+    const auto list = [](const std::string& types) {
+        return R"({"ServerTypeList":[)" + types + "]}";
+    };
+    const auto server = [&](const std::string& members) {
+        return list(R"({"TypeName":"Gate_PLATFORM_SERVER_CHN","ServerList":[{)" + members + "}]}");
+    };
+    const std::string faulty[] = {
+        list(R"({"TypeName":7,"ServerList":[]})"),
+        server(R"("ServerIP":7,"ServerPort":1,"ServerName":"a")"),
+        server(R"("ServerIP":"10.0.0.1","ServerPort":"18600","ServerName":"a")"),
+        server(R"("ServerIP":"10.0.0.1","ServerPort":1.5,"ServerName":"a")"),
+        server(R"("ServerIP":"10.0.0.1","ServerPort":4294967296,"ServerName":"a")"),
+        server(R"("ServerIP":"10.0.0.1","ServerPort":1,"ServerName":["a"])"),
+        list(R"({"TypeName":"Gate_PLATFORM_SERVER_CHN","ServerList":{"ServerIP":"10.0.0.1"}})"),
+        list(R"({"TypeName":"Gate_PLATFORM_SERVER_CHN","ServerList":[3]})"),
+        list(R"("Gate_PLATFORM_SERVER_CHN")"),
+        list(good + R"(,{"TypeName":false})"),
+        list(good + R"(,{"TypeName":"Gate_PLATFORM_SERVER_CHN","ServerList":[)"
+                    R"({"ServerIP":"10.0.0.2","ServerPort":true}]})"),
+        R"({"ServerTypeList":"Gate_PLATFORM_SERVER_CHN"})",
+        R"([{"TypeName":"Gate_PLATFORM_SERVER_CHN"}])",
+        "{oops",
+    };
+    Platform::Engine engine;
+    auto* w = Platform::GameObject::Create("w")->AddComponent<LoginWindow>();
+    const std::vector<Data::LoginServerInfo> before{{"127.0.0.5", 5, "kept"}};
+    for (const std::string& text : faulty) {
+        Platform::LogCapture log;
+        w->ServerList = before;
+        EXPECT_NO_THROW(w->AddGateHostInfo(text)) << text;
+        ASSERT_EQ(w->ServerList.size(), 1u) << text;
+        EXPECT_EQ(w->ServerList[0].ServerName, "kept") << text;
+        std::vector<std::string> failures;
+        for (const auto& e : log.entries())
+            if (e.level == Platform::LogLevel::Error && e.text.starts_with("json parse failed:"))
+                failures.push_back(e.text);
+        ASSERT_EQ(failures.size(), 2u) << text;
+        EXPECT_GT(failures[0].size(), std::string("json parse failed:").size()) << text;
+        EXPECT_EQ(failures[1], "json parse failed:" + text);
+    }
+    // No list at all: one line with the text, the servers kept.
+    for (const std::string text : {"null", "{}", R"({"ServerTypeList":null})"}) {
+        Platform::LogCapture log;
+        w->ServerList = before;
+        w->AddGateHostInfo(text);
+        EXPECT_EQ(w->ServerList.size(), 1u) << text;
+        EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1u) << text;
+        EXPECT_TRUE(log.Has(Platform::LogLevel::Error, "json parse failed:" + text)) << text;
+    }
+    // Missing and null members are defaults, not faults.
+    w->AddGateHostInfo(server(R"("ServerIP":"10.0.0.3","ServerName":null)"));
+    ASSERT_EQ(w->ServerList.size(), 1u);
+    EXPECT_EQ(w->ServerList[0].ServerIP, "10.0.0.3");
+    EXPECT_EQ(w->ServerList[0].ServerPort, 0);
+    EXPECT_EQ(w->ServerList[0].ServerName, "");
 }
 
 }  // namespace

@@ -150,6 +150,7 @@ Platform::Routine ResUpdateLogic::ApplyResRefresh(LoginWindow* window,
             ReleaseIf(download);
         }
         GLog::LogError("Download resources complete");
+        content->AllowDownloadOnLoad();
     }
     ReleaseIf(check);
     while (waitTime <= 2.0f) {

@@ -38,6 +38,10 @@ class IContentUpdateService {
     virtual std::shared_ptr<Platform::Content::DownloadOperation> DownloadDependencies(
         const std::vector<std::string>& keys);
     virtual NetworkReachability reachability() const { return Platform::Network::reachability(); }
+    // The update is through (downloaded with the player's consent, or nothing to download): from
+    // now on loads may download what the cache lacks. Until then they read the cached or shipped
+    // content, so nothing but the catalogue is fetched before the player agrees.
+    virtual void AllowDownloadOnLoad() {}
 };
 
 class ResUpdateLogic {

@@ -1,10 +1,13 @@
 // The content update of the login window over the real content system and the loopback content
 // server, frame by frame: consent on mobile data and for large downloads, a declined prompt's
-// restart, progress from the initial speed, the test-package content path and the missing network.
+// restart, progress from the initial speed, the test-package content path, the missing network, the
+// update-failed tip with its retry, and nothing but the catalogue fetched before consent.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
+#include "data/tables/CommonTipManager.h"
 #include "platform/text/CompositeFormat.h"
 #include "shell/login/LoginTestFixture.h"
 #include "shell/utility/GameUtility.h"
@@ -22,6 +25,14 @@ std::string Lang(const char* key) {
 }
 
 using ContentUpdate = LoginRoadFixture;
+
+// The tip table as a newer content version publishes it: the shipped one with the row 99999.
+const char* const kTipTable = "Config/通用提示表CommonTip.csv";
+std::string NewerTipTable() {
+    std::ifstream in(fs::path(CLIENT_CONTENT_DIR) / kTipTable, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {}) +
+           "99999\ttip_content_10001\t1\tCommonTip_001\t0\ttip_btn_ok\r\n";
+}
 
 TEST_F(ContentUpdate, AMobileDataPromptDeclinedRestartsTheGameWithoutReloadingTheTables) {
     const auto built = Publish({{"Extra/data.txt", std::string(3000, 'x')}});
@@ -41,6 +52,7 @@ TEST_F(ContentUpdate, AMobileDataPromptDeclinedRestartsTheGameWithoutReloadingTh
 
     w->uiBtnTipNo->onClick.Invoke();
     EXPECT_FALSE(PromptShown());
+    EXPECT_TRUE(client.tips->opened.empty()) << "a declined prompt restarts without a tip";
     const double declined = Now();
     ASSERT_TRUE(Pump([&] { return player.nickName.empty(); }));  // the data cleared ...
     EXPECT_GE(Now() - declined, 2.0);                            // ... after 2 s
@@ -141,6 +153,96 @@ TEST_F(ContentUpdate, WithoutANetworkTheNetworkTipWaitsForThePlayerInsteadOfARes
     client.tips->opened.back().actions.at(0)();
     ASSERT_TRUE(Pump([&] { return sceneBuilds == scenes + 1 && LoginPanelShown(); }));
     EXPECT_EQ(content->requestCount(built.catalogue.FindBundle("extra")->file), 1);
+}
+
+// A failed update (a bundle refused by its hash, a content server that does not answer) opens the
+// update-failed tip and waits for the player, behind no login panel; its button restarts the
+// login, and once the fault is gone the update completes.
+class FailedUpdate : public LoginRoadFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FailedUpdate, OpensTheUpdateFailedTipWhoseRetryRestartsInsteadOfASilentLoop) {
+    const bool refusedBundle = GetParam();
+    const auto built = Publish({{"Extra/data.txt", std::string(3000, 'z')}});
+    const std::string bundle = built.catalogue.FindBundle("extra")->file;
+    if (refusedBundle) {
+        content->SetFault(bundle, ::Testing::ContentServer::Fault::Corrupt);
+    } else {
+        content->SetFault(Content::kCatalogueHashFile, ::Testing::ContentServer::Fault::NotFound);
+    }
+    client.Create();
+    bool panelSeen = false;
+    const auto watch = [&] {
+        auto* w = Window();
+        panelSeen = panelSeen || (w && w->uiLoginWindow->activeSelf());
+    };
+    ASSERT_TRUE(Pump([&] {
+        watch();
+        return !client.tips->opened.empty();
+    }));
+    EXPECT_EQ(client.tips->opened.back().id, LoginWindow::kUpdateFailedTip);
+    ASSERT_EQ(client.tips->opened.back().actions.size(), 1u);
+    const int scenes = sceneBuilds;
+    for (int i = 0; i < 100; ++i) {
+        client.Tick(0.05);
+        watch();
+    }
+    EXPECT_EQ(sceneBuilds, scenes) << "no restart of its own";
+    EXPECT_EQ(client.tips->opened.size(), 1u);
+    EXPECT_FALSE(panelSeen) << "no login panel before the update is through";
+
+    // The fault is gone and the player retries: the restart's wait, the update, the login panel.
+    content->ClearFaults();
+    client.tips->opened.back().actions.at(0)();
+    ASSERT_TRUE(Pump([&] {
+        if (sceneBuilds == scenes) watch();  // the old scene until the restart reloads it
+        if (sceneBuilds > scenes && !LoginPanelShown()) watch();
+        return sceneBuilds == scenes + 1 && LoginPanelShown();
+    }));
+    EXPECT_FALSE(panelSeen) << "none during the restart's wait and the second update either";
+    EXPECT_TRUE(log.Contains("client: login state entered (type 2)"));
+    EXPECT_EQ(client.tips->opened.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedUpdate, ::testing::Values(true, false),
+                         [](const auto& info) {
+                             return info.param ? "RefusedBundle" : "UnreachableContentServer";
+                         });
+
+// Before the player agrees, nothing but the catalogue is fetched: the table load reads the shipped
+// tables (or a cached newer copy) even when the content server publishes newer ones. Tables load
+// once per process, so those of an accepted download take effect at the next start.
+TEST_F(ContentUpdate, OverMobileDataNothingButTheCatalogueIsFetchedBeforeConsent) {
+    const std::string newer = NewerTipTable();
+    const auto built = Publish({{kTipTable, newer}, {"Extra/data.txt", std::string(3000, 'x')}});
+    Platform::Network::Set(NetworkReachability::ViaCarrierDataNetwork);
+    client.Create();
+    ASSERT_TRUE(Pump([&] { return PromptShown(); }));
+    for (const std::string& file : content->requests())
+        EXPECT_TRUE(file == Content::kCatalogueHashFile || file == Content::kCatalogueFile)
+            << file << " fetched before the player agreed";
+    const auto* tips = Config::CommonTipManager::instance();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->dataIdMap().Find(99999), nullptr) << "the shipped table";
+    EXPECT_NE(tips->dataIdMap().Find(10001), nullptr);
+
+    // Agreed: the update downloads both bundles and the login goes on with this start's tables.
+    Window()->uiBtnTipYes->onClick.Invoke();
+    ASSERT_TRUE(Pump([&] { return LoginPanelShown(); }));
+    EXPECT_EQ(content->requestCount(built.catalogue.BundleOf(kTipTable)->file), 1);
+    EXPECT_EQ(Config::CommonTipManager::instance()->dataIdMap().Find(99999), nullptr);
+}
+
+TEST_F(ContentUpdate, TheTablesReadACachedNewerCopyWithoutAskingTheServer) {
+    const std::string newer = NewerTipTable();
+    Publish({{kTipTable, newer}, {"Extra/data.txt", std::string(3000, 'x')}});
+    PrimeCache();  // an earlier start downloaded it
+    const int primed = static_cast<int>(content->requests().size());
+    Platform::Network::Set(NetworkReachability::ViaCarrierDataNetwork);
+    ASSERT_TRUE(ReachWindow());
+    EXPECT_NE(Config::CommonTipManager::instance()->dataIdMap().Find(99999), nullptr);
+    const auto requests = content->requests();
+    for (size_t i = size_t(primed); i < requests.size(); ++i)
+        EXPECT_FALSE(requests[i].ends_with(".bundle")) << requests[i];
 }
 
 }  // namespace

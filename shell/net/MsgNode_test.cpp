@@ -5,6 +5,8 @@
 // pools; Against the library: heads and unknown fields; Incoming storage.
 #include "shell/net/MsgNode.h"
 
+#include "protocol/CanonicalBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -465,6 +467,40 @@ TEST(UnknownFieldScan, AgreesWithTheLibraryOnWhatIsUnknown) {
             EXPECT_TRUE(HasUnknownFields(descriptor, reinterpret_cast<const uint8_t*>(bytes.data()),
                                          bytes.size()))
                 << tail.size();
+        }
+    }
+}
+
+// A buy answer whose limit map entries repeat their value field and carry unknown fields (found
+// by the receive fuzzer): the library reads {48: 16} and {49: 16}, and so does the body decoder.
+// Its map entries make the plain serialization's order differ between two equal bodies, so the
+// bodies are compared in their canonical form.
+TEST(UnknownFieldScan, MapEntriesWithUnknownFieldsDecodeAsTheLibraryReadsThem) {
+    const std::string body(
+        "\x8a\x03\x15\x12\x90\x00\x08\x30\x10\x10\x10\x10\x30\x10\x10\x10\x68\x68\x68\x68"
+        "\x68\x68\x68\x68\x68\x68\x68\x68\x68\x68\x68\x03\x8a\x03\x15\x12\x90\x00\x08\x31"
+        "\x10\x10\x10\x10\x30\x10\x10\x10\x68\x68\x10\x10\x10\x10\x68\x68\x68\x68\x68\x68"
+        "\x68\x68\x68\x68\x68\x68\x68\x68\x68\x03\x55\x03\x15\x12\x90\x10\x74",
+        77);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
+    msg::CSRspBody reference;
+    ASSERT_TRUE(reference.ParseFromString(body));
+    const std::string kept = Protocol::CanonicalBytes(reference);
+    reference.DiscardUnknownFields();
+    const std::string want = Protocol::CanonicalBytes(reference);
+    ASSERT_NE(kept, want) << "the library keeps some of the unknown fields";
+    EXPECT_TRUE(HasUnknownFields(msg::CSRspBody::descriptor(), bytes, body.size()));
+    EXPECT_EQ(reference.rspbuygoods().buylimit().size(), 2u);
+    EXPECT_EQ(reference.rspbuygoods().buylimit().at(48), 16);
+    EXPECT_EQ(reference.rspbuygoods().buylimit().at(49), 16);
+    // Repeated so that differently seeded maps meet.
+    for (int round = 0; round < 20; ++round) {
+        for (BodyDecode mode : {BodyDecode::Replace, BodyDecode::Merge}) {
+            msg::CSRspBody decoded;
+            ASSERT_EQ(PacketCodec::DecodeBody(msg::CSHead(), bytes, body.size(), decoded,
+                                              CodecOptions(), nullptr, mode),
+                      BodyReadResult::Ok);
+            ASSERT_EQ(Protocol::CanonicalBytes(decoded), want);
         }
     }
 }

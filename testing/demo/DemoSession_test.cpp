@@ -10,6 +10,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "data/tables/CardTemplateManager.h"
 #include "data/tables/ConfigLoader.h"
@@ -432,7 +433,15 @@ TEST(DemoNoticeServer, PublishesAGivenContentFolder) {
     std::ofstream(tmp / "source/Extra/hello.txt") << "hello";
     const auto built = Platform::Content::BuildContentBundles(tmp / "source", tmp / "site");
     ASSERT_TRUE(built.ok) << built.error;
-    NoticeServer http(Notice{}, 0, {}, tmp / "site");
+    std::mutex logMutex;
+    std::vector<std::string> served;  // the server's log, one line per request
+    NoticeServer http(
+        Notice{}, 0,
+        [&](const std::string& line) {
+            std::lock_guard lock(logMutex);
+            served.push_back(line);
+        },
+        tmp / "site");
     Platform::Engine engine;
     Platform::Content::BundleContentOptions o;
     o.serverUrl = "http://127.0.0.1:" + std::to_string(http.port()) + "/zemb/Assets/";
@@ -447,6 +456,19 @@ TEST(DemoNoticeServer, PublishesAGivenContentFolder) {
     EXPECT_EQ(text->text(), "hello");
     content.Release(text);
     engine.RemoveFrameHook(hook);
+    {  // each file served is logged with its size, so a run's log shows what was downloaded
+        const auto& bundle = *built.catalogue.FindBundle("extra");
+        const std::string line = "demo notice server: GET /zemb/Assets/" + bundle.file + " 200 (" +
+                                 std::to_string(bundle.size) + " bytes)";
+        // The server logs once the answer is out, on its own thread.
+        EXPECT_TRUE(PumpUntil([] {},
+                              [&] {
+                                  std::lock_guard lock(logMutex);
+                                  return std::find(served.begin(), served.end(), line) !=
+                                         served.end();
+                              }))
+            << line;
+    }
 
     Net::NetUtility& util = Net::NetUtility::Instance();
     util.SetBaseUrl("http://127.0.0.1:" + std::to_string(http.port()) + "/zemb/Assets/");

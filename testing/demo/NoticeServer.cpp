@@ -33,8 +33,9 @@ NoticeServer::NoticeServer(Notice notice, int port, RequestLog log,
     : impl_(std::make_unique<Impl>()) {
     if (log)
         impl_->http.set_logger([log](const httplib::Request& req, const httplib::Response& res) {
+            // The bytes sent show what was downloaded (a bundle's body, or a 404's nothing).
             log("demo notice server: " + req.method + " " + req.path + " " +
-                std::to_string(res.status));
+                std::to_string(res.status) + " (" + std::to_string(res.body.size()) + " bytes)");
         });
     impl_->http.Get(R"((/[^?]*)?/notice/gameout\.json)",
                     [body = NoticeJson(notice)](const httplib::Request&, httplib::Response& res) {

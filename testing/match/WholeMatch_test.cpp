@@ -255,7 +255,8 @@ class WholeMatchTest : public ::testing::Test {
             case Move::Kind::END_TURN: {
                 const size_t before = fx.server.requestCount(msg::REQ_PLAYER_ROUND_END);
                 boards.push_back(BoardText(*d));
-                ASSERT_TRUE(fx.Click("BattleMainUI/EndTurn"));  // the HUD's button, by pointer
+                ASSERT_TRUE(
+                    fx.Click("BattleMainUI/SafeArea/EndTurn"));  // the HUD's button, by pointer
                 ASSERT_TRUE(fx.h.PumpUntil(
                     [&] { return fx.server.requestCount(msg::REQ_PLAYER_ROUND_END) > before; }));
                 break;
@@ -381,15 +382,15 @@ void WholeMatchTest::LeaveToHome() {
     BattleMainScene* scene = BattleMainScene::Current();
     ASSERT_TRUE(scene && scene->winOrLosePanel &&
                 scene->winOrLosePanel->gameObject()->activeSelf());
-    ASSERT_TRUE(LobbyFixture::Find("BattleMainUI/EnterHome"));
-    EXPECT_FALSE(LobbyFixture::Shown("BattleMainUI/EnterHome"));
+    ASSERT_TRUE(LobbyFixture::Find("BattleMainUI/SafeArea/EnterHome"));
+    EXPECT_FALSE(LobbyFixture::Shown("BattleMainUI/SafeArea/EnterHome"));
     Tap(scene->winOrLosePanel->position());
     EXPECT_FALSE(scene->winOrLosePanel->gameObject()->activeSelf());
-    ASSERT_TRUE(LobbyFixture::Shown("BattleMainUI/EnterHome"));
+    ASSERT_TRUE(LobbyFixture::Shown("BattleMainUI/SafeArea/EnterHome"));
     // The leave button: the show-end request and the battle-over screen with the award.
     const size_t bgmBefore = fx.h.audio->calls.size();
     const size_t showEnds = fx.server.requestCount(msg::REQ_SHOW_END);  // one per round show
-    ASSERT_TRUE(fx.Click("BattleMainUI/EnterHome/Leave"));
+    ASSERT_TRUE(fx.Click("BattleMainUI/SafeArea/EnterHome/Leave"));
     ASSERT_TRUE(fx.WaitForRequests(msg::REQ_SHOW_END, showEnds + 1));
     EXPECT_EQ(fx.server.requests().back().bytes, RequestBytes(msg::REQ_SHOW_END, {}));
     ASSERT_TRUE(fx.h.PumpUntil([] { return LobbyFixture::Shown("#Battle.BattleOverUI"); }));

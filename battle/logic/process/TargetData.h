@@ -135,6 +135,37 @@ struct BattleSkillData {
 
 struct BattleBuffData {
     enum class State : int32_t { INIT = 0, ACTIVATE = 1, TRIGGER = 2, DESTROY = 3 };
+    // What a buff does, by its table row's BuffEffectID.
+    enum class Type : int32_t {
+        ADD_POWER = 1,
+        FIX_ADD_POWER = 2,
+        ADD_ENERGY = 3,
+        SKILL_DOUBLE = 4,
+        COST_ADD_POWER = 5,
+        NEXT_ROUND_ADD_ENERGY = 6,
+        USE_2CARD_LIMIT = 7,
+        WAR_ZONE_POWER_TIMES = 8,
+        WAR_ZONE_ADD_POWER5 = 9,
+        WAR_ZONE_1COST_ADD_POWER1 = 10,
+        WAR_ZONE_ADD_POWER_WITH_CARD_COUNT = 11,
+        WAR_ZONE_ADD_POWER_WITH_KEEP = 12,
+        WAR_ZONE_2TIMES_WITH_KEEP = 13,
+        EFFECT_14 = 14,
+        EFFECT_15 = 15,
+        EFFECT_16 = 16,
+        EFFECT_17 = 17,
+        EFFECT_18 = 18,
+        EFFECT_19 = 19,
+        EFFECT_20 = 20,
+        EFFECT_21 = 21,
+        EFFECT_22 = 22,
+        EFFECT_23 = 23,
+        EFFECT_24 = 24,
+        EFFECT_25 = 25,
+        EFFECT_26 = 26,
+        EFFECT_27 = 27,
+        EFFECT_28 = 28,
+    };
     struct AddValueArray {
         int32_t currentLength = 0;
         int32_t values[64] = {};
@@ -143,7 +174,9 @@ struct BattleBuffData {
     State state = State::INIT;
     AddValueArray valueArrayMsg;
 
-    [[nodiscard]] int32_t type() const { return config ? config->BuffEffectID : 0; }
+    // The row's BuffEffectID as a Type (0, no type, without a row; an identifier outside 1 to 28
+    // is passed on as it is).
+    [[nodiscard]] Type type() const { return static_cast<Type>(config ? config->BuffEffectID : 0); }
     // At most 64 values are kept.
     void ApplyIntArray(std::span<const int32_t> values);
 };

@@ -1,17 +1,21 @@
 // Class-registry entries of the battle scene's components (the engine's renderers, colliders and
 // cameras, and the battle's views), so that the battle scene and the card, card-back and clip
 // templates can make them by name and set their fields. Sprites are named by picture address
-// ("Art/Battle/digit_0.png") and shared through the sprite library.
+// ("Art/Battle/digit_0.png") and shared through the sprite library (the interface kit's
+// registrations convert them).
 #include "battle/presentation/views/ViewRegistrations.h"
 
 #include "battle/presentation/views/ArcSquareArea.h"
 #include "battle/presentation/views/CameraHelpers.h"
 #include "battle/presentation/views/CardAnimation.h"
 #include "battle/presentation/views/CardPreview.h"
+#include "battle/presentation/views/CardPreviewAssets.h"
 #include "battle/presentation/views/CardPreviewLobby.h"
 #include "battle/presentation/views/DepthProcessor.h"
 #include "battle/presentation/views/EffectRegistrations.h"
+#include "battle/presentation/views/LateUpdateWorld.h"
 #include "battle/presentation/views/Movers.h"
+#include "battle/presentation/views/PanelWidgets.h"
 #include "battle/presentation/views/SpriteNumber.h"
 #include "battle/presentation/views/WarZonePreview.h"
 #include "platform/core/LayerMask.h"
@@ -21,7 +25,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/render2d/LineRenderer.h"
-#include "platform/render2d/SpriteLibrary.h"
 #include "platform/render2d/TextMesh.h"
 #include "shell/framework/ClassRegistry.h"
 #include "shell/ui/templates/FieldTypes.h"
@@ -142,6 +145,23 @@ CLIENT_CLASS(CanvasNodeManager, "Battle.CanvasNodeManager", void) {
     c.Mark(ComponentClass::Of<CanvasNodeManager>());
     c.Property("sortLayer", &CanvasNodeManager::sortLayer);
 }
+CLIENT_CLASS(LanguageText, "Battle.LanguageText", void) {
+    c.Mark(ComponentClass::Of<LanguageText>());
+    c.Property("ComType", &LanguageText::ComType);
+    c.Property("languageId", &LanguageText::languageId);
+}
+CLIENT_CLASS(LevelUpBtnWatcher, "Battle.LevelUpBtnWatcher", void) {
+    c.Mark(ComponentClass::Of<LevelUpBtnWatcher>());
+    c.Property("watchButton", &LevelUpBtnWatcher::watchButton);
+    c.Property("mmrScore", &LevelUpBtnWatcher::mmrScore);
+}
+CLIENT_CLASS(CardSpriteCollection, "Battle.CardSpriteCollection", void) {
+    c.Mark(ComponentClass::Of<CardSpriteCollection>());
+    c.Property("borderSprites", &CardSpriteCollection::borderSprites);
+}
+CLIENT_CLASS(LateUpdateWorld, "Battle.LateUpdateWorld", void) {
+    c.Mark(ComponentClass::Of<LateUpdateWorld>());
+}
 CLIENT_CLASS(AutoCheckLayer, "Battle.AutoCheckLayer", void) {
     c.Mark(ComponentClass::Of<AutoCheckLayer>());
 }
@@ -224,21 +244,6 @@ CLIENT_CLASS(SceneCameraSettings, "Battle.SceneCameraSettings", void) {
 // ---- field types ------------------------------------------------------------------------------
 
 [[maybe_unused]] const bool kFieldTypes = [] {
-    FieldTypes::Register(typeid(std::shared_ptr<Sprite>),
-                         [](const nlohmann::json& in, FieldTypes::Value& value,
-                            const UI::TemplateIds&, std::string& problem) {
-                             if (in.is_null()) {
-                                 value = std::shared_ptr<Sprite>();
-                                 return true;
-                             }
-                             if (!in.is_string()) {
-                                 problem = "a sprite is named by its picture's address";
-                                 return false;
-                             }
-                             value = SpriteLibrary::Get(in.get<std::string>());
-                             return true;
-                         });
-    FieldTypes::RegisterArray<std::shared_ptr<Sprite>>();
     FieldTypes::RegisterArray<Ref<GameObject>>();
     FieldTypes::RegisterArray<std::string>();
     FieldTypes::RegisterReference<SpriteNumberRes>();
@@ -250,6 +255,7 @@ CLIENT_CLASS(SceneCameraSettings, "Battle.SceneCameraSettings", void) {
     FieldTypes::RegisterArray<Ref<WarZonePreview>>();
     FieldTypes::RegisterReference<ArcSquareArea>();
     FieldTypes::RegisterEnum<CardCommonMotion::PositionIndex>();
+    FieldTypes::RegisterEnum<LanguageText::TextComType>();
     return true;
 }();
 

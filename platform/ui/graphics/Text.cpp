@@ -19,6 +19,11 @@ void Text::Changed() {
 }
 
 void Text::SetText(std::string value) {
+    ReplaceText(std::move(value));
+    OnTextChanged();
+}
+
+void Text::ReplaceText(std::string value) {
     if (value == text_) return;
     text_ = std::move(value);
     Changed();

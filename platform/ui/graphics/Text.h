@@ -20,6 +20,7 @@ class Text : public Graphic, public ILayoutElement {
     Text(const Text& other) = default;
 
     const std::string& text() const { return text_; }
+    // Sets the text, then runs OnTextChanged (also when the text is the same).
     void SetText(std::string value);
     const std::shared_ptr<Font>& font() const { return font_; }
     void SetFont(std::shared_ptr<Font> f);
@@ -60,6 +61,11 @@ class Text : public Graphic, public ILayoutElement {
 
   protected:
     void OnPopulateMesh(std::vector<UIQuad>& out, const Rect& r) override;
+    // Runs after every SetText, whichever class's setter was called, so that a derived text can
+    // rework what it was given (the hyperlink text scans its links here).
+    virtual void OnTextChanged() {}
+    // Replaces the text without running OnTextChanged (for a derived text's reworked text).
+    void ReplaceText(std::string value);
 
   private:
     void Changed();

@@ -186,8 +186,7 @@ void DefText::SizeRect() {
 
 void DefText::SetText(std::string value) {
     const bool empty = value.empty();
-    Text::SetText(std::move(value));
-    OnTextChanged();
+    Text::SetText(std::move(value));  // a derived text reworks it first (OnTextChanged)
     if (empty || !enableTextAtuoLineFeed) return;
     if (!atuoLineFeed.ContentSizeFitter)
         atuoLineFeed.ContentSizeFitter = GetComponentInParent<ContentSizeFitter>();

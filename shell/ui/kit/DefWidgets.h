@@ -138,8 +138,6 @@ class DefText : public Platform::Text {
 
   protected:
     void OnCloned(const Platform::CloneMap& map) override;
-    // Runs after the text is set (the hyperlink text rescans its links here).
-    virtual void OnTextChanged() {}
 
   private:
     void SizeRect();

@@ -1,6 +1,7 @@
 #include "shell/ui/kit/HyperlinkText.h"
 
-#include <regex>
+#include <optional>
+#include <string_view>
 
 #include "platform/ui/RectTransformUtility.h"
 #include "shell/ui/kit/ExternalBrowser.h"
@@ -11,16 +12,39 @@ namespace Framework::UI {
 using namespace Platform;
 
 namespace {
-// A link span: the link tag with its identifier, the opening colour tag, the label, the closing
-// colour tag and the closing link tag; labels may run over line ends.
-const std::regex& HrefRegex() {
-    static const std::regex re(R"(<ahref=1,([\s\S]*?)>(<[\s\S]*?>)([\s\S]*?)(</color>)(</a>))");
-    return re;
+// The next link span, as s_HrefRegex with its lazy groups and a point that also matches line ends
+// finds it, without a regular-expression engine: the library's matcher recurses per character
+// and ran out of stack on a label of 70,000 characters. For these lazy groups the leftmost match
+// is the identifier up to the first ">" that is followed by "<", the colour tag up to the next
+// ">", and the label up to the first "</color></a>" after it; when one of these is missing, no
+// later span exists either.
+struct HrefSpan {
+    size_t begin = 0, end = 0;  // the whole span
+    std::string_view info, color, label;
+};
+std::optional<HrefSpan> FindHref(std::string_view text, size_t from) {
+    static constexpr std::string_view kOpen = "<ahref=1,", kClose = "</color></a>";
+    const size_t begin = text.find(kOpen, from);
+    if (begin == std::string_view::npos) return std::nullopt;
+    const size_t infoStart = begin + kOpen.size();
+    const size_t infoEnd = text.find("><", infoStart);
+    if (infoEnd == std::string_view::npos) return std::nullopt;
+    const size_t colorEnd = text.find('>', infoEnd + 2);
+    if (colorEnd == std::string_view::npos) return std::nullopt;
+    const size_t labelEnd = text.find(kClose, colorEnd + 1);
+    if (labelEnd == std::string_view::npos) return std::nullopt;
+    HrefSpan span;
+    span.begin = begin;
+    span.end = labelEnd + kClose.size();
+    span.info = text.substr(infoStart, infoEnd - infoStart);
+    span.color = text.substr(infoEnd + 1, colorEnd - infoEnd);
+    span.label = text.substr(colorEnd + 1, labelEnd - colorEnd - 1);
+    return span;
 }
 }  // namespace
 
-void HyperlinkText::SetText(std::string value) {
-    source_ = std::move(value);
+void HyperlinkText::OnTextChanged() {
+    source_ = text();
     SetHrefInfos(source_);
 }
 
@@ -30,24 +54,22 @@ void HyperlinkText::SetHrefInfos(const std::string& text) {
     std::string shown;
     shown.reserve(text.size());
     size_t copied = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), HrefRegex());
-         it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        shown.append(text, copied, static_cast<size_t>(m.position(0)) - copied);
+    while (auto span = FindHref(text, copied)) {
+        shown.append(text, copied, span->begin - copied);
         HyperlinkInfo info;
-        info.info = m.str(1);
-        info.color = m.str(2);
-        info.name = m.str(3);
-        shown += m.str(2);
+        info.info = span->info;
+        info.color = span->color;
+        info.name = span->label;
+        shown += span->color;
         info.startIndex = static_cast<int>(shown.size());
-        info.length = static_cast<int>(m.length(3));
-        shown += m.str(3);
-        shown += m.str(4);
-        copied = static_cast<size_t>(m.position(0) + m.length(0));
+        info.length = static_cast<int>(span->label.size());
+        shown += span->label;
+        shown += "</color>";
+        copied = span->end;
         m_HrefInfos.push_back(std::move(info));
     }
     shown.append(text, copied, std::string::npos);
-    DefText::SetText(std::move(shown));
+    ReplaceText(std::move(shown));
 }
 
 void HyperlinkText::BuildBoxes() {
@@ -104,7 +126,7 @@ void HyperlinkText::OnPointerClick(PointerEventData& eventData) {
 // ---- HyperlinkRichText -------------------------------------------------------------------------
 
 void HyperlinkRichText::Awake() {
-    UiCamera = UIRootSeam::uiCamera();
+    UiCamera = Ref<Camera>(UIRootSeam::uiCamera());
     label_ = GetComponent<HyperlinkText>();
 }
 
@@ -113,7 +135,7 @@ void HyperlinkRichText::OnPointerClick(PointerEventData& eventData) {
     RectTransform* rt = label ? label->rectTransform() : nullptr;
     glm::vec2 local;
     if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, eventData.position,
-                                                                         UiCamera, local))
+                                                                         UiCamera.get(), local))
         return;
     if (const auto* link = label->LinkAt(local)) ExternalBrowser::OpenURL(link->info);
 }

@@ -7,6 +7,14 @@ namespace Framework::UI {
 
 using namespace Platform;
 
+void QuillInputModule::EnsureEventSystem() {
+    if (EventSystem::current()) return;
+    GameObject* events = GameObject::Create("EventSystem");
+    DontDestroyOnLoad(events);
+    events->AddComponent<EventSystem>();
+    events->AddComponent<QuillInputModule>();
+}
+
 GameObject* QuillInputModule::GetCurrentClickedObject() {
     const bool touches = Input::touchCount() > 0;
     const Touch first = touches ? Input::GetTouch(0) : Touch{};

@@ -14,6 +14,10 @@ class QuillInputModule : public Platform::StandaloneInputModule {
     // selection when the object under the pointer is it or lies below it; with nothing selected,
     // the object under the pointer. Null otherwise.
     [[nodiscard]] Platform::GameObject* GetCurrentClickedObject();
+
+    // The client's event system ("EventSystem", kept across scene loads) with this module, made
+    // when there is no current event system yet.
+    static void EnsureEventSystem();
 };
 
 }  // namespace Framework::UI

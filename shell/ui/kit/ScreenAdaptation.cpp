@@ -29,6 +29,9 @@ void AnchorSafeArea::Update() {
 
 void AnchorSafeArea::ApplySafeArea() {
     if (!mAnchorTransform) mAnchorTransform = gameObject()->rectTransform();
+    // The device runs the interface full screen; on the desktop the front end follows this only
+    // when the client was started with --fullscreen.
+    Screen::SetFullScreen(true);
     RectTransform* rt = mAnchorTransform.get();
     if (!rt) return;
     const float w = static_cast<float>(Screen::width());

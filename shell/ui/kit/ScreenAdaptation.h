@@ -2,7 +2,9 @@
 // Components that fit the interface to the device:
 //  - AnchorSafeArea keeps its rect inside the screen's safe area (clear of notches and cut-outs):
 //    its anchors become the safe area's corners as fractions of the screen, applied when enabled
-//    and started and again in the first frame after the safe area changes;
+//    and started and again in the first frame after the safe area changes; applying also asks
+//    for full screen (Screen::SetFullScreen), which the desktop window follows only when the
+//    client was started with --fullscreen;
 //  - AutoUIRootMatch makes the canvas scaler match the height on screens relatively wider than the
 //    root canvas's design size and the width otherwise, when started and re-checked every 2 s.
 #include "platform/core/Rect.h"

@@ -13,7 +13,10 @@ using namespace Platform;
 
 class ScreenAdaptationTest : public ::testing::Test {
   protected:
-    ~ScreenAdaptationTest() override { Screen::SetResolution(1080, 1920); }
+    ~ScreenAdaptationTest() override {
+        Screen::SetResolution(1080, 1920);
+        Screen::SetFullScreen(false);
+    }
     Engine engine;
 };
 
@@ -30,6 +33,8 @@ TEST_F(ScreenAdaptationTest, SafeAreaAnchorsFollowTheSafeAreaInTheNextFrame) {
     EXPECT_EQ(go->rectTransform()->anchorMin(), glm::vec2(0.05f, 0.0f));
     EXPECT_EQ(go->rectTransform()->anchorMax(), glm::vec2(0.95f, 1.0f));
     EXPECT_EQ(safe->lastSafeArea(), (Rect{50, 0, 900, 2000}));
+    // Applying the safe area asks for full screen (the desktop front end decides whether to).
+    EXPECT_TRUE(Screen::fullScreen());
 }
 
 TEST_F(ScreenAdaptationTest, TheMatchFollowsTheAspectAndIsCheckedEveryTwoSeconds) {

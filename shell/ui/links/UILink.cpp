@@ -1,11 +1,11 @@
 #include "shell/ui/links/UILink.h"
 
 #include <cxxabi.h>
-#include <charconv>
 #include <memory>
 #include <stdexcept>
 
 #include "containers/StringMap.h"
+#include "platform/text/DecimalText.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/InputField.h"
 #include "platform/ui/controls/ScrollRect.h"
@@ -121,10 +121,7 @@ void UILink::SetDefText(std::uint8_t index, int value) const {
 }
 
 void UILink::SetDefText(std::uint8_t index, float value) const {
-    // The shortest decimal form that reads back as the same float, whatever the locale.
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    SetDefText(index, ec == std::errc() ? std::string(buffer, end) : std::string());
+    SetDefText(index, Platform::DecimalText(value));
 }
 
 void UILink::SetDefTextWithStringKey(std::uint8_t index, int stringMapkey) const {

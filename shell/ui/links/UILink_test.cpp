@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "shell/ui/kit/DefWidgets.h"
 #include "shell/ui/templates/ObjectTemplate.h"
+#include "shell/ui/viewmodel/DataBinding.h"
 #include "shell/ui/widgets/InteractionWidgets.h"
 
 namespace Framework::UI {
@@ -56,6 +57,47 @@ TEST_F(LinkTable, GetAddsTheComponentWhenAskedAndSettersWriteIt) {
     EXPECT_EQ(added->text(), "1.5");
     table->SetDefText(0, std::string("done"));
     EXPECT_EQ(added->text(), "done");
+}
+
+// A float written by the link table reads as the binding converters write it: one form, the
+// shortest decimal, plain for ordinary magnitudes; and one more than the largest int is no
+// overflow.
+TEST_F(LinkTable, FloatTextsAreTheConvertersDefaultDecimalForm) {
+    AddLink("Value");
+    auto* text = table->Get<DefText>(0, true);
+    auto convert = [](const char* name, Core::Value arg) {
+        const Core::MethodInfo* m =
+            Core::DataBindingTypeResolve::MakeViewModelDataBindingConvertMethod(
+                std::string("Framework.Core.DataConvertor/") + name);
+        EXPECT_NE(m, nullptr) << name;
+        Core::Value args[] = {std::move(arg)};
+        return m ? Core::ValueAs<std::string>(m->invoke(nullptr, args)) : std::string();
+    };
+    const struct {
+        float f;
+        double d;
+        const char* text;
+    } cases[] = {
+        {10.0f, 10.0, "10"},
+        {250.0f, 250.0, "250"},
+        {100.0f, 100.0, "100"},
+        {0.1f, 0.1, "0.1"},
+        {-2.5f, -2.5, "-2.5"},
+        {0.00001f, 0.00001, "0.00001"},
+        {1e14f, 1e14, "100000000000000"},
+        {1e15f, 1e15, "1e+15"},
+        {2.5e-6f, 2.5e-6, "2.5e-06"},
+        {0.0f, 0.0, "0"},
+    };
+    for (const auto& c : cases) {
+        table->SetDefText(0, c.f);
+        EXPECT_EQ(text->text(), c.text);
+        EXPECT_EQ(convert("FloatToString", Core::Value(c.f)), c.text);
+        EXPECT_EQ(convert("DoubleToString", Core::Value(c.d)), c.text);
+    }
+    EXPECT_EQ(convert("IntAddOneToString", Core::Value(2147483647)), "2147483648");
+    EXPECT_EQ(convert("IntAddOneToString", Core::Value(-2147483647 - 1)), "-2147483647");
+    EXPECT_EQ(convert("IntAddOneToString", Core::Value(41)), "42");
 }
 
 TEST_F(LinkTable, CloneCopiesUnderTheLinkedParentAndActivates) {

@@ -26,9 +26,10 @@ void AssetLoad::MarkReleased() {
 
 namespace {
 
-// Pictures (PNG) decode as textures and as sprites over the whole texture.
+// Pictures (PNG) decode as textures and as sprites over the whole texture; materials from their
+// JSON form.
 template <typename T>
-std::any DecodePicture(const std::string& address, const std::string& bytes, std::string& error) {
+std::any DecodeAsset(const std::string& address, const std::string& bytes, std::string& error) {
     std::shared_ptr<T> asset = Platform::Content::AssetDecoder<T>::Decode(bytes, address, error);
     if (!asset) return {};
     return asset;
@@ -37,8 +38,9 @@ std::any DecodePicture(const std::string& address, const std::string& bytes, std
 using DecoderMap = std::unordered_map<std::type_index, AssetLoader::Decoder>;
 
 void AddDefaultDecoders(DecoderMap& decoders) {
-    decoders[typeid(Platform::Texture2D)] = &DecodePicture<Platform::Texture2D>;
-    decoders[typeid(Platform::Sprite)] = &DecodePicture<Platform::Sprite>;
+    decoders[typeid(Platform::Texture2D)] = &DecodeAsset<Platform::Texture2D>;
+    decoders[typeid(Platform::Sprite)] = &DecodeAsset<Platform::Sprite>;
+    decoders[typeid(Platform::Material)] = &DecodeAsset<Platform::Material>;
 }
 
 DecoderMap& Decoders() {

@@ -83,7 +83,8 @@ class AssetLoader {
     static void Release(const AssetLoadPtr& load);
 
     static void RegisterDecoder(std::type_index type, Decoder decoder);
-    // Puts back the built-in decoders: PNG pictures as Platform::Texture2D and Platform::Sprite.
+    // Puts back the built-in decoders: PNG pictures as Platform::Texture2D and Platform::Sprite,
+    // materials (their JSON form) as Platform::Material.
     static void RegisterDefaultDecoders();
     // Installs a source (null: the default one over the content system).
     static void SetSource(std::shared_ptr<IAssetSource> source);

@@ -61,7 +61,7 @@ class LogicPrefabPool {
     // Destroys the first ceil(count x percent) pooled instances (percent clamped to 0..1).
     void FreePool(float percent) {
         percent = percent < 0.0f ? 0.0f : (percent > 1.0f ? 1.0f : percent);
-        const auto n = static_cast<size_t>(std::ceil(static_cast<double>(pool_.size()) * percent));
+        const size_t n = ShareOf(pool_.size(), percent);
         for (size_t i = 0; i < n; ++i)
             if (T* com = pool_[i].get()) Platform::Destroy(com->gameObject());
         pool_.erase(pool_.begin(), pool_.begin() + static_cast<std::ptrdiff_t>(n));
@@ -76,6 +76,16 @@ class LogicPrefabPool {
     size_t count() const { return pool_.size(); }
 
   private:
+    // ceil(count x percent) for the percent as written: 0.1f is 0.100000001, so the exact product
+    // for a pool of 10 is just above 1 and its ceiling 2. A product within the float's precision
+    // of a whole number counts as that number.
+    static size_t ShareOf(size_t count, float percent) {
+        const double product = static_cast<double>(count) * static_cast<double>(percent);
+        const double whole = std::round(product);
+        if (std::abs(product - whole) <= product * 0x1p-22) return static_cast<size_t>(whole);
+        return static_cast<size_t>(std::ceil(product));
+    }
+
     Platform::Ref<T> template_;
     Platform::Ref<Platform::Transform> parent_;
     std::vector<Platform::Ref<T>> pool_;

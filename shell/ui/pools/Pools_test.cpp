@@ -16,6 +16,7 @@
 #include "shell/ui/pools/LogicPrefabPool.h"
 #include "shell/ui/pools/PoolResProcessor.h"
 #include "shell/ui/pools/SplitResAutoReleasePool.h"
+#include "shell/ui/widgets/GraphicWidgets.h"
 
 namespace PoolsTest {
 
@@ -297,6 +298,29 @@ TEST(LogicPrefabPoolTest, AnEmptyPoolMakes32AndFreedInstancesWaitResetUnderThePa
     EXPECT_EQ(pool.count(), 0u);
 }
 
+// The share is taken of the percentage as written (0.1, not the float 0.100000001).
+TEST(LogicPrefabPoolTest, FreePoolDestroysTheCeilingOfTheWrittenShare) {
+    Engine engine;
+    auto* parent = GameObject::Create("parent");
+    auto* tmpl = GameObject::Create("bullet")->AddComponent<Bullet>();
+    const struct {
+        int count;
+        float percent;
+        size_t left;
+    } cases[] = {
+        {10, 0.1f, 9},    {10, 0.2f, 8},   {10, 0.3f, 7}, {50, 0.3f, 35}, {25, 0.6f, 10},
+        {100, 0.07f, 93}, {31, 0.1f, 27},  {3, 0.5f, 1},  {7, 0.01f, 6},  {10, 0.0f, 10},
+        {10, 1.0f, 0},    {10, -1.0f, 10}, {10, 2.0f, 0},
+    };
+    for (const auto& c : cases) {
+        UI::LogicPrefabPool<Bullet> pool(tmpl, parent->transform());
+        pool.Preheat(c.count);
+        pool.FreePool(c.percent);
+        EXPECT_EQ(pool.count(), c.left) << c.count << " x " << c.percent;
+        pool.Clear();
+    }
+}
+
 }  // namespace PoolsTest
 
 // The client's pictures are PNG files; without a built-in decoder no bound icon ever showed.
@@ -331,3 +355,29 @@ TEST_F(PictureDecoderTest, APngLoadsAsASpriteOverItsWholeTextureAndOtherBytesFai
     EXPECT_EQ(bad->error(), "not a valid PNG image");
     for (const auto& load : {good, texture, bad}) UI::AssetLoader::Release(load);
 }
+
+namespace PoolsTest {
+
+// Gray images load the shipped gray material through the release pool: without a material
+// decoder among the defaults the load failed and the image stayed in colour.
+TEST_F(PictureDecoderTest, TheShippedGrayMaterialGraysAnImageThroughTheDefaultDecoders) {
+    using Framework::UI::ImageReplace;
+    const std::string address(ImageReplace::kGrayMaterialAddress);
+    std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/" + address, std::ios::binary);
+    content->Add(address, std::string(std::istreambuf_iterator<char>(in), {}));
+    GameObject::Create("SplitResAutoReleasePool")->AddComponent<UI::SplitResAutoReleasePool>();
+    auto* go = GameObject::CreateUI("icon");
+    auto* replace = go->AddComponent<ImageReplace>();
+    Frames(1);
+    LogCapture log;
+    replace->SetSetGray(true);
+    Frames(3);
+    const auto& material = go->GetComponent<Image>()->material();
+    ASSERT_TRUE(material) << (log.entries().empty() ? "" : log.entries()[0].text);
+    EXPECT_EQ(material->shaderName(), "UI/Default_Gray");
+    EXPECT_TRUE(material->IsKeywordEnabled("UI_GRAY"));
+    replace->SetSetGray(false);
+    EXPECT_FALSE(go->GetComponent<Image>()->material());
+}
+
+}  // namespace PoolsTest

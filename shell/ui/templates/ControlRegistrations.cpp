@@ -7,7 +7,6 @@
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/controls/Toggle.h"
 #include "shell/framework/ClassRegistry.h"
-#include "shell/ui/kit/DefWidgets.h"
 #include "shell/ui/scroll/ScrollFillers.h"
 #include "shell/ui/templates/FieldTypes.h"
 #include "shell/ui/templates/ObjectTemplate.h"
@@ -45,11 +44,6 @@ CLIENT_CLASS_NAMED(Selectable, Selectable, "Platform.Selectable", void) {
 CLIENT_CLASS_NAMED(Button, Button, "Platform.Button", Selectable) {
     c.Mark(ComponentClass::Of<Button>());
     c.Mark(Framework::Core::WidgetEventAttribute::Of("onClick", &Button::onClick));
-}
-// The kit's button: a button whose clicks also go out, by object name, on the kit's global
-// click event (the guide listens there), so scenes name it where those clicks matter.
-CLIENT_CLASS_NAMED(DefButton, Framework::UI::DefButton, "Framework.UI.DefButton", Button) {
-    c.Mark(ComponentClass::Of<Framework::UI::DefButton>());
 }
 CLIENT_CLASS_NAMED(Toggle, Toggle, "Platform.Toggle", Selectable) {
     c.Mark(ComponentClass::Of<Toggle>());

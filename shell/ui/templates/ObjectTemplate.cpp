@@ -18,6 +18,8 @@ namespace detail {
 void LinkPlatformRegistrations();
 void LinkControlRegistrations();
 void LinkUiRegistrations();
+void LinkHyperlinkRegistrations();
+void LinkKitRegistrations();
 }  // namespace detail
 
 using json = nlohmann::json;
@@ -135,6 +137,8 @@ bool DecoderRegistered() {
     detail::LinkPlatformRegistrations();
     detail::LinkControlRegistrations();
     detail::LinkUiRegistrations();
+    detail::LinkHyperlinkRegistrations();
+    detail::LinkKitRegistrations();
     ObjectTemplate::RegisterDecoder();
     return true;
 }

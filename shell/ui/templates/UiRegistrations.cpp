@@ -49,6 +49,8 @@ CLIENT_CLASS_NAMED(Graphic, Graphic, "Platform.Graphic", void) {
 }
 CLIENT_CLASS_NAMED(Image, Image, "Platform.Image", Graphic) {
     c.Mark(ComponentClass::Of<Image>());
+    // By the picture's address (the kit's registrations convert sprites).
+    c.Property("sprite", &Image::sprite, &Image::SetSprite);
     c.Property("type", &Image::type, &Image::SetType);
     c.Property("preserveAspect", &Image::preserveAspect, &Image::SetPreserveAspect);
     c.Property("fillCenter", &Image::fillCenter, &Image::SetFillCenter);

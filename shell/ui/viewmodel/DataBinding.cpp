@@ -1,11 +1,10 @@
 #include "shell/ui/viewmodel/DataBinding.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "containers/GLog.h"
 #include "platform/text/CompositeFormat.h"
+#include "platform/text/DecimalText.h"
 
 namespace Framework::Core {
 
@@ -19,17 +18,6 @@ ClassRegistry& Registry() {
 const ClassInfo* ViewModelBase() {
     static const ClassInfo* base = Registry().Find<ViewModel>();
     return base;
-}
-
-// The shortest text that reads back as the same value of its own type ("1.5", "0.1", "3").
-template <typename F>
-std::string NumberText(F v) {
-    char buf[40];
-    for (int precision = 1; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(v));
-        if (static_cast<F>(std::strtod(buf, nullptr)) == v) break;
-    }
-    return buf;
 }
 }  // namespace
 
@@ -204,9 +192,11 @@ CLIENT_CLASS(DataConvertor, "Framework.Core.DataConvertor", void) {
     mark(c.StaticMethod("UIntToString", [](std::uint32_t v) { return std::to_string(v); }));
     mark(c.StaticMethod("LongToString", [](std::int64_t v) { return std::to_string(v); }));
     mark(c.StaticMethod("ULongToString", [](std::uint64_t v) { return std::to_string(v); }));
-    mark(c.StaticMethod("FloatToString", [](float v) { return NumberText(v); }));
-    mark(c.StaticMethod("DoubleToString", [](double v) { return NumberText(v); }));
-    mark(c.StaticMethod("IntAddOneToString", [](int v) { return std::to_string(v + 1); }));
+    mark(c.StaticMethod("FloatToString", [](float v) { return Platform::DecimalText(v); }));
+    mark(c.StaticMethod("DoubleToString", [](double v) { return Platform::DecimalText(v); }));
+    // Widened first, so the largest int gives the next number rather than overflowing.
+    mark(c.StaticMethod("IntAddOneToString",
+                        [](int v) { return std::to_string(static_cast<std::int64_t>(v) + 1); }));
     mark(c.StaticMethod("BoolToFloat", [](bool v) { return v ? 1.0f : 0.0f; }));
     mark(c.StaticMethod("IntToXValueString", [](int v) { return "x" + std::to_string(v); }));
     mark(c.StaticMethod("IntToMinusValueString", [](int v) { return "-" + std::to_string(v); }));

@@ -31,24 +31,76 @@ BindableList ListSourceBase::CurrentList() const {
     return BindableListOf(ViewModelProp->GetValue());
 }
 
+// A list has one change handler. The sources bound to it share this chain, installed as that
+// handler: the handler the list had before (kept, called first) and one entry per source. An
+// entry goes when its source detaches or is gone, so the chain keeps its length however often
+// the list property is announced or cells are refilled.
+struct ListHandlerChain {
+    struct Entry {
+        const ListSourceBase* source;
+        std::weak_ptr<std::function<void()>> call;
+    };
+    std::function<void()> before;
+    std::vector<Entry> entries;
+
+    void Remove(const ListSourceBase* source) {
+        std::erase_if(entries, [&](const Entry& e) { return e.source == source; });
+    }
+};
+
+namespace {
+// The list's handler: calls the chain. A call may attach or detach sources of the same list, so
+// it walks a copy; an entry detached meanwhile is skipped, its callback being released.
+struct ChainCall {
+    std::shared_ptr<ListHandlerChain> chain;
+    void operator()() const {
+        std::shared_ptr<ListHandlerChain> keep = chain;
+        if (keep->before) keep->before();
+        std::vector<std::shared_ptr<std::function<void()>>> calls;
+        calls.reserve(keep->entries.size());
+        for (const auto& e : keep->entries)
+            if (auto f = e.call.lock()) calls.push_back(std::move(f));
+        for (const auto& f : calls) (*f)();
+        std::erase_if(keep->entries, [](const auto& e) { return e.call.expired(); });
+    }
+};
+
+// The chain installed in the list, installed now if the list's handler is another one.
+std::shared_ptr<ListHandlerChain> ChainOf(IObservableEvent& list) {
+    if (const auto* call = list.ChangedHandler().target<ChainCall>()) return call->chain;
+    auto chain = std::make_shared<ListHandlerChain>();
+    chain->before = list.ChangedHandler();
+    list.SetChangedHandler(ChainCall{chain});
+    return chain;
+}
+}  // namespace
+
 void ListSourceBase::Attach(const BindableList& list, std::function<void()> onChanged) {
-    Detach();
-    if (!list) return;
-    // The list has one change handler: ours runs after whatever was chained into it before.
-    attached_ = list.events;
-    onChanged_ = std::make_shared<std::function<void()>>(std::move(onChanged));
-    std::weak_ptr<std::function<void()>> ours = onChanged_;
-    std::function<void()> previous = attached_->ChangedHandler();
-    attached_->SetChangedHandler([previous, ours] {
-        if (previous) previous();
-        if (auto f = ours.lock()) (*f)();
-    });
+    if (!list) {
+        Detach();
+        return;
+    }
+    std::shared_ptr<ListHandlerChain> chain = ChainOf(*list.events);
+    auto call = std::make_shared<std::function<void()>>(std::move(onChanged));
+    if (chain == chain_.lock()) {
+        for (auto& e : chain->entries)
+            if (e.source == this) {
+                e.call = call;
+                onChanged_ = std::move(call);
+                return;
+            }
+    } else {
+        Detach();
+    }
+    chain->entries.push_back({this, call});
+    chain_ = chain;
+    onChanged_ = std::move(call);
 }
 
 void ListSourceBase::Detach() {
-    // The chained wrapper stays in the list but calls nothing once our callback is released.
-    onChanged_.reset();
-    attached_ = nullptr;
+    if (auto chain = chain_.lock()) chain->Remove(this);
+    chain_.reset();
+    onChanged_.reset();  // a call under way skips it too
 }
 
 void ListSourceBase::OnDestroy() {

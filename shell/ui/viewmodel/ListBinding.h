@@ -62,6 +62,9 @@ class ViewModelDataSourceTemplate : public Platform::Component {
     ViewModel::Token token_ = 0;
 };
 
+// The change handlers of the sources bound to one list (ListBinding.cpp).
+struct ListHandlerChain;
+
 // The bound list and its change callback, shared by both list sources.
 class ListSourceBase : public ViewModelDataSourceTemplate {
   public:
@@ -73,15 +76,18 @@ class ListSourceBase : public ViewModelDataSourceTemplate {
 
     // The list the property holds now (empty when it holds none).
     [[nodiscard]] BindableList CurrentList() const;
-    // Chains the change callback into the list (replacing the one chained into an earlier list).
+    // Chains the change callback into the list's handler, after the handler the list had before
+    // any source and those of the other sources. Each source keeps one entry: attaching again
+    // replaces it (in place for the same list, else after leaving the earlier list).
     void Attach(const BindableList& list, std::function<void()> onChanged);
+    // Takes the source's entry out of the list's handler.
     void Detach();
 
   protected:
     void OnDestroy() override;
 
   private:
-    IObservableEvent* attached_ = nullptr;
+    std::weak_ptr<ListHandlerChain> chain_;
     std::shared_ptr<std::function<void()>> onChanged_;
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -48,7 +50,9 @@ class FakeListView : public Platform::Component, public IBindableListView {
     int first = 0;
     int total = 0;
     int fills = 0;
+    bool nested = false;  // each cell holds a list bound to its item's children
     std::vector<Platform::GameObject*> cells;
+    std::vector<FakeListView*> inner;  // the cells' lists, when nested
     FillCell fill;
 
     int totalCount() const override { return total; }
@@ -88,9 +92,36 @@ class FakeListView : public Platform::Component, public IBindableListView {
         e->IsListTemplate = true;
         e->ViewEvent = "ListTest.Cell/onTap";
         e->ViewModelMethod = "ListTest.BagView/OnTap";
+        if (nested) {
+            auto* list = Platform::GameObject::Create("Children");
+            list->transform()->SetParent(go->transform());
+            inner.push_back(list->AddComponent<FakeListView>());
+            auto* source = list->AddComponent<ViewModelDataSourceList>();
+            source->IsListTemplate = true;
+            source->ViewModelPath = "ListTemplate@ListTest.Parent/Children : Object";
+        }
         return go;
     }
 };
+
+// An item with a list of its own, and a view model holding a list of them.
+class Parent : public ViewModel {
+  public:
+    std::shared_ptr<Items> children = std::make_shared<Items>();
+    std::shared_ptr<Items> getChildren() const { return children; }
+};
+CLIENT_CLASS(Parent, "ListTest.Parent", ViewModel) {
+    c.Property("Children", &Parent::getChildren);
+}
+using Parents = ObservableList<std::shared_ptr<Parent>>;
+class Family : public ViewModel {
+  public:
+    std::shared_ptr<Parents> parents = std::make_shared<Parents>();
+    std::shared_ptr<Parents> getParents() const { return parents; }
+};
+CLIENT_CLASS(Family, "ListTest.Family", ViewModel) {
+    c.Property("Parents", &Family::getParents);
+}
 
 struct BoundList : ::testing::Test {
     Platform::Engine engine;
@@ -194,6 +225,100 @@ TEST_F(BoundList, DisconnectingDetachesTheListTheWidgetAndTheItems) {
     (*bag->items)[0]->setName("after");
     EXPECT_EQ(view->Text(0), "item0");
     EXPECT_EQ(bag->handlerCount(), 0u);
+}
+
+// How deep the stack is where this is called (a smaller address is deeper).
+[[gnu::noinline]] std::uintptr_t StackMark() {
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+}
+
+// Every announcement of the list property rebinds the list: each source keeps one entry in the
+// list's handler, a source that is gone leaves it, and a handler set before any source stays
+// first. The walk of a refresh does not deepen with the announcements.
+TEST_F(BoundList, RebindsKeepOneEntryPerSourceAndTheListsOwnHandler) {
+    int before = 0;
+    std::uintptr_t mark = 0;
+    bag->items->SetChangedHandler([&] {
+        ++before;
+        mark = StackMark();
+    });
+    auto* otherGo = Platform::GameObject::Create("Other");
+    otherGo->transform()->SetParent(root->transform());
+    auto* other = otherGo->AddComponent<FakeListView>();
+    otherGo->AddComponent<ViewModelDataSourceList>()->ViewModelPath =
+        "ListTest.ItemList/Items : Object";
+    controller.DataBindingConnect(container);
+
+    auto announceAndRefresh = [&](int announcements) {
+        for (int i = 0; i < announcements; ++i) bag->Replace(bag->items);
+        view->fills = other->fills = before = 0;
+        bag->items->Refresh();
+        EXPECT_EQ(before, 1);
+        EXPECT_EQ(view->fills, 5);
+        EXPECT_EQ(other->fills, 5);
+        return mark;
+    };
+    const std::uintptr_t shallow = announceAndRefresh(10);
+    const std::uintptr_t afterMany = announceAndRefresh(2000);
+    const auto deeper = static_cast<std::intptr_t>(shallow) - static_cast<std::intptr_t>(afterMany);
+    EXPECT_LT(deeper, 512) << "the refresh walks a longer chain";
+
+    Platform::DestroyImmediate(otherGo);
+    view->fills = before = 0;
+    bag->items->Refresh();
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(view->fills, 5);
+}
+
+// Every fill of a cell rebinds the list inside it to the item the cell now shows: the source
+// leaves the list of the item it showed before and keeps one entry in the new one, however often
+// the cells are refilled.
+TEST_F(BoundList, NestedListsKeepOneEntryPerSourceAcrossCellFills) {
+    auto family = ViewModelManager::Instance().GetViewModel<Family>();
+    for (int i = 0; i < 20; ++i) {
+        auto parent = std::make_shared<Parent>();
+        for (int k = 0; k < 3; ++k) parent->children->Add(Item("child" + std::to_string(k)));
+        family->parents->Add(parent);
+    }
+    Items& firstChildren = *(*family->parents)[0]->children;
+    int before = 0;
+    std::uintptr_t mark = 0;
+    firstChildren.SetChangedHandler([&] {
+        ++before;
+        mark = StackMark();
+    });
+    auto* panel = Platform::GameObject::Create("FamilyPanel");
+    auto* familyContainer = panel->AddComponent<ViewControllerContainer>();
+    auto* listGo = Platform::GameObject::Create("Parents");
+    listGo->transform()->SetParent(panel->transform());
+    auto* outer = listGo->AddComponent<FakeListView>();
+    outer->nested = true;
+    listGo->AddComponent<ViewModelDataSourceList>()->ViewModelPath =
+        "ListTest.Family/Parents : Object";
+    BagView familyController;
+    familyController.DataBindingConnect(familyContainer);
+    ASSERT_EQ(outer->inner.size(), 5u);
+
+    auto scrollAndRefresh = [&](int scrolls) {
+        for (int i = 0; i < scrolls; ++i) {
+            outer->RefillCells(10);  // the first cell shows parent 10, then parent 0 again
+            outer->RefillCells(0);
+        }
+        for (auto* list : outer->inner) list->fills = 0;
+        before = 0;
+        firstChildren.Refresh();
+        EXPECT_EQ(before, 1);
+        EXPECT_EQ(outer->inner[0]->fills, 3);
+        EXPECT_EQ(outer->inner[1]->fills, 0);
+        (*family->parents)[10]->children->Refresh();  // shown by no cell now
+        EXPECT_EQ(outer->inner[0]->fills, 3);
+        return mark;
+    };
+    const std::uintptr_t shallow = scrollAndRefresh(5);
+    const std::uintptr_t afterMany = scrollAndRefresh(1000);
+    const auto deeper = static_cast<std::intptr_t>(shallow) - static_cast<std::intptr_t>(afterMany);
+    EXPECT_LT(deeper, 512) << "the refresh walks a longer chain";
+    familyController.DataBindingDisconnect(familyContainer);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/core/LayerMask.h"
 #include "platform/core/RectTransform.h"
+#include "shell/ui/kit/ScreenAdaptation.h"
 #include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/PopupUIManager.h"
 #include "shell/ui/windows/SingleModeUIManager.h"
@@ -25,6 +26,13 @@ Platform::GameObject* MakeLayer(Platform::GameObject* root, const char* name) {
     return layer;
 }
 
+// A window layer kept inside the screen's safe area (clear of notches and cut-outs).
+Platform::GameObject* MakeSafeLayer(Platform::GameObject* root, const char* name) {
+    Platform::GameObject* layer = MakeLayer(root, name);
+    layer->AddComponent<Framework::UI::AnchorSafeArea>();
+    return layer;
+}
+
 void DefineLayer(int index, const char* name) {
     if (Platform::LayerMask::NameToLayer(name) < 0 &&
         Platform::LayerMask::LayerToName(index).empty())
@@ -41,9 +49,10 @@ Platform::GameObject* UIRoot::Create() {
     root->rectTransform()->SetSizeDelta({1080.0f, 1920.0f});
     root->SetLayer(5);  // "UI"
     Platform::DontDestroyOnLoad(root);
-    MakeLayer(root, kFixedLayer)->AddComponent<FixedUIManager>();
-    MakeLayer(root, kSingleLayer)->AddComponent<SingleModeUIManager>();
-    MakeLayer(root, kPopupLayer)->AddComponent<PopupUIManager>();
+    MakeSafeLayer(root, kFixedLayer)->AddComponent<FixedUIManager>();
+    MakeSafeLayer(root, kSingleLayer)->AddComponent<SingleModeUIManager>();
+    MakeSafeLayer(root, kPopupLayer)->AddComponent<PopupUIManager>();
+    // The guide's overlay covers the whole screen.
     MakeLayer(root, kGuideLayer)->SetLayer(kGuideUILayer);
     Root() = root;
     return root;

@@ -31,7 +31,8 @@ class UIRoot {
     static constexpr int kGuideSceneLayer = 9;
 
     // Builds the root (1080 x 1920 reference size) with its layers and managers; a second call
-    // returns the existing root.
+    // returns the existing root. The window layers keep to the screen's safe area; the guide's
+    // layer covers the whole screen.
     static Platform::GameObject* Create();
     static Platform::GameObject* root();
     // The layer child of that name, or null.
