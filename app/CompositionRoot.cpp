@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/DemoPlayer.h"
+#include "app/GuidePlayer.h"
 #include "app/LoginRoad.h"
 #include "battle/logic/BattleStateFactory.h"
 #include "battle/presentation/BattleSceneLoader.h"
@@ -58,6 +59,8 @@ Game::GameRoot* BuildClient() {
     Lobby::InstallLobby();
     InstallLoginRoad();
     InstallDemoPlayer();  // the demo run's player, when the setting asks for it
+    // The demo run's new player who follows the guide, when the setting asks for it.
+    InstallGuidePlayer();
     DevTools::InstallConsole();
     Tutorial::InstallTutorial();
     RegisterScenes();

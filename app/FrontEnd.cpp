@@ -13,6 +13,7 @@
 #ifdef CLIENT_HAS_SDL
 #include <vector>
 
+#include "app/GuidePlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
 #include "platform/sdl/SampleWindow.h"
@@ -213,11 +214,30 @@ class SdlClientFrontEnd final : public FrontEnd {
     ~SdlClientFrontEnd() override {
         SetFrameShotWriter({});
         if (clickHook_) engine_.RemovePhaseHook(clickHook_);
+        if (guideHook_) {
+            engine_.RemovePhaseHook(guideHook_);
+            SetGuideShotTaker({});
+        }
     }
     void StartClickThrough(const FrontEndOptions& options) {
         clickThrough_ = std::make_unique<ClickThrough>(*fe_, options.loginShot, options.homeShot);
         clickHook_ = engine_.AddPhaseHook(Platform::FramePhase::EndOfFrame,
                                           [this] { clickThrough_->OnFrameEnd(); });
+    }
+    // The guide player's steps, each pictured at the end of the frame that shows it.
+    void StartGuideShots(const std::string& dir) {
+        guideShotDir_ = dir;
+        SetGuideShotTaker([this](const std::string& step) { guideShots_.push_back(step); });
+        guideHook_ = engine_.AddPhaseHook(Platform::FramePhase::EndOfFrame, [this] {
+            for (const std::string& step : guideShots_) {
+                const std::string path = guideShotDir_ + "/" + step + ".png";
+                if (fe_->SaveScreenshot(path))
+                    Platform::Debug::Log("client: guide shot " + path);
+                else
+                    Platform::Debug::LogError("client: guide shot " + path + " not written");
+            }
+            guideShots_.clear();
+        });
     }
     void ShowSampleWindow() {
         window_ = Platform::BuildSampleWindow(
@@ -251,6 +271,9 @@ class SdlClientFrontEnd final : public FrontEnd {
     std::unique_ptr<Platform::SdlFrontEnd> fe_;
     std::unique_ptr<ClickThrough> clickThrough_;
     Platform::HookToken clickHook_ = 0;
+    Platform::HookToken guideHook_ = 0;
+    std::string guideShotDir_;
+    std::vector<std::string> guideShots_;
     std::string screenshot_;
     std::unique_ptr<Platform::SampleWindow> window_;
 };
@@ -283,6 +306,7 @@ std::unique_ptr<FrontEnd> StartFrontEnd(Platform::Engine& engine, const FrontEnd
         std::make_unique<SdlClientFrontEnd>(engine, std::move(fe), options.screenshotPath);
     if (options.sampleWindow) client->ShowSampleWindow();
     if (options.clickThrough) client->StartClickThrough(options);
+    if (!options.guideShots.empty()) client->StartGuideShots(options.guideShots);
     return client;
 #else
     (void)engine;

@@ -29,6 +29,9 @@ struct FrontEndOptions {
     // and quits. Finish() is false when a step failed or the home state was not reached.
     bool clickThrough = false;
     std::string loginShot, homeShot;
+    // Pictures each guide step the demo run's new player meets ("demo.followGuide") as
+    // DIR/<NN-step>.png.
+    std::string guideShots;
 };
 
 class FrontEnd {

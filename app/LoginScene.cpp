@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GuideSwitch.h"
 #include "containers/GLog.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/core/Component.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Mask.h"
 #include "platform/ui/graphics/Text.h"
+#include "shell/GameRoot.h"
 #include "shell/login/LoginWindow.h"
 #include "shell/ui/kit/DefWidgets.h"
 #include "shell/ui/kit/ScreenAdaptation.h"
@@ -417,6 +419,8 @@ void BuildLoginScene(Platform::Scene&) {
     // Loaded once: the pictures are shared by every visit to the login scene.
     static const LoginArt art = LoginArt::Load((Platform::Content::ContentRoot() / "Art").string());
     (void)BuildLoginWindow(art);
+    // Test packages only: the hidden tutorial switch.
+    if (Game::GameRoot::mIsInternalUpdate) (void)PlaceGuideSwitch();
 }
 
 }  // namespace App

@@ -60,6 +60,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.frontEnd.loginShot = argv[++i];
         } else if (a == "--home-shot" && i + 1 < argc) {
             o.frontEnd.homeShot = argv[++i];
+        } else if (a == "--guide-shots" && i + 1 < argc) {
+            o.frontEnd.guideShots = argv[++i];
         } else {
             return false;
         }
@@ -76,7 +78,8 @@ int main(int argc, char** argv) {
             stderr,
             "usage: client [--headless | --screenshot FILE] [--frames N] [--sample-window]\n"
             "              [--window-size WIDTHxHEIGHT] [--fullscreen]\n"
-            "              [--click-through [--login-shot FILE] [--home-shot FILE]]\n");
+            "              [--click-through [--login-shot FILE] [--home-shot FILE]]\n"
+            "              [--guide-shots DIR]\n");
         return 2;
     }
     // A screenshot is of a few frames unless told how many.

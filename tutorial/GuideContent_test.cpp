@@ -1,8 +1,13 @@
 // The shipped guide tables: the first battle, login and home series and the lobby's other events
 // use every event the client raises, every action kind with an effect and every next-action
-// condition; every link names a row, and every guide text exists in both Chinese tables.
+// condition; every link names a row, every trigger names a node or screen the content has, and
+// every guide text exists in both Chinese tables.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -97,6 +102,60 @@ TEST(GuideContent, TheGuideSeriesCoverEveryEventActionAndConditionAndEveryLinkHo
     EXPECT_EQ(conditions,
               (std::set<Condition>{Condition::NONE, Condition::TIME_DELAY, Condition::MOUSE_CLICK,
                                    Condition::CLICK_UI_OBJECT}));
+}
+
+// The names of the shipped scenes' and templates' nodes that report their clicks to the guide
+// (the kit's buttons and toggles): the only objects a click trigger of the lobby can hear.
+std::set<std::string> ClickReportingNodes() {
+    std::set<std::string> names;
+    const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+        if (node.is_object()) {
+            if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
+                for (const auto& c : *comps)
+                    if (c.is_object() && (c.value("type", "") == "Framework.UI.DefButton" ||
+                                          c.value("type", "") == "Framework.UI.DefToggle"))
+                        names.insert(node.value("name", ""));
+            for (const auto& [key, value] : node.items()) walk(value);
+        } else if (node.is_array()) {
+            for (const auto& value : node) walk(value);
+        }
+    };
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(CLIENT_CONTENT_DIR)) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".prefab" && ext != ".json")) continue;
+        std::ifstream in(entry.path());
+        walk(nlohmann::json::parse(in, nullptr, false));
+    }
+    return names;
+}
+
+TEST(GuideContent, EveryTriggerNamesANodeOrScreenTheContentHas) {
+    Config::TutorialTriggerTemplateManager triggers;
+    triggers.ProcessCSV(ConfigText("教学触发表GuideTrigger.csv"));
+    const std::set<std::string> clickable = ClickReportingNodes();
+    ASSERT_TRUE(clickable.count("MatchBtn"));  // the scan reads the home scene
+    size_t checked = 0;
+    for (const auto& [series, ids] : triggers.seriesIdMap()) {
+        for (int id : ids) {
+            const auto& row = *triggers.dataIdMap().Find(id);
+            if (row.eEventType == Event::CLICK_GAME_OBJECT) {
+                ASSERT_TRUE(row.eventParam1.strValue) << "trigger " << id;
+                for (const std::string& name : *row.eventParam1.strValue)
+                    EXPECT_TRUE(clickable.count(name))
+                        << "trigger " << id << " waits for a click on \"" << name
+                        << "\", which no scene or template has as a reporting button";
+                ++checked;
+            } else if (row.eEventType == Event::UI_OPEN_OR_CLOSE) {
+                ASSERT_TRUE(row.eventParam2.strValue) << "trigger " << id;
+                for (const std::string& address : *row.eventParam2.strValue)
+                    EXPECT_FALSE(TestContent::ContentText(address).empty())
+                        << "trigger " << id << " watches \"" << address
+                        << "\", which is not a template of the content";
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0u);
 }
 
 TEST(GuideContent, EveryGuideTextIsInBothChineseTables) {

@@ -185,6 +185,17 @@ const TutorialTriggerSystem::NodeList* TutorialTriggerSystem::NodesOf(EEventType
     return it == map.end() ? nullptr : &it->second;
 }
 
+std::vector<int> TutorialTriggerSystem::OpenSeries() const {
+    std::vector<int> series;
+    for (const NodeMap* map : {&singlePaMap_, &twoPaMap_})
+        for (const auto& [key, nodes] : *map)
+            for (const Node& node : nodes)
+                if (node.config) series.push_back(node.config->SeriesID);
+    std::sort(series.begin(), series.end());
+    series.erase(std::unique(series.begin(), series.end()), series.end());
+    return series;
+}
+
 void TutorialTriggerSystem::Fire(const TutorialTriggerConfig& config) {
     if (!actionSystem_) return;
     const auto* actions = Config::TutorialActionTemplateManager::instance();

@@ -78,6 +78,8 @@ class TutorialTriggerSystem final
     [[nodiscard]] const NodeList* NodesOf(EEventType listKey) const;
     [[nodiscard]] bool subscribed() const { return subscribed_; }
     [[nodiscard]] bool empty() const { return singlePaMap_.empty() && twoPaMap_.empty(); }
+    // The series of the rows open now, each once, in ascending order.
+    [[nodiscard]] std::vector<int> OpenSeries() const;
 
     // How UI tracking finds a panel by name: the action runner's interface search, unless a test
     // puts a stand-in here.

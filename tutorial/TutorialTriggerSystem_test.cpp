@@ -241,9 +241,13 @@ TEST_F(MatcherTest, ASeriesOpenedTwiceFiresTwiceUntilClosedTwice) {
     matcher.CloseTrigger(1);
     matcher.OnRun(TutorialTriggerSystem::OneValueEvent{E::ENTER_HOME_STATE, 0});
     EXPECT_EQ(queue.Take(), (std::vector<int>{5}));
+    EXPECT_EQ(matcher.OpenSeries(), (std::vector<int>{1}));
     matcher.CloseTrigger(1);
     matcher.OnRun(TutorialTriggerSystem::OneValueEvent{E::ENTER_HOME_STATE, 0});
     EXPECT_TRUE(queue.Take().empty());
+    // Closed twice: nothing open, though the event's list is still there, empty.
+    EXPECT_TRUE(matcher.OpenSeries().empty());
+    EXPECT_FALSE(matcher.empty());
 }
 
 TEST_F(MatcherTest, MissingSeriesTriggersAndListsAreLoggedAndSkipped) {

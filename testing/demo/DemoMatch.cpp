@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protocol/BodyBinding.h"
@@ -200,9 +201,16 @@ void InstallPlayerRequests(ScriptedGameServer& server, std::shared_ptr<const Mat
 
 void InstallDemoMatch(ScriptedGameServer& server, const DemoPlayer& player, SessionLog log,
                       DemoMatchStart start) {
-    if (!log) log = [](const std::string&) {};
     // The reconnecting script's rounds are the plain match's; it adds the round-3 snapshot.
-    auto script = std::make_shared<const MatchScript>(Match::SixRoundMatch(true, player.playerId));
+    InstallDemoMatchOf(
+        server, std::make_shared<const MatchScript>(Match::SixRoundMatch(true, player.playerId)),
+        player, std::move(log), start);
+}
+
+void InstallDemoMatchOf(ScriptedGameServer& server, std::shared_ptr<const MatchScript> script,
+                        const DemoPlayer& player, SessionLog log, DemoMatchStart start,
+                        std::function<void()> onOver) {
+    if (!log) log = [](const std::string&) {};
     auto state = std::make_shared<MatchState>();
     state->held = start == DemoMatchStart::RUNNING;
     state->level = player.level;
@@ -242,20 +250,23 @@ void InstallDemoMatch(ScriptedGameServer& server, const DemoPlayer& player, Sess
         }
         return script->FreshStart();
     });
-    server.OnRequest(msg::REQ_PLAYER_ROUND_END, [script, state, log](const ReceivedRequest& req) {
-        const msg::CSReqRoundEnd& end = req.body.reqroundend();
-        log("demo server: round " + std::to_string(end.round()) + " ended with " +
-            std::to_string(end.cmds_size()) + " moves");
-        if (size_t(end.round()) == script->rounds.size()) {
-            log("demo server: the match is over (a win for the demo player, then the award)");
-            if (state->held.exchange(false))
-                log("demo server: the running match is over; logins go home from now on");
-        }
-        std::vector<ServerReply> out = Resolution(*script, end);
-        NoteRoundEnd(*script, *state, end, out, log);
-        CompleteAward(out, *state);
-        return out;
-    });
+    server.OnRequest(
+        msg::REQ_PLAYER_ROUND_END, [script, state, log, onOver](const ReceivedRequest& req) {
+            const msg::CSReqRoundEnd& end = req.body.reqroundend();
+            log("demo server: round " + std::to_string(end.round()) + " ended with " +
+                std::to_string(end.cmds_size()) + " moves");
+            const bool over = size_t(end.round()) == script->rounds.size();
+            if (over) {
+                log("demo server: the match is over (a win for the demo player, then the award)");
+                if (state->held.exchange(false))
+                    log("demo server: the running match is over; logins go home from now on");
+            }
+            std::vector<ServerReply> out = Resolution(*script, end);
+            NoteRoundEnd(*script, *state, end, out, log);
+            CompleteAward(out, *state);
+            if (over && onOver) onOver();
+            return out;
+        });
     if (start != DemoMatchStart::RUNNING) return;
     server.OnRequest(msg::REQ_LOGIN,
                      LoginResponder(player, log, [script, state]() -> std::optional<ServerReply> {

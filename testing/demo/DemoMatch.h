@@ -19,8 +19,12 @@
 // RSP_RECONNECT_FINISH), the held round's resolution and round 4's opening; the match goes on
 // with the client's moves. Once the award is out the match is no longer held: later logins get
 // RSP_RE_CONNECT_STATE and the Battle button starts a fresh match.
+#include <functional>
+#include <memory>
+
 #include "testing/ScriptedGameServer.h"
 #include "testing/demo/DemoSession.h"
+#include "testing/match/MatchScript.h"
 
 namespace Testing::Demo {
 
@@ -34,5 +38,11 @@ enum class DemoMatchStart {
 // answer).
 void InstallDemoMatch(ScriptedGameServer& server, const DemoPlayer& player, SessionLog log,
                       DemoMatchStart start = DemoMatchStart::FROM_HOME);
+
+// The same with another match script (the six-round one above). `onOver` is called on the
+// server's thread once the last round's end has been answered with the game over and the award.
+void InstallDemoMatchOf(ScriptedGameServer& server,
+                        std::shared_ptr<const Match::MatchScript> script, const DemoPlayer& player,
+                        SessionLog log, DemoMatchStart start, std::function<void()> onOver = {});
 
 }  // namespace Testing::Demo

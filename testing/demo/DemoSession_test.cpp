@@ -33,6 +33,7 @@
 #include "testing/TempFolder.h"
 #include "testing/demo/DemoMatch.h"
 #include "testing/demo/DemoSession.h"
+#include "testing/demo/DemoTutorial.h"
 #include "testing/demo/NoticeServer.h"
 
 namespace Testing::Demo {
@@ -338,6 +339,75 @@ TEST_F(DemoMatchLoopback, SnapCardInformationAndEscapeAreAnswered) {
     EXPECT_GT(award.exp(), 0);
     EXPECT_EQ(arrivals.LastBody(msg::RSP_SYNC_LV_AND_EXP).rsplvandexp().exp(), award.exp());
     EXPECT_THAT(Log(), ::testing::Contains(HasSubstr("REQ_CAPITULATE")));
+}
+
+// A new player (demo_server --new-player), with the match helpers of the running-match fixture.
+class DemoNewPlayerLoopback : public DemoRunningMatchLoopback {
+  protected:
+    void SetUp() override {
+        DemoSessionLoopback::SetUp();
+        InstallDemoNewPlayer(server, {}, Logger());
+        Login::Data::LoginData::LoginSession = "token-from-the-channel";
+    }
+    std::vector<int> OpenList() const {
+        const auto& list = arrivals.LastBody(msg::RSP_SYNC_GUIDE).rspguidelist().openlist();
+        return {list.begin(), list.end()};
+    }
+    static Net::MsgNode GuideAction(int32_t id) {
+        Net::MsgNode node = Net::MsgNode::CreateFromReq(msg::REQ_GUIDE_ACTION);
+        node.WriteMessageBody().mutable_reqguideaction()->set_actionid(id);
+        return node;
+    }
+};
+
+TEST_F(DemoNewPlayerLoopback, TheGuideOpensTheFirstBattleWhichClosesTheSeriesOnceLeft) {
+    using ::testing::Contains;
+    // The first login: the guide list opens the three series before "no match to resume".
+    EXPECT_THAT(Exchange(Login(), msg::RSP_RE_CONNECT_STATE),
+                ElementsAre(msg::RSP_LOGIN, msg::RSP_SYNC_ITEMS, msg::RSP_SYNC_CARDS,
+                            msg::RSP_SYNC_KING, msg::RSP_SYNC_GUIDE, msg::RSP_RE_CONNECT_STATE));
+    EXPECT_THAT(OpenList(), ElementsAre(101, 102, 103));
+
+    // The guide's request has no answer; the log names its action.
+    ASSERT_TRUE(connector.Send(GuideAction(9000)));
+    ASSERT_TRUE(server.WaitForRequests(msg::REQ_GUIDE_ACTION, 1));
+    EXPECT_THAT(Log(), Contains(HasSubstr("REQ_GUIDE_ACTION (128) action 9000, no answer")));
+
+    // The Battle button: the first battle on the tutorial map, the own side the demo player.
+    Exchange(Net::MsgNode::CreateFromReq(msg::REQ_MATCH), msg::RSP_MATCH_SUCCESS);
+    const msg::SCRspMatchSuccess match = arrivals.Body(msg::RSP_MATCH_SUCCESS).rspmatchsuccess();
+    EXPECT_EQ(match.mapid(), 1);
+    EXPECT_FALSE(match.isreconnect());
+    EXPECT_EQ(Exchange(Ready(match.roomid()), msg::RSP_ROUND_START).front(), msg::RSP_GAME_START);
+    // A show-end before the award closes nothing.
+    const size_t before = arrivals.ids.size();
+    ASSERT_TRUE(connector.Send(Net::MsgNode::CreateFromReq(msg::REQ_SHOW_END)));
+    Exchange(RoundEnd(1, {{101, 0}}), msg::RSP_ROUND_START);
+    EXPECT_THAT(OwnPlacements(), ElementsAre(std::pair{101, 0}));
+    EXPECT_THAT(Exchange(RoundEnd(2, {{102, 2}}), msg::RSP_GAME_OVER_AWARD),
+                Contains(msg::RSP_GAME_OVER));
+    EXPECT_EQ(arrivals.Body(msg::RSP_GAME_OVER).rspgameover().result(), msg::WIN);
+    EXPECT_THAT(arrivals.Since(before), Not(Contains(msg::RSP_SYNC_ADD_GUIDE)));
+
+    // Leaving the finished match: the series are closed.
+    Exchange(Net::MsgNode::CreateFromReq(msg::REQ_SHOW_END), msg::RSP_SYNC_ADD_GUIDE);
+    const msg::SyncGuide& sync = arrivals.LastBody(msg::RSP_SYNC_ADD_GUIDE).rspsyncguide();
+    EXPECT_EQ(sync.type(), 0);
+    EXPECT_THAT(sync.list(), ElementsAre(101, 102, 103));
+
+    // A second login in the same run: an empty guide list, then home; no second close.
+    Exchange(Login(), msg::RSP_RE_CONNECT_STATE);
+    EXPECT_TRUE(OpenList().empty());
+    const size_t after = arrivals.ids.size();
+    Exchange(Net::MsgNode::CreateFromReq(msg::REQ_MATCH), msg::RSP_MATCH_SUCCESS);
+    Exchange(Ready(match.roomid()), msg::RSP_ROUND_START);
+    Exchange(RoundEnd(1, {}), msg::RSP_ROUND_START);
+    Exchange(RoundEnd(2, {}), msg::RSP_GAME_OVER_AWARD);
+    ASSERT_TRUE(connector.Send(Net::MsgNode::CreateFromReq(msg::REQ_SHOW_END)));
+    ASSERT_TRUE(server.WaitForRequests(msg::REQ_SHOW_END, 3));
+    Exchange(Login(), msg::RSP_RE_CONNECT_STATE);
+    EXPECT_THAT(arrivals.Since(after), Not(Contains(msg::RSP_SYNC_ADD_GUIDE)));
+    EXPECT_THAT(Log(), Contains(HasSubstr("the guide list opens series none")));
 }
 
 // The ids the session hands out are rows of the sample tables, so the player records keep them.

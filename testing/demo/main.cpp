@@ -4,7 +4,7 @@
 // --seconds N.
 //
 //   demo_server [--port N] [--port-file F] [--http-port N] [--http-port-file F] [--seconds N]
-//               [--content-folder DIR] [--match] [--running-match]
+//               [--content-folder DIR] [--match] [--running-match] [--new-player]
 //
 // --port / --http-port choose the ports (default: free ones); --port-file / --http-port-file
 // write the chosen port (one line) to a file once the server listens, for scripts.
@@ -14,6 +14,9 @@
 // --running-match holds that match as under way at round 3 for the player: the login takes the
 // client back into it (the reconnection path), it is played on to its end, and afterwards the
 // server is as with --match.
+// --new-player answers the logins as for a new player (DemoTutorial.h): the first login's guide
+// list opens the tutorial's series, the Battle button starts the two-round first battle, and once
+// the player leaves it the series are closed.
 #include <signal.h>
 
 #include <cerrno>
@@ -29,6 +32,7 @@
 #include "testing/ScriptedGameServer.h"
 #include "testing/demo/DemoMatch.h"
 #include "testing/demo/DemoSession.h"
+#include "testing/demo/DemoTutorial.h"
 #include "testing/demo/NoticeServer.h"
 
 namespace {
@@ -44,6 +48,7 @@ struct Options {
     std::optional<long> seconds;
     bool match = false;
     bool runningMatch = false;
+    bool newPlayer = false;
 };
 
 bool ParseNumber(const char* text, long min, long max, long& out) {
@@ -60,6 +65,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
         const std::string a = argv[i];
         if (a == "--match" || a == "--running-match") {
             (a == "--match" ? o.match : o.runningMatch) = true;
+            continue;
+        }
+        if (a == "--new-player") {
+            o.newPlayer = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -111,7 +120,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: demo_server [--port N] [--port-file F] [--http-port N] "
                      "[--http-port-file F] [--seconds N (1-%ld)] [--content-folder DIR] "
-                     "[--match] [--running-match]\n",
+                     "[--match] [--running-match] [--new-player]\n",
                      kMaxSeconds);
         return 2;
     }
@@ -130,7 +139,12 @@ int main(int argc, char** argv) {
     try {
         Testing::ScriptedGameServer game(options.port);
         Testing::Demo::InstallDemoSession(game, {}, Print);
-        if (options.runningMatch) {
+        if (options.newPlayer) {
+            Testing::Demo::InstallDemoNewPlayer(game, {}, Print);
+            Print(
+                "demo server: a new player: the first login opens the guide series, the Battle "
+                "button starts the first battle");
+        } else if (options.runningMatch) {
             Testing::Demo::InstallDemoMatch(game, {}, Print,
                                             Testing::Demo::DemoMatchStart::RUNNING);
             Print(

@@ -13,14 +13,14 @@ msg::BltCommand PlayCommand(int32_t guid, int32_t zone) {
 
 }  // namespace
 
-MatchScript FirstBattleMatch() {
+MatchScript FirstBattleMatch(const std::string& ownId) {
     using namespace Wire;
     MatchScript m;
     m.roomId = "room-first-battle";
     m.mapId = 1;
-    m.ownId = "me";
+    m.ownId = ownId;
     PlayerSpec them{"them", "Guide", 202, 71, {{201, 1021, 2, 3}}};
-    PlayerSpec me{"me", "Me", 201, 70, {{101, 1011, 1, 2}, {102, 1012, 1, 3}}};
+    PlayerSpec me{ownId, "Me", 201, 70, {{101, 1011, 1, 2}, {102, 1012, 1, 3}}};
     m.players = {them, me};
     const PlayerSpec& own = m.players[1];
     const PlayerSpec& other = m.players[0];

@@ -6,10 +6,13 @@
 //     the card goes to zone 0 and the round ends with it. The opponent's 1021 lands in zone 0.
 //  2. One draw (1012, cost 1, power 3) played to zone 1, the round ends. Game over (a win) and
 //     the award.
+#include <string>
+
 #include "testing/match/MatchScript.h"
 
 namespace Testing::Match {
 
-[[nodiscard]] MatchScript FirstBattleMatch();
+// `ownId` is the player id of the own side (the login answer's player id).
+[[nodiscard]] MatchScript FirstBattleMatch(const std::string& ownId = "me");
 
 }  // namespace Testing::Match

@@ -24,6 +24,11 @@ glm::vec3 ScreenToInterfaceWorld(const glm::vec2& screen, float depth) {
     return ui ? ui->ScreenToWorldPoint(point) : point;
 }
 
+glm::vec2 InterfaceWorldToScreen(const glm::vec3& world) {
+    const Platform::Camera* ui = GuideUICamera();
+    return ui ? glm::vec2(ui->WorldToScreenPoint(world)) : glm::vec2(world);
+}
+
 glm::vec2 SceneToScreen(const glm::vec3& world) {
     const Platform::Camera* main = Platform::Camera::main();
     return main ? glm::vec2(main->WorldToScreenPoint(world)) : glm::vec2(world);

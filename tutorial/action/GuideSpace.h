@@ -19,6 +19,8 @@ namespace Tutorial {
 [[nodiscard]] float InterfaceDepthOf(const Platform::Transform& node);
 // The interface world point of a screen point at `depth`.
 [[nodiscard]] glm::vec3 ScreenToInterfaceWorld(const glm::vec2& screen, float depth);
+// The screen point of an interface world point (what a pointer must touch to be there).
+[[nodiscard]] glm::vec2 InterfaceWorldToScreen(const glm::vec3& world);
 // A scene point seen by the main camera, on the screen (the point itself without a main camera).
 [[nodiscard]] glm::vec2 SceneToScreen(const glm::vec3& world);
 
