@@ -89,10 +89,11 @@ std::optional<glm::vec2> WorldPoint(const Platform::Transform* at) {
     return OnScreen(glm::vec2(camera->WorldToScreenPoint(at->position())));
 }
 
-// The HUD's child `path` ("EndTurn", "EnterHome/Leave"), when shown.
+// The HUD's child `path` ("EndTurn", "EnterHome/Leave"), when shown. The controls stand in the
+// HUD's safe-area rect.
 Platform::GameObject* Hud(const std::string& path) {
     Platform::GameObject* hud = Platform::GameObject::Find("BattleMainUI");
-    Platform::Transform* child = hud ? hud->transform()->Find(path) : nullptr;
+    Platform::Transform* child = hud ? hud->transform()->Find("SafeArea/" + path) : nullptr;
     return child && child->gameObject()->activeInHierarchy() ? child->gameObject() : nullptr;
 }
 
