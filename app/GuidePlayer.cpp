@@ -350,8 +350,9 @@ class GuidePlayer : public Platform::Component {
         if (!guide || !guide->runner || !guide->runner->currentTween()) return false;
         if (!HandPictured()) return true;  // the hand on its path is pictured first
         const auto& tween = guide->runner->currentTween();
-        const glm::vec2 from = Tutorial::InterfaceWorldToScreen(tween->startValue());
-        const glm::vec2 to = Tutorial::InterfaceWorldToScreen(tween->endValue());
+        const Platform::Transform* hand = guide->uiNode.get();
+        const glm::vec2 from = Tutorial::InterfaceWorldToScreen(tween->startValue(), hand);
+        const glm::vec2 to = Tutorial::InterfaceWorldToScreen(tween->endValue(), hand);
         if (guideDrags_ >= 3) {
             Fail("the card under the guide hand did not land where the hand points");
             return true;

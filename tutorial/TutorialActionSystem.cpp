@@ -293,9 +293,10 @@ Platform::GameObject* TutorialActionSystem::FindUIWithName(std::string_view uiNa
 }
 
 glm::vec3 TutorialActionSystem::ComputeUIWorldPosition(Platform::Transform* sceneTransform,
-                                                       float zDepth) {
+                                                       float zDepth,
+                                                       const Platform::Transform* uiNode) {
     if (!sceneTransform) return glm::vec3(0.0f, 0.0f, zDepth);
-    return ScreenToInterfaceWorld(SceneToScreen(sceneTransform->position()), zDepth);
+    return ScreenToInterfaceWorld(SceneToScreen(sceneTransform->position()), zDepth, uiNode);
 }
 
 void TutorialActionSystem::SwapCurrentUsedDeckFromBagUI(Platform::Transform* cardBagUI,

@@ -71,10 +71,11 @@ class TutorialActionSystem final : public TutorialActionQueue,
     // The open panel named `uiName` among the window layers' panels, then among the blurred-
     // background manager's top attachments; null when none.
     [[nodiscard]] static Platform::GameObject* FindUIWithName(std::string_view uiName);
-    // A scene object's position seen by the main camera, brought into the interface camera's
-    // world at depth `zDepth`.
-    [[nodiscard]] static glm::vec3 ComputeUIWorldPosition(Platform::Transform* sceneTransform,
-                                                          float zDepth);
+    // A scene object's position seen by the main camera, brought into the interface world at
+    // depth `zDepth` (the space of `uiNode`, the object to be placed there, when given).
+    [[nodiscard]] static glm::vec3 ComputeUIWorldPosition(
+        Platform::Transform* sceneTransform, float zDepth,
+        const Platform::Transform* uiNode = nullptr);
     // The card bag re-orders: the current deck's entry, or the guide's card, moved first and
     // renamed "Cardroot404".
     static void SwapCurrentUsedDeckFromBagUI(Platform::Transform* cardBagUI,

@@ -104,7 +104,7 @@ Platform::Routine PlayCardChat(ContextData& contexts, const TutorialActionConfig
         SceneToScreen(card->position()).x, static_cast<float>(Platform::Screen::width()));
     const auto& node = placement.useLeftBubble ? chat->uiLeftNode : chat->uiRightNode;
     const float depth = placement.useLeftBubble ? chat->sourceLeftZ : chat->sourceRightZ;
-    node->SetPosition(ScreenToInterfaceWorld(SceneToScreen(placement.anchor), depth));
+    node->SetPosition(ScreenToInterfaceWorld(SceneToScreen(placement.anchor), depth, node.get()));
     co_await ShowBubbleFor(node, placement.useLeftBubble ? chat->uiLeftText : chat->uiRightText,
                            *key, *seconds);
 }
@@ -129,9 +129,10 @@ void PlayHandGuide(ContextData& contexts, const TutorialActionConfig& row) {
         return;
     }
     hand->uiNode->gameObject()->SetActive(true);
+    const Platform::Transform* node = hand->uiNode.get();
     const glm::vec3 start =
-        TutorialActionSystem::ComputeUIWorldPosition(view->transform(), hand->sourceZ);
-    const glm::vec3 end = TutorialActionSystem::ComputeUIWorldPosition(marker, hand->sourceZ);
+        TutorialActionSystem::ComputeUIWorldPosition(view->transform(), hand->sourceZ, node);
+    const glm::vec3 end = TutorialActionSystem::ComputeUIWorldPosition(marker, hand->sourceZ, node);
     hand->runner->Apply(start, end);
 }
 

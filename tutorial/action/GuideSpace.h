@@ -15,12 +15,19 @@ namespace Tutorial {
 // The camera that renders the interface: the root's, else the one tagged as the interface
 // camera; null when there is none.
 [[nodiscard]] Platform::Camera* GuideUICamera();
-// The depth of an interface object as the interface camera sees it.
+// The camera through which `node` is seen: the interface camera, except for a node on an overlay
+// canvas, which stands in screen pixels (null then). Without a node, the interface camera.
+[[nodiscard]] Platform::Camera* GuideCameraFor(const Platform::Transform* node);
+// The depth of an interface object as its camera sees it.
 [[nodiscard]] float InterfaceDepthOf(const Platform::Transform& node);
-// The interface world point of a screen point at `depth`.
-[[nodiscard]] glm::vec3 ScreenToInterfaceWorld(const glm::vec2& screen, float depth);
-// The screen point of an interface world point (what a pointer must touch to be there).
-[[nodiscard]] glm::vec2 InterfaceWorldToScreen(const glm::vec3& world);
+// The interface world point of a screen point at `depth`, in the space of `node` (see
+// GuideCameraFor).
+[[nodiscard]] glm::vec3 ScreenToInterfaceWorld(const glm::vec2& screen, float depth,
+                                               const Platform::Transform* node = nullptr);
+// The screen point of an interface world point in the space of `node` (what a pointer must
+// touch to be there).
+[[nodiscard]] glm::vec2 InterfaceWorldToScreen(const glm::vec3& world,
+                                               const Platform::Transform* node = nullptr);
 // A scene point seen by the main camera, on the screen (the point itself without a main camera).
 [[nodiscard]] glm::vec2 SceneToScreen(const glm::vec3& world);
 

@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/graphics/Graphic.h"
 #include "shell/GameRoot.h"
+#include "shell/UICamera.h"
 #include "testing/battle/BattleBoard.h"
 #include "tutorial/LiveBattleScreen_testutil.h"
 #include "tutorial/TutorialActionSystem.h"
@@ -66,9 +67,11 @@ TEST_F(LiveBattleGuide, TheHandLoopsFromTheHandCardToTheOwnSideOfTheZone) {
     auto tween = context->runner->currentTween();
     ASSERT_NE(tween, nullptr);
     Platform::Transform* marker = board.scene()->zonePreviewArray[0]->downEffect();
+    const Platform::Transform* node = context->uiNode.get();
     const glm::vec3 start = TutorialActionSystem::ComputeUIWorldPosition(
-        board.ViewOf(card)->transform(), context->sourceZ);
-    const glm::vec3 end = TutorialActionSystem::ComputeUIWorldPosition(marker, context->sourceZ);
+        board.ViewOf(card)->transform(), context->sourceZ, node);
+    const glm::vec3 end =
+        TutorialActionSystem::ComputeUIWorldPosition(marker, context->sourceZ, node);
     EXPECT_NEAR(glm::distance(tween->startValue(), start), 0.0f, 1e-3f);
     EXPECT_NEAR(glm::distance(tween->endValue(), end), 0.0f, 1e-3f);
     EXPECT_GT(glm::distance(start, end), 1.0f);
@@ -83,6 +86,32 @@ TEST_F(LiveBattleGuide, TheHandLoopsFromTheHandCardToTheOwnSideOfTheZone) {
     EXPECT_FALSE(hand->activeSelf());
     EXPECT_FALSE(tween->isActive());
     EXPECT_EQ(context->runner->currentTween(), nullptr);
+}
+
+// The battle screen is an overlay canvas: its hand stands in screen pixels even when the root has
+// an interface camera (through that camera the hand was placed far off the screen).
+TEST_F(LiveBattleGuide, WithAnInterfaceCameraTheHandStillRunsFromTheCardToTheZoneOnScreen) {
+    Platform::Camera* ui = Game::CreateUICamera(root->transform());
+    root->uiCamera = Platform::Ref<Platform::Component>(ui);
+    const uint64_t card = board.ownHand().front();
+    actions.ProcessCSV(std::string(Testing::kActionHeader) +
+                       ActionRow(1, 308001, 1, std::to_string(IdOf(card)), "0", "", 0, "", 0));
+    runner.Init(triggers);
+    runner.AddAction(1);
+    Tick(2);
+    const auto& context = runner.contextData().cmwzGuideContext;
+    ASSERT_NE(context, nullptr);
+    auto tween = context->runner->currentTween();
+    ASSERT_NE(tween, nullptr);
+    const glm::vec2 cardOnScreen = SceneToScreen(board.ViewOf(card)->transform()->position());
+    const glm::vec2 zoneOnScreen =
+        SceneToScreen(board.scene()->zonePreviewArray[0]->downEffect()->position());
+    EXPECT_NEAR(glm::distance(glm::vec2(tween->startValue()), cardOnScreen), 0.0f, 0.5f);
+    EXPECT_NEAR(glm::distance(glm::vec2(tween->endValue()), zoneOnScreen), 0.0f, 0.5f);
+    // What a pointer must touch to follow the hand is the same point.
+    const Platform::Transform* hand = context->uiNode.get();
+    EXPECT_NEAR(glm::distance(InterfaceWorldToScreen(tween->startValue(), hand), cardOnScreen),
+                0.0f, 0.5f);
 }
 
 TEST_F(LiveBattleGuide, TheCardBubbleStandsAtTheCornerTowardTheScreensMiddle) {
@@ -105,7 +134,7 @@ TEST_F(LiveBattleGuide, TheCardBubbleStandsAtTheCornerTowardTheScreensMiddle) {
         EXPECT_EQ(left->activeSelf(), rightHalf) << id;
         EXPECT_EQ(right->activeSelf(), !rightHalf) << id;
         const glm::vec3 placed = (rightHalf ? left : right)->transform()->position();
-        const Platform::Camera* ui = GuideUICamera();
+        const Platform::Camera* ui = GuideCameraFor((rightHalf ? left : right)->transform());
         const glm::vec3 bubble = ui ? ui->WorldToScreenPoint(placed) : placed;
         const glm::vec3 cardOnScreen = main->WorldToScreenPoint(view->transform()->position());
         // Above the card, on the side toward the middle of the screen.
