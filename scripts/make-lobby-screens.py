@@ -1,0 +1,456 @@
+#!/usr/bin/python3
+"""Builds lobby window templates from one style (scripts/lobby-style.json): a small kit of
+windows, panels, titles, texts, buttons, toggles, sliders, scrolled texts, input fields and lists,
+so that colours, text sizes and button kinds are set once for every screen.
+
+Run from the repository root:  scripts/make-lobby-screens.py
+Writes the settings window and the rename popup (content/UI/Home/Setting/SettingUI.prefab,
+content/UI/Home/RoleInfo/RoleNameUI.prefab) whole, and restyles the other lobby templates under
+content/UI/Home: texts below the small size grow to it and get the style's light colour, buttons
+get their kind's colour and the style's height. Re-running gives the same files.
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+HOME = os.path.join(ROOT, "content", "UI", "Home")
+with open(os.path.join(ROOT, "scripts", "lobby-style.json"), encoding="utf-8") as f:
+    STYLE = json.load(f)
+C = STYLE["colours"]
+SIZE = STYLE["textSizes"]
+MIDDLE = 4  # text anchor: middle centre
+MIDDLE_LEFT = 3
+
+
+class Ids:
+    """The $id numbers of one template; event bindings are listed on the view controller."""
+
+    def __init__(self):
+        self.next = 1000
+        self.events = []
+
+    def new(self):
+        self.next += 1
+        return self.next
+
+
+# ---- kit ------------------------------------------------------------------------------------------
+
+def node(name, size, pos=(0, 0), comps=(), children=(), active=True, **extra):
+    n = {"name": name, "rect": True, "components": list(comps), "children": list(children),
+         "sizeDelta": list(size), "anchoredPosition": list(pos)}
+    if not active:
+        n["active"] = False
+    n.update(extra)
+    return n
+
+
+def fill_parent(n):
+    n.update({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
+              "anchoredPosition": [0, 0]})
+    return n
+
+
+def image(colour, ids=None, raycast=True, edge=None):
+    comps = [{"type": "Platform.Image", "color": C[colour]}]
+    if ids is not None:
+        comps[0]["$id"] = ids
+    if not raycast:
+        comps[0]["raycastTarget"] = False
+    if edge:
+        comps.append({"type": "Platform.Outline", "effectColor": C[edge],
+                      "effectDistance": [4, -4]})
+    return comps
+
+
+def text_comp(value, role="body", colour="text", align=MIDDLE):
+    return {"type": "Platform.Text", "text": value, "fontSize": SIZE[role], "color": C[colour],
+            "alignment": align, "raycastTarget": False}
+
+
+def bind(view_path, model_path, converter=None):
+    b = {"type": "Framework.Core.MemberBindingOneWay", "ViewPath": view_path,
+         "ViewModelPath": model_path}
+    if converter:
+        b.update({"IsDataConvert": True, "DataConverterMethodPath": converter})
+    return b
+
+
+def event(ids, view_event, method, list_template=False):
+    i = ids.new()
+    ids.events.append(i)
+    e = {"type": "Framework.Core.EventBinding", "$id": i, "ViewEvent": view_event,
+         "ViewModelMethod": method}
+    if list_template:
+        e["IsListTemplate"] = True
+    return e
+
+
+def shown_when(model_path, inverse=False):
+    prop = "IsDeActive" if inverse else "IsActive"
+    return [{"type": "Framework.UI.SceneObjectActive"},
+            bind("Framework.UI.SceneObjectActive/%s : Boolean" % prop, model_path)]
+
+
+def text(name, value, size, pos=(0, 0), role="body", colour="text", align=MIDDLE, model=None):
+    comps = [text_comp(value, role, colour, align)]
+    if model:
+        comps.append(bind("Platform.Text/text : String", model))
+    return node(name, size, pos, comps)
+
+
+def title(value, y=860):
+    return text("Title", value, (760, 90), (0, y), role="title", colour="accent")
+
+
+def button(ids, name, label, kind, size, pos, method, valid=None, label_model=None, children=()):
+    """A button of a kind (primary, secondary, destructive) with its label; `valid` binds its
+    interactable flag, so a guarded step cannot be pressed before its guard is met."""
+    g = ids.new()
+    comps = image(STYLE["buttonKinds"][kind], ids=g)
+    comps.append({"type": "Platform.Button", "targetGraphic": {"$ref": g},
+                  "colors": {"normalColor": [1, 1, 1, 1], "highlightedColor": [1, 1, 1, 1],
+                             "pressedColor": [0.8, 0.8, 0.8, 1], "selectedColor": [1, 1, 1, 1],
+                             "disabledColor": C["disabled"], "colorMultiplier": 1,
+                             "fadeDuration": 0}})
+    if valid:
+        comps.append(bind("Platform.Button/interactable : Boolean", valid))
+    comps.append(event(ids, "Platform.Button/onClick", method))
+    h = max(size[1], STYLE["buttonHeight"])
+    label_node = fill_parent(node("Label", (0, 0), comps=[text_comp(label, "button",
+                                                                     "buttonText")]))
+    if label_model:
+        label_node["components"].append(bind("Platform.Text/text : String", label_model))
+    return node(name, (size[0], h), pos, comps, [label_node] + list(children))
+
+
+def toggle(ids, name, label, size, pos, method, state=None, group=None):
+    """A toggle whose tick shows its state, with its label beside the box."""
+    tick = ids.new()
+    box_h = size[1] - 20
+    comps = image("section", ids=None)
+    t = {"type": "Platform.Toggle", "isOn": False, "graphic": {"$ref": tick}}
+    if group:
+        t["group"] = {"$ref": group}
+    comps += [t, event(ids, "Platform.Toggle/onValueChanged", method)]
+    if state:
+        comps.append(bind("Platform.Toggle/isOn : Boolean", state))
+    box = node("Box", (box_h, box_h), (-size[0] / 2 + 10 + box_h / 2, 0), image("tickBox"),
+               [node("Tick", (box_h - 16, box_h - 16), comps=[
+                   {"type": "Platform.Image", "color": C["tick"], "$id": tick,
+                    "raycastTarget": False}])])
+    lbl = node("Label", (size[0] - box_h - 40, size[1]), (box_h / 2 + 10, 0),
+               [text_comp(label, "body", "text", MIDDLE_LEFT)])
+    return node(name, size, pos, comps, [box, lbl])
+
+
+def slider(ids, name, size, pos, value_model, method):
+    """A 0-100 slider: a track, its fill and a handle, all visible."""
+    fill, handle = ids.new(), ids.new()
+    comps = image("track") + [
+        {"type": "Platform.Slider", "minValue": 0, "maxValue": 100, "wholeNumbers": True,
+         "fillRect": {"$ref": fill}, "handleRect": {"$ref": handle}},
+        bind("Platform.Slider/value : Single", value_model),
+        event(ids, "Platform.Slider/onValueChanged", method)]
+    fill_area = fill_parent(node("FillArea", (0, 0), children=[
+        dict(fill_parent(node("Fill", (0, 0), comps=image("fill", raycast=False))), **{"$id": fill})
+    ]))
+    handle_area = fill_parent(node("HandleArea", (0, 0), children=[
+        dict(node("Handle", (48, size[1] + 24), comps=image("handle", raycast=False),
+                  anchorMin=[0, 0], anchorMax=[0, 1]), **{"$id": handle,
+                                                            "sizeDelta": [48, 24]})]))
+    return node(name, size, pos, comps, [fill_area, handle_area])
+
+
+def scroll_text(ids, name, body, size, pos, content_height, method, node_id):
+    """A text longer than its view, scrolled vertically; its end is reached by dragging."""
+    content = node("Content", (size[0] - 40, content_height), (0, 0),
+                   [text_comp(body, "body", "text", 0)], anchorMin=[0.5, 1],
+                   anchorMax=[0.5, 1], pivot=[0.5, 1])
+    content["$id"] = node_id
+    comps = image("field") + [
+        {"type": "Platform.RectMask2D"},
+        {"type": "Platform.ScrollRect", "content": {"$ref": node_id}, "horizontal": False,
+         "vertical": True, "movementType": 2},
+        event(ids, "Platform.ScrollRect/onValueChanged", method)]
+    return node(name, size, pos, comps, [content])
+
+
+def window(name, controller, model, panel_class, title_text, children, ids, popup=False,
+           panel_size=(1000, 1700), extra=()):
+    """A whole window: a full-screen backdrop (the screen colour, or a dim behind a popup), a
+    framed panel, its title and `children`, the view controller listing every event binding."""
+    comps = [{"type": "Framework.Core.ViewControllerContainer", "ViewControllerClass": controller,
+              "ViewModels": [{"$ref": 1}], "EventBindings": [{"$ref": i} for i in ids.events]},
+             {"type": "Framework.Core.ViewModelDataSource", "$id": 1, "ViewModelPath": model},
+             {"type": panel_class}] + list(extra)
+    backdrop = fill_parent(node("Backdrop", (0, 0), comps=image("dim" if popup else "screen")))
+    panel = node("Panel", panel_size, (0, 0), image("panel", edge="panelEdge"),
+                 [title(title_text, panel_size[1] / 2 - 70)] + list(children))
+    return node(name, (1080, 1920), (0, 0), comps, [backdrop, panel])
+
+
+def write(template, *parts):
+    path = os.path.join(HOME, *parts)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(template, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    return path
+
+
+# ---- the settings window --------------------------------------------------------------------------
+
+S = "Lobby.SettingModel/"
+V = "Lobby.SettingView/"
+CANCEL_TEXT_1 = (
+    "注销账号须知\n\n"
+    "1. 注销后，账号下的全部角色、卡牌、君主、卡组、道具与货币将被永久清除，无法恢复。\n\n"
+    "2. 已购买的商品与月卡权益不会退还。\n\n"
+    "3. 注销期间账号无法登录；注销完成后，同一渠道账号再次进入游戏将视为新玩家。\n\n"
+    "4. 若账号存在未完成的订单、处罚或争议，注销申请可能被拒绝。\n\n"
+    "5. 请在注销前确认已领取全部邮件附件，并已知晓上述内容。\n\n"
+    "请将本页阅读到底。")
+CANCEL_TEXT_2 = (
+    "再次确认\n\n"
+    "注销是不可撤销的操作。注销成功后，游戏数据将无法找回，客服也无法为你恢复。\n\n"
+    "如果你只是想暂时离开，可以直接退出登录，账号与数据会保留。\n\n"
+    "确认仍要注销，请点击下一步。")
+
+
+def settings():
+    ids = Ids()
+    row = lambda label, y: text(label[0], label[1], (220, 90), (-330, y), align=MIDDLE_LEFT)
+    group = ids.new()
+    lang_group = ids.new()
+    lang_cell = ids.new()
+    lang_tick = ids.new()
+    lang_list = node("LanguageList", (760, 320), (0, 40), [
+        {"type": "Platform.VerticalLayoutGroup", "spacing": 16},
+        {"type": "Framework.Core.ViewModelDataSourceListNoLoop",
+         "ViewModelPath": S + "LanguageList : Object"},
+        {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": lang_cell}}], [
+        dict(node("Template", (760, 110), (0, 0), image("section") + [
+            {"type": "Platform.Toggle", "isOn": False, "graphic": {"$ref": lang_tick}},
+            bind("Platform.Toggle/isOn : Boolean", "ListTemplate@Lobby.LanguageItemInfo/"
+                 "IsSelected : Boolean") | {"IsListTemplate": True},
+            event(ids, "Platform.Toggle/onValueChanged", V + "OnLanguageToggle_Clicked", True),
+            {"type": "Platform.LayoutElement", "preferredHeight": 110}], [
+            node("Box", (70, 70), (-320, 0), image("tickBox"), [
+                node("Tick", (54, 54), comps=[{"type": "Platform.Image", "color": C["tick"],
+                                               "$id": lang_tick, "raycastTarget": False}])]),
+            node("Name", (560, 100), (40, 0), [
+                text_comp("", "body", "text", MIDDLE_LEFT),
+                bind("Platform.Text/text : String",
+                     "ListTemplate@Lobby.LanguageItemInfo/Name : String") | {
+                    "IsListTemplate": True}])], active=False), **{"$id": lang_cell})])
+    # The popups start hidden; their bound flags show them.
+    language_pop = fill_parent(node("LanguagePop", (0, 0), active=False, comps=image(
+        "dim") + shown_when(S + "IsShowLanguagePop : Boolean"), children=[
+        node("Panel", (880, 760), (0, 0), image("panel", edge="panelEdge"), [
+            title("选择语言", 300), lang_list,
+            button(ids, "BtnFirst", "取消", "secondary", (320, 100), (-190, -280),
+                   V + "OnLanguageFirstBtn_Clicked"),
+            button(ids, "BtnSecond", "确定", "primary", (320, 100), (190, -280),
+                   V + "OnLanguageSecondBtn_Clicked", valid=S + "IsLanPopSecondBtnValid : Boolean"),
+        ])]))
+
+    step1, step2 = ids.new(), ids.new()
+
+    def in_step(step, n):
+        n["components"] += shown_when(S + "CancelStep%d : Boolean" % step)
+        return n
+
+    def face(name, colour, label, step):
+        # A face over a button with its own colour and label, shown in one step only.
+        return in_step(step, fill_parent(node(name, (0, 0), (0, 0), image(colour, raycast=False), [
+            fill_parent(node("Label", (0, 0), comps=[text_comp(label, "button",
+                                                               "buttonText")]))])))
+
+    def step_scroll(step, body, height, method, node_id):
+        return in_step(step, node("Step%d" % step, (860, 760), (0, 90), children=[
+            fill_parent(scroll_text(ids, "Scroll", body, (860, 760), (0, 0), height,
+                                    V + method, node_id))]))
+
+    hint = lambda step, t: in_step(step, text("StepHint%d" % step, t, (860, 60), (0, 540),
+                                              role="small", colour="accent"))
+    cancel_pop = fill_parent(node("CancelAccountPop", (0, 0), active=False, comps=image(
+        "dim") + shown_when(
+        S + "IsShowCancelAccountPop : Boolean"), children=[
+        node("Panel", (940, 1400), (0, 0), image("panel", edge="panelEdge"), [
+            title("注销账号", 620),
+            hint(1, "第1步：阅读须知到底，勾选同意，等待倒计时"),
+            hint(2, "第2步：再次确认"),
+            hint(3, "第3步：提交注销"),
+            step_scroll(1, CANCEL_TEXT_1, 1500, "OnCancelAccountScrollValueChanged_1", step1),
+            step_scroll(2, CANCEL_TEXT_2, 1100, "OnCancelAccountScrollValueChanged_2", step2),
+            in_step(3, node("Step3", (860, 760), (0, 90), children=[
+                text("Warning", "最后确认：点击“确认注销”后将立即提交注销申请，账号数据将被永久清除，"
+                     "无法恢复。", (760, 400), (0, 0), role="heading")])),
+            toggle(ids, "Agreement", "我已阅读并知晓注销后账号无法恢复", (860, 100), (0, -380),
+                   V + "OnCheckArgeementValueChanged"),
+            text("CountDown", "", (860, 60), (0, -470), role="small", colour="textDim",
+                 model=S + "CancelAccountBtnString : String"),
+            # Steps 1 and 2: cancel / next; step 3: confirm (red, sends the request) / cancel.
+            button(ids, "BtnFirst", "取消", "secondary", (380, 100), (-210, -590),
+                   V + "OnCancelAccountFirstBtn_Clicked",
+                   children=[face("Confirm", "destructive", "确认注销", 3)]),
+            button(ids, "BtnSecond", "下一步", "primary", (380, 100), (210, -590),
+                   V + "OnCancelAccountSecondBtn_Clicked",
+                   valid=S + "IsCancelAccountSecondBtnValid : Boolean",
+                   children=[face("Close", "secondary", "取消", 3)]),
+        ])]))
+
+    children = [
+        button(ids, "BtnReturn", "返回", "secondary", (200, 100), (-370, 780),
+               V + "OnSettingReturn_Click"),
+        button(ids, "BtnClose", "关闭", "secondary", (200, 100), (370, 780),
+               V + "OnSettingClose_Click"),
+        node("Sound", (920, 380), (0, 450), image("section"), [
+            text("Heading", "声音", (400, 70), (-240, 140), role="heading", colour="accent",
+                 align=MIDDLE_LEFT),
+            text("MusicLabel", "音乐", (160, 90), (-360, 40), align=MIDDLE_LEFT),
+            slider(ids, "MusicSlider", (520, 40), (20, 40), S + "MusicVolume : Single",
+                   V + "OnMusicVolumeChanged"),
+            text("MusicValue", "", (120, 90), (370, 40), model=S + "MusicVolumeStr : String"),
+            text("SoundLabel", "音效", (160, 90), (-360, -100), align=MIDDLE_LEFT),
+            slider(ids, "SoundSlider", (520, 40), (20, -100), S + "SoundVolume : Single",
+                   V + "OnSoundVolumeChanged"),
+            text("SoundValue", "", (120, 90), (370, -100), model=S + "SoundVolumeStr : String"),
+        ]),
+        node("FrameRate", (920, 240), (0, 110), image("section") + [
+            {"type": "Platform.ToggleGroup", "$id": group, "allowSwitchOff": True}], [
+            text("Heading", "帧率", (400, 70), (-240, 70), role="heading", colour="accent",
+                 align=MIDDLE_LEFT),
+            toggle(ids, "Frame30", "30帧", (300, 100), (-200, -40),
+                   V + "OnSelectImageFrame_30", S + "ToggleIsOn_30 : Boolean"),
+            toggle(ids, "Frame60", "60帧", (300, 100), (200, -40),
+                   V + "OnSelectImageFrame_60", S + "ToggleIsOn_60 : Boolean"),
+        ]),
+        node("LanguageRow", (920, 200), (-0, -160), image("section"), [
+            text("Heading", "语言", (200, 70), (-330, 0), role="heading", colour="accent",
+                 align=MIDDLE_LEFT),
+            text("Language", "", (300, 90), (-60, 0), model=S + "LanguageString : String"),
+            button(ids, "BtnLanguage", "切换语言", "secondary", (280, 100), (290, 0),
+                   V + "OnBtnLanguage_Clicked"),
+        ]),
+        node("Account", (920, 340), (0, -480), image("section"), [
+            text("Heading", "账号", (400, 70), (-240, 110), role="heading", colour="accent",
+                 align=MIDDLE_LEFT),
+            button(ids, "BtnLogout", "退出登录", "primary", (600, 100), (0, 10),
+                   V + "OnBtnLogout_Clicked"),
+            button(ids, "BtnCancelAccount", "注销账号", "destructive", (600, 100), (0, -110),
+                   V + "OnBtnCancelAccount_Clicked"),
+        ]),
+        language_pop,
+        cancel_pop,
+    ]
+    # The view takes the two scrolled contents from the link (0: step 1, 1: step 2).
+    link = {"type": "Framework.UI.UILink", "links": [{"gamobject": {"$ref": step1}},
+                                                      {"gamobject": {"$ref": step2}}]}
+    # Popups cover the whole window, not only the panel.
+    panel_children = [c for c in children if c["name"] not in ("LanguagePop",
+                                                                "CancelAccountPop")]
+    t = window("SettingUI", "Lobby.SettingView", "Lobby.SettingModel", "Lobby.SettingUI", "设置",
+               panel_children, ids, extra=[link])
+    t["children"] += [language_pop, cancel_pop]
+    return write(t, "Setting", "SettingUI.prefab")
+
+
+# ---- the rename popup -----------------------------------------------------------------------------
+
+def rename():
+    ids = Ids()
+    R = "Lobby.RoleNameEditModel/"
+    shown, hint = ids.new(), ids.new()
+    field = node("NameField", (720, 110), (0, 80), image("field", edge="panelEdge") + [
+        {"type": "Platform.InputField", "textComponent": {"$ref": shown},
+         "placeholder": {"$ref": hint}, "characterLimit": 24},
+        {"type": "Framework.Core.MemberBindingTwoWay", "ViewPath": "Platform.InputField/text : "
+         "String", "ViewModelPath": R + "NameChange : String",
+         "EventPath": "Platform.InputField/onValueChanged"},
+        event(ids, "Platform.InputField/onValueChanged", "Lobby.RoleNameEditView/"
+              "OnInputField_Chaned")], [
+        dict(node("Placeholder", (680, 100), (0, 0), [
+            text_comp("", "body", "textDim", MIDDLE_LEFT) | {"$id": hint},
+            bind("Platform.Text/text : String", R + "PlaceholderStr : String")])),
+        node("Text", (680, 100), (0, 0), [text_comp("", "body", "text", MIDDLE_LEFT) | {
+            "$id": shown}]),
+    ])
+    children = [
+        text("Hint", "输入新的名字（改名消耗1张改名卡）", (760, 70), (0, 200), role="small",
+             colour="textDim"),
+        field,
+        node("Cost", (720, 70), (0, -20), children=[
+            text("Label", "持有改名卡：", (300, 70), (-120, 0), role="small", colour="textDim",
+                 align=MIDDLE_LEFT),
+            text("Count", "0", (120, 70), (80, 0), role="small", colour="accent",
+                 model=R + "CurChangeNameItemCount : Int32") | {}]),
+        button(ids, "BtnEnter", "确认改名", "primary", (300, 100), (-180, -150),
+               "Lobby.RoleNameEditView/OnBtnEnter_Clicked", valid=R + "IsConsumBtnValid : Boolean"),
+        button(ids, "BtnClose", "取消", "secondary", (300, 100), (180, -150),
+               "Lobby.RoleNameEditView/OnBtnClose_Clicked"),
+    ]
+    count = children[2]["children"][1]["components"][1]
+    count.update({"IsDataConvert": True,
+                  "DataConverterMethodPath": "Framework.Core.DataConvertor/IntToString"})
+    t = window("RoleNameUI", "Lobby.RoleNameEditView", "Lobby.RoleNameEditModel",
+               "Lobby.RoleNameUI", "修改名字", children, ids, popup=True, panel_size=(880, 620))
+    return write(t, "RoleInfo", "RoleNameUI.prefab")
+
+
+# ---- the other templates: the style's sizes and colours -------------------------------------------
+
+BUILT = {"SettingUI.prefab", "RoleNameUI.prefab"}
+
+
+def button_kind(name):
+    for kind in ("destructive", "secondary"):
+        if any(w in name for w in STYLE["restyle"][kind]):
+            return kind
+    return "primary"
+
+
+def restyle(n):
+    comps = n.get("components", [])
+    types = [c.get("type") for c in comps]
+    for c in comps:
+        if c.get("type") == "Platform.Text":
+            if c.get("fontSize", 14) < SIZE["small"]:
+                c["fontSize"] = SIZE["small"]
+            c.setdefault("color", C["text"])
+    if "Platform.Button" in types and n.get("sizeDelta"):
+        for c in comps:
+            if c.get("type") == "Platform.Image" and "sprite" not in c:
+                c["color"] = C[STYLE["buttonKinds"][button_kind(n.get("name", ""))]]
+                break
+    for k in n.get("children", []):
+        restyle(k)
+
+
+def restyle_all():
+    done = []
+    for folder, _, files in os.walk(HOME):
+        for f in sorted(files):
+            if not f.endswith(".prefab") or f in BUILT:
+                continue
+            path = os.path.join(folder, f)
+            with open(path, encoding="utf-8") as fh:
+                t = json.load(fh)
+            restyle(t)
+            with open(path, "w", encoding="utf-8") as fh:
+                json.dump(t, fh, ensure_ascii=False, indent=1)
+                fh.write("\n")
+            done.append(path)
+    return done
+
+
+def main():
+    written = [settings(), rename()]
+    restyled = restyle_all()
+    print("lobby screens: %d built from the style, %d restyled" % (len(written), len(restyled)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
