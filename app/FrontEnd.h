@@ -26,6 +26,9 @@ struct FrontEndOptions {
     // and quits. Finish() is false when a step failed or the home state was not reached.
     bool clickThrough = false;
     std::string loginShot, homeShot;
+    // With the click-through: once home, the window tour (app/WindowTour.h) writes its pictures
+    // into this folder; Finish() is false when a step of it failed.
+    std::string tourDir;
 };
 
 class FrontEnd {

@@ -58,6 +58,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.frontEnd.loginShot = argv[++i];
         } else if (a == "--home-shot" && i + 1 < argc) {
             o.frontEnd.homeShot = argv[++i];
+        } else if (a == "--window-tour" && i + 1 < argc) {
+            o.frontEnd.clickThrough = true;
+            o.frontEnd.tourDir = argv[++i];
         } else {
             return false;
         }
@@ -74,7 +77,8 @@ int main(int argc, char** argv) {
             stderr,
             "usage: client [--headless | --screenshot FILE] [--frames N] [--sample-window]\n"
             "              [--window-size WIDTHxHEIGHT]\n"
-            "              [--click-through [--login-shot FILE] [--home-shot FILE]]\n");
+            "              [--click-through [--login-shot FILE] [--home-shot FILE]]\n"
+            "              [--window-tour DIR]\n");
         return 2;
     }
     // A screenshot is of a few frames unless told how many.
