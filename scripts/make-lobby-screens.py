@@ -79,7 +79,9 @@ def bind(view_path, model_path, converter=None):
 
 def event(ids, view_event, method, list_template=False):
     i = ids.new()
-    ids.events.append(i)
+    # A list cell's events are bound per cell by the list, not by the view controller.
+    if not list_template:
+        ids.events.append(i)
     e = {"type": "Framework.Core.EventBinding", "$id": i, "ViewEvent": view_event,
          "ViewModelMethod": method}
     if list_template:
@@ -210,6 +212,8 @@ CANCEL_TEXT_1 = (
     "3. 注销期间账号无法登录；注销完成后，同一渠道账号再次进入游戏将视为新玩家。\n\n"
     "4. 若账号存在未完成的订单、处罚或争议，注销申请可能被拒绝。\n\n"
     "5. 请在注销前确认已领取全部邮件附件，并已知晓上述内容。\n\n"
+    "6. 注销申请提交后，将在 7 天内处理完成；处理期间再次登录即视为撤回申请。\n\n"
+    "7. 注销不影响你在注销前已经发生的交易与行为的责任。\n\n"
     "请将本页阅读到底。")
 CANCEL_TEXT_2 = (
     "再次确认\n\n"
@@ -282,15 +286,13 @@ def settings():
             hint(1, "第1步：阅读须知到底，勾选同意，等待倒计时"),
             hint(2, "第2步：再次确认"),
             hint(3, "第3步：提交注销"),
-            step_scroll(1, CANCEL_TEXT_1, 1500, "OnCancelAccountScrollValueChanged_1", step1),
-            step_scroll(2, CANCEL_TEXT_2, 1100, "OnCancelAccountScrollValueChanged_2", step2),
+            step_scroll(1, CANCEL_TEXT_1, 1180, "OnCancelAccountScrollValueChanged_1", step1),
+            step_scroll(2, CANCEL_TEXT_2, 760, "OnCancelAccountScrollValueChanged_2", step2),
             in_step(3, node("Step3", (860, 760), (0, 90), children=[
                 text("Warning", "最后确认：点击“确认注销”后将立即提交注销申请，账号数据将被永久清除，"
                      "无法恢复。", (760, 400), (0, 0), role="heading")])),
             toggle(ids, "Agreement", "我已阅读并知晓注销后账号无法恢复", (860, 100), (0, -380),
                    V + "OnCheckArgeementValueChanged"),
-            text("CountDown", "", (860, 60), (0, -470), role="small", colour="textDim",
-                 model=S + "CancelAccountBtnString : String"),
             # Steps 1 and 2: cancel / next; step 3: confirm (red, sends the request) / cancel.
             button(ids, "BtnFirst", "取消", "secondary", (380, 100), (-210, -590),
                    V + "OnCancelAccountFirstBtn_Clicked",
@@ -298,7 +300,10 @@ def settings():
             button(ids, "BtnSecond", "下一步", "primary", (380, 100), (210, -590),
                    V + "OnCancelAccountSecondBtn_Clicked",
                    valid=S + "IsCancelAccountSecondBtnValid : Boolean",
-                   children=[face("Close", "secondary", "取消", 3)]),
+                   children=[face("Close", "secondary", "取消", 3),
+                             # The seconds left, on the button they hold back.
+                             text("CountDown", "", (80, 80), (140, 0), role="button",
+                                  colour="accent", model=S + "CancelAccountBtnString : String")]),
         ])]))
 
     children = [
@@ -319,13 +324,13 @@ def settings():
             text("SoundValue", "", (120, 90), (370, -100), model=S + "SoundVolumeStr : String"),
         ]),
         node("FrameRate", (920, 240), (0, 110), image("section") + [
-            {"type": "Platform.ToggleGroup", "$id": group, "allowSwitchOff": True}], [
+            {"type": "Platform.ToggleGroup", "$id": group, "allowSwitchOff": False}], [
             text("Heading", "帧率", (400, 70), (-240, 70), role="heading", colour="accent",
                  align=MIDDLE_LEFT),
             toggle(ids, "Frame30", "30帧", (300, 100), (-200, -40),
-                   V + "OnSelectImageFrame_30", S + "ToggleIsOn_30 : Boolean"),
+                   V + "OnSelectImageFrame_30", S + "ToggleIsOn_30 : Boolean", group=group),
             toggle(ids, "Frame60", "60帧", (300, 100), (200, -40),
-                   V + "OnSelectImageFrame_60", S + "ToggleIsOn_60 : Boolean"),
+                   V + "OnSelectImageFrame_60", S + "ToggleIsOn_60 : Boolean", group=group),
         ]),
         node("LanguageRow", (920, 200), (-0, -160), image("section"), [
             text("Heading", "语言", (200, 70), (-330, 0), role="heading", colour="accent",
@@ -399,9 +404,189 @@ def rename():
     return write(t, "RoleInfo", "RoleNameUI.prefab")
 
 
+# ---- the head and frame editor -------------------------------------------------------------------
+
+def sprite(name, size, pos, key_model, list_template=False, colour=(1, 1, 1, 1)):
+    """A picture chosen by a resource key of the model."""
+    b = bind("Framework.UI.ImageReplace/SpriteKey : Int32", key_model)
+    if list_template:
+        b["IsListTemplate"] = True
+    return node(name, size, pos, [{"type": "Platform.Image", "color": list(colour),
+                                   "raycastTarget": False},
+                                  {"type": "Framework.UI.ImageReplace"}, b])
+
+
+def head_editor():
+    ids = Ids()
+    H = "Lobby.RoleHeadEditModel/"
+    HV = "Lobby.RoleHeadEditView/"
+    I = "ListTemplate@Lobby.RoleHeadInfoItem/"
+    cell_id = ids.new()
+
+    def cell_bind(n, prop, kind="Platform.Text/text : String"):
+        b = bind(kind, I + prop)
+        b["IsListTemplate"] = True
+        n["components"].append(b)
+        return n
+
+    flag = lambda name, prop, colour, label, pos, size: cell_bind(node(
+        name, size, pos, image(colour, raycast=False) + [{"type": "Framework.UI.SceneObjectActive"}],
+        [fill_parent(node("Label", (0, 0), comps=[text_comp(label, "small", "buttonText")]))]),
+        prop + " : Boolean", "Framework.UI.SceneObjectActive/IsActive : Boolean")
+    # A cell is a toggle: the editor takes a cell's turning on as its pick.
+    cell = dict(node("Template", (200, 200), (0, 0), image("section") + [
+        {"type": "Platform.Toggle", "isOn": False},
+        bind("Platform.Toggle/isOn : Boolean", I + "IsSelected : Boolean") | {
+            "IsListTemplate": True},
+        event(ids, "Platform.Toggle/onValueChanged", HV + "OnHeadItem_Click", True)], [
+        cell_bind(node("Selected", (200, 200), (0, 0), [
+            {"type": "Platform.Image", "color": C["accent"], "raycastTarget": False},
+            {"type": "Framework.UI.SceneObjectActive"}]), "IsSelected : Boolean",
+            "Framework.UI.SceneObjectActive/IsActive : Boolean"),
+        node("Face", (184, 184), (0, 0), image("field", raycast=False)),
+        sprite("Icon", (150, 150), (0, 0), I + "HeadIconResourceIndex : Int32", True),
+        sprite("Frame", (176, 176), (0, 0), I + "HeadFrameResourceIndex : Int32", True),
+        flag("InUse", "IsUse", "secondary", "使用中", (0, -74), (160, 44)),
+        flag("Locked", "IsGray", "disabled", "未拥有", (0, 0), (184, 184)),
+    ], active=False), **{"$id": cell_id})
+    grid = node("HeadList", (880, 640), (0, -190), image("field") + [
+        {"type": "Platform.GridLayoutGroup", "cellSize": [200, 200], "spacing": [20, 20],
+         "constraint": 1, "constraintCount": 4, "childAlignment": 1},
+        {"type": "Framework.Core.ViewModelDataSourceListNoLoop",
+         "ViewModelPath": H + "HeadInfoItemList : Object"},
+        {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": cell_id}}], [cell])
+    tab = lambda name, label, pos, method, inverse: button(
+        ids, name, label, "secondary", (320, 100), pos, HV + method, children=[
+            dict(fill_parent(node("On", (0, 0), (0, 0), image("primary", raycast=False) + shown_when(
+                H + "IsSelectHead : Boolean", inverse), [fill_parent(node("Label", (0, 0), comps=[
+                    text_comp(label, "button", "buttonText")]))])))])
+    children = [
+        button(ids, "BtnClose", "关闭", "secondary", (180, 100), (340, 650),
+               HV + "OnBtnClose_Clicked"),
+        node("Preview", (220, 220), (-300, 430), image("field"), [
+            sprite("Icon", (170, 170), (0, 0), H + "CurrentHeadIconResourceIndex : Int32"),
+            sprite("Frame", (210, 210), (0, 0), H + "CurrentHeadFrameResourceIndex : Int32")]),
+        text("Name", "", (560, 70), (130, 490), role="heading", colour="accent", align=MIDDLE_LEFT,
+             model=H + "CurrentHeadItemName : String"),
+        text("Desc", "", (560, 120), (130, 390), role="small", colour="textDim",
+             align=MIDDLE_LEFT, model=H + "CurrentHeadItemDesc : String"),
+        tab("BtnHeadIcon", "头像", (-180, 230), "OnBtnHeadIcon_Clicked", False),
+        tab("BtnHeadFrame", "头像框", (180, 230), "OnBtnHeadFrame_Clicked", True),
+        node("Counts", (880, 60), (0, 150), children=[
+            text("Label", "已拥有", (200, 60), (-120, 0), role="small", colour="textDim"),
+            text("Unlocked", "", (100, 60), (0, 0), role="small", colour="accent",
+                 model=H + "UnLockedHeadItemCount : String"),
+            text("Slash", "/", (40, 60), (60, 0), role="small", colour="textDim"),
+            text("All", "", (100, 60), (120, 0), role="small", colour="text",
+                 model=H + "AllHeadItemCount : String")]),
+        grid,
+        button(ids, "BtnEnter", "使用", "primary", (360, 100), (0, -600),
+               HV + "OnBtnEnter_Clicked", valid=H + "IsValid : Boolean"),
+    ]
+    t = window("RoleHeadEditUI", "Lobby.RoleHeadEditView", "Lobby.RoleHeadEditModel",
+               "Lobby.RoleHeadEditUI", "头像与头像框", children, ids, popup=True,
+               panel_size=(960, 1440))
+    return write(t, "RoleInfo", "RoleHeadEditUI.prefab")
+
+
+# ---- the season rank ladder ----------------------------------------------------------------------
+
+def list_bind(b):
+    b["IsListTemplate"] = True
+    return b
+
+
+def rank():
+    ids = Ids()
+    R = "Lobby.RankModel/"
+    RV = "Lobby.RankView/"
+    I = "ListTemplate@Lobby.RankItem/"
+    cell_id, content_id = ids.new(), ids.new()
+    cell_text = lambda name, prop, size, pos, role="body", colour="text", align=MIDDLE_LEFT: node(
+        name, size, pos, [text_comp("", role, colour, align),
+                          list_bind(bind("Platform.Text/text : String", I + prop))])
+    cell_flag = lambda name, prop, label, colour, size, pos, inverse=False: node(
+        name, size, pos, image(colour, raycast=False) + [
+            {"type": "Framework.UI.SceneObjectActive"},
+            list_bind(bind("Framework.UI.SceneObjectActive/%s : Boolean" % (
+                "IsDeActive" if inverse else "IsActive"), I + prop))], [
+            fill_parent(node("Label", (0, 0), comps=[text_comp(label, "small", "buttonText")]))])
+    g = ids.new()
+    # Always tappable: a step not reached or taken shows its award instead (the flags say which).
+    claim = node("BtnClaim", (200, 100), (320, 0), image("primary", ids=g) + [
+        {"type": "Platform.Button", "targetGraphic": {"$ref": g},
+         "colors": {"normalColor": [1, 1, 1, 1], "highlightedColor": [1, 1, 1, 1],
+                    "pressedColor": [0.8, 0.8, 0.8, 1], "selectedColor": [1, 1, 1, 1],
+                    "disabledColor": C["disabled"], "colorMultiplier": 1, "fadeDuration": 0}},
+        event(ids, "Platform.Button/onClick", RV + "OnRewardShow_Clicked", True)], [
+        fill_parent(node("Label", (0, 0), comps=[text_comp("领取", "button", "buttonText")]))])
+    cell = dict(node("Template", (900, 170), (0, 0), image("section") + [
+        {"type": "Platform.LayoutElement", "preferredHeight": 170}], [
+        cell_text("Name", "RankName : String", (260, 60), (-300, 36), "heading", "accent"),
+        cell_text("Level", "RankLevelName : String", (120, 60), (-110, 36), "heading", "accent"),
+        node("ScoreLabel", (160, 50), (-340, -36), [text_comp("积分", "small", "textDim",
+                                                             MIDDLE_LEFT)]),
+        node("Score", (160, 50), (-220, -36), [text_comp("", "small", "text", MIDDLE_LEFT),
+                                               list_bind(bind("Platform.Text/text : String",
+                                                              I + "RankScore : Int32",
+                                                              "Framework.Core.DataConvertor/"
+                                                              "IntToString"))]),
+        node("AwardLabel", (100, 50), (-30, 36), [text_comp("奖励", "small", "textDim")]),
+        cell_text("Award", "RewardItemName : String", (240, 50), (140, 36), "small"),
+        node("AwardCount", (240, 50), (140, -36), [
+            text_comp("", "small", "accent", MIDDLE_LEFT),
+            list_bind(bind("Platform.Text/text : String", I + "RewardItemCount : Int32",
+                           "Framework.Core.DataConvertor/IntToString"))]),
+        claim,
+        cell_flag("Taken", "IsGet", "已领取", "flag", (200, 100), (320, 0)),
+        cell_flag("Locked", "IsUnLock", "未达成", "flag", (200, 100), (320, 0), inverse=True),
+    ], active=False), **{"$id": cell_id})
+    content = dict(node("Content", (900, 0), (0, 0), [
+        {"type": "Platform.VerticalLayoutGroup", "spacing": 16},
+        {"type": "Platform.ContentSizeFitter", "verticalFit": 2},
+        {"type": "Framework.Core.ViewModelDataSourceListNoLoop",
+         "ViewModelPath": R + "RankList : Object"},
+        {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": cell_id}}], [cell],
+        anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1]), **{"$id": content_id})
+    ladder = node("Ladder", (920, 1180), (0, -300), image("field") + [
+        {"type": "Platform.RectMask2D"},
+        {"type": "Platform.ScrollRect", "content": {"$ref": content_id}, "horizontal": False,
+         "vertical": True, "movementType": 2}], [content])
+    children = [
+        button(ids, "BtnGoHome", "主页", "secondary", (200, 100), (-370, 780),
+               RV + "OnBtnGoHome_Clicked"),
+        button(ids, "BtnReturn", "返回", "secondary", (200, 100), (370, 780),
+               RV + "OnBtnReturn_Clicked"),
+        node("Season", (920, 330), (0, 520), image("section"), [
+            text("SeasonName", "", (860, 70), (0, 110), role="heading", colour="accent",
+                 model=R + "SeasonName : String"),
+            text("OpenTime", "", (400, 50), (-220, 50), role="small", colour="textDim",
+                 model=R + "OpenTime : String"),
+            text("To", "至", (60, 50), (0, 50), role="small", colour="textDim"),
+            text("CloseTime", "", (400, 50), (220, 50), role="small", colour="textDim",
+                 model=R + "CloseTime : String"),
+            text("NowLabel", "当前段位", (240, 70), (-300, -40), role="body", colour="textDim"),
+            text("RankName", "", (300, 80), (-40, -40), role="title", colour="text",
+                 model=R + "RankName : String"),
+            text("RankLevel", "", (160, 80), (180, -40), role="title", colour="accent",
+                 model=R + "RankLevelName : String"),
+            text("ScoreLabel", "积分", (120, 60), (-300, -120), role="small", colour="textDim"),
+            text("Score", "", (200, 60), (-160, -120), role="small", colour="text",
+                 model=R + "RankScore : Int32"),
+        ]),
+        ladder,
+    ]
+    score = children[2]["children"][-1]["components"][1]
+    score.update({"IsDataConvert": True,
+                  "DataConverterMethodPath": "Framework.Core.DataConvertor/IntToString"})
+    t = window("RankUI", "Lobby.RankView", "Lobby.RankModel", "Lobby.RankUI", "赛季段位",
+               children, ids)
+    return write(t, "Rank", "RankUI.prefab")
+
+
 # ---- the other templates: the style's sizes and colours -------------------------------------------
 
-BUILT = {"SettingUI.prefab", "RoleNameUI.prefab"}
+BUILT = {"SettingUI.prefab", "RoleNameUI.prefab", "RoleHeadEditUI.prefab", "RankUI.prefab"}
 
 
 def button_kind(name):
@@ -411,9 +596,19 @@ def button_kind(name):
     return "primary"
 
 
+def has_text(n):
+    return any(c.get("type") == "Platform.Text" for c in n.get("components", [])) or any(
+        has_text(k) for k in n.get("children", []))
+
+
 def restyle(n):
     comps = n.get("components", [])
     types = [c.get("type") for c in comps]
+    # A button without a text gets its label (card cells show their card instead).
+    label = STYLE["buttonLabels"].get(n.get("name", ""))
+    if "Platform.Button" in types and label and not has_text(n):
+        n.setdefault("children", []).append(fill_parent(node("Label", (0, 0), comps=[text_comp(
+            label, "button", "buttonText")])))
     for c in comps:
         if c.get("type") == "Platform.Text":
             if c.get("fontSize", 14) < SIZE["small"]:
@@ -446,7 +641,7 @@ def restyle_all():
 
 
 def main():
-    written = [settings(), rename()]
+    written = [settings(), rename(), head_editor(), rank()]
     restyled = restyle_all()
     print("lobby screens: %d built from the style, %d restyled" % (len(written), len(restyled)))
     return 0

@@ -450,6 +450,27 @@ def named_tile(w, h, name, radius=16):
     return img
 
 
+def head_icon(name):
+    c = element_colour(name)
+    img = Image.new("RGBA", (160, 160), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse([4, 4, 155, 155], fill=c + (255,), outline=(240, 230, 200, 255), width=5)
+    d.ellipse([52, 30, 108, 86], fill=(235, 215, 190, 255))
+    d.pieslice([28, 84, 132, 188], 180, 360, fill=(235, 215, 190, 255))
+    label(img, name.split("_")[-1], 22, (255, 255, 255, 255), y=126)
+    return img
+
+
+def head_frame(name, colour):
+    img = Image.new("RGBA", (176, 176), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([3, 3, 172, 172], 28, outline=colour + (255,), width=12)
+    d.rounded_rectangle([14, 14, 161, 161], 22, outline=tuple(min(255, v + 70) for v in colour)
+                        + (255,), width=3)
+    label(img, name.split("_")[-1], 20, colour + (255,), y=148)
+    return img
+
+
 def king_folder(art):
     # A king's folder is its art name after the last underscore (as the king table derives it).
     return art.rsplit("_", 1)[-1]
@@ -482,6 +503,15 @@ def table_art():
                                      outline=(255, 255, 255, 255), width=3)
         label(icon, race, 30)
         save_missing(icon, "Atalas/Common/General/race_icon_%s.png" % race)
+    # Heads (item type 601) and frames (602): a face on a disc of the item's colour, and a ring
+    # with its quality's colour, each with the item's name, so two of them are told apart.
+    for row in table_rows("物品模板表ItemTemplate.csv"):
+        if row["Type1"] == "601" and row["Icon"]:
+            save_missing(head_icon(row["Icon"]), "Atalas/RoleHeadIcon/%s.png" % row["Icon"])
+        elif row["Type1"] == "602" and row["Icon"]:
+            quality = QUALITIES[min(len(QUALITIES), max(1, int(row["Quality"] or 1))) - 1]
+            save_missing(head_frame(row["Icon"], quality[1]),
+                         "Atalas/RoleHeadFrame/%s.png" % row["Icon"])
     icons = {r["Icon"] for r in table_rows("物品模板表ItemTemplate.csv")}
     icons |= {r.get("AwardBoxIcon", "") for r in table_rows("活动-日常宝箱表ActivityDailyBox.csv")}
     for icon in sorted(i for i in icons if i):

@@ -98,7 +98,7 @@ TEST_F(RoleScreensLobbyTest, ConfirmingAHeadClosesItsPopupAndAnAcceptedRenameClo
     lobby.Frames(5);
     ASSERT_TRUE(lobby.PopupShown("Lobby.RoleHeadEditUI"));
     Platform::Transform* enter =
-        popups->GetUI("Lobby.RoleHeadEditUI")->transform()->Find("BtnEnter");
+        popups->GetUI("Lobby.RoleHeadEditUI")->transform()->Find("Panel/BtnEnter");
     ASSERT_NE(enter, nullptr);
     enter->gameObject()->GetComponent<Platform::Button>()->onClick.Invoke();
     ASSERT_TRUE(lobby.WaitForRequests(msg::REQ_CHANGE_ORNAMENT, 1));

@@ -9,6 +9,7 @@
 #include "data/tables/CommonTipManager.h"
 #include "data/tables/ItemTemplateManager.h"
 #include "lobby/events/ContentTables_testutil.h"
+#include "lobby/screens/RoleHeadEdit.h"
 #include "platform/input/InputDevice.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ScrollRect.h"
@@ -65,7 +66,7 @@ TEST_F(SettingAndRenameClicks, TheAccountCannotBeCancelledBeforeItsStepsAreDone)
     lobby.Frames(10);
     ASSERT_TRUE(lobby.Click("#Lobby.SettingUI/Panel/Account/BtnCancelAccount"));
     ASSERT_TRUE(L::Shown(kPop + "Step1"));
-    EXPECT_EQ(L::Text(kPop + "CountDown"), "5");
+    EXPECT_EQ(L::Text(kPop + "BtnSecond/CountDown"), "5");
 
     // Early taps in the order that once went through: next, next, confirm.
     lobby.Frames(6);
@@ -80,7 +81,7 @@ TEST_F(SettingAndRenameClicks, TheAccountCannotBeCancelledBeforeItsStepsAreDone)
 
     ASSERT_TRUE(lobby.Click(kPop + "Agreement"));
     lobby.Frames(110);  // the countdown runs out (5.5 s)
-    EXPECT_EQ(L::Text(kPop + "CountDown"), "");
+    EXPECT_EQ(L::Text(kPop + "BtnSecond/CountDown"), "");
     EXPECT_FALSE(Interactable(kPop + "BtnSecond")) << "the notice was not read to its end";
     ScrollToEnd(kPop + "Step1/Scroll");
     EXPECT_TRUE(Interactable(kPop + "BtnSecond"));
@@ -125,6 +126,39 @@ TEST_F(SettingAndRenameClicks, ANameIsTypedCheckedAndSentByPointerAndKeyboard) {
     ASSERT_TRUE(lobby.Settle());
     ASSERT_EQ(lobby.Bodies(msg::REQ_CHANGE_NAME).size(), 1u);
     EXPECT_EQ(lobby.Bodies(msg::REQ_CHANGE_NAME)[0].reqchangename().name(), "NewName");
+}
+
+// Heads 60101 (in use) and 60102, frames 60201 (in use) and 60202: a tap on the second cell of
+// each tab picks it, and the confirm (enabled only for a change) sends both.
+TEST_F(SettingAndRenameClicks, AHeadAndAFrameArePickedByPointer) {
+    Config::ItemTemplateManager itemRows;
+    itemRows.ProcessCSV(Testing::ContentTable("物品模板表ItemTemplate.csv"));
+    msg::CSRspBody items;
+    for (int id : {60101, 60102, 60201, 60202}) {
+        msg::Item* item = items.mutable_rspitems()->add_items();
+        item->set_id(id);
+        item->set_count(1);
+    }
+    lobby.Answer(msg::RSP_SYNC_ITEMS, items);
+    Framework::Core::ViewModelManager::Instance().GetViewModel<RoleHeadEditModel>()->Refresh(true);
+    UI::PopupUIManager::Instance()->Show("Lobby.RoleHeadEditUI");
+    lobby.Frames(10);
+    const std::string w = "#Lobby.RoleHeadEditUI/Panel/";
+    ASSERT_TRUE(L::Shown(w + "HeadList/Item2"));
+    EXPECT_FALSE(Interactable(w + "BtnEnter"));  // nothing changed yet
+
+    ASSERT_TRUE(lobby.Click(w + "HeadList/Item2"));
+    EXPECT_TRUE(L::Shown(w + "HeadList/Item2/Selected"));
+    EXPECT_FALSE(L::Shown(w + "HeadList/Item1/Selected"));
+    ASSERT_TRUE(lobby.Click(w + "BtnHeadFrame"));
+    ASSERT_TRUE(lobby.Click(w + "HeadList/Item2"));
+    EXPECT_TRUE(Interactable(w + "BtnEnter"));
+    ASSERT_TRUE(lobby.Click(w + "BtnEnter"));
+    ASSERT_TRUE(lobby.Settle());
+    const auto sent = lobby.Bodies(msg::REQ_CHANGE_ORNAMENT);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].changeornament().info().head(), 60102);
+    EXPECT_EQ(sent[0].changeornament().info().headframe(), 60202);
 }
 
 }  // namespace

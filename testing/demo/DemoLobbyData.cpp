@@ -130,12 +130,17 @@ void InstallDemoLobby(ScriptedGameServer& server, SessionLog log) {
         });
     };
 
-    on(msg::REQ_EXTRA_DATAS, "RSP_SYNC_ITEMS (rename item, heads, frames), RSP_MAIL_READY",
+    on(msg::REQ_EXTRA_DATAS,
+       "RSP_SYNC_ITEMS (rename item, heads, frames), RSP_SYNC_MMR 650, RSP_MAIL_READY",
        [](const ReceivedRequest&) {
            msg::CSRspBody items;
            AddItems(*items.mutable_rspitems()->mutable_items(),
                     {{20110, 1}, {60102, 1}, {60202, 1}});
+           // A rank score past the season's first steps, so that their awards can be taken.
+           msg::CSRspBody mmr;
+           mmr.mutable_rspmmr()->set_mmr(650);
            return Replies{ServerReply::Of(msg::RSP_SYNC_ITEMS, items),
+                          ServerReply::Of(msg::RSP_SYNC_MMR, mmr),
                           ServerReply::Of(msg::RSP_MAIL_READY)};
        });
     on(msg::REQ_MAIL_PROFILE, "RSP_MAIL_PROFILE with 3 mails", [](const ReceivedRequest&) {
@@ -193,11 +198,11 @@ void InstallDemoLobby(ScriptedGameServer& server, SessionLog log) {
            return Replies{ServerReply::Of(msg::RSP_CHANGE_ORNAMENT, body)};
        });
 
-    on(msg::REQ_SEASON_AWARD_INFO, "RSP_SEASON_AWARD_INFO steps 1-4 (1 taken)",
+    on(msg::REQ_SEASON_AWARD_INFO, "RSP_SEASON_AWARD_INFO steps 1-4, none taken",
        [](const ReceivedRequest&) {
            msg::CSRspBody body;
            auto& status = *body.mutable_seasonawardinfo()->mutable_status();
-           for (int rank = 1; rank <= 4; ++rank) status[rank] = rank == 1;
+           for (int rank = 1; rank <= 4; ++rank) status[rank] = false;
            return Replies{ServerReply::Of(msg::RSP_SEASON_AWARD_INFO, body)};
        });
     on(msg::REQ_TAKE_SEASON_AWARD, "RSP_TAKE_SEASON_AWARD with the step's award",

@@ -3,7 +3,8 @@
 // in content/Config, so that no lobby screen is empty for want of an answer, and answers that
 // echo what was asked:
 //   REQ_EXTRA_DATAS       → RSP_SYNC_ITEMS (the rename item 20110, heads 60102 and frames 60202
-//                           not in use), RSP_MAIL_READY (the client then asks for its mails);
+//                           not in use), RSP_SYNC_MMR 650 (the third season step),
+//                           RSP_MAIL_READY (the client then asks for its mails);
 //   REQ_MAIL_PROFILE      → three mails (two with attachments) and a notice mail;
 //   REQ_MAIL_LIST         → the asked mail's text and attachments; read, receive (one or all),
 //                           delete (one or all) echo the mail ids;
@@ -11,7 +12,7 @@
 //                           the asked day with its award;
 //   REQ_CHANGE_NAME       → RSP_CHANGE_NAME with the asked Name and the time (ChangeTime);
 //   REQ_CHANGE_ORNAMENT   → RSP_CHANGE_ORNAMENT with the asked Head, HeadFrame and KanBan;
-//   REQ_SEASON_AWARD_INFO → season steps 1-4 (step 1 taken); REQ_TAKE_SEASON_AWARD → the award;
+//   REQ_SEASON_AWARD_INFO → season steps 1-4 (none taken); REQ_TAKE_SEASON_AWARD → the award;
 //   REQ_GET_DECKS         → one deck of the starter cards; REQ_BATTLE_PASS_INFO → pass 1 at
 //                           level 3.
 #include "testing/ScriptedGameServer.h"
