@@ -44,7 +44,7 @@ constexpr const char* kHome = "HomeCanvas/HomeMainUI/";
 const std::vector<Step>& Steps() {
     static const std::vector<Step> steps = {
         {"checkin-popup", Kind::Expect, kCheckIn},
-        {"checkin-sign", Kind::Click, "@/BtnGetRewardRoot/BtnGetReward", "REQ_DO_CHECK_IN"},
+        {"checkin-sign", Kind::Click, "@/Panel/BtnGetRewardRoot/BtnGetReward", "REQ_DO_CHECK_IN"},
         {"checkin-closed", Kind::Gone, ""},  // signing closes the popup; the award shows
         {"checkin-award", Kind::Expect, "Lobby.CommonGetItemsUI"},
         {"checkin-award-close", Kind::Click, "@/BtnClose"},

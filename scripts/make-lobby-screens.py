@@ -584,9 +584,78 @@ def rank():
     return write(t, "Rank", "RankUI.prefab")
 
 
+# ---- the check-in popups -------------------------------------------------------------------------
+
+def check_in(panel_class):
+    """The daily check-in popup: seven day cells (the cell component finds its parts by these
+    names), today's highlighted, the signed ones stamped, the sign button and the close."""
+    ids = Ids()
+    A = "Lobby.ActivityCheckInModel/"
+    AV = "Lobby.ActivityCheckInView/"
+    day_ids = [ids.new() for _ in range(7)]
+    positions = [(-330, 300), (-110, 300), (110, 300), (330, 300),
+                 (-220, -60), (0, -60), (220, -60)]
+
+    def part(name, size, pos, comps, children=(), **extra):
+        return node(name, size, pos, comps, children, **extra)
+
+    def pic(name, size, pos=(0, 0)):
+        return node(name, size, pos, [{"type": "Platform.Image", "color": [1, 1, 1, 1],
+                                       "raycastTarget": False},
+                                      {"type": "Framework.UI.ImageReplace"}])
+
+    def day(i):
+        g = ids.new()
+        item = part("Item", (200, 200), (0, 10), [], [
+            part("mod_item", (180, 180), (0, 0), [
+                {"type": "Platform.Image", "color": [1, 1, 1, 0.01], "$id": g},
+                {"type": "Platform.Button", "targetGraphic": {"$ref": g}}], [
+                pic("img_bg", (180, 180)), pic("img_quality", (180, 180)),
+                part("Canvas", (180, 180), (0, 0), [], [
+                    pic("icon", (140, 140)),
+                    part("obj_count", (120, 44), (40, -66), image("dim", raycast=False), [
+                        fill_parent(node("txt_count", (0, 0), comps=[
+                            text_comp("", "small", "text")]))])])])])
+        cell = node("Day%d" % (i + 1), (210, 320), positions[i], image("section") + [
+            {"type": "Lobby.CreatActivityCheckInItem"}], [
+            fill_parent(node("obj_highlight", (0, 0), comps=[
+                {"type": "Platform.Image", "color": C["accent"], "raycastTarget": False}],
+                children=[node("Inner", (198, 308), comps=image("section", raycast=False))])),
+            text("DayName", "第%d天" % (i + 1), (200, 50), (0, 130), role="small",
+                 colour="accent"),
+            part("Card", (180, 220), (0, 0), [], [node("Cardroot", (180, 220))]),
+            item,
+            fill_parent(node("obj_get", (0, 0), comps=image("dim", raycast=False), children=[
+                text("Stamp", "已签到", (200, 80), (0, 0), role="heading", colour="accent")])),
+        ])
+        cell["$id"] = day_ids[i]
+        return cell
+
+    children = [
+        button(ids, "BtnClose", "关闭", "secondary", (180, 100), (360, 600),
+               AV + "OnBtnClose_Clicked"),
+        text("ActivityName", "", (600, 70), (0, 500), role="heading", colour="text",
+             model=A + "ActivityName : String"),
+        text("Hint", "每日登录签到，领取当天奖励", (800, 50), (0, 440), role="small",
+             colour="textDim"),
+    ] + [day(i) for i in range(7)] + [
+        node("BtnGetRewardRoot", (360, 100), (0, -560), shown_when(
+            A + "IsShowGetRewardBtn : Boolean"), [
+            fill_parent(button(ids, "BtnGetReward", "签到", "primary", (360, 100), (0, 0),
+                               AV + "OnGetRewardBtn_Clicked"))]),
+    ]
+    link = {"type": "Framework.UI.UILink", "links": [{"gamobject": {"$ref": i}} for i in day_ids]}
+    t = window(panel_class.split(".")[-1], "Lobby.ActivityCheckInView",
+               "Lobby.ActivityCheckInModel", panel_class, "每日签到", children, ids, popup=True,
+               panel_size=(1000, 1360), extra=[link])
+    return write(t, "Activity", panel_class.split(".")[-1] + ".prefab")
+
+
 # ---- the other templates: the style's sizes and colours -------------------------------------------
 
-BUILT = {"SettingUI.prefab", "RoleNameUI.prefab", "RoleHeadEditUI.prefab", "RankUI.prefab"}
+BUILT = {"SettingUI.prefab", "RoleNameUI.prefab", "RoleHeadEditUI.prefab", "RankUI.prefab",
+         "ActivityCheckInUI_1.prefab", "ActivityCheckInUI_2.prefab",
+         "ActivityCheckInUI_default.prefab"}
 
 
 def button_kind(name):
@@ -640,8 +709,52 @@ def restyle_all():
     return done
 
 
+# ---- the kings' figures ---------------------------------------------------------------------------
+
+def king_figures():
+    """The king views of the lobby (content/King/<folder>/<kind>_<art>.prefab) show the king's
+    figure (Art/Kings/<art>.png, drawn by make-placeholder-art.py) and the king's name from the
+    language table, not a coloured block with the art's internal name."""
+    import csv
+    config = os.path.join(ROOT, "content", "Config")
+    with open(os.path.join(config, "君主模板表KingTemplate.csv"), encoding="utf-8") as f:
+        kings = {r["ArtResource"]: r for r in csv.DictReader(f, delimiter="\t")}
+    with open(os.path.join(config, "语言中文简体表LanguageZhCN.csv"), encoding="utf-8") as f:
+        words = {r["Key"]: r["Text"] for r in csv.DictReader(f, delimiter="\t")}
+    done = []
+    for folder, _, files in os.walk(os.path.join(ROOT, "content", "King")):
+        for name in sorted(files):
+            art = name[:-len(".prefab")].split("_", 1)[-1]
+            if not name.endswith(".prefab") or art not in kings:
+                continue
+            path = os.path.join(folder, name)
+            with open(path, encoding="utf-8") as fh:
+                t = json.load(fh)
+            before = json.dumps(t)
+            for child in t.get("children", []):
+                types = [c.get("type") for c in child.get("components", [])]
+                # Interface views only (the king pages' world-space views draw their own way).
+                if child.get("name") == "Role" and "Platform.Image" in types:
+                    child["components"] = [
+                        {"type": "Platform.Image", "color": [1, 1, 1, 1], "preserveAspect": True},
+                        {"type": "Framework.UI.ImageReplace", "SpriteName": "Art/Kings/" + art}]
+                elif child.get("name") == "Name":
+                    for c in child["components"]:
+                        if c.get("type") in ("Platform.Text", "Platform.TextMesh") and c.get("text"):
+                            c["text"] = words.get(kings[art]["Name"], kings[art]["Name"])
+            if json.dumps(t) == before:
+                continue
+            with open(path, "w", encoding="utf-8") as fh:
+                json.dump(t, fh, ensure_ascii=False, indent=1)
+                fh.write("\n")
+            done.append(path)
+    return done
+
+
 def main():
-    written = [settings(), rename(), head_editor(), rank()]
+    king_figures()
+    written = [settings(), rename(), head_editor(), rank()] + [
+        check_in("Lobby.ActivityCheckInUI_" + kind) for kind in ("1", "2", "default")]
     restyled = restyle_all()
     print("lobby screens: %d built from the style, %d restyled" % (len(written), len(restyled)))
     return 0

@@ -471,6 +471,24 @@ def head_frame(name, colour):
     return img
 
 
+def king_figure(name):
+    """A king's standing figure for the lobby (home, profile, king pages): a lit arch in the
+    element's colour and a crowned silhouette, never a bare block (the views write the name)."""
+    c = element_colour(name)
+    img = gradient(400, 600, tuple(min(255, v + 60) for v in c), tuple(v // 4 for v in c))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([20, 20, 379, 579], 40, outline=(240, 215, 150, 255), width=6)
+    d.ellipse([90, 60, 310, 280], fill=tuple(min(255, v + 110) for v in c) + (255,))
+    figure = (35, 30, 45, 255)
+    d.ellipse([150, 130, 250, 230], fill=figure)                              # head
+    d.polygon([(150, 135), (165, 95), (185, 125), (200, 85), (215, 125), (235, 95), (250, 135)],
+              fill=(250, 200, 60, 255))                                       # crown
+    d.polygon([(120, 520), (145, 250), (255, 250), (280, 520)], fill=figure)  # robe
+    d.polygon([(145, 260), (90, 420), (120, 430), (165, 300)], fill=figure)   # arms
+    d.polygon([(255, 260), (310, 420), (280, 430), (235, 300)], fill=figure)
+    return img
+
+
 def king_folder(art):
     # A king's folder is its art name after the last underscore (as the king table derives it).
     return art.rsplit("_", 1)[-1]
@@ -495,6 +513,9 @@ def table_art():
         if row["RoleInfoSpineCover"]:
             save_missing(named_tile(160, 160, row["RoleInfoSpineCover"]), "Atalas/KingBattle/%s/%s.png"
                          % (king_folder(row["ArtResource"]), row["RoleInfoSpineCover"]))
+    for row in kings:
+        if row["ArtResource"]:
+            save_missing(king_figure(row["ArtResource"]), "Art/Kings/%s.png" % row["ArtResource"])
     races = {r["Race"] for r in kings + table_rows("卡牌模板表CardTemplate.csv")}
     for race in sorted(r for r in races if r):
         colour = ELEMENTS[(int(race) - 1) % len(ELEMENTS)][1] if race.isdigit() else (150, 150, 150)

@@ -82,7 +82,7 @@ TEST_F(RoleScreensLobbyTest, APopupOpenedPastTheManagerClosesWithItsOwnButton) {
     ASSERT_TRUE(lobby.PopupShown("Lobby.ActivityCheckInUI_1"));
     auto* popup = UI::PopupUIManager::Instance()->GetUI("Lobby.ActivityCheckInUI_1");
     ASSERT_NE(popup, nullptr);
-    Platform::Transform* close = popup->transform()->Find("BtnClose");
+    Platform::Transform* close = popup->transform()->Find("Panel/BtnClose");
     ASSERT_NE(close, nullptr);
     close->gameObject()->GetComponent<Platform::Button>()->onClick.Invoke();
     lobby.Frames(5);
