@@ -651,11 +651,212 @@ def check_in(panel_class):
     return write(t, "Activity", panel_class.split(".")[-1] + ".prefab")
 
 
+# ---- the profile ----------------------------------------------------------------------------------
+
+def profile():
+    ids = Ids()
+    P = "Lobby.RoleInfoModel/"
+    PV = "Lobby.RoleInfoView/"
+    value = lambda name, label, prop, y, x=0, w=420: node(name, (w, 70), (x, y), children=[
+        text("Label", label, (170, 70), (-w / 2 + 85, 0), role="small", colour="textDim",
+             align=MIDDLE_LEFT),
+        text("Value", "", (w - 180, 70), (90, 0), role="body", colour="text", align=MIDDLE_LEFT,
+             model=P + prop + " : String")])
+    race = lambda name, label, pos, method, state, group: toggle(
+        ids, name, label, (260, 100), pos, PV + method, P + state + " : Boolean", group=group)
+    group = ids.new()
+    cover_page = node("CoverPage", (920, 540), (0, -630), image("section") + [
+        {"type": "Platform.ToggleGroup", "$id": group, "allowSwitchOff": False}] + shown_when(
+        P + "IsShowChangeCoverPage : Boolean"), [
+        text("Heading", "更换看板", (400, 70), (-230, 230), role="heading", colour="accent",
+             align=MIDDLE_LEFT),
+        text("CoverName", "", (420, 60), (-200, 150), role="body", align=MIDDLE_LEFT,
+             model=P + "SelectedKingCoverName : String"),
+        text("KingName", "", (400, 60), (220, 150), role="small", colour="textDim",
+             align=MIDDLE_LEFT, model=P + "SelectedKingName : String"),
+        race("Race1", "余烬族", (-300, 30), "OnRaceToggleValueChanged_1", "RaceToggleIsOn_1", group),
+        race("Race3", "林语族", (0, 30), "OnRaceToggleValueChanged_3", "RaceToggleIsOn_2", group),
+        race("Race4", "铁砧族", (300, 30), "OnRaceToggleValueChanged_4", "RaceToggleIsOn_3", group),
+        button(ids, "BtnCancel", "取消", "secondary", (300, 100), (-200, -180),
+               PV + "OnChangeKanBanCancelBtn_Clicked"),
+        button(ids, "BtnConfirm", "确定", "primary", (300, 100), (200, -180),
+               PV + "OnChangeKanBanConfirmBtn_Clicked", valid=P + "IsSelectedValid : Boolean"),
+    ])
+    cover_page["active"] = False
+    children = [
+        button(ids, "BtnReturn", "返回", "secondary", (200, 100), (-370, 780),
+               PV + "OnReturnBtn_Click"),
+        button(ids, "BtnClose", "关闭", "secondary", (200, 100), (370, 780),
+               PV + "OnCloseBtn_Click"),
+        node("Card", (920, 330), (0, 520), image("section"), [
+            node("Head", (220, 220), (-330, 30), image("field"), [
+                sprite("Icon", (170, 170), (0, 0), P + "CurrentHeadIconResourceIndex : Int32"),
+                sprite("Frame", (210, 210), (0, 0), P + "CurrentHeadFrameResourceIndex : Int32")]),
+            button(ids, "BtnChangeHead", "更换头像", "secondary", (220, 100), (-330, -110),
+                   PV + "OnChangeHeadBtn_Clicked"),
+            text("RoleName", "", (400, 80), (30, 100), role="title", colour="text",
+                 align=MIDDLE_LEFT, model=P + "RoleName : String"),
+            button(ids, "BtnChangeName", "改名", "primary", (160, 100), (350, 100),
+                   PV + "OnChangeNameBtn_Clicked"),
+            value("RoleID", "玩家ID", "RoleID", 10, 130, 560),
+            value("RoleLevel", "等级", "RoleLevel", -70, 130, 560),
+        ]),
+        node("Stats", (920, 470), (0, 90), image("section"), [
+            text("Heading", "战绩", (400, 70), (-240, 190), role="heading", colour="accent",
+                 align=MIDDLE_LEFT),
+            value("CurrentRankName", "当前段位", "CurrentRankName", 110, -220),
+            value("CurrentRankLevel", "小段", "CurrentRankLevel", 110, 220),
+            value("CurrentRankScore", "当前积分", "CurrentRankScore", 30, -220),
+            value("BestRankName", "最高段位", "BestRankName", -50, -220),
+            value("BestRankScore", "最高积分", "BestRankScore", -50, 220),
+            value("RegisterTime", "注册天数", "RegisterTime", -130, -220),
+            value("UnLockCardNum", "卡牌系列", "UnLockCardNum", -130, 220),
+            value("WinRankNum", "排位胜场", "winRankNum", -210, -220),
+        ]),
+        node("Cover", (920, 200), (0, -250), image("section"), [
+            text("Heading", "看板", (200, 70), (-330, 0), role="heading", colour="accent",
+                 align=MIDDLE_LEFT),
+            text("CoverName", "", (360, 70), (-30, 0), role="body", align=MIDDLE_LEFT,
+                 model=P + "SelectedKingName : String"),
+            button(ids, "BtnChangeKanBan", "更换看板", "primary", (260, 100), (300, 0),
+                   PV + "OnChangeKanBanBtn_Clicked"),
+        ]),
+        cover_page,
+    ]
+    t = window("RoleInfoUI", "Lobby.RoleInfoView", "Lobby.RoleInfoModel", "Lobby.RoleInfoUI",
+               "个人信息", children, ids)
+    return write(t, "RoleInfo", "RoleInfoUI.prefab")
+
+
+# ---- mail and notices -----------------------------------------------------------------------------
+
+def mail():
+    ids = Ids()
+    M = "Lobby.MailModel/"
+    MV = "Lobby.MailView/"
+    IS = "Framework.Core.DataConvertor/IntToString"
+
+    def cell_list(name, source, item_class, method, fields, size, pos):
+        cell_id, content_id = ids.new(), ids.new()
+        I = "ListTemplate@%s/" % item_class
+        parts = []
+        for fname, prop, fsize, fpos, role, colour in fields:
+            parts.append(node(fname, fsize, fpos, [
+                text_comp("", role, colour, MIDDLE_LEFT),
+                list_bind(bind("Platform.Text/text : String", I + prop + " : String"))]))
+        g = ids.new()
+        cell = dict(node("Template", (size[0] - 20, 130), (0, 0), [
+            {"type": "Platform.Image", "color": C["section"], "$id": g},
+            {"type": "Platform.Button", "targetGraphic": {"$ref": g}},
+            event(ids, "Platform.Button/onClick", MV + method, True),
+            {"type": "Platform.LayoutElement", "preferredHeight": 130}], parts, active=False),
+            **{"$id": cell_id})
+        content = dict(node("Content", (size[0] - 20, 0), (0, 0), [
+            {"type": "Platform.VerticalLayoutGroup", "spacing": 14},
+            {"type": "Platform.ContentSizeFitter", "verticalFit": 2},
+            {"type": "Framework.Core.ViewModelDataSourceListNoLoop",
+             "ViewModelPath": M + source + " : Object"},
+            {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": cell_id}}], [cell],
+            anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1]), **{"$id": content_id})
+        return node(name, size, pos, image("field") + [
+            {"type": "Platform.RectMask2D"},
+            {"type": "Platform.ScrollRect", "content": {"$ref": content_id},
+             "horizontal": False, "vertical": True, "movementType": 2}], [content])
+
+    count = lambda name, label, prop, x: node(name, (300, 70), (x, 0), children=[
+        text("Label", label, (150, 70), (-70, 0), role="small", colour="textDim"),
+        text("Value", "", (140, 70), (80, 0), role="body", colour="accent",
+             model=M + prop + " : Int32") | {}])
+    counts = node("Counts", (900, 70), (0, 560), children=[
+        count("MailTotal", "邮件", "MailTotal", -300), count("NotRead", "未读", "MailNotReadNum", 0)])
+    for c in counts["children"]:
+        c["children"][1]["components"][1].update({"IsDataConvert": True,
+                                                  "DataConverterMethodPath": IS})
+    mails = node("Mails", (940, 1300), (0, -60), shown_when(M + "IsShowMail : Boolean"), [
+        counts,
+        cell_list("MailList", "MailItemList", "Lobby.MailItem", "OnBtnMail_Clicked", [
+            ("Title", "Title", (560, 60), (-150, 25), "body", "text"),
+            ("Sender", "Sender", (560, 50), (-150, -32), "small", "textDim")],
+                  (920, 940), (0, 30)),
+        dict(text("Empty", "暂无邮件", (900, 80), (0, 200), role="body", colour="textDim"),
+             components=[text_comp("暂无邮件", "body", "textDim")] + shown_when(
+                 M + "IsHaveMail : Boolean", inverse=True)),
+        button(ids, "BtnGetAll", "全部领取", "primary", (380, 100), (-210, -570),
+               MV + "OnBtnGetAllAward_Clicked"),
+        button(ids, "BtnDelAll", "全部删除", "destructive", (380, 100), (210, -570),
+               MV + "OnBtnDelAll_Clicked"),
+    ])
+    detail = fill_parent(node("MailDetail", (0, 0), comps=image("dim") + shown_when(
+        M + "IsOpenMailDetail : Boolean"), children=[
+        node("Panel", (900, 1100), (0, 0), image("panel", edge="panelEdge"), [
+            text("DetailTitle", "", (820, 80), (0, 460), role="title", colour="accent",
+                 model=M + "CurrOpenTitle : String"),
+            text("DetailSender", "", (400, 60), (-200, 380), role="small", colour="textDim",
+                 align=MIDDLE_LEFT, model=M + "CurrOpenSender : String"),
+            text("DetailTime", "", (400, 60), (200, 380), role="small", colour="textDim",
+                 align=5, model=M + "CurrOpenSendSecStr : String"),
+            node("DetailContent", (820, 560), (0, 40), image("field"), [
+                fill_parent(node("Text", (0, 0), comps=[text_comp("", "body", "text", 0),
+                                                        bind("Platform.Text/text : String",
+                                                             M + "CurrOpenContent : String")]))]),
+            node("GetAwardRoot", (260, 100), (-290, -420), shown_when(
+                M + "CurrGetBtnShow : Boolean"), [fill_parent(button(
+                    ids, "BtnGetAward", "领取", "primary", (260, 100), (0, 0),
+                    MV + "OnBtnGetAward_Clicked"))]),
+            button(ids, "BtnDelete", "删除", "destructive", (260, 100), (0, -420),
+                   MV + "OnBtnDelCurrMail_Clicked"),
+            button(ids, "BtnDetailClose", "关闭", "secondary", (260, 100), (290, -420),
+                   MV + "OnBtnDetailClose_Clicked"),
+        ])]))
+    detail["active"] = False
+    notices = node("Notices", (940, 1300), (0, -60), shown_when(M + "IsShowNotice : Boolean"), [
+        cell_list("NoticeList", "NoticeItemList", "Lobby.NoticeItem", "OnBtnNotice_Clicked", [
+            ("Title", "Title", (820, 60), (0, 0), "body", "text")], (920, 1100), (0, 60)),
+        dict(text("Empty", "暂无公告", (900, 80), (0, 300), role="body", colour="textDim"),
+             components=[text_comp("暂无公告", "body", "textDim")] + shown_when(
+                 M + "IsHaveNotice : Boolean", inverse=True)),
+    ])
+    notices["active"] = False
+    notice_detail = fill_parent(node("NoticeDetail", (0, 0), comps=image("dim") + shown_when(
+        M + "IsOpenNoticeDetail : Boolean"), children=[
+        node("Panel", (900, 1100), (0, 0), image("panel", edge="panelEdge"), [
+            text("NoticeTitle", "", (820, 80), (0, 460), role="title", colour="accent",
+                 model=M + "CurrNoticeTitle : String"),
+            node("NoticeContent", (820, 680), (0, 20), image("field"), [
+                fill_parent(node("Text", (0, 0), comps=[text_comp("", "body", "text", 0),
+                                                        bind("Platform.Text/text : String",
+                                                             M + "CurrNoticeContent : String")]))]),
+            button(ids, "BtnNoticeClose", "关闭", "secondary", (260, 100), (0, -440),
+                   MV + "OnBtnNoticeClose_Clicked"),
+        ])]))
+    notice_detail["active"] = False
+    group = ids.new()
+    tabs = node("Tabs", (920, 110), (0, 700), [
+        {"type": "Platform.ToggleGroup", "$id": group, "allowSwitchOff": False}], [
+        toggle(ids, "MailTab", "邮件", (300, 100), (-160, 0), MV + "OnMailToggle_Changed",
+               M + "IsShowMail : Boolean", group=group),
+        toggle(ids, "NoticeTab", "公告", (300, 100), (160, 0), MV + "OnNoticeToggle_Changed",
+               M + "IsShowNotice : Boolean", group=group)])
+    children = [
+        button(ids, "BtnGoHome", "主页", "secondary", (200, 100), (-370, 780),
+               MV + "OnBtnGoHome_Clicked"),
+        button(ids, "BtnReturn", "返回", "secondary", (200, 100), (370, 780),
+               MV + "OnBtnReturn_Clicked"),
+        tabs, mails, notices,
+    ]
+    tween = {"type": "Platform.TweenAnimation", "id": "enable", "animationType": 3,
+             "duration": 0.3, "endValueV3": [1, 1, 1], "autoPlay": False}
+    t = window("MailUI", "Lobby.MailView", "Lobby.MailModel", "Lobby.MailUI", "邮件", children,
+               ids, extra=[tween])
+    t["children"] += [detail, notice_detail]
+    return write(t, "Mail", "MailUI.prefab")
+
+
 # ---- the other templates: the style's sizes and colours -------------------------------------------
 
 BUILT = {"SettingUI.prefab", "RoleNameUI.prefab", "RoleHeadEditUI.prefab", "RankUI.prefab",
          "ActivityCheckInUI_1.prefab", "ActivityCheckInUI_2.prefab",
-         "ActivityCheckInUI_default.prefab"}
+         "ActivityCheckInUI_default.prefab", "RoleInfoUI.prefab", "MailUI.prefab"}
 
 
 def button_kind(name):
@@ -753,7 +954,7 @@ def king_figures():
 
 def main():
     king_figures()
-    written = [settings(), rename(), head_editor(), rank()] + [
+    written = [settings(), rename(), head_editor(), rank(), profile(), mail()] + [
         check_in("Lobby.ActivityCheckInUI_" + kind) for kind in ("1", "2", "default")]
     restyled = restyle_all()
     print("lobby screens: %d built from the style, %d restyled" % (len(written), len(restyled)))
