@@ -443,10 +443,13 @@ def portrait(w, h, name):
     return img
 
 
-def named_tile(w, h, name, radius=16):
+def named_tile(w, h, name, radius=16, title=None):
     c = element_colour(name)
     img = rounded(w, h, radius, c + (255,), tuple(min(255, v + 80) for v in c) + (255,), 4)
-    label(img, name.replace("_", " "), max(12, w // 12))
+    if title:
+        label(img, title, max(16, w // 5))
+    else:
+        label(img, name.replace("_", " "), max(12, w // 12))
     return img
 
 
@@ -533,10 +536,17 @@ def table_art():
             quality = QUALITIES[min(len(QUALITIES), max(1, int(row["Quality"] or 1))) - 1]
             save_missing(head_frame(row["Icon"], quality[1]),
                          "Atalas/RoleHeadFrame/%s.png" % row["Icon"])
-    icons = {r["Icon"] for r in table_rows("物品模板表ItemTemplate.csv")}
-    icons |= {r.get("AwardBoxIcon", "") for r in table_rows("活动-日常宝箱表ActivityDailyBox.csv")}
+    # Item icons carry the item's own name (the language table's), not the icon's file name.
+    words = {r["Key"]: r["Text"] for r in table_rows("语言中文简体表LanguageZhCN.csv")}
+    names = {}
+    for r in table_rows("物品模板表ItemTemplate.csv"):
+        if r["Icon"]:
+            names.setdefault(r["Icon"], words.get(r["Name"], r["Icon"]))
+    icons = set(names) | {r.get("AwardBoxIcon", "") for r in
+                          table_rows("活动-日常宝箱表ActivityDailyBox.csv")}
     for icon in sorted(i for i in icons if i):
-        save_missing(named_tile(128, 128, icon, 24), "Atalas/ItemIcon_L/%s.png" % icon)
+        tile = named_tile(128, 128, icon, 24, names.get(icon, "宝箱"))
+        save_missing(tile, "Atalas/ItemIcon_L/%s.png" % icon)
     # The shop's charge offers.
     for row in table_rows("充值模板表ChargeTemplate.csv"):
         if row.get("Icon"):
