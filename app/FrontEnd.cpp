@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/GuidePlayer.h"
+#include "app/WindowTour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
 #include "platform/sdl/SampleWindow.h"
@@ -70,8 +72,13 @@ bool LoginPanelReady(const Login::LoginWindow& w) {
 // frame, after it was drawn.
 class ClickThrough {
   public:
-    ClickThrough(Platform::SdlFrontEnd& fe, std::string loginShot, std::string homeShot)
-        : fe_(fe), loginShot_(std::move(loginShot)), homeShot_(std::move(homeShot)) {}
+    // `atHome`, when set, runs once the home state has settled instead of quitting.
+    ClickThrough(Platform::SdlFrontEnd& fe, std::string loginShot, std::string homeShot,
+                 std::function<void()> atHome = {})
+        : fe_(fe),
+          loginShot_(std::move(loginShot)),
+          homeShot_(std::move(homeShot)),
+          atHome_(std::move(atHome)) {}
     bool done() const { return step_ == Step::Done; }
     bool succeeded() const { return succeeded_; }
 
@@ -171,7 +178,10 @@ class ClickThrough {
         succeeded_ = true;
         step_ = Step::Done;
         Platform::Debug::Log("click-through: done");
-        Platform::Engine::Current().RequestQuit();
+        if (atHome_)
+            atHome_();
+        else
+            Platform::Engine::Current().RequestQuit();
     }
 
     void Shot(const std::string& path, const char* screen) {
@@ -191,6 +201,7 @@ class ClickThrough {
 
     Platform::SdlFrontEnd& fe_;
     std::string loginShot_, homeShot_;
+    std::function<void()> atHome_;
     Step step_ = Step::WaitForLogin;
     long frames_ = 0, nextFrame_ = 0;
     double startSeconds_ = 0.0;
@@ -220,9 +231,19 @@ class SdlClientFrontEnd final : public FrontEnd {
         }
     }
     void StartClickThrough(const FrontEndOptions& options) {
-        clickThrough_ = std::make_unique<ClickThrough>(*fe_, options.loginShot, options.homeShot);
-        clickHook_ = engine_.AddPhaseHook(Platform::FramePhase::EndOfFrame,
-                                          [this] { clickThrough_->OnFrameEnd(); });
+        std::function<void()> atHome;
+        if (!options.tourDir.empty())
+            atHome = [this, dir = options.tourDir] {
+                tour_ = std::make_unique<WindowTour>(*fe_, dir);
+            };
+        clickThrough_ = std::make_unique<ClickThrough>(*fe_, options.loginShot, options.homeShot,
+                                                       std::move(atHome));
+        clickHook_ = engine_.AddPhaseHook(Platform::FramePhase::EndOfFrame, [this] {
+            if (tour_)
+                tour_->OnFrameEnd();
+            else
+                clickThrough_->OnFrameEnd();
+        });
     }
     // The guide player's steps, each pictured at the end of the frame that shows it.
     void StartGuideShots(const std::string& dir) {
@@ -262,6 +283,11 @@ class SdlClientFrontEnd final : public FrontEnd {
                     "state was reached");
             ok = false;
         }
+        if (tour_ && !tour_->succeeded()) {
+            if (!tour_->done())
+                Platform::Debug::LogError("window-tour: FAILED: the run ended early");
+            ok = false;
+        }
         if (!screenshot_.empty()) ok = fe_->SaveScreenshot(screenshot_) && ok;
         return ok;
     }
@@ -270,6 +296,7 @@ class SdlClientFrontEnd final : public FrontEnd {
     Platform::Engine& engine_;
     std::unique_ptr<Platform::SdlFrontEnd> fe_;
     std::unique_ptr<ClickThrough> clickThrough_;
+    std::unique_ptr<WindowTour> tour_;
     Platform::HookToken clickHook_ = 0;
     Platform::HookToken guideHook_ = 0;
     std::string guideShotDir_;

@@ -32,6 +32,9 @@ struct FrontEndOptions {
     // Pictures each guide step the demo run's new player meets ("demo.followGuide") as
     // DIR/<NN-step>.png.
     std::string guideShots;
+    // With the click-through: once home, the window tour (app/WindowTour.h) writes its pictures
+    // into this folder; Finish() is false when a step of it failed.
+    std::string tourDir;
 };
 
 class FrontEnd {

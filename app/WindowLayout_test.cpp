@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -248,6 +249,116 @@ TEST(WindowLayout, TheTipsTitleAndMessageStandOutFromTheirSheet) {
         }
     }
     EXPECT_EQ(tips, 4u);
+}
+
+// ---- what a player reads ----------------------------------------------------------------------
+// Design pixels of the 1080 x 1920 screen: a 540 x 960 window shows them at half size, so text
+// below the small-label size cannot be read there (the engine's default of 14 drew 7-pixel text).
+constexpr int kSmallestText = 26;
+constexpr int kDefaultTextSize = 14;
+
+template <typename Visit>
+void EachNode(const nlohmann::json& node, const std::string& where, const Visit& visit) {
+    if (!node.is_object()) return;
+    const std::string path = where + "/" + node.value("name", "");
+    visit(node, path);
+    if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+        for (const auto& k : *kids) EachNode(k, path, visit);
+}
+
+const nlohmann::json* Component(const nlohmann::json& node, const std::string& type) {
+    if (auto comps = node.find("components"); comps != node.end() && comps->is_array())
+        for (const auto& c : *comps)
+            if (c.is_object() && c.value("type", "") == type) return &c;
+    return nullptr;
+}
+
+bool ShowsTextOrPicture(const nlohmann::json& node) {
+    if (Component(node, "Platform.Text") || Component(node, "Framework.UI.ImageReplace") ||
+        Component(node, "Lobby.CreatUICard") || Component(node, "Framework.UI.RawImageReplace") ||
+        Component(node, "Platform.RawImage"))
+        return true;
+    if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+        for (const auto& k : *kids)
+            if (ShowsTextOrPicture(k)) return true;
+    return false;
+}
+
+// Texts a player is not meant to read: the developer console (test builds only) and the battle
+// HUD's developer read-outs; the battle's round and energy captions are small labels of their own
+// HUD, left to its next pass (path prefix, why).
+const std::vector<std::pair<std::string, const char*>> kSmallTextAllowed = {
+    {"GmToolUI.prefab: /GmToolUI/", "the developer console of test builds"},
+    {"BattleMainUI.prefab: /BattleMainUI/Diagnosis/", "the battle HUD's developer read-outs"},
+    {"BattleMainUI.prefab: /BattleMainUI/Round/Caption", "a battle HUD caption (24 px)"},
+    {"BattleMainUI.prefab: /BattleMainUI/Energy/Caption", "a battle HUD caption (24 px)"},
+};
+
+TEST(WindowLayout, EveryTextOfAWindowTemplateIsLargeEnoughToRead) {
+    std::vector<std::string> bad;
+    for (const auto& [file, json] : WindowTemplates())
+        EachNode(json, "", [&, &file = file](const nlohmann::json& node, const std::string& path) {
+            const std::string where = file + ": " + path;
+            for (const auto& [prefix, why] : kSmallTextAllowed)
+                if (where.rfind(prefix, 0) == 0) return;
+            const nlohmann::json* text = Component(node, "Platform.Text");
+            const int size = text ? text->value("fontSize", kDefaultTextSize) : kSmallestText;
+            if (size < kSmallestText)
+                bad.push_back(file + ": " + path + " (" + std::to_string(size) + " px)");
+        });
+    EXPECT_TRUE(bad.empty()) << Lines(bad);
+}
+
+// A button or toggle says what it does: a label, or a picture (an icon, a card, a head).
+TEST(WindowLayout, EveryButtonAndToggleOfAWindowTemplateHasALabelOrAPicture) {
+    std::vector<std::string> bad;
+    for (const auto& [file, json] : WindowTemplates())
+        EachNode(json, "", [&, &file = file](const nlohmann::json& node, const std::string& path) {
+            const bool control = Component(node, "Platform.Button") ||
+                                 Component(node, "Framework.UI.DefButton") ||
+                                 Component(node, "Platform.Toggle");
+            if (control && !ShowsTextOrPicture(node)) bad.push_back(file + ": " + path);
+        });
+    EXPECT_TRUE(bad.empty()) << Lines(bad);
+}
+
+// Written texts are a player's words: never a table key ("item_name_20110"), an art name
+// ("head_ember"), "undefined" or an unfilled "{0}" (bound texts come from the language tables).
+TEST(WindowLayout, NoWrittenTextOfAWindowTemplateIsARawKeyOrAnInternalName) {
+    std::vector<std::string> bad;
+    for (const auto& [file, json] : WindowTemplates())
+        EachNode(json, "", [&, &file = file](const nlohmann::json& node, const std::string& path) {
+            const nlohmann::json* text = Component(node, "Platform.Text");
+            const std::string t = text ? text->value("text", "") : "";
+            const bool key = !t.empty() && t.find('_') != std::string::npos &&
+                             std::all_of(t.begin(), t.end(), [](unsigned char c) {
+                                 return std::isalnum(c) || c == '_';
+                             });
+            if (key || t.find("{0}") != std::string::npos || t == "undefined" || t == "null")
+                bad.push_back(file + ": " + path + " \"" + t + "\"");
+        });
+    EXPECT_TRUE(bad.empty()) << Lines(bad);
+}
+
+// The lists that carry a screen's function are in its template, bound to the model's list.
+TEST(WindowLayout, TheListsEachScreensModelBindsAreInItsTemplate) {
+    const std::vector<std::pair<std::string, std::string>> lists = {
+        {"SettingUI.prefab", "Lobby.SettingModel/LanguageList : Object"},
+        {"RoleHeadEditUI.prefab", "Lobby.RoleHeadEditModel/HeadInfoItemList : Object"},
+        {"RankUI.prefab", "Lobby.RankModel/RankList : Object"},
+        {"MailUI.prefab", "Lobby.MailModel/MailItemList : Object"},
+        {"MailUI.prefab", "Lobby.MailModel/NoticeItemList : Object"},
+    };
+    std::set<std::pair<std::string, std::string>> found;
+    for (const auto& [file, json] : WindowTemplates())
+        EachNode(json, "", [&, &file = file](const nlohmann::json& node, const std::string&) {
+            for (const char* source : {"Framework.Core.ViewModelDataSourceListNoLoop",
+                                       "Framework.Core.ViewModelDataSourceList"})
+                if (const nlohmann::json* c = Component(node, source))
+                    found.emplace(file, c->value("ViewModelPath", ""));
+        });
+    for (const auto& l : lists)
+        EXPECT_TRUE(found.count(l)) << l.first << " binds no list to " << l.second;
 }
 
 }  // namespace

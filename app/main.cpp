@@ -62,6 +62,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.frontEnd.homeShot = argv[++i];
         } else if (a == "--guide-shots" && i + 1 < argc) {
             o.frontEnd.guideShots = argv[++i];
+        } else if (a == "--window-tour" && i + 1 < argc) {
+            o.frontEnd.clickThrough = true;
+            o.frontEnd.tourDir = argv[++i];
         } else {
             return false;
         }
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
             "usage: client [--headless | --screenshot FILE] [--frames N] [--sample-window]\n"
             "              [--window-size WIDTHxHEIGHT] [--fullscreen]\n"
             "              [--click-through [--login-shot FILE] [--home-shot FILE]]\n"
-            "              [--guide-shots DIR]\n");
+            "              [--guide-shots DIR] [--window-tour DIR]\n");
         return 2;
     }
     // A screenshot is of a few frames unless told how many.

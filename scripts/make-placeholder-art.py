@@ -443,10 +443,52 @@ def portrait(w, h, name):
     return img
 
 
-def named_tile(w, h, name, radius=16):
+def named_tile(w, h, name, radius=16, title=None):
     c = element_colour(name)
     img = rounded(w, h, radius, c + (255,), tuple(min(255, v + 80) for v in c) + (255,), 4)
-    label(img, name.replace("_", " "), max(12, w // 12))
+    if title:
+        label(img, title, max(16, w // 5))
+    else:
+        label(img, name.replace("_", " "), max(12, w // 12))
+    return img
+
+
+def head_icon(name):
+    c = element_colour(name)
+    img = Image.new("RGBA", (160, 160), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse([4, 4, 155, 155], fill=c + (255,), outline=(240, 230, 200, 255), width=5)
+    d.ellipse([52, 30, 108, 86], fill=(235, 215, 190, 255))
+    d.pieslice([28, 84, 132, 188], 180, 360, fill=(235, 215, 190, 255))
+    label(img, name.split("_")[-1], 22, (255, 255, 255, 255), y=126)
+    return img
+
+
+def head_frame(name, colour):
+    img = Image.new("RGBA", (176, 176), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([3, 3, 172, 172], 28, outline=colour + (255,), width=12)
+    d.rounded_rectangle([14, 14, 161, 161], 22, outline=tuple(min(255, v + 70) for v in colour)
+                        + (255,), width=3)
+    label(img, name.split("_")[-1], 20, colour + (255,), y=148)
+    return img
+
+
+def king_figure(name):
+    """A king's standing figure for the lobby (home, profile, king pages): a lit arch in the
+    element's colour and a crowned silhouette, never a bare block (the views write the name)."""
+    c = element_colour(name)
+    img = gradient(400, 600, tuple(min(255, v + 60) for v in c), tuple(v // 4 for v in c))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([20, 20, 379, 579], 40, outline=(240, 215, 150, 255), width=6)
+    d.ellipse([90, 60, 310, 280], fill=tuple(min(255, v + 110) for v in c) + (255,))
+    figure = (35, 30, 45, 255)
+    d.ellipse([150, 130, 250, 230], fill=figure)                              # head
+    d.polygon([(150, 135), (165, 95), (185, 125), (200, 85), (215, 125), (235, 95), (250, 135)],
+              fill=(250, 200, 60, 255))                                       # crown
+    d.polygon([(120, 520), (145, 250), (255, 250), (280, 520)], fill=figure)  # robe
+    d.polygon([(145, 260), (90, 420), (120, 430), (165, 300)], fill=figure)   # arms
+    d.polygon([(255, 260), (310, 420), (280, 430), (235, 300)], fill=figure)
     return img
 
 
@@ -474,6 +516,9 @@ def table_art():
         if row["RoleInfoSpineCover"]:
             save_missing(named_tile(160, 160, row["RoleInfoSpineCover"]), "Atalas/KingBattle/%s/%s.png"
                          % (king_folder(row["ArtResource"]), row["RoleInfoSpineCover"]))
+    for row in kings:
+        if row["ArtResource"]:
+            save_missing(king_figure(row["ArtResource"]), "Art/Kings/%s.png" % row["ArtResource"])
     races = {r["Race"] for r in kings + table_rows("卡牌模板表CardTemplate.csv")}
     for race in sorted(r for r in races if r):
         colour = ELEMENTS[(int(race) - 1) % len(ELEMENTS)][1] if race.isdigit() else (150, 150, 150)
@@ -482,10 +527,26 @@ def table_art():
                                      outline=(255, 255, 255, 255), width=3)
         label(icon, race, 30)
         save_missing(icon, "Atalas/Common/General/race_icon_%s.png" % race)
-    icons = {r["Icon"] for r in table_rows("物品模板表ItemTemplate.csv")}
-    icons |= {r.get("AwardBoxIcon", "") for r in table_rows("活动-日常宝箱表ActivityDailyBox.csv")}
+    # Heads (item type 601) and frames (602): a face on a disc of the item's colour, and a ring
+    # with its quality's colour, each with the item's name, so two of them are told apart.
+    for row in table_rows("物品模板表ItemTemplate.csv"):
+        if row["Type1"] == "601" and row["Icon"]:
+            save_missing(head_icon(row["Icon"]), "Atalas/RoleHeadIcon/%s.png" % row["Icon"])
+        elif row["Type1"] == "602" and row["Icon"]:
+            quality = QUALITIES[min(len(QUALITIES), max(1, int(row["Quality"] or 1))) - 1]
+            save_missing(head_frame(row["Icon"], quality[1]),
+                         "Atalas/RoleHeadFrame/%s.png" % row["Icon"])
+    # Item icons carry the item's own name (the language table's), not the icon's file name.
+    words = {r["Key"]: r["Text"] for r in table_rows("语言中文简体表LanguageZhCN.csv")}
+    names = {}
+    for r in table_rows("物品模板表ItemTemplate.csv"):
+        if r["Icon"]:
+            names.setdefault(r["Icon"], words.get(r["Name"], r["Icon"]))
+    icons = set(names) | {r.get("AwardBoxIcon", "") for r in
+                          table_rows("活动-日常宝箱表ActivityDailyBox.csv")}
     for icon in sorted(i for i in icons if i):
-        save_missing(named_tile(128, 128, icon, 24), "Atalas/ItemIcon_L/%s.png" % icon)
+        tile = named_tile(128, 128, icon, 24, names.get(icon, "宝箱"))
+        save_missing(tile, "Atalas/ItemIcon_L/%s.png" % icon)
     # The shop's charge offers.
     for row in table_rows("充值模板表ChargeTemplate.csv"):
         if row.get("Icon"):

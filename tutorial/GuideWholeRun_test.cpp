@@ -350,8 +350,9 @@ TEST_F(GuideWholeRun, ANewPlayersFirstLoginBattleAndWayHome) {
 
     // ---- logout: from the settings window back to the login window ----------------------------
     ASSERT_TRUE(f.Click("HomeCanvas/HomeMainUI/Header/SettingBtn"));
-    ASSERT_TRUE(Pump([&] { return f.Shown("#Lobby.SettingUI/BtnLogout"); }));
-    ASSERT_TRUE(f.Click("#Lobby.SettingUI/BtnLogout"));  // the logout button, tapped by pointer
+    ASSERT_TRUE(Pump([&] { return f.Shown("#Lobby.SettingUI/Panel/Account/BtnLogout"); }));
+    ASSERT_TRUE(f.Click(
+        "#Lobby.SettingUI/Panel/Account/BtnLogout"));  // the logout button, tapped by pointer
     ASSERT_TRUE(Pump([&] { return TestRun::LoginRoad::PanelShown(); }));
     EXPECT_EQ(tutorial(), nullptr);  // the restart dropped the tutorial system
     EXPECT_TRUE(GuideIdle());

@@ -62,12 +62,12 @@ TEST_F(ActivityWindows, EachWindowShowsItsModelAndReachesItsController) {
     Dispatch(msg::RSP_MAIL_PROFILE, profile);
     Platform::GameObject* mail = Show("UI/Home/Mail/MailUI.prefab");
     ASSERT_NE(mail, nullptr);
-    EXPECT_EQ(TextOf(mail, "MailTotal"), "2");
-    Click(mail, "BtnGetAll");
+    EXPECT_EQ(TextOf(mail, "Panel/Mails/Counts/MailTotal/Value"), "2");
+    Click(mail, "Panel/Mails/BtnGetAll");
     EXPECT_EQ(Sent(msg::REQ_MAIL_RECEIVE_ALL, 1).size(), 1u);
     // One cell per mail; a cell reports its index to the controller.
-    EXPECT_EQ(TextOf(mail, "MailList/Item2/Label"), "title b");
-    Click(mail, "MailList/Item2");
+    EXPECT_EQ(TextOf(mail, "Panel/Mails/MailList/Content/Item2/Title"), "title b");
+    Click(mail, "Panel/Mails/MailList/Content/Item2");
     EXPECT_EQ(Sent(msg::REQ_MAIL_LIST, 1)[0].reqmailset().mailids(0), "b");
 
     // The pass window asks for the pass information when it opens.

@@ -208,7 +208,7 @@ void RankModel::InitializeByView() {
 }
 
 void RankModel::RefreshRankListFromTable() {
-    if (RankList.Count() > 0) return;
+    if (RankList->Count() > 0) return;
     if (const auto* rewards = Config::RankRewardManager::instance()) {
         for (const Config::RankRewardConfig* row : rewards->GetSeasonRewards(seasonId_)) {
             auto step = std::make_shared<RankItem>();
@@ -217,7 +217,7 @@ void RankModel::RefreshRankListFromTable() {
                 step->SetIsGet(true);
             else
                 step->SetRewardItem(row->Reward_1_Id, row->Reward_1_Count);
-            RankList.Add(std::move(step));
+            RankList->Add(std::move(step));
         }
     }
     GetProgress();
@@ -226,7 +226,7 @@ void RankModel::RefreshRankListFromTable() {
 
 void RankModel::GetProgress() {
     int32_t lastKey = 1, nextKey = INT32_MAX;
-    for (const ItemPtr& step : RankList) {
+    for (const ItemPtr& step : *RankList) {
         if (rankId_ < step->RankID()) {
             step->SetIsUnLock(false);
             nextKey = std::min(nextKey, step->RankID());
@@ -237,7 +237,7 @@ void RankModel::GetProgress() {
     }
     const int32_t lastScore = MinScoreOf(lastKey);
     const int32_t nextScore = MinScoreOf(nextKey);
-    for (const ItemPtr& step : RankList) {
+    for (const ItemPtr& step : *RankList) {
         float progress = 0.0f;
         if (step->RankID() < lastKey) {
             progress = 1.0f;
@@ -257,11 +257,11 @@ void RankModel::GetProgress() {
         }
         step->SetLvProgress(progress);
     }
-    RankList.Refresh();
+    RankList->Refresh();
 }
 
 void RankModel::RefreshRedPoint() {
-    const auto n = std::count_if(RankList.begin(), RankList.end(),
+    const auto n = std::count_if(RankList->begin(), RankList->end(),
                                  [](const ItemPtr& step) { return step->IsCanGet(); });
     auto& redPoints = RedPoint::RedPointManager::Instance();
     if (n > 0)
@@ -280,17 +280,17 @@ void RankModel::RefreshRank(const Framework::Core::EventArg&) {
 void RankModel::RefreshAwardFromSer(const msg::RspSeasonAwardInfo& info) {
     for (const auto& [tier, taken] : info.status()) {
         const auto it =
-            std::find_if(RankList.begin(), RankList.end(),
+            std::find_if(RankList->begin(), RankList->end(),
                          [tier = tier](const ItemPtr& step) { return step->RankID() == tier; });
-        if (it == RankList.end()) continue;
+        if (it == RankList->end()) continue;
         (*it)->SetIsGet((*it)->RewardItemCount() <= 0 ? true : taken);
     }
     RefreshRedPoint();
 }
 
 void RankModel::GetReward(int nIndex) {
-    if (nIndex < 0 || nIndex >= RankList.Count()) return;
-    const ItemPtr& step = RankList[nIndex];
+    if (nIndex < 0 || nIndex >= RankList->Count()) return;
+    const ItemPtr& step = (*RankList)[nIndex];
     if (rankId_ < step->RankID() || step->IsGet()) {
         CommonItemManager::Instance().ShowCommonItemInfo(step->RewardItemId(),
                                                          step->RewardItemCount(), true);
@@ -427,6 +427,7 @@ CLIENT_CLASS(RankModel, "Lobby.RankModel", Framework::Core::ViewModel) {
     c.Property("SeasonID", &M::SeasonID, &M::SetSeasonID).Mark(DataBindingAttribute{});
     c.Property("RefillCellIndex", &M::RefillCellIndex, &M::SetRefillCellIndex)
         .Mark(DataBindingAttribute{});
+    c.Property("RankList", [](const M& m) { return m.RankList; }).Mark(DataBindingAttribute{});
     c.Property("RankName", &M::RankName)
         .Mark(DataBindingAttribute{})
         .Mark(DataBindingRelatedAttribute{"RankID"});

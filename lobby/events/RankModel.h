@@ -90,7 +90,9 @@ class RankModel : public Framework::Core::ViewModel {
     void OpenCardInfo(int nCardID);
     void Dispose() override;
 
-    Framework::Core::ObservableList<ItemPtr> RankList;
+    using RankItems = Framework::Core::ObservableList<ItemPtr>;
+    // Shared, so that the ladder's cell list binds it.
+    const std::shared_ptr<RankItems> RankList = std::make_shared<RankItems>();
     int32_t RankID() const { return rankId_; }
     void SetRankID(int32_t v);
     int32_t RankScore() const { return rankScore_; }

@@ -66,7 +66,7 @@ class RankTest : public Testing::RoleScreenTest {
     }
     std::vector<float> Bars(const RankModel& model) {
         std::vector<float> out;
-        for (const auto& step : model.RankList) out.push_back(step->LvProgress());
+        for (const auto& step : *model.RankList) out.push_back(step->LvProgress());
         return out;
     }
     static int32_t Dot() { return RedPoint::RedPointManager::Instance().GetCount("HomeMain/Rank"); }
@@ -84,10 +84,10 @@ TEST_F(RankTest, TierFiveFillsTheLowerStepsAndHalfOfItsOwn) {
     EXPECT_EQ(model->RankID(), 5);
     EXPECT_EQ(Bars(*model), (std::vector<float>{1, 1, 1, 1, 0.5f, 0, 0, 0, 0, 0}));
     EXPECT_EQ(model->RefillCellIndex(), 3);
-    EXPECT_TRUE(model->RankList[4]->IsUnLock());
-    EXPECT_FALSE(model->RankList[5]->IsUnLock());
-    EXPECT_TRUE(model->RankList[3]->IsGet());  // award count 0 starts taken
-    EXPECT_EQ(model->RankList[4]->RankScore(), 400);
+    EXPECT_TRUE((*model->RankList)[4]->IsUnLock());
+    EXPECT_FALSE((*model->RankList)[5]->IsUnLock());
+    EXPECT_TRUE((*model->RankList)[3]->IsGet());  // award count 0 starts taken
+    EXPECT_EQ((*model->RankList)[4]->RankScore(), 400);
     EXPECT_EQ(model->OpenTime(), "2026/01/01");
     EXPECT_EQ(model->CloseTime(), "2026/03/31");
     for (int32_t mmr : {0, 150}) {
@@ -125,14 +125,14 @@ TEST_F(RankTest, AwardStatusTakingAndTheRedPoint) {
     (*info.mutable_status())[4] = false;  // no award: stays taken
     (*info.mutable_status())[42] = true;  // no such step
     RoleScreensReceiver().RefreshAwardFromSer(info);
-    EXPECT_TRUE(model->RankList[0]->IsGet());
-    EXPECT_TRUE(model->RankList[3]->IsGet());
+    EXPECT_TRUE((*model->RankList)[0]->IsGet());
+    EXPECT_TRUE((*model->RankList)[3]->IsGet());
     EXPECT_EQ(Dot(), 3);
 
     requests->sent.clear();
     model->GetReward(1);
     EXPECT_EQ(requests->sent, Strings{"145:2"});
-    EXPECT_TRUE(model->RankList[1]->IsGet());
+    EXPECT_TRUE((*model->RankList)[1]->IsGet());
     EXPECT_EQ(Dot(), 2);
     model->GetReward(1);   // taken: the item window
     model->GetReward(7);   // locked: the item window
@@ -168,7 +168,7 @@ TEST_F(RankTest, ASeasonChangeIsEvaluatedAtEveryEntryUntilTheNextLogin) {
     receiver.SendSerSeasonEval();
     EXPECT_EQ(requests->sent, (Strings{"144", "143:3", "143:3"}));
     EXPECT_EQ(model->SeasonID(), 3);  // the ladder keeps its season during the login
-    EXPECT_EQ(model->RankList.Count(), 10);
+    EXPECT_EQ(model->RankList->Count(), 10);
 
     // Logout and a new login: fresh models.
     Framework::Core::ViewModelManager::Instance().Initialize();
@@ -177,7 +177,7 @@ TEST_F(RankTest, ASeasonChangeIsEvaluatedAtEveryEntryUntilTheNextLogin) {
     receiver.SendSerSeasonEval();
     EXPECT_EQ(requests->sent, Strings{"144"});
     EXPECT_EQ(next->SeasonID(), 4);
-    EXPECT_EQ(next->RankList.Count(), 2);
+    EXPECT_EQ(next->RankList->Count(), 2);
 }
 
 }  // namespace

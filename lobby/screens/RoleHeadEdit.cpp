@@ -117,7 +117,7 @@ void RoleHeadEditModel::Refresh(bool isInit) {
 }
 
 void RoleHeadEditModel::RefreshHeadItemList() {
-    HeadInfoItemList.Clear();
+    HeadInfoItemList->Clear();
     unlockedCount_ = allCount_ = 0;
     const auto* items = Config::ItemTemplateManager::instance();
     const int32_t type2 =
@@ -129,28 +129,28 @@ void RoleHeadEditModel::RefreshHeadItemList() {
             cell->SetIsSelected(row->ID == chosen);
             if (cell->IsHas()) ++unlockedCount_;
             ++allCount_;
-            HeadInfoItemList.Add(std::move(cell));
+            HeadInfoItemList->Add(std::move(cell));
         }
     }
     ListSort();
     lastClickItemIndex = 0;
     bool found = false;
-    for (int i = 0; i < HeadInfoItemList.Count(); ++i)
-        if (HeadInfoItemList[i]->IsSelected()) {
+    for (int i = 0; i < HeadInfoItemList->Count(); ++i)
+        if ((*HeadInfoItemList)[i]->IsSelected()) {
             lastClickItemIndex = i;
             found = true;
             break;
         }
     // A tab without rows selects nothing (the list is empty).
-    if (!found && HeadInfoItemList.Count() > 0) HeadInfoItemList[0]->SetIsSelected(true);
+    if (!found && HeadInfoItemList->Count() > 0) (*HeadInfoItemList)[0]->SetIsSelected(true);
     PropChanged("UnLockedHeadItemCount");
     PropChanged("AllHeadItemCount");
-    HeadInfoItemList.Refresh();
+    HeadInfoItemList->Refresh();
 }
 
 void RoleHeadEditModel::ListSort() {
     const bool heads = isSelectHead_;
-    HeadInfoItemList.Sort([heads](const ItemPtr& a, const ItemPtr& b) {
+    HeadInfoItemList->Sort([heads](const ItemPtr& a, const ItemPtr& b) {
         const bool ownA = a->IsHas(), ownB = b->IsHas();
         if (ownA != ownB) return ownA ? -1 : 1;
         const int32_t idA = heads ? a->HeadIconID() : a->HeadFrameID();
@@ -160,8 +160,8 @@ void RoleHeadEditModel::ListSort() {
 }
 
 void RoleHeadEditModel::OnClickItem(int index) {
-    if (index < 0 || index >= HeadInfoItemList.Count()) return;
-    const ItemPtr& cell = HeadInfoItemList[index];
+    if (index < 0 || index >= HeadInfoItemList->Count()) return;
+    const ItemPtr& cell = (*HeadInfoItemList)[index];
     if (cell->IsSelected()) return;
     if (isSelectHead_)
         SetCurrentHeadIconID(cell->HeadIconID());
@@ -169,8 +169,8 @@ void RoleHeadEditModel::OnClickItem(int index) {
         SetCurrentHeadFrameID(cell->HeadFrameID());
     SetChangeCount(changeCount_ + 1);
     cell->SetIsSelected(true);
-    if (lastClickItemIndex >= 0 && lastClickItemIndex < HeadInfoItemList.Count())
-        HeadInfoItemList[lastClickItemIndex]->SetIsSelected(false);
+    if (lastClickItemIndex >= 0 && lastClickItemIndex < HeadInfoItemList->Count())
+        (*HeadInfoItemList)[lastClickItemIndex]->SetIsSelected(false);
     lastClickItemIndex = index;
 }
 
@@ -275,6 +275,9 @@ CLIENT_CLASS(RoleHeadEditModel, "Lobby.RoleHeadEditModel", Framework::Core::View
     using Framework::Core::DataBindingAttribute;
     using Framework::Core::DataBindingRelatedAttribute;
     c.Property("IsSelectHead", &M::IsSelectHead, &M::SetIsSelectHead).Mark(DataBindingAttribute{});
+    c.Property("HeadInfoItemList", [](const M& m) {
+         return m.HeadInfoItemList;
+     }).Mark(DataBindingAttribute{});
     c.Property("ChangeCount", &M::ChangeCount).Mark(DataBindingAttribute{});
     c.Property("UnLockedHeadItemCount", &M::UnLockedHeadItemCount).Mark(DataBindingAttribute{});
     c.Property("AllHeadItemCount", &M::AllHeadItemCount).Mark(DataBindingAttribute{});

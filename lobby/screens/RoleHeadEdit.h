@@ -76,7 +76,9 @@ class RoleHeadEditModel : public Framework::Core::ViewModel {
     bool IsValid() const;
 
     const ItemPtr& CurrentSelectHeadInfo() const { return mCurrentSelectHeadInfo; }
-    Framework::Core::ObservableList<ItemPtr> HeadInfoItemList;
+    using HeadItems = Framework::Core::ObservableList<ItemPtr>;
+    // Shared, so that the editor's cell list binds it.
+    const std::shared_ptr<HeadItems> HeadInfoItemList = std::make_shared<HeadItems>();
 
   private:
     const Config::ItemConfig* PreviewRow() const;

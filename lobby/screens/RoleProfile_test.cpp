@@ -134,14 +134,14 @@ TEST_F(ProfileTest, HeadsOwnedFirstThenByIdAndPicksSurviveTabSwitches) {
     model->Refresh(true);
     const auto ids = [&] {
         std::vector<int32_t> out;
-        for (const auto& cell : model->HeadInfoItemList)
+        for (const auto& cell : *model->HeadInfoItemList)
             out.push_back(model->IsSelectHead() ? cell->HeadIconID() : cell->HeadFrameID());
         return out;
     };
     EXPECT_EQ(ids(), (std::vector<int32_t>{101, 103, 100, 102}));
     EXPECT_EQ(model->UnLockedHeadItemCount(), "2");
     EXPECT_EQ(model->AllHeadItemCount(), "4");
-    EXPECT_TRUE(model->HeadInfoItemList[0]->IsSelected());
+    EXPECT_TRUE((*model->HeadInfoItemList)[0]->IsSelected());
     EXPECT_FALSE(model->IsValid());  // nothing changed
 
     model->OnClickItem(3);  // head 102, not owned
@@ -157,14 +157,14 @@ TEST_F(ProfileTest, HeadsOwnedFirstThenByIdAndPicksSurviveTabSwitches) {
     auto& edit = static_cast<RoleHeadEditView&>(*view);
     edit.OnBtnHeadFrame_Clicked({});
     EXPECT_EQ(ids(), (std::vector<int32_t>{200, 201}));
-    EXPECT_TRUE(model->HeadInfoItemList[0]->IsSelected());       // the frame in use
+    EXPECT_TRUE((*model->HeadInfoItemList)[0]->IsSelected());    // the frame in use
     edit.OnHeadItem_Click(1, Framework::Core::EventArg(false));  // toggled off: nothing
     EXPECT_EQ(model->CurrentHeadFrameID(), 200);
     edit.OnHeadItem_Click(1, Framework::Core::EventArg(true));  // frame 201
     edit.OnBtnHeadIcon_Clicked({});
     EXPECT_EQ(model->CurrentHeadIconID(), 103);
     EXPECT_EQ(model->CurrentHeadFrameID(), 201);
-    EXPECT_TRUE(model->HeadInfoItemList[1]->IsSelected());  // 103 still marked
+    EXPECT_TRUE((*model->HeadInfoItemList)[1]->IsSelected());  // 103 still marked
     EXPECT_TRUE(model->IsValid());
     edit.OnBtnEnter_Clicked({});
     EXPECT_EQ(requests->sent, Strings{"138:103,201,5101"});  // with the cover in use
@@ -180,7 +180,7 @@ TEST_F(ProfileTest, ATabWithoutRowsSelectsNothing) {
     model->Refresh(true);
     model->SetIsSelectHead(false);
     model->Refresh(false);
-    EXPECT_EQ(model->HeadInfoItemList.Count(), 0);
+    EXPECT_EQ(model->HeadInfoItemList->Count(), 0);
     EXPECT_EQ(model->AllHeadItemCount(), "0");
     model->OnClickItem(0);  // nothing to pick
     EXPECT_EQ(model->CurrentHeadFrameID(), 0);

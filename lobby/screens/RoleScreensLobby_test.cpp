@@ -35,7 +35,8 @@ class RoleScreensLobbyTest : public ::testing::Test {
     // Presses the close button of a shown popup.
     bool PressClose(const char* popupClass) {
         auto* popup = UI::PopupUIManager::Instance()->GetUI(popupClass);
-        Platform::Transform* close = popup ? popup->transform()->Find("BtnClose") : nullptr;
+        // The check-in popups keep their close button on their framed panel.
+        Platform::Transform* close = popup ? popup->transform()->Find("Panel/BtnClose") : nullptr;
         auto* button = close ? close->gameObject()->GetComponent<Platform::Button>() : nullptr;
         if (!button) return false;
         button->onClick.Invoke();
@@ -135,7 +136,7 @@ TEST_F(RoleScreensLobbyTest, ConfirmingAHeadClosesItsPopupAndAnAcceptedRenameClo
     lobby.Frames(5);
     ASSERT_TRUE(lobby.PopupShown("Lobby.RoleHeadEditUI"));
     Platform::Transform* enter =
-        popups->GetUI("Lobby.RoleHeadEditUI")->transform()->Find("BtnEnter");
+        popups->GetUI("Lobby.RoleHeadEditUI")->transform()->Find("Panel/BtnEnter");
     ASSERT_NE(enter, nullptr);
     enter->gameObject()->GetComponent<Platform::Button>()->onClick.Invoke();
     ASSERT_TRUE(lobby.WaitForRequests(msg::REQ_CHANGE_ORNAMENT, 1));

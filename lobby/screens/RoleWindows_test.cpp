@@ -77,10 +77,14 @@ TEST_F(RoleWindowsTest, TheSettingsWindowBindsItsSlidersBothWays) {
     Model<SettingModel>()->Init();
     Platform::GameObject* panel = Make("Lobby.SettingUI");
     ASSERT_NE(panel, nullptr);
-    auto* slider =
-        panel->transform()->Find("MusicSlider")->gameObject()->GetComponent<Platform::Slider>();
-    auto* value =
-        panel->transform()->Find("MusicValue")->gameObject()->GetComponent<Platform::Text>();
+    auto* slider = panel->transform()
+                       ->Find("Panel/Sound/MusicSlider")
+                       ->gameObject()
+                       ->GetComponent<Platform::Slider>();
+    auto* value = panel->transform()
+                      ->Find("Panel/Sound/MusicValue")
+                      ->gameObject()
+                      ->GetComponent<Platform::Text>();
     EXPECT_EQ(value->text(), "100");
     slider->SetValue(50.0f);
     EXPECT_FLOAT_EQ(Platform::PlayerPrefs::GetFloat("SettingMusicVolume"), 0.5f);

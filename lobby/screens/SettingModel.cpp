@@ -80,15 +80,15 @@ void SettingModel::Init() {
     PropChanged("IsShowLanguagePop");
     isShowCancelAccountPop_ = false;
     PropChanged("IsShowCancelAccountPop");
-    LanguageList.Clear();
+    LanguageList->Clear();
     int index = 0;
     for (std::string_view name : LanguageNames()) {
         auto entry = std::make_shared<LanguageItemInfo>();
         entry->SetName(std::string(name));
         entry->SetIsSelected(index++ == CurrentSelectLanguage);
-        LanguageList.Add(std::move(entry));
+        LanguageList->Add(std::move(entry));
     }
-    LanguageList.Refresh();
+    LanguageList->Refresh();
 }
 
 void SettingModel::SetMusicVolume(float value) {
@@ -155,15 +155,15 @@ void SettingModel::HideLanguagePop() {
 
 void SettingModel::SelectLanguage(int rIndex) {
     // An index outside the list marks nothing (the list is the platform's language names).
-    if (rIndex < 0 || rIndex >= LanguageList.Count()) {
+    if (rIndex < 0 || rIndex >= LanguageList->Count()) {
         Qk::GLog::LogWarningFormat("SettingModel: no language entry {0}", rIndex);
         return;
     }
-    if (CurrentSelectLanguage >= 0 && CurrentSelectLanguage < LanguageList.Count())
-        LanguageList[CurrentSelectLanguage]->SetIsSelected(false);
-    LanguageList[rIndex]->SetIsSelected(true);
+    if (CurrentSelectLanguage >= 0 && CurrentSelectLanguage < LanguageList->Count())
+        (*LanguageList)[CurrentSelectLanguage]->SetIsSelected(false);
+    (*LanguageList)[rIndex]->SetIsSelected(true);
     CurrentSelectLanguage = rIndex;
-    LanguageList.Refresh();
+    LanguageList->Refresh();
     PropChanged("IsLanPopSecondBtnValid");
 }
 
@@ -362,6 +362,14 @@ CLIENT_CLASS(SettingModel, "Lobby.SettingModel", Framework::Core::ViewModel) {
     c.Property("IsLanPopSecondBtnValid", &M::IsLanPopSecondBtnValid)
         .Mark(DataBindingAttribute{})
         .Mark(DataBindingRelatedAttribute{"Language"});
+    // The language popup's list (one toggle per language).
+    c.Property("LanguageList", [](const M& m) {
+         return m.LanguageList;
+     }).Mark(DataBindingAttribute{});
+    // The language popup's list (one toggle per language).
+    c.Property("LanguageList", [](const M& m) {
+         return m.LanguageList;
+     }).Mark(DataBindingAttribute{});
     c.Property("IsShowLanguagePop", &M::IsShowLanguagePop).Mark(DataBindingAttribute{});
     c.Property("IsShowCancelAccountPop", &M::IsShowCancelAccountPop).Mark(DataBindingAttribute{});
     c.Property("CancelStep1", &M::CancelStep1)

@@ -79,7 +79,9 @@ class SettingModel : public Framework::Core::ViewModel {
     void HideLanguagePop();
     void SelectLanguage(int rIndex);
     int32_t CurrentSelectLanguage = 0;
-    Framework::Core::ObservableList<std::shared_ptr<LanguageItemInfo>> LanguageList;
+    using LanguageItems = Framework::Core::ObservableList<std::shared_ptr<LanguageItemInfo>>;
+    // Shared, so that the language popup's list binds it.
+    const std::shared_ptr<LanguageItems> LanguageList = std::make_shared<LanguageItems>();
 
     // ---- account cancellation ----
     bool IsShowCancelAccountPop() const { return isShowCancelAccountPop_; }

@@ -97,13 +97,13 @@ TEST_F(SettingsTest, ALanguageIsStoredOnlyThroughTheTipAndItsSecondActionQuits) 
     View().OnLanguageToggle_Clicked(0, Framework::Core::EventArg(true));  // already selected
     EXPECT_FALSE(model->IsLanPopSecondBtnValid());
     View().OnLanguageToggle_Clicked(1, Framework::Core::EventArg(true));
-    EXPECT_TRUE(model->LanguageList[1]->IsSelected());
-    EXPECT_FALSE(model->LanguageList[0]->IsSelected());
+    EXPECT_TRUE((*model->LanguageList)[1]->IsSelected());
+    EXPECT_FALSE((*model->LanguageList)[0]->IsSelected());
     EXPECT_TRUE(model->IsLanPopSecondBtnValid());
     View().OnLanguageFirstBtn_Clicked({});
     EXPECT_FALSE(PlayerPrefs::HasKey("SettingLanguage"));
     model->Init();  // the next opening marks the language in force
-    EXPECT_TRUE(model->LanguageList[0]->IsSelected());
+    EXPECT_TRUE((*model->LanguageList)[0]->IsSelected());
 
     View().OnLanguageToggle_Clicked(1, Framework::Core::EventArg(true));
     View().OnLanguageSecondBtn_Clicked({});

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlFrontEnd.h"
 
+#include <cstring>
+
 #include <cmath>
 
 #include "platform/app/Application.h"
@@ -102,13 +104,38 @@ glm::ivec2 SdlFrontEnd::EventSpaceSize() const {
     return {w, h};
 }
 
-bool SdlFrontEnd::PushMouseButton(glm::vec2 screenPoint, bool down) {
+glm::ivec2 SdlFrontEnd::EventPoint(glm::vec2 screenPoint) const {
     // The inverse of the event feed's mapping: window coordinates from the top-left.
     const glm::ivec2 win = EventSpaceSize();
     const float sx = Screen::width() > 0 ? float(win.x) / float(Screen::width()) : 1.0f;
     const float sy = Screen::height() > 0 ? float(win.y) / float(Screen::height()) : 1.0f;
-    const int x = int(std::lround(screenPoint.x * sx));
-    const int y = int(std::lround(float(win.y) - screenPoint.y * sy));
+    return {int(std::lround(screenPoint.x * sx)),
+            int(std::lround(float(win.y) - screenPoint.y * sy))};
+}
+
+bool SdlFrontEnd::PushMouseDrag(glm::vec2 screenPoint) {
+    const glm::ivec2 at = EventPoint(screenPoint);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = window_ ? SDL_GetWindowID(window_) : 0;
+    motion.motion.state = SDL_BUTTON_LMASK;
+    motion.motion.x = at.x;
+    motion.motion.y = at.y;
+    return SDL_PushEvent(&motion) == 1;
+}
+
+bool SdlFrontEnd::PushText(const std::string& utf8) {
+    SDL_Event typed{};
+    if (utf8.size() >= sizeof(typed.text.text)) return false;
+    typed.type = SDL_TEXTINPUT;
+    typed.text.windowID = window_ ? SDL_GetWindowID(window_) : 0;
+    std::memcpy(typed.text.text, utf8.data(), utf8.size());
+    return SDL_PushEvent(&typed) == 1;
+}
+
+bool SdlFrontEnd::PushMouseButton(glm::vec2 screenPoint, bool down) {
+    const glm::ivec2 at = EventPoint(screenPoint);
+    const int x = at.x, y = at.y;
     const Uint32 windowId = window_ ? SDL_GetWindowID(window_) : 0;
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;

@@ -57,6 +57,10 @@ class SdlFrontEnd {
     // on SDL's event queue, after a motion to that point, as a person's mouse would; the next
     // frame's input phase reads them. False when SDL's queue refused them.
     bool PushMouseButton(glm::vec2 screenPoint, bool down);
+    // A motion to a screen point with the left button held (a drag's middle), and typed UTF-8
+    // text (at most 31 bytes, as SDL's text event holds), put on SDL's queue the same way.
+    bool PushMouseDrag(glm::vec2 screenPoint);
+    bool PushText(const std::string& utf8);
 
     bool windowed() const { return window_ != nullptr; }
     SDL_Window* window() const { return window_; }
@@ -75,6 +79,8 @@ class SdlFrontEnd {
     const DrawList& FrameList();
     // The size SDL's mouse events are given in: the window's, or the surface's offscreen.
     glm::ivec2 EventSpaceSize() const;
+    // A screen point (pixels from the bottom-left) in SDL's event coordinates.
+    glm::ivec2 EventPoint(glm::vec2 screenPoint) const;
 
     Engine& engine_;
     FrontEndOptions options_;

@@ -10,6 +10,8 @@
 // write the chosen port (one line) to a file once the server listens, for scripts.
 // --content-folder publishes the catalogue and bundles of DIR (the bundle build step's output,
 // build/release/content-server) in place of the empty catalogue.
+// The player is of level 10 with the sample lobby (DemoLobbyData.h); --new-player keeps level 1,
+// where the unlock table hides packs, tasks, activity boxes and the pass.
 // --match also serves a six-round match (DemoMatch.h) to the home screen's Battle button.
 // --running-match holds that match as under way at round 3 for the player: the login takes the
 // client back into it (the reconnection path), it is played on to its end, and afterwards the
@@ -30,6 +32,7 @@
 #include <string>
 
 #include "testing/ScriptedGameServer.h"
+#include "testing/demo/DemoLobbyData.h"
 #include "testing/demo/DemoMatch.h"
 #include "testing/demo/DemoSession.h"
 #include "testing/demo/DemoTutorial.h"
@@ -63,12 +66,12 @@ bool ParseNumber(const char* text, long min, long max, long& out) {
 bool ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--match" || a == "--running-match") {
-            (a == "--match" ? o.match : o.runningMatch) = true;
-            continue;
-        }
         if (a == "--new-player") {
             o.newPlayer = true;
+            continue;
+        }
+        if (a == "--match" || a == "--running-match") {
+            (a == "--match" ? o.match : o.runningMatch) = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -138,20 +141,22 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         Testing::ScriptedGameServer game(options.port);
-        Testing::Demo::InstallDemoSession(game, {}, Print);
+        const Testing::Demo::DemoPlayer player = Testing::Demo::LobbyPlayer(options.newPlayer);
+        Testing::Demo::InstallDemoSession(game, player, Print);
+        Testing::Demo::InstallDemoLobby(game, Print);
         if (options.newPlayer) {
-            Testing::Demo::InstallDemoNewPlayer(game, {}, Print);
+            Testing::Demo::InstallDemoNewPlayer(game, player, Print);
             Print(
                 "demo server: a new player: the first login opens the guide series, the Battle "
                 "button starts the first battle");
         } else if (options.runningMatch) {
-            Testing::Demo::InstallDemoMatch(game, {}, Print,
+            Testing::Demo::InstallDemoMatch(game, player, Print,
                                             Testing::Demo::DemoMatchStart::RUNNING);
             Print(
                 "demo server: the player's six-round match is under way at round 3; the login "
                 "takes the client back into it");
         } else if (options.match) {
-            Testing::Demo::InstallDemoMatch(game, {}, Print);
+            Testing::Demo::InstallDemoMatch(game, player, Print);
             Print("demo server: the home screen's Battle button starts a six-round match");
         }
         Testing::Demo::NoticeServer notice(Testing::Demo::Notice{}, options.httpPort, Print,

@@ -50,6 +50,8 @@ CLIENT_CLASS_NAMED(Toggle, Toggle, "Platform.Toggle", Selectable) {
     c.Mark(Framework::Core::WidgetEventAttribute::Of("onValueChanged", &Toggle::onValueChanged));
     // Set from a template without notifying: nobody listens yet.
     c.Property("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify);
+    // The tick shown while the toggle is on.
+    c.Property("graphic", &Toggle::graphic);
     c.Property(
         "group", [](Toggle& t) { return Ref<ToggleGroup>(t.group()); },
         [](Toggle& t, Ref<ToggleGroup> g) { t.SetGroup(g.get()); });
@@ -91,6 +93,10 @@ CLIENT_CLASS_NAMED(InputField, InputField, "Platform.InputField", Selectable) {
     c.Mark(
         Framework::Core::WidgetEventAttribute::Of("onValueChanged", &InputField::onValueChanged));
     c.Property("text", &InputField::text, &InputField::SetTextWithoutNotify);
+    // The shown text and the hint shown while the field is empty.
+    c.Property("textComponent", &InputField::textComponent);
+    c.Property("placeholder", &InputField::placeholder);
+    c.Property("characterLimit", &InputField::characterLimit);
 }
 // The paged scroll view (shell/ui/scroll); its direction is stored as an integer.
 CLIENT_CLASS_NAMED(ScrollViewPage, ScrollViewPage, "Framework.UI.ScrollViewPage", void) {

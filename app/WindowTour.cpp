@@ -1,0 +1,307 @@
+#include "app/WindowTour.h"
+
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RectTransform.h"
+#include "platform/core/Transform.h"
+#include "platform/log/Log.h"
+#include "platform/sdl/SdlFrontEnd.h"
+#include "platform/ui/controls/Selectable.h"
+#include "shell/ui/windows/SimpleModeUI.h"
+#include "shell/ui/windows/UIRoot.h"
+
+namespace App {
+
+namespace {
+
+enum class Kind {
+    Shot,    // only the picture
+    Expect,  // a window of one of the classes ('|' between them) shows; it becomes "@"
+    Gone,    // the window "@" has closed
+    Click,   // a tap on the widget at `path`
+    Drag,    // a drag up over the widget at `path` (a scrolled text to its end)
+    Type,    // `path` is the text typed
+    Wait,    // `path` is a number of frames
+};
+
+struct Step {
+    const char* name;
+    Kind kind;
+    const char* path;
+    const char* expects = nullptr;  // a request the step sends
+};
+
+constexpr const char* kCheckIn =
+    "Lobby.ActivityCheckInUI_1|Lobby.ActivityCheckInUI_2|Lobby.ActivityCheckInUI_default";
+constexpr const char* kHome = "HomeCanvas/HomeMainUI/";
+
+// Paths: "#Class/child/..." from an open window, "@/child" from the last expected window,
+// otherwise from a root object of the scene ("HomeCanvas/...").
+const std::vector<Step>& Steps() {
+    static const std::vector<Step> steps = {
+        {"checkin-popup", Kind::Expect, kCheckIn},
+        {"checkin-sign", Kind::Click, "@/Panel/BtnGetRewardRoot/BtnGetReward", "REQ_DO_CHECK_IN"},
+        {"checkin-closed", Kind::Gone, ""},  // signing closes the popup; the award shows
+        {"checkin-award", Kind::Expect, "Lobby.CommonGetItemsUI"},
+        {"checkin-award-close", Kind::Click, "@/BtnClose"},
+        {"home", Kind::Gone, ""},
+
+        {"settings", Kind::Click, "HomeCanvas/HomeMainUI/Header/SettingBtn"},
+        {"settings-open", Kind::Expect, "Lobby.SettingUI"},
+        {"settings-60fps", Kind::Click, "@/Panel/FrameRate/Frame60"},
+        {"settings-language", Kind::Click, "@/Panel/LanguageRow/BtnLanguage"},
+        {"settings-language-close", Kind::Click, "@/LanguagePop/Panel/BtnFirst"},
+        {"cancel-account", Kind::Click, "@/Panel/Account/BtnCancelAccount"},
+        {"cancel-account-early-next", Kind::Click, "@/CancelAccountPop/Panel/BtnSecond"},
+        {"cancel-account-early-next-2", Kind::Click, "@/CancelAccountPop/Panel/BtnSecond"},
+        {"cancel-account-agree", Kind::Click, "@/CancelAccountPop/Panel/Agreement"},
+        {"cancel-account-read", Kind::Drag, "@/CancelAccountPop/Panel/Step1/Scroll"},
+        {"cancel-account-wait", Kind::Wait, "330"},
+        {"cancel-account-step2", Kind::Click, "@/CancelAccountPop/Panel/BtnSecond"},
+        {"cancel-account-close", Kind::Click, "@/CancelAccountPop/Panel/BtnFirst"},
+        {"settings-return", Kind::Click, "@/Panel/BtnReturn"},
+        {"settings-closed", Kind::Gone, ""},
+
+        {"profile", Kind::Click, "HomeCanvas/HomeMainUI/Header/RoleInfoBtn"},
+        {"profile-open", Kind::Expect, "Lobby.RoleInfoUI"},
+        {"head-editor", Kind::Click, "@/Panel/Card/BtnChangeHead"},
+        {"head-editor-open", Kind::Expect, "Lobby.RoleHeadEditUI"},
+        {"head-pick", Kind::Click, "@/Panel/HeadList/Item2"},
+        {"head-frames", Kind::Click, "@/Panel/BtnHeadFrame"},
+        {"head-frame-pick", Kind::Click, "@/Panel/HeadList/Item2"},
+        {"head-confirm", Kind::Click, "@/Panel/BtnEnter", "REQ_CHANGE_ORNAMENT"},
+        {"head-editor-closed", Kind::Gone, ""},
+        {"rename", Kind::Click, "#Lobby.RoleInfoUI/Panel/Card/BtnChangeName"},
+        {"rename-open", Kind::Expect, "Lobby.RoleNameUI"},
+        {"rename-field", Kind::Click, "@/Panel/NameField"},
+        {"rename-type", Kind::Type, "Toured"},
+        {"rename-confirm", Kind::Click, "@/Panel/BtnEnter", "REQ_CHANGE_NAME"},
+        {"rename-done", Kind::Wait, "30"},
+        {"profile-renamed", Kind::Expect, "Lobby.RoleInfoUI"},
+        {"cover-page", Kind::Click, "@/Panel/Cover/BtnChangeKanBan"},
+        {"cover-page-close", Kind::Click, "@/Panel/CoverPage/BtnCancel"},
+        {"profile-return", Kind::Click, "@/Panel/BtnReturn"},
+
+        {"rank", Kind::Click, "HomeCanvas/HomeMainUI/RankPanel/RankBtn"},
+        {"rank-open", Kind::Expect, "Lobby.RankUI"},
+        {"rank-claim", Kind::Click, "@/Panel/Ladder/Content/Item2/BtnClaim",
+         "REQ_TAKE_SEASON_AWARD"},
+        {"rank-award", Kind::Expect, "Lobby.CommonGetItemsUI"},
+        {"rank-award-close", Kind::Click, "@/BtnClose"},
+        {"rank-award-closed", Kind::Gone, ""},
+        {"rank-back", Kind::Expect, "Lobby.RankUI"},
+        {"rank-return", Kind::Click, "@/Panel/BtnReturn"},
+        {"rank-closed", Kind::Gone, ""},
+
+        {"collection", Kind::Click, "HomeCanvas/HomeMainUI/CollectionGroup/Collection"},
+        {"collection-open", Kind::Expect, "Lobby.CollectionUI"},
+        {"collection-return", Kind::Click, "@/BtnReturn"},
+        {"collection-closed", Kind::Gone, ""},
+
+        {"mail", Kind::Click, "HomeCanvas/HomeMainUI/MailGroup/Mail"},
+        {"mail-open", Kind::Expect, "Lobby.MailUI"},
+        {"mail-read", Kind::Click, "@/Panel/Mails/MailList/Content/Item1", "REQ_MAIL_LIST"},
+        {"mail-detail-close", Kind::Click, "@/MailDetail/Panel/BtnDetailClose"},
+        {"notices", Kind::Click, "@/Panel/Tabs/NoticeTab"},
+        {"mails", Kind::Click, "@/Panel/Tabs/MailTab"},
+        {"mail-return", Kind::Click, "@/Panel/BtnReturn"},
+        {"mail-closed", Kind::Gone, ""},
+    };
+    return steps;
+}
+
+// The centre of a widget on the screen (overlay canvases lay out in screen pixels).
+glm::vec2 ScreenCentre(const Platform::GameObject* go) {
+    const auto corners = go->rectTransform()->GetWorldCorners();
+    return glm::vec2((corners[0] + corners[2]) * 0.5f);
+}
+
+}  // namespace
+
+struct WindowTour::State {
+    Platform::SdlFrontEnd& fe;
+    std::string dir;
+    size_t next = 0;
+    long frames = 0, nextFrame = 30, waitedFrames = 0;
+    int shots = 0;
+    std::string window;  // the class of "@"
+    // A click or drag is put on the queue over a few frames: these are the rest of it.
+    std::vector<std::pair<glm::vec2, int>> pending;  // point and 0 motion, 1 press, 2 release
+    bool done = false, ok = false;
+
+    static constexpr long kSettleFrames = 25;
+    static constexpr long kMaxWaitFrames = 300;
+
+    Platform::GameObject* Find(const std::string& path) const {
+        std::vector<std::string> parts;
+        std::stringstream in(path);
+        for (std::string p; std::getline(in, p, '/');) parts.push_back(p);
+        if (parts.empty()) return nullptr;
+        Platform::GameObject* at = nullptr;
+        if (parts[0] == "@" || parts[0].starts_with('#')) {
+            UI::SimpleModeUI* w =
+                UI::UIRoot::FindWindow(parts[0] == "@" ? window : parts[0].substr(1));
+            at = w ? w->gameObject() : nullptr;
+        } else {
+            at = Platform::GameObject::Find(parts[0]);
+        }
+        for (size_t i = 1; at && i < parts.size(); ++i) {
+            Platform::Transform* child = at->transform()->Find(parts[i]);
+            at = child ? child->gameObject() : nullptr;
+        }
+        return at;
+    }
+
+    void Fail(const std::string& why) {
+        Platform::Debug::LogError("window-tour: FAILED: " + why);
+        done = true;
+        Platform::Engine::Current().RequestQuit();
+    }
+
+    void Shot(const Step& step) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%02d-", ++shots);
+        const std::string path = dir + "/" + name + step.name + ".png";
+        if (!fe.SaveScreenshot(path)) return Fail("the picture " + path + " was not written");
+        Platform::Debug::Log("window-tour: " + std::string(step.name) + " -> " + path);
+    }
+
+    // The widget's own graphic when it has one (a button's face), else the widget.
+    static glm::vec2 Target(Platform::GameObject* go) {
+        if (auto* s = go->GetComponent<Platform::Selectable>(); s && s->targetGraphic)
+            return ScreenCentre(s->targetGraphic->gameObject());
+        return ScreenCentre(go);
+    }
+
+    // Starts the step's action; false when the step failed.
+    bool Begin(const Step& step) {
+        switch (step.kind) {
+            case Kind::Shot:
+            case Kind::Gone:
+                return true;
+            case Kind::Wait:
+                nextFrame = frames + std::atol(step.path);
+                return true;
+            case Kind::Expect:
+                return true;  // checked as the frames pass
+            case Kind::Type:
+                if (!fe.PushText(step.path))
+                    return Fail("SDL's queue refused the typed text"), false;
+                return true;
+            case Kind::Click:
+            case Kind::Drag: {
+                Platform::GameObject* go = Find(step.path);
+                if (!go || !go->activeInHierarchy())
+                    return Fail(std::string(step.name) + ": " + step.path +
+                                " is missing or hidden"),
+                           false;
+                if (step.kind == Kind::Click) {
+                    const glm::vec2 at = Target(go);
+                    pending = {{at, 1}, {at, 2}};
+                } else {
+                    const auto c = go->rectTransform()->GetWorldCorners();
+                    const float x = (c[0].x + c[2].x) * 0.5f;
+                    for (int pass = 0; pass < 4; ++pass) {
+                        pending.push_back({{x, c[0].y + 20.f}, 1});
+                        for (int i = 1; i <= 8; ++i)
+                            pending.push_back(
+                                {{x, c[0].y + 20.f + (c[2].y - c[0].y - 40.f) * i / 8.f}, 0});
+                        pending.push_back({{x, c[2].y - 20.f}, 2});
+                    }
+                }
+                if (step.expects)
+                    Platform::Debug::Log(std::string("window-tour: expects ") + step.expects +
+                                         " from " + step.name);
+                return true;
+            }
+        }
+        return true;
+    }
+
+    // True once the step's effect has shown (or it timed out: then it failed).
+    bool Finished(const Step& step) {
+        if (step.kind == Kind::Expect) {
+            std::stringstream in(step.path);
+            for (std::string cls; std::getline(in, cls, '|');) {
+                UI::SimpleModeUI* w = UI::UIRoot::FindWindow(cls);
+                if (w && w->gameObject()->activeInHierarchy()) {
+                    window = cls;
+                    return true;
+                }
+            }
+            if (++waitedFrames > kMaxWaitFrames)
+                Fail(std::string(step.name) + ": no window of " + step.path + " opened");
+            return false;
+        }
+        if (step.kind == Kind::Gone) {
+            UI::SimpleModeUI* w = window.empty() ? nullptr : UI::UIRoot::FindWindow(window);
+            if (!w || !w->gameObject()->activeInHierarchy()) return true;
+            if (++waitedFrames > kMaxWaitFrames)
+                Fail(std::string(step.name) + ": " + window + " did not close");
+            return false;
+        }
+        return true;
+    }
+
+    void OnFrameEnd() {
+        ++frames;
+        if (done || frames < nextFrame) return;
+        if (!pending.empty()) {
+            const auto [at, what] = pending.front();
+            pending.erase(pending.begin());
+            const bool pushed =
+                what == 0 ? fe.PushMouseDrag(at) : fe.PushMouseButton(at, what == 1);
+            if (!pushed) return Fail("SDL's event queue refused a click");
+            nextFrame = frames + 2;
+            return;
+        }
+        const auto& steps = Steps();
+        if (next >= steps.size()) {
+            Platform::Debug::Log("window-tour: done, " + std::to_string(shots) + " pictures");
+            ok = true;
+            done = true;
+            Platform::Engine::Current().RequestQuit();
+            return;
+        }
+        const Step& step = steps[next];
+        if (waitedFrames == 0 && !started) {
+            started = true;
+            if (!Begin(step)) return;
+            if (!pending.empty() || step.kind == Kind::Wait) return;
+        }
+        if (!Finished(step)) return;
+        if (done) return;
+        // Settled: the picture of the step, then the next one.
+        if (!settled) {
+            settled = true;
+            nextFrame = frames + kSettleFrames;
+            return;
+        }
+        Shot(step);
+        ++next;
+        started = settled = false;
+        waitedFrames = 0;
+    }
+    bool started = false, settled = false;
+};
+
+WindowTour::WindowTour(Platform::SdlFrontEnd& fe, std::string dir)
+    : s_(std::make_unique<State>(State{fe, std::move(dir)})) {
+    Platform::Debug::Log("window-tour: started, pictures in " + s_->dir);
+}
+WindowTour::~WindowTour() = default;
+void WindowTour::OnFrameEnd() {
+    s_->OnFrameEnd();
+}
+bool WindowTour::done() const {
+    return s_->done;
+}
+bool WindowTour::succeeded() const {
+    return s_->ok;
+}
+
+}  // namespace App

@@ -1,0 +1,237 @@
+#include "testing/demo/DemoLobbyData.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Testing::Demo {
+
+namespace {
+
+using Replies = std::vector<ServerReply>;
+
+int64_t NowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void AddItems(google::protobuf::RepeatedPtrField<msg::Item>& out,
+              std::initializer_list<std::pair<int, int>> items) {
+    for (auto [id, count] : items) {
+        msg::Item* item = out.Add();
+        item->set_id(id);
+        item->set_count(count);
+    }
+}
+
+// The sample mails: table mails 1 and 2 carry attachments, the third is a plain notice.
+struct SampleMail {
+    const char* id;
+    int table;
+    const char* sender;
+    const char* title;
+    const char* content;
+    std::initializer_list<std::pair<int, int>> attachments;
+};
+const std::vector<SampleMail>& Mails() {
+    static const std::vector<SampleMail> mails = {
+        {"demo-mail-1",
+         1,
+         "王座使者",
+         "新赛季补给",
+         "欢迎回到王座！附件是本赛季的补给。",
+         {{9901, 200}}},
+        {"demo-mail-2", 2, "运营团队", "维护补偿", "感谢耐心等待，附件为维护补偿。", {{9901, 100}}},
+        {"demo-mail-3", 0, "运营团队", "公告：周末活动", "本周末对战获胜可得双倍金币。", {}},
+    };
+    return mails;
+}
+
+const SampleMail* FindMail(const std::string& id) {
+    for (const SampleMail& m : Mails())
+        if (id == m.id) return &m;
+    return nullptr;
+}
+
+msg::CSRspBody MailProfileBody() {
+    msg::CSRspBody body;
+    const int64_t now = NowSeconds();
+    int64_t age = 3600;
+    for (const SampleMail& m : Mails()) {
+        msg::MailProfItem* p = body.mutable_rspmailprofile()->add_mailids();
+        p->set_mailid(m.id);
+        p->set_sendsec(now - age);
+        p->set_tableid(m.table);
+        p->set_attach(m.attachments.size() > 0);
+        p->set_title(m.title);
+        p->set_sender(m.sender);
+        age += 86400;
+    }
+    return body;
+}
+
+msg::CSRspBody MailDetailBody(const msg::CSReqBody& req) {
+    msg::CSRspBody body;
+    const int64_t now = NowSeconds();
+    for (const std::string& id : req.reqmailset().mailids()) {
+        const SampleMail* m = FindMail(id);
+        if (!m) continue;
+        msg::MailItem* item = body.mutable_rspmaillist()->add_maillist();
+        item->set_mailid(m->id);
+        msg::MailBase& base = *item->mutable_base();
+        base.set_sender(m->sender);
+        base.set_sendsec(now - 3600);
+        base.set_endsec(now + 7 * 86400);
+        base.mutable_extinfo()->set_title(m->title);
+        base.mutable_extinfo()->set_content(m->content);
+        for (auto [id2, num] : m->attachments) {
+            msg::MailAttach* a = base.mutable_extinfo()->add_attachment();
+            a->set_itemid(id2);
+            a->set_itemnum(num);
+        }
+    }
+    return body;
+}
+
+// The attachments of `ids` (every mail when empty) and the ids answered.
+msg::CSRspBody MailReceiveBody(const std::vector<std::string>& ids) {
+    msg::CSRspBody body;
+    msg::MailReceive& r = *body.mutable_rspmailreceive();
+    for (const SampleMail& m : Mails()) {
+        const bool asked = ids.empty() || std::find(ids.begin(), ids.end(), m.id) != ids.end();
+        if (!asked || m.attachments.size() == 0) continue;
+        r.add_mailids(m.id);
+        AddItems(*r.mutable_items()->mutable_items(), m.attachments);
+    }
+    return body;
+}
+
+}  // namespace
+
+DemoPlayer LobbyPlayer(bool newPlayer) {
+    DemoPlayer player;
+    player.level = newPlayer ? 1 : 10;
+    return player;
+}
+
+void InstallDemoLobby(ScriptedGameServer& server, SessionLog log) {
+    if (!log) log = [](const std::string&) {};
+    using Answer = std::function<Replies(const ReceivedRequest&)>;
+    const auto on = [&server, log](msg::CSMsgID id, const char* what, Answer answer) {
+        server.OnRequest(id, [log, id, what, answer](const ReceivedRequest& req) {
+            Replies replies = answer(req);
+            log("demo server: " + msg::CSMsgID_Name(id) + " -> " + what);
+            return replies;
+        });
+    };
+
+    on(msg::REQ_EXTRA_DATAS,
+       "RSP_SYNC_ITEMS (rename item, heads, frames), RSP_SYNC_MMR 650, RSP_MAIL_READY",
+       [](const ReceivedRequest&) {
+           msg::CSRspBody items;
+           AddItems(*items.mutable_rspitems()->mutable_items(),
+                    {{20110, 1}, {60102, 1}, {60202, 1}});
+           // A rank score past the season's first steps, so that their awards can be taken.
+           msg::CSRspBody mmr;
+           mmr.mutable_rspmmr()->set_mmr(650);
+           return Replies{ServerReply::Of(msg::RSP_SYNC_ITEMS, items),
+                          ServerReply::Of(msg::RSP_SYNC_MMR, mmr),
+                          ServerReply::Of(msg::RSP_MAIL_READY)};
+       });
+    on(msg::REQ_MAIL_PROFILE, "RSP_MAIL_PROFILE with 3 mails", [](const ReceivedRequest&) {
+        return Replies{ServerReply::Of(msg::RSP_MAIL_PROFILE, MailProfileBody())};
+    });
+    on(msg::REQ_MAIL_LIST, "RSP_MAIL_LIST with the asked mails", [](const ReceivedRequest& req) {
+        return Replies{ServerReply::Of(msg::RSP_MAIL_LIST, MailDetailBody(req.body))};
+    });
+    on(msg::REQ_MAIL_READ, "RSP_MAIL_READ",
+       [](const ReceivedRequest&) { return Replies{ServerReply::Of(msg::RSP_MAIL_READ)}; });
+    on(msg::REQ_MAIL_RECEIVE, "RSP_MAIL_RECEIVE with the mail's attachments",
+       [](const ReceivedRequest& req) {
+           return Replies{ServerReply::Of(msg::RSP_MAIL_RECEIVE,
+                                          MailReceiveBody({req.body.reqmailop().mailid()}))};
+       });
+    on(msg::REQ_MAIL_RECEIVE_ALL, "RSP_MAIL_RECEIVE_ALL with every attachment",
+       [](const ReceivedRequest&) {
+           return Replies{ServerReply::Of(msg::RSP_MAIL_RECEIVE_ALL, MailReceiveBody({}))};
+       });
+    on(msg::REQ_MAIL_DELETE, "RSP_MAIL_DELETE",
+       [](const ReceivedRequest&) { return Replies{ServerReply::Of(msg::RSP_MAIL_DELETE)}; });
+    on(msg::REQ_MAIL_DELETE_ALL, "RSP_MAIL_DELETE_ALL with every mail id",
+       [](const ReceivedRequest&) {
+           msg::CSRspBody body;
+           for (const SampleMail& m : Mails()) body.mutable_rspmaildeleteall()->add_mailids(m.id);
+           return Replies{ServerReply::Of(msg::RSP_MAIL_DELETE_ALL, body)};
+       });
+
+    on(msg::REQ_CHECK_IN_DATA, "RSP_CHECK_IN_DATA plan 201, 2 days signed, today open",
+       [](const ReceivedRequest&) {
+           msg::CSRspBody body;
+           body.mutable_checkindata()->set_planid(201);
+           body.mutable_checkindata()->set_curcount(2);
+           body.mutable_checkindata()->set_complete(false);
+           return Replies{ServerReply::Of(msg::RSP_CHECK_IN_DATA, body)};
+       });
+    on(msg::REQ_DO_CHECK_IN, "RSP_DO_CHECK_IN with the day's award",
+       [](const ReceivedRequest& req) {
+           msg::CSRspBody body;
+           body.mutable_docheckin()->set_targetcount(req.body.docheckin().targetcount());
+           AddItems(*body.mutable_docheckin()->mutable_items(), {{9901, 50}});
+           return Replies{ServerReply::Of(msg::RSP_DO_CHECK_IN, body)};
+       });
+
+    on(msg::REQ_CHANGE_NAME, "RSP_CHANGE_NAME with the asked name", [](const ReceivedRequest& req) {
+        msg::CSRspBody body;
+        body.mutable_rspchangename()->set_name(req.body.reqchangename().name());
+        body.mutable_rspchangename()->set_changetime(NowSeconds());
+        return Replies{ServerReply::Of(msg::RSP_CHANGE_NAME, body)};
+    });
+    on(msg::REQ_CHANGE_ORNAMENT, "RSP_CHANGE_ORNAMENT with the asked ornaments",
+       [](const ReceivedRequest& req) {
+           msg::CSRspBody body;
+           *body.mutable_changeornament()->mutable_info() = req.body.changeornament().info();
+           return Replies{ServerReply::Of(msg::RSP_CHANGE_ORNAMENT, body)};
+       });
+
+    on(msg::REQ_SEASON_AWARD_INFO, "RSP_SEASON_AWARD_INFO steps 1-4, none taken",
+       [](const ReceivedRequest&) {
+           msg::CSRspBody body;
+           auto& status = *body.mutable_seasonawardinfo()->mutable_status();
+           for (int rank = 1; rank <= 4; ++rank) status[rank] = false;
+           return Replies{ServerReply::Of(msg::RSP_SEASON_AWARD_INFO, body)};
+       });
+    on(msg::REQ_TAKE_SEASON_AWARD, "RSP_TAKE_SEASON_AWARD with the step's award",
+       [](const ReceivedRequest&) {
+           msg::CSRspBody body;
+           AddItems(*body.mutable_takeseasonaward()->mutable_awards(), {{9902, 500}});
+           return Replies{ServerReply::Of(msg::RSP_TAKE_SEASON_AWARD, body)};
+       });
+
+    on(msg::REQ_GET_DECKS, "RSP_DECKS with one deck", [](const ReceivedRequest&) {
+        msg::CSRspBody body;
+        msg::Deck* deck = body.mutable_rspdecks()->add_decks();
+        deck->set_deckid(1);
+        deck->set_name("新手卡组");
+        deck->set_king(1201);
+        for (int card : {1011, 1021, 1031, 1041, 1051, 1071, 1081, 1101, 1111, 1131})
+            deck->add_cardtypes(card);
+        return Replies{ServerReply::Of(msg::RSP_DECKS, body)};
+    });
+    on(msg::REQ_BATTLE_PASS_INFO, "RSP_SYNC_BLT_PASS_INFO pass 1 at level 3",
+       [](const ReceivedRequest&) {
+           msg::CSRspBody body;
+           msg::BltPassInfo& pass = *body.mutable_rspbltpassinfo();
+           pass.set_season(1);
+           pass.set_lv(3);
+           pass.set_exp(40);
+           pass.add_receive(1);
+           return Replies{ServerReply::Of(msg::RSP_SYNC_BLT_PASS_INFO, body)};
+       });
+}
+
+}  // namespace Testing::Demo

@@ -1,0 +1,31 @@
+#pragma once
+// The demo server's sample lobby: answers to the lobby requests with data from the sample tables
+// in content/Config, so that no lobby screen is empty for want of an answer, and answers that
+// echo what was asked:
+//   REQ_EXTRA_DATAS       → RSP_SYNC_ITEMS (the rename item 20110, heads 60102 and frames 60202
+//                           not in use), RSP_SYNC_MMR 650 (the third season step),
+//                           RSP_MAIL_READY (the client then asks for its mails);
+//   REQ_MAIL_PROFILE      → three mails (two with attachments) and a notice mail;
+//   REQ_MAIL_LIST         → the asked mail's text and attachments; read, receive (one or all),
+//                           delete (one or all) echo the mail ids;
+//   REQ_CHECK_IN_DATA     → plan 201 with two days signed, today's not done; REQ_DO_CHECK_IN →
+//                           the asked day with its award;
+//   REQ_CHANGE_NAME       → RSP_CHANGE_NAME with the asked Name and the time (ChangeTime);
+//   REQ_CHANGE_ORNAMENT   → RSP_CHANGE_ORNAMENT with the asked Head, HeadFrame and KanBan;
+//   REQ_SEASON_AWARD_INFO → season steps 1-4 (none taken); REQ_TAKE_SEASON_AWARD → the award;
+//   REQ_GET_DECKS         → one deck of the starter cards; REQ_BATTLE_PASS_INFO → pass 1 at
+//                           level 3.
+#include "testing/ScriptedGameServer.h"
+#include "testing/demo/DemoSession.h"
+
+namespace Testing::Demo {
+
+// The demo player of the sample lobby: level 10, where every lobby function is unlocked, or
+// level 1 (`newPlayer`), where the unlock table hides packs, tasks, activity boxes and the pass.
+[[nodiscard]] DemoPlayer LobbyPlayer(bool newPlayer);
+
+// Installs the lobby answers on a server that holds the demo session (they replace its empty
+// answers to the same requests); `log` receives one line per request answered.
+void InstallDemoLobby(ScriptedGameServer& server, SessionLog log);
+
+}  // namespace Testing::Demo
