@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -273,10 +273,19 @@ const nlohmann::json* Component(const nlohmann::json& node, const std::string& t
     return nullptr;
 }
 
+// The node's text: the platform's, or one of the kit's texts built on it.
+const nlohmann::json* TextOf(const nlohmann::json& node) {
+    for (const char* type : {"Platform.Text", "Framework.UI.DefText", "Framework.UI.HyperlinkText",
+                             "Framework.UI.HyperlinkRichText"})
+        if (const nlohmann::json* text = Component(node, type)) return text;
+    return nullptr;
+}
+
 bool ShowsTextOrPicture(const nlohmann::json& node) {
-    if (Component(node, "Platform.Text") || Component(node, "Framework.UI.ImageReplace") ||
+    if (TextOf(node) || Component(node, "Framework.UI.ImageReplace") ||
         Component(node, "Lobby.CreatUICard") || Component(node, "Framework.UI.RawImageReplace") ||
-        Component(node, "Platform.RawImage"))
+        Component(node, "Platform.RawImage") || Component(node, "Framework.UI.DefImage") ||
+        Component(node, "Framework.UI.DefRawImage") || Component(node, "Framework.UI.DefImageText"))
         return true;
     if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
         for (const auto& k : *kids)
@@ -289,9 +298,10 @@ bool ShowsTextOrPicture(const nlohmann::json& node) {
 // HUD, left to its next pass (path prefix, why).
 const std::vector<std::pair<std::string, const char*>> kSmallTextAllowed = {
     {"GmToolUI.prefab: /GmToolUI/", "the developer console of test builds"},
-    {"BattleMainUI.prefab: /BattleMainUI/Diagnosis/", "the battle HUD's developer read-outs"},
-    {"BattleMainUI.prefab: /BattleMainUI/Round/Caption", "a battle HUD caption (24 px)"},
-    {"BattleMainUI.prefab: /BattleMainUI/Energy/Caption", "a battle HUD caption (24 px)"},
+    {"BattleMainUI.prefab: /BattleMainUI/SafeArea/Diagnosis/",
+     "the battle HUD's developer read-outs"},
+    {"BattleMainUI.prefab: /BattleMainUI/SafeArea/Round/Caption", "a battle HUD caption (24 px)"},
+    {"BattleMainUI.prefab: /BattleMainUI/SafeArea/Energy/Caption", "a battle HUD caption (24 px)"},
 };
 
 TEST(WindowLayout, EveryTextOfAWindowTemplateIsLargeEnoughToRead) {
@@ -301,7 +311,7 @@ TEST(WindowLayout, EveryTextOfAWindowTemplateIsLargeEnoughToRead) {
             const std::string where = file + ": " + path;
             for (const auto& [prefix, why] : kSmallTextAllowed)
                 if (where.rfind(prefix, 0) == 0) return;
-            const nlohmann::json* text = Component(node, "Platform.Text");
+            const nlohmann::json* text = TextOf(node);
             const int size = text ? text->value("fontSize", kDefaultTextSize) : kSmallestText;
             if (size < kSmallestText)
                 bad.push_back(file + ": " + path + " (" + std::to_string(size) + " px)");
@@ -328,7 +338,7 @@ TEST(WindowLayout, NoWrittenTextOfAWindowTemplateIsARawKeyOrAnInternalName) {
     std::vector<std::string> bad;
     for (const auto& [file, json] : WindowTemplates())
         EachNode(json, "", [&, &file = file](const nlohmann::json& node, const std::string& path) {
-            const nlohmann::json* text = Component(node, "Platform.Text");
+            const nlohmann::json* text = TextOf(node);
             const std::string t = text ? text->value("text", "") : "";
             const bool key = !t.empty() && t.find('_') != std::string::npos &&
                              std::all_of(t.begin(), t.end(), [](unsigned char c) {

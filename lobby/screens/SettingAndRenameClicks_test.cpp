@@ -116,8 +116,17 @@ TEST_F(SettingAndRenameClicks, ANameIsTypedCheckedAndSentByPointerAndKeyboard) {
     ASSERT_TRUE(lobby.Click(w + "BtnEnter"));
     EXPECT_EQ(Sent(msg::REQ_CHANGE_NAME), 0u);
 
-    // Typed into the field after a tap on it, then confirmed by pointer.
+    // The field starts with the player's own name; erased and typed anew after a tap on it, then
+    // confirmed by pointer.
+    EXPECT_EQ(L::Text(w + "NameField/Text"), "Tester");
     ASSERT_TRUE(lobby.Click(w + "NameField"));
+    for (int i = 0; i < 6; ++i) {
+        Platform::InputDevice::Current().PressKey(Platform::KeyCode::Backspace);
+        lobby.Frames(1);
+        Platform::InputDevice::Current().ReleaseKey(Platform::KeyCode::Backspace);
+        lobby.Frames(1);
+    }
+    EXPECT_EQ(L::Text(w + "NameField/Text"), "");
     Platform::InputDevice::Current().TypeText("NewName");
     lobby.Frames(2);
     EXPECT_EQ(L::Text(w + "NameField/Text"), "NewName");
