@@ -98,8 +98,7 @@ class ScriptedGameServer {
                           std::chrono::milliseconds timeout = kSocketWait);
     bool WaitForRequests(msg::CSMsgID id, size_t count,
                          std::chrono::milliseconds timeout = kSocketWait) const;
-    bool WaitForConnections(
-        size_t count, std::chrono::milliseconds timeout = kSocketWait) const;
+    bool WaitForConnections(size_t count, std::chrono::milliseconds timeout = kSocketWait) const;
 
     // --- Wire helpers ---
     // The bytes of a server packet: [H][CSHead][CSRspBody].
