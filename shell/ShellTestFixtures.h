@@ -12,6 +12,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/InputDevice.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "shell/GameRoot.h"
 #include "shell/ShellHooks.h"
@@ -255,6 +256,9 @@ class ClientHarness {
   public:
     explicit ClientHarness(bool installStates = true) {
         Platform::Application::ResetForTests();
+        // Presses are recorded by frame number, and this engine counts its frames from 0 again:
+        // an earlier test's tap left on the device would fire here when the counts meet.
+        Platform::InputDevice::Current().Clear();
         Platform::Application::SetPersistentDataPath(folder.str());
         Platform::PlayerPrefs::SetStore(std::make_shared<Platform::MemoryPreferenceStore>());
         Login::Data::LoginData::ResetForTests();

@@ -18,6 +18,7 @@
 #include "lobby/LobbyInstall.h"
 #include "lobby/core/HomeManager.h"
 #include "lobby/core/HomeState.h"
+#include "lobby/dialogs/CommonTipsOpenManager.h"
 #include "platform/app/EngineServices.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"
@@ -75,6 +76,9 @@ class LobbyFixture {
         Platform::Resources::SetRoot(std::filesystem::path(CLIENT_CONTENT_DIR) / "Resources");
 #endif
         Lobby::InstallLobby();
+        // The tip manager lives for the process and shows one tip at a time: a tip an earlier
+        // test left open would swallow this test's tips.
+        Lobby::CommonTipsOpenManager::Instance().CloseTip();
         Game::ShellHooks::SetPlayerData(records);
         if (homeScene) h.engine.sceneManager().RegisterScene("HomeScene", std::move(homeScene));
         // The harness's recording tips stay: tests read the opened tip ids from `h.tips`.

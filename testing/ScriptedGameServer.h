@@ -19,6 +19,11 @@
 
 namespace Testing {
 
+// How long a test waits for a loopback socket event before it gives up: generous, since a busy
+// machine (the suite runs in parallel, under sanitizers) can hold a thread back for seconds. A
+// wait ends as soon as its event arrives, so the bound costs nothing when things go well.
+inline constexpr std::chrono::milliseconds kSocketWait{30000};
+
 // One packet the client sent, as the server decoded it.
 struct ReceivedRequest {
     msg::CSHead head;
@@ -90,11 +95,10 @@ class ScriptedGameServer {
     std::string lastError() const;
     // Polls `condition` until it holds or `timeout` passes.
     static bool WaitUntil(const std::function<bool()>& condition,
-                          std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+                          std::chrono::milliseconds timeout = kSocketWait);
     bool WaitForRequests(msg::CSMsgID id, size_t count,
-                         std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) const;
-    bool WaitForConnections(
-        size_t count, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) const;
+                         std::chrono::milliseconds timeout = kSocketWait) const;
+    bool WaitForConnections(size_t count, std::chrono::milliseconds timeout = kSocketWait) const;
 
     // --- Wire helpers ---
     // The bytes of a server packet: [H][CSHead][CSRspBody].
@@ -112,6 +116,6 @@ class ScriptedGameServer {
 
 // Calls `frame` (one client frame) until `condition` holds or `timeout` passes; true when it held.
 bool PumpUntil(const std::function<void()>& frame, const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+               std::chrono::milliseconds timeout = kSocketWait);
 
 }  // namespace Testing

@@ -58,6 +58,8 @@ class CardPanelTest : public ::testing::Test {
             "202\t1\t5001\t5002\tking_arsa_ember\n");
         ASSERT_TRUE(client.Login());
         ASSERT_TRUE(client.EnterHome());
+        // The tilt lives for the process: a panel an earlier test left open may have started it.
+        UtilitySet::GameUtility::RotateDisable();
         model = ViewModelManager::Instance().GetViewModel<CardInfoModel>();
     }
     void TearDown() override {

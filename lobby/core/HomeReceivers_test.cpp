@@ -15,6 +15,7 @@ struct CountingReceiver : IHomeReceivers {
 };
 
 TEST(HomeReceivers, EachAddedScreenGetsTheAnswersItOverrides) {
+    HomeReceivers::Set(nullptr);  // the receivers live for the process: start from none
     auto match = std::make_shared<CountingReceiver>();
     auto console = std::make_shared<CountingReceiver>();
     console->gm = true;

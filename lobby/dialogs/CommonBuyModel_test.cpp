@@ -34,6 +34,8 @@ class BuyDialogTest : public ::testing::Test {
         model = Framework::Core::ViewModelManager::Instance().GetViewModel<CommonBuyModel>();
     }
     void TearDown() override {
+        // The tip manager lives for the process: a tip left open would greet the next test.
+        CommonTipsOpenManager::Instance().CloseTip();
         CommonTipsOpenManager::Instance().SetPanels(nullptr);
         LogicData::LobbySeams::SetRewardDialog(nullptr);
     }

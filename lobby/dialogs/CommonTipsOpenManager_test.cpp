@@ -25,6 +25,7 @@ class TipTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Framework::Core::ViewModelManager::Instance().Initialize();
+        manager().CloseTip();  // the manager lives for the process: start from no tip shown
         manager().SetPanels(panels);
         language.ProcessCSV(
             "ID\tKey\tText\n"

@@ -66,10 +66,10 @@ class Recording : public INetSocketHandler {
     std::condition_variable cv_;
 };
 
-// Polls `condition` (at most 3 s) without sleeping.
+// Polls `condition` without sleeping, bounded generously for a busy machine (at most 30 s).
 template <typename Condition>
 bool WaitFor(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::yield();

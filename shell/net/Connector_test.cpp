@@ -105,7 +105,7 @@ msg::CSRspBody LoginBody(const std::string& userId) {
 }
 
 bool Pump(ProtoBufConnector& c, const std::function<bool()>& done,
-          std::chrono::milliseconds timeout = 3000ms) {
+          std::chrono::milliseconds timeout = Testing::kSocketWait) {
     return Testing::PumpUntil([&] { c.OnUpdate(0.0f); }, done, timeout);
 }
 
@@ -612,7 +612,7 @@ TEST_F(Dispatch, TheIOThreadsAppendWhileAHandlerRuns) {
         if (n.ReadMessageBody().loginresp().userid() != "1") return;
         EXPECT_TRUE(connector.IsMsgQueueEmpty());  // the batch in hand is out of the list
         server.Push(ServerReply::Of(msg::RSP_LOGIN, LoginBody("2")));
-        const auto deadline = std::chrono::steady_clock::now() + 3s;
+        const auto deadline = std::chrono::steady_clock::now() + Testing::kSocketWait;
         while (connector.IsMsgQueueEmpty() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
         appendedMeanwhile = !connector.IsMsgQueueEmpty();

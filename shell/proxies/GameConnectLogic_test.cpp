@@ -59,8 +59,9 @@ class GameConnectLogicTest : public ::testing::Test {
 TEST_F(GameConnectLogicTest, DropInHomeReconnectsLogsInAgainAndReentersHome) {
     Enter(StateType::HOME);
     LoginData::LoginUID = "uid-77";
-    server.OnRequest(msg::REQ_LOGIN, {ServerReply::Of(msg::RSP_LOGIN)});
     h.log.clear();
+    // The answer is pushed only once the re-login is seen pending: an answer scripted ahead could
+    // arrive before the reconnection is seen and clear the flag it waits for.
     ASSERT_TRUE(DropAndReconnect());
     EXPECT_EQ(h.tips->formatsOf(GameConnectLogic::kTipReconnecting),
               (std::vector<std::string>{"1"}));
@@ -71,6 +72,7 @@ TEST_F(GameConnectLogicTest, DropInHomeReconnectsLogsInAgainAndReentersHome) {
     EXPECT_TRUE(login.relogin());
     EXPECT_TRUE(login.isadult());
     EXPECT_FALSE(login.devid().empty());  // the device's own identifier
+    server.Push(ServerReply::Of(msg::RSP_LOGIN));
     ASSERT_TRUE(WaitEntered("HOME"));
     // The home proxy sees the answer too; the logic then re-enters home.
     EXPECT_EQ(h.log, (Log{"HOME#1:5002", "exit:HOME", "enter:HOME", "entered:HOME"}));
