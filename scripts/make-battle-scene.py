@@ -73,7 +73,7 @@ def card(name, art):
                                      "numberRes": DIGITS}],
              children=[number("power", [0.52, -0.8, -0.01]), number("cost", [-0.52, 0.8, -0.01])]),
         # About 26 design pixels a line (13 in a 540 x 960 window): a four-glyph name spans the
-        # card; a longer one wraps.
+        # card; the card view sets a longer one smaller to keep it on one line.
         node("Name", [0, -0.5, -0.01], components=[
             {"type": "Platform.TextMesh", "text": "", "characterSize": 0.36, "maxWidth": 1.5,
              "sortingOrder": 4}]),

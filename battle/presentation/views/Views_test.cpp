@@ -12,10 +12,12 @@
 #include "battle/presentation/views/WarZonePreview.h"
 #include "platform/core/Engine.h"
 #include "platform/core/NamedLayers.h"
+#include "platform/font/Font.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render2d/TextMesh.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Canvas.h"
@@ -175,6 +177,30 @@ TEST_F(ViewsTest, ListCardComesBackWhiteAndUndimmed) {
     card->FreeSelf();
     EXPECT_EQ(image->color(), Platform::Color(1.0f));
     EXPECT_FALSE(card->isGray());
+}
+
+// A card's name stays on one line inside the card: a five-glyph name (which wrapped onto the
+// card's bottom edge) is set smaller; a shorter one on the same pooled view gets its template
+// size back; a name too long even at the smallest size keeps that size and wraps.
+TEST_F(ViewsTest, CardNameIsSetSmallerToKeepOneLine) {
+    if (!Platform::Font::Default()) GTEST_SKIP() << "no font installed";
+    auto* go = Make("card");
+    auto* mesh = Make("Name", go->transform())->AddComponent<Platform::TextMesh>();
+    mesh->SetCharacterSize(0.36f);
+    mesh->SetMaxWidth(1.5f);
+    auto* card = go->AddComponent<CardPreviewUI>();
+    const Platform::FontSize& face = Platform::Font::Default()->AtSize(64);
+    auto width = [&](const std::string& name) {
+        return face.MeasureAdvance(name) * mesh->characterSize() / face.lineHeight();
+    };
+    card->SetRoleName("\u6df1\u6e0a\u9886\u822a\u8005");  // five glyphs
+    EXPECT_LT(mesh->characterSize(), 0.36f);
+    EXPECT_GE(mesh->characterSize(), 0.36f * CardPreviewBase::kMinNameScale);
+    EXPECT_LE(width(card->roleName()), 1.5f);
+    card->SetRoleName("\u706b\u82b1\u5b66\u5f92");  // four glyphs fit at the template size
+    EXPECT_FLOAT_EQ(mesh->characterSize(), 0.36f);
+    card->SetRoleName("\u6df1\u6e0a\u9886\u822a\u8005\u6df1\u6e0a\u9886");
+    EXPECT_FLOAT_EQ(mesh->characterSize(), 0.36f * CardPreviewBase::kMinNameScale);
 }
 
 // ---- layering ------------------------------------------------------------------------------
