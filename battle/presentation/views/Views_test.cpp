@@ -323,6 +323,31 @@ TEST_F(ViewsTest, HandArcShrinksCardsThatDoNotFit) {
     EXPECT_NEAR(arc->GetNextPosition(tilt).x, arc->GetSquarePosition(3, tilt).x, 1e-6f);
 }
 
+// Cards in the hand are shown at the hand's card scale (larger than on the board), spaced for
+// that size; too many for the area still shrink to fit it; a card taken out is board-sized.
+TEST_F(ViewsTest, HandCardsShowAtTheHandsCardScale) {
+    auto* go = Make("hand");
+    go->AddComponent<Platform::BoxCollider>()->SetSize({12, 1, 1});
+    auto* arc = go->AddComponent<ArcSquareArea>();
+    arc->squareWidth = 1.5f;
+    arc->cardScale = 1.35f;
+    arc->MeasureWidth();
+    auto* first = Make("card")->transform();
+    arc->AddSquare(first, -1);
+    arc->AddSquare(Make("card")->transform(), -1);
+    float tilt = 0;
+    EXPECT_NEAR(arc->slots()[0].targetScale.x, 1.35f, 1e-5f);
+    EXPECT_NEAR(arc->GetSquarePosition(1, tilt).x - arc->GetSquarePosition(0, tilt).x,
+                1.5f * 1.1f * 1.35f, 1e-4f);
+    for (int i = 0; i < 6; ++i) arc->AddSquare(Make("card")->transform(), -1);  // eight cards
+    const float fit = 12.f / (1.5f * 1.1f * 1.35f * 8);
+    EXPECT_NEAR(arc->slots()[0].targetScale.x, 1.35f * fit, 1e-5f);
+    EXPECT_NEAR(arc->GetSquarePosition(7, tilt).x - arc->GetSquarePosition(0, tilt).x, 12.f * 7 / 8,
+                1e-4f);
+    arc->RemoveSquare(first);
+    EXPECT_FLOAT_EQ(first->localScale().x, 1.0f);
+}
+
 // ---- movers and camera ----------------------------------------------------------------------
 
 TEST_F(ViewsTest, StraightMoversFollowTheirLaws) {
