@@ -9,6 +9,8 @@
 //   instead of blending, and the see-through pixels showed as black streaks across the board.
 // - The escape button keeps its colour when enabled and greys when disabled (the HUD colours its
 //   picture with the button's normal or disabled colour).
+// - The card information popup shows its card (art, name, cost, power) and packs its list rows
+//   at the top (the rows were spread over the list's height, a wide gap between them).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -150,4 +152,27 @@ TEST(BattleLook, TheBoardPictureIsOpaque) {
     for (size_t i = 3; i < rgba.size(); i += 4)
         if (rgba[i] != 255) ++seeThrough;
     EXPECT_EQ(seeThrough, 0u) << "of " << rgba.size() / 4 << " pixels";
+}
+
+TEST(BattleLook, TheCardInformationPopupShowsItsCardAndPacksItsRows) {
+    const nlohmann::json root =
+        ReadTemplate(fs::path(CLIENT_CONTENT_DIR) / "UI" / "Battle" / "BattleCardInfoUI.prefab");
+    ASSERT_FALSE(root.is_discarded());
+    const auto& comps = root.at("components");
+    const auto popup = std::find_if(comps.begin(), comps.end(), [](const nlohmann::json& c) {
+        return c.value("type", "") == "Battle.BattleCardInfoUI";
+    });
+    ASSERT_NE(popup, comps.end());
+    for (const char* field : {"faceArt", "faceName", "faceCost", "facePower"})
+        EXPECT_TRUE(popup->contains(field)) << field;
+    for (const char* list : {"PowerList", "CostList"}) {
+        SCOPED_TRACE(list);
+        const nlohmann::json* node = Child(root, list);
+        ASSERT_NE(node, nullptr);
+        bool packed = false;
+        for (const auto& c : node->value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "Platform.VerticalLayoutGroup")
+                packed = !c.value("childForceExpandHeight", true);
+        EXPECT_TRUE(packed) << "the rows are spread over the list's height";
+    }
 }

@@ -73,7 +73,7 @@ def card(name, art):
                                      "numberRes": DIGITS}],
              children=[number("power", [0.52, -0.8, -0.01]), number("cost", [-0.52, 0.8, -0.01])]),
         # About 26 design pixels a line (13 in a 540 x 960 window): a four-glyph name spans the
-        # card; a longer one wraps.
+        # card; the card view sets a longer one smaller to keep it on one line.
         node("Name", [0, -0.5, -0.01], components=[
             {"type": "Platform.TextMesh", "text": "", "characterSize": 0.36, "maxWidth": 1.5,
              "sortingOrder": 4}]),
@@ -290,9 +290,11 @@ def scene():
         # The hand area's collider sits behind the hand cards, so a press on a card reaches the
         # card (the drop's box cast from the card still finds the area).
         node("HandArea", [0, -10, 0], **{"$id": 10}, layer=HAND_AREA, components=[
-            {"type": "Platform.BoxCollider", "size": [12.0, 2.4, 0.2], "center": [0, 0, 0.5]},
+            {"type": "Platform.BoxCollider", "size": [12.0, 3.0, 0.2], "center": [0, 0, 0.5]},
             {"type": "Battle.ArcSquareArea", "heightScale": 0.5, "radianScale": 1,
-             "initPosPercent": 0.5, "squareWidth": 1.5, "orginOffset": 8, "lerpTime": 0.15}]),
+             "initPosPercent": 0.5, "squareWidth": 1.5, "orginOffset": 8, "lerpTime": 0.15,
+             # Hand cards a third larger than on the board, to be read and picked.
+             "cardScale": 1.35}]),
         node("CardRoot", **{"$id": 12}),
         node("EffectRoot", **{"$id": 13}),
         node("ResultPanel", [0, 1.5, -1], **{"$id": 11}, active=False,

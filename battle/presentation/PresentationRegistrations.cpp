@@ -15,6 +15,7 @@
 #include "shell/framework/ClassRegistry.h"
 #include "shell/ui/templates/FieldTypes.h"
 #include "shell/ui/templates/ObjectTemplate.h"
+#include "shell/ui/widgets/GraphicWidgets.h"
 #include "shell/ui/windows/SimpleModeUI.h"
 
 namespace Battle::Presentation::Registrations {
@@ -109,6 +110,7 @@ KING_CAST_PANEL(KingTimeLineUI_XiuLuoDao1)
     UI::FieldTypes::RegisterReference<Platform::Slider>();
     UI::FieldTypes::RegisterReference<Platform::Button>();
     UI::FieldTypes::RegisterReference<Platform::Image>();
+    UI::FieldTypes::RegisterReference<Framework::UI::ImageReplace>();  // the card popup's art
     UI::FieldTypes::RegisterReference<Platform::LineRenderer>();
     UI::FieldTypes::RegisterEnum<Platform::Timeline::DirectorWrapMode>();
     UI::FieldTypes::RegisterEnum<EffectPreview::EffectType>();

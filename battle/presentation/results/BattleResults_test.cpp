@@ -348,7 +348,8 @@ TEST_F(ResultScreensTest, CardInfoPopupOpensFromItsTemplateAndClosesByItsButton)
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->instanceId(), 150);  // no answer comes: it keeps polling until closed
     ASSERT_TRUE(popup->powerItemFactory && popup->costItemFactory && popup->powerAttachParent &&
-                popup->costAttachParent && popup->closeButton);
+                popup->costAttachParent && popup->closeButton && popup->faceArt &&
+                popup->faceName && popup->faceCost && popup->facePower);
     popup->closeButton->onClick.Invoke();
     Frames(6);
     EXPECT_EQ(fixed->GetInstance(CardInfoUI::kBattleCardInfoUI), nullptr);

@@ -23,15 +23,16 @@ ArcSquareArea::ArcSquareArea(const ArcSquareArea& other)
       initPosPercent(other.initPosPercent),
       squareWidth(other.squareWidth),
       orginOffset(other.orginOffset),
-      lerpTime(other.lerpTime) {}
+      lerpTime(other.lerpTime),
+      cardScale(other.cardScale) {}
 
 void ArcSquareArea::MeasureWidth() {
     auto* box = GetComponent<Platform::BoxCollider>();
     width_ = box ? box->bounds().size().x : 0.0f;
-    currentSquareWidth_ = squareWidth * 1.1f;
+    currentSquareWidth_ = squareWidth * 1.1f * cardScale;
 }
 
-float ArcSquareArea::Scale(int n) const {
+float ArcSquareArea::Fit(int n) const {
     const float W = width_, S = currentSquareWidth_;
     if (n > 0 && W <= S * float(n) && S > 0) return W / (S * float(n));
     return 1.0f;
@@ -41,8 +42,7 @@ glm::vec3 ArcSquareArea::GetSquarePosition(int index, float& rotate) const {
     // Slot `index` of n, n being the present slot count (GetNextPosition asks for i = n).
     const int n = int(children_.size());
     const float W = width_;
-    const float s = Scale(n);
-    const float d = currentSquareWidth_ * s;
+    const float d = currentSquareWidth_ * Fit(n);
     const float pi = glm::pi<float>();
     const float x = d * float(index) + W * initPosPercent - d * float(n - 1) / 2 - W / 2;
     // A zero-width area has no angle per slot (the ratio d / W is undefined): every slot sits at

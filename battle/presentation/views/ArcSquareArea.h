@@ -34,6 +34,9 @@ class ArcSquareArea : public Platform::Component {
     float squareWidth = 1.0f;
     float orginOffset = 0.0f;
     float lerpTime = 0.0f;
+    // The size of a card in the hand against its size on the board (cards held in the hand are
+    // shown larger to be read and picked); the slots widen with it.
+    float cardScale = 1.0f;
 
     // Inserts at `index`; a negative index or one not below the slot count appends.
     void AddSquare(Platform::Transform* child, int index);
@@ -61,7 +64,10 @@ class ArcSquareArea : public Platform::Component {
     void Update() override;
 
   private:
-    float Scale(int n) const;
+    // The common shrink of n cards that do not fit the area at their size (1 when they do).
+    float Fit(int n) const;
+    // The cards' scale: cardScale, shrunk to fit.
+    float Scale(int n) const { return cardScale * Fit(n); }
     void Layout(bool moving);
     void LayoutSlot(int i, bool moving);
 

@@ -17,6 +17,7 @@
 #include "shell/framework/ClassRegistry.h"
 #include "shell/framework/UtilTool.h"
 #include "shell/ui/templates/ObjectTemplate.h"
+#include "shell/ui/widgets/GraphicWidgets.h"
 #include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/SimpleModeUI.h"
 #include "shell/utility/GameUtility.h"
@@ -45,6 +46,21 @@ Platform::Routine BattleCardInfoUI::OnPanelShow(std::any parameter) {
     __instanceId = p.instanceId;
     co_await CardInfoUI::OnPanelShow(parameter);
     ApplyCardChanged(p);
+    ShowFace(p);
+}
+
+void BattleCardInfoUI::ShowFace(const Parameter& parameter) {
+    const Config::CardConfig* row = parameter.config;
+    if (!row) return;
+    if (auto* art = faceArt.get())
+        art->SetSpriteName("Art/Cards/Battle/" + std::string(row->ArtResource));
+    if (auto* name = faceName.get())
+        name->SetText(Config::GameUtility::GetLanguageByKey(row->nameIndex));
+    const bool table = parameter.isUseConfig;
+    if (auto* cost = faceCost.get())
+        cost->SetText(std::to_string(table ? row->Cost : parameter.cost));
+    if (auto* power = facePower.get())
+        power->SetText(std::to_string(table ? row->Power : parameter.power));
 }
 
 Platform::Routine BattleCardInfoUI::OnLeave() {
@@ -161,6 +177,10 @@ CLIENT_CLASS(BattleCardInfoUI, "Battle.BattleCardInfoUI", CardInfoUI) {
     c.Property("powerAttachParent", &P::powerAttachParent);
     c.Property("costAttachParent", &P::costAttachParent);
     c.Property("closeButton", &P::closeButton);
+    c.Property("faceArt", &P::faceArt);
+    c.Property("faceName", &P::faceName);
+    c.Property("faceCost", &P::faceCost);
+    c.Property("facePower", &P::facePower);
     c.Method("OnCloseClick", &P::OnCloseClick);
 }
 

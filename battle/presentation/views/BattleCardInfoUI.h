@@ -3,7 +3,9 @@
 // with the battle card's current power and cost, and under it two lists that explain them (the
 // table value, then one row per modification with its sign, colour and source). The lists are
 // asked of the server on the first look at a card; the popup polls every frame until they have
-// arrived and then builds the rows once per opening.
+// arrived and then builds the rows once per opening. Above them the popup's own face widgets
+// show the card's art, name, cost and power (the lobby panel's detail card is a scene object,
+// which the battle's cameras do not draw over the popup's dim).
 #include <cstdint>
 #include <vector>
 
@@ -29,9 +31,15 @@ class BattleCardInfoUI : public CardInfoUI {
     Platform::Ref<Platform::Transform> powerAttachParent, costAttachParent;
     // The popup's close control (set in the template): OnCloseClick.
     Platform::Ref<Platform::Button> closeButton;
+    // The card's face (set in the template): its art picture, name, cost and power texts.
+    Platform::Ref<Framework::UI::ImageReplace> faceArt;
+    Platform::Ref<Platform::Text> faceName, faceCost, facePower;
 
     // The card whose lists are still to be built; -1 when nothing is pending.
     [[nodiscard]] int32_t instanceId() const { return __instanceId; }
+    // The face shows the card of `parameter`: the table's art and name, the battle's cost and
+    // power (the table's when `isUseConfig`).
+    void ShowFace(const Parameter& parameter);
 
     // The detail card's power and cost digits show the battle values.
     void ApplyCardChanged(const Parameter& parama);

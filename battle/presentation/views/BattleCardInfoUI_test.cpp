@@ -13,6 +13,7 @@
 #include "battle/logic/fixtures/BattleTestFixtures.h"
 #include "battle/presentation/BattleMainScene.h"
 #include "battle/presentation/BattleSystems.h"
+#include "data/tables/CardTemplateManager.h"
 #include "data/tables/LanguageTemplate.h"
 #include "platform/app/EngineServices.h"
 #include "platform/core/Engine.h"
@@ -200,6 +201,29 @@ TEST_F(BattleCardInfoTest, ClosedBeforeTheAnswerBuildsNothingAndALaterOpeningBui
     Frames(2);  // the show step runs after one frame; the next frame's update builds the rows
     EXPECT_EQ(popup->powerAttachParent->childCount(), 2);
     EXPECT_EQ(requests.size(), 1u);  // the answer of this round is still held
+}
+
+// The popup's face shows the card itself (the lobby panel's detail card is a scene object the
+// battle's cameras do not draw over the popup): the table's name, the battle's cost and power,
+// or the table's when the opener asks for them.
+TEST_F(BattleCardInfoTest, TheFaceShowsTheCardsNameCostAndPower) {
+    auto text = [&](const char* name) {
+        return Platform::Ref<Platform::Text>(
+            Child(popup->gameObject(), name)->gameObject()->AddComponent<Platform::Text>());
+    };
+    popup->faceName = text("Name");
+    popup->faceCost = text("Cost");
+    popup->facePower = text("Power");
+    const Config::CardConfig* row = Config::CardTemplateManager::instance()->dataIdMap().Find(1001);
+    ASSERT_NE(row, nullptr);
+    popup->ShowFace(CardInfoUI::Parameter{row, 4, 7, false, kGuid});
+    EXPECT_EQ(popup->faceName->text(), Config::GameUtility::GetLanguageByKey(row->nameIndex));
+    EXPECT_FALSE(popup->faceName->text().empty());
+    EXPECT_EQ(popup->faceCost->text(), "4");
+    EXPECT_EQ(popup->facePower->text(), "7");
+    popup->ShowFace(CardInfoUI::Parameter{row, 4, 7, true, kGuid});
+    EXPECT_EQ(popup->faceCost->text(), std::to_string(row->Cost));
+    EXPECT_EQ(popup->facePower->text(), std::to_string(row->Power));
 }
 
 }  // namespace

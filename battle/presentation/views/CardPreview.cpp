@@ -1,5 +1,6 @@
 #include "battle/presentation/views/CardPreview.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "battle/presentation/views/ArcSquareArea.h"
@@ -8,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/NamedLayers.h"
 #include "platform/core/Transform.h"
+#include "platform/font/Font.h"
 #include "platform/helpers/SceneObjectExtension.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Renderer.h"
@@ -45,10 +47,25 @@ void CardPreviewBase::OnCreate() {
     if (!logicData_) logicData_ = gameObject()->AddComponent<EntityUserData>();
     if (Transform* name = SceneObjectExtension::FindChildDeep(transform(), "Name"))
         roleName_ = name->gameObject()->GetComponent<Platform::TextMesh>();
+    if (const auto* t = roleName_.get()) nameSize_ = t->characterSize();
+}
+
+float CardPreviewBase::FittedNameSize(const std::string& name, float size, float maxWidth) {
+    const auto& font = Platform::Font::Default();
+    if (!font || maxWidth <= 0 || name.empty()) return size;
+    // Measured at a fixed pixel size; the slack covers the drawn size's rounding.
+    const Platform::FontSize& face = font->AtSize(64);
+    const float width = face.MeasureAdvance(name) * size / face.lineHeight();
+    const float fit = maxWidth * 0.97f;
+    if (width <= fit) return size;
+    return std::max(size * fit / width, size * kMinNameScale);
 }
 
 void CardPreviewBase::SetRoleName(const std::string& name) {
-    if (auto* t = roleName_.get()) t->SetText(name);
+    auto* t = roleName_.get();
+    if (!t) return;
+    t->SetText(name);
+    if (nameSize_ > 0) t->SetCharacterSize(FittedNameSize(name, nameSize_, t->maxWidth()));
 }
 
 std::string CardPreviewBase::roleName() const {

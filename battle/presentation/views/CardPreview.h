@@ -46,8 +46,14 @@ class CardInputBase : public Platform::Component {
 
 class CardPreviewBase : public Platform::Component {
   public:
+    // The name on one line where it can be: a name wider than the name text's line (five glyphs
+    // and more) is set smaller, down to kMinNameScale of the template's size; only a still
+    // longer one wraps.
     void SetRoleName(const std::string& roleName);
     std::string roleName() const;
+    static constexpr float kMinNameScale = 0.78f;
+    // The line size that fits `name` into `maxWidth` world units (0: no limit), at most `size`.
+    [[nodiscard]] static float FittedNameSize(const std::string& name, float size, float maxWidth);
     virtual void SetPower(int number) = 0;
     virtual void SetCost(int number) = 0;
     EntityUserData* logicData() { return logicData_.get(); }
@@ -60,6 +66,7 @@ class CardPreviewBase : public Platform::Component {
     virtual void OnCreate();
     bool created_ = false;
     Platform::Ref<Platform::TextMesh> roleName_;
+    float nameSize_ = 0.0f;  // the template's line size of the name
     Platform::Ref<EntityUserData> logicData_;
 };
 

@@ -222,6 +222,7 @@ CLIENT_CLASS(ArcSquareArea, "Battle.ArcSquareArea", void) {
     c.Property("radianScale", &ArcSquareArea::radianScale);
     c.Property("initPosPercent", &ArcSquareArea::initPosPercent);
     c.Property("squareWidth", &ArcSquareArea::squareWidth);
+    c.Property("cardScale", &ArcSquareArea::cardScale);
     c.Property("orginOffset", &ArcSquareArea::orginOffset);
     c.Property("lerpTime", &ArcSquareArea::lerpTime);
 }

@@ -12,10 +12,12 @@
 #include "battle/presentation/views/WarZonePreview.h"
 #include "platform/core/Engine.h"
 #include "platform/core/NamedLayers.h"
+#include "platform/font/Font.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render2d/TextMesh.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenAnimation.h"
 #include "platform/ui/Canvas.h"
@@ -177,6 +179,30 @@ TEST_F(ViewsTest, ListCardComesBackWhiteAndUndimmed) {
     EXPECT_FALSE(card->isGray());
 }
 
+// A card's name stays on one line inside the card: a five-glyph name (which wrapped onto the
+// card's bottom edge) is set smaller; a shorter one on the same pooled view gets its template
+// size back; a name too long even at the smallest size keeps that size and wraps.
+TEST_F(ViewsTest, CardNameIsSetSmallerToKeepOneLine) {
+    if (!Platform::Font::Default()) GTEST_SKIP() << "no font installed";
+    auto* go = Make("card");
+    auto* mesh = Make("Name", go->transform())->AddComponent<Platform::TextMesh>();
+    mesh->SetCharacterSize(0.36f);
+    mesh->SetMaxWidth(1.5f);
+    auto* card = go->AddComponent<CardPreviewUI>();
+    const Platform::FontSize& face = Platform::Font::Default()->AtSize(64);
+    auto width = [&](const std::string& name) {
+        return face.MeasureAdvance(name) * mesh->characterSize() / face.lineHeight();
+    };
+    card->SetRoleName("\u6df1\u6e0a\u9886\u822a\u8005");  // five glyphs
+    EXPECT_LT(mesh->characterSize(), 0.36f);
+    EXPECT_GE(mesh->characterSize(), 0.36f * CardPreviewBase::kMinNameScale);
+    EXPECT_LE(width(card->roleName()), 1.5f);
+    card->SetRoleName("\u706b\u82b1\u5b66\u5f92");  // four glyphs fit at the template size
+    EXPECT_FLOAT_EQ(mesh->characterSize(), 0.36f);
+    card->SetRoleName("\u6df1\u6e0a\u9886\u822a\u8005\u6df1\u6e0a\u9886");
+    EXPECT_FLOAT_EQ(mesh->characterSize(), 0.36f * CardPreviewBase::kMinNameScale);
+}
+
 // ---- layering ------------------------------------------------------------------------------
 
 TEST_F(ViewsTest, DepthProcessorShiftsOrdersAsABlock) {
@@ -295,6 +321,31 @@ TEST_F(ViewsTest, HandArcShrinksCardsThatDoNotFit) {
     arc->RemoveSquare(arc->slots()[4].child.get());
     arc->RemoveSquare(arc->slots()[3].child.get());
     EXPECT_NEAR(arc->GetNextPosition(tilt).x, arc->GetSquarePosition(3, tilt).x, 1e-6f);
+}
+
+// Cards in the hand are shown at the hand's card scale (larger than on the board), spaced for
+// that size; too many for the area still shrink to fit it; a card taken out is board-sized.
+TEST_F(ViewsTest, HandCardsShowAtTheHandsCardScale) {
+    auto* go = Make("hand");
+    go->AddComponent<Platform::BoxCollider>()->SetSize({12, 1, 1});
+    auto* arc = go->AddComponent<ArcSquareArea>();
+    arc->squareWidth = 1.5f;
+    arc->cardScale = 1.35f;
+    arc->MeasureWidth();
+    auto* first = Make("card")->transform();
+    arc->AddSquare(first, -1);
+    arc->AddSquare(Make("card")->transform(), -1);
+    float tilt = 0;
+    EXPECT_NEAR(arc->slots()[0].targetScale.x, 1.35f, 1e-5f);
+    EXPECT_NEAR(arc->GetSquarePosition(1, tilt).x - arc->GetSquarePosition(0, tilt).x,
+                1.5f * 1.1f * 1.35f, 1e-4f);
+    for (int i = 0; i < 6; ++i) arc->AddSquare(Make("card")->transform(), -1);  // eight cards
+    const float fit = 12.f / (1.5f * 1.1f * 1.35f * 8);
+    EXPECT_NEAR(arc->slots()[0].targetScale.x, 1.35f * fit, 1e-5f);
+    EXPECT_NEAR(arc->GetSquarePosition(7, tilt).x - arc->GetSquarePosition(0, tilt).x, 12.f * 7 / 8,
+                1e-4f);
+    arc->RemoveSquare(first);
+    EXPECT_FLOAT_EQ(first->localScale().x, 1.0f);
 }
 
 // ---- movers and camera ----------------------------------------------------------------------
