@@ -25,6 +25,7 @@ enum class Kind {
     Click,   // a tap on the widget at `path`
     Drag,    // a drag up over the widget at `path` (a scrolled text to its end)
     Type,    // `path` is the text typed
+    Erase,   // `path` is a number of Backspace presses
     Wait,    // `path` is a number of frames
 };
 
@@ -78,6 +79,7 @@ const std::vector<Step>& Steps() {
         {"rename", Kind::Click, "#Lobby.RoleInfoUI/Panel/Card/BtnChangeName"},
         {"rename-open", Kind::Expect, "Lobby.RoleNameUI"},
         {"rename-field", Kind::Click, "@/Panel/NameField"},
+        {"rename-erase", Kind::Erase, "16"},  // the field starts with the player's name
         {"rename-type", Kind::Type, "Toured"},
         {"rename-confirm", Kind::Click, "@/Panel/BtnEnter", "REQ_CHANGE_NAME"},
         {"rename-done", Kind::Wait, "30"},
@@ -130,7 +132,8 @@ struct WindowTour::State {
     int shots = 0;
     std::string window;  // the class of "@"
     // A click or drag is put on the queue over a few frames: these are the rest of it.
-    std::vector<std::pair<glm::vec2, int>> pending;  // point and 0 motion, 1 press, 2 release
+    // Point and 0 motion, 1 press, 2 release; 3 Backspace down, 4 Backspace up.
+    std::vector<std::pair<glm::vec2, int>> pending;
     bool done = false, ok = false;
 
     static constexpr long kSettleFrames = 25;
@@ -188,6 +191,12 @@ struct WindowTour::State {
                 return true;
             case Kind::Expect:
                 return true;  // checked as the frames pass
+            case Kind::Erase:
+                for (long i = std::atol(step.path); i > 0; --i) {
+                    pending.push_back({{}, 3});
+                    pending.push_back({{}, 4});
+                }
+                return true;
             case Kind::Type:
                 if (!fe.PushText(step.path))
                     return Fail("SDL's queue refused the typed text"), false;
@@ -253,8 +262,9 @@ struct WindowTour::State {
         if (!pending.empty()) {
             const auto [at, what] = pending.front();
             pending.erase(pending.begin());
-            const bool pushed =
-                what == 0 ? fe.PushMouseDrag(at) : fe.PushMouseButton(at, what == 1);
+            const bool pushed = what >= 3   ? fe.PushKey(SDLK_BACKSPACE, what == 3)
+                                : what == 0 ? fe.PushMouseDrag(at)
+                                            : fe.PushMouseButton(at, what == 1);
             if (!pushed) return Fail("SDL's event queue refused a click");
             nextFrame = frames + 2;
             return;

@@ -133,6 +133,15 @@ bool SdlFrontEnd::PushText(const std::string& utf8) {
     return SDL_PushEvent(&typed) == 1;
 }
 
+bool SdlFrontEnd::PushKey(SDL_Keycode key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = window_ ? SDL_GetWindowID(window_) : 0;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    return SDL_PushEvent(&event) == 1;
+}
+
 bool SdlFrontEnd::PushMouseButton(glm::vec2 screenPoint, bool down) {
     const glm::ivec2 at = EventPoint(screenPoint);
     const int x = at.x, y = at.y;

@@ -61,6 +61,8 @@ class SdlFrontEnd {
     // text (at most 31 bytes, as SDL's text event holds), put on SDL's queue the same way.
     bool PushMouseDrag(glm::vec2 screenPoint);
     bool PushText(const std::string& utf8);
+    // A key press (or release) put on SDL's queue the same way.
+    bool PushKey(SDL_Keycode key, bool down);
 
     bool windowed() const { return window_ != nullptr; }
     SDL_Window* window() const { return window_; }
