@@ -94,6 +94,17 @@ const std::vector<Step>& Steps() {
         {"mail-open", Kind::Expect, "Lobby.MailUI"},
         {"mail-return", Kind::Click, "@/BtnReturn"},
         {"mail-closed", Kind::Gone, ""},
+        // ---- cards, shop, packs, pass, tasks, activities ----
+        {"cardbag", Kind::Click, "HomeCanvas/HomeMainUI/CardBagBtn"},
+        {"cardbag-open", Kind::Expect, "Lobby.CardBagUI"},
+        {"card-detail", Kind::Click, "@/Body/CardList/Content/[0]/Cards/[0]"},
+        {"card-detail-open", Kind::Expect, "Lobby.HomeCardInfoUI"},
+        {"card-levelup-sheet", Kind::Click, "@/BtnFunc"},
+        {"card-levelup", Kind::Click, "@/FuncPop/LvUp/BtnLevelUp", "REQ_UPGRADE_CARD"},
+        {"card-levelup-done", Kind::Wait, "30"},
+        {"card-detail-back", Kind::Click, "@/BtnBack"},
+        {"card-detail-close", Kind::Click, "@/BtnClose"},
+        {"card-detail-closed", Kind::Gone, ""},
     };
     return steps;
 }
@@ -134,10 +145,24 @@ struct WindowTour::State {
             at = Platform::GameObject::Find(parts[0]);
         }
         for (size_t i = 1; at && i < parts.size(); ++i) {
+            // "[n]": the n-th shown child (list cells are made at run time and not named).
+            if (parts[i].size() > 2 && parts[i].front() == '[' && parts[i].back() == ']') {
+                at = ShownChild(at, std::atoi(parts[i].c_str() + 1));
+                continue;
+            }
             Platform::Transform* child = at->transform()->Find(parts[i]);
             at = child ? child->gameObject() : nullptr;
         }
         return at;
+    }
+
+    static Platform::GameObject* ShownChild(Platform::GameObject* go, int n) {
+        const Platform::Transform* t = go->transform();
+        for (int i = 0; i < t->childCount(); ++i) {
+            Platform::GameObject* c = t->GetChild(i)->gameObject();
+            if (c->activeSelf() && n-- == 0) return c;
+        }
+        return nullptr;
     }
 
     void Fail(const std::string& why) {

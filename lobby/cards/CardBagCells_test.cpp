@@ -3,6 +3,7 @@
 // and the show-unowned switch.
 #include <gtest/gtest.h>
 
+#include "battle/presentation/views/CardPreviewLobby.h"
 #include "data/tables/CardTemplateManager.h"
 #include "data/tables/GameUtility.h"
 #include "lobby/cards/CardBagModel.h"
@@ -12,7 +13,10 @@
 #include "lobby/redpoint/RedPointPath.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/GraphicTint.h"
 #include "platform/ui/controls/Toggle.h"
+#include "platform/ui/graphics/Image.h"
+#include "platform/ui/graphics/Text.h"
 #include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
 #include "testing/LobbyFixture.h"
@@ -245,6 +249,70 @@ TEST_F(CardBagScrollTest, ACardBelowTheViewIsReachedByDraggingTheListUp) {
     client.Frames(12);
     EXPECT_TRUE(bag->IsOpenCardInfo());
     EXPECT_EQ(ViewModelManager::Instance().GetViewModel<CardInfoModel>()->ShowCardID(), 1071);
+}
+
+// ---- the lobby card face ------------------------------------------------------------------------
+
+class CardFaceTest : public CardBagCellsTest {
+  protected:
+    static constexpr const char* kNamedCards =
+        "ID\tSeriesID\tRace\tClass\tLevel\tType\tQuality\tCost\tPower\tName\tArtResource\n"
+        "1041\t104\t2\t1\t1\t1\t1\t1\t1\tcard_name_104\tcard_tide_scout_01\n"
+        "1051\t105\t2\t2\t1\t1\t2\t2\t2\tcard_name_105\tcard_tide_mage_01\n"
+        "51011\t5101\t1\t2\t1\t1\t1\t3\t2\tcard_name_101\tcard_ember_spark_01\n";
+    std::string Table() const override { return kNamedCards; }
+    static Battle::Presentation::CardPreviewUI* Face(const std::string& cell) {
+        auto* card = Testing::LobbyFixture::Find(std::string(kGroups) + "/" + cell)
+                         ->GetComponent<CreatUICard>();
+        return card ? card->CardPre() : nullptr;
+    }
+    static Platform::Color FrameOf(Battle::Presentation::CardPreviewUI* face) {
+        Platform::Transform* top = face->transform()->Find("Quality")->Find("Top");
+        return top->gameObject()->GetComponent<Platform::Image>()->color();
+    }
+};
+
+// Each cell shows the battle's face of its card: the art picture, its name from the language
+// table, cost and power, and a frame in the colour of the card's quality.
+TEST_F(CardFaceTest, ACardCellShowsTheCardsArtNameNumbersAndQualityFrame) {
+    bag->SetIsShowNoHave(true);
+    client.Frames(12);
+    auto* scout = Face("Item2/Cards/Item1");
+    auto* mage = Face("Item2/Cards/Item2");
+    ASSERT_NE(scout, nullptr);
+    ASSERT_NE(mage, nullptr);
+    EXPECT_EQ(scout->roleName(), Config::GameUtility::GetLanguageByKey("card_name_104"));
+    EXPECT_FALSE(scout->roleName().empty());
+    ASSERT_NE(scout->roleImage(), nullptr);
+    EXPECT_NE(scout->roleImage()->sprite(), nullptr) << "the card's art was not loaded";
+    EXPECT_NE(mage->roleImage()->sprite(), scout->roleImage()->sprite());
+    EXPECT_NE(scout->cost(), nullptr);
+    EXPECT_NE(scout->power(), nullptr);
+    EXPECT_NE(FrameOf(scout), FrameOf(mage)) << "quality 1 and 2 share a frame colour";
+    // The name is a text of its own, not under the cost or power discs.
+    auto* name = scout->transform()->Find("Name")->gameObject()->GetComponent<Platform::Text>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_GE(name->fontSize(), 26);
+}
+
+// The tabs show which list is open: the tapped tab is highlighted, the other not.
+TEST_F(CardFaceTest, TheTappedTabIsHighlighted) {
+    const auto lit = [](const char* tab) {
+        auto* go = Testing::LobbyFixture::Find(std::string("#Lobby.CardBagUI/Body/Tabs/") + tab +
+                                               "/Selected");
+        auto* tint = go ? go->GetComponent<Platform::GraphicTint>() : nullptr;
+        return tint && tint->alpha() > 0.5f;
+    };
+    EXPECT_TRUE(lit("CardTab"));
+    EXPECT_FALSE(lit("KingTab"));
+    ASSERT_TRUE(client.Click("#Lobby.CardBagUI/Body/Tabs/KingTab"));
+    client.Frames(4);
+    EXPECT_TRUE(lit("KingTab"));
+    EXPECT_FALSE(lit("CardTab"));
+    ASSERT_TRUE(client.Click("#Lobby.CardBagUI/Body/Tabs/CardTab"));
+    client.Frames(4);
+    EXPECT_TRUE(lit("CardTab"));
+    EXPECT_FALSE(lit("KingTab"));
 }
 
 }  // namespace

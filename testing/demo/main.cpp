@@ -30,6 +30,7 @@
 
 #include "testing/ScriptedGameServer.h"
 #include "testing/demo/DemoLobbyData.h"
+#include "testing/demo/DemoLobbyData2.h"
 #include "testing/demo/DemoMatch.h"
 #include "testing/demo/DemoSession.h"
 #include "testing/demo/NoticeServer.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
         const Testing::Demo::DemoPlayer player = Testing::Demo::LobbyPlayer(options.newPlayer);
         Testing::Demo::InstallDemoSession(game, player, Print);
         Testing::Demo::InstallDemoLobby(game, Print);
+        Testing::Demo::InstallDemoCardsAndShop(game, Print);
         if (options.runningMatch) {
             Testing::Demo::InstallDemoMatch(game, player, Print,
                                             Testing::Demo::DemoMatchStart::RUNNING);

@@ -13,6 +13,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render2d/TextMesh.h"
 #include "platform/time/Time.h"
+#include "platform/ui/graphics/Text.h"
 
 namespace Battle::Presentation {
 
@@ -43,16 +44,20 @@ int TopCardLayer() {
 void CardPreviewBase::OnCreate() {
     logicData_ = GetComponent<EntityUserData>();
     if (!logicData_) logicData_ = gameObject()->AddComponent<EntityUserData>();
-    if (Transform* name = SceneObjectExtension::FindChildDeep(transform(), "Name"))
+    if (Transform* name = SceneObjectExtension::FindChildDeep(transform(), "Name")) {
         roleName_ = name->gameObject()->GetComponent<Platform::TextMesh>();
+        roleNameText_ = name->gameObject()->GetComponent<Platform::Text>();
+    }
 }
 
 void CardPreviewBase::SetRoleName(const std::string& name) {
     if (auto* t = roleName_.get()) t->SetText(name);
+    if (auto* t = roleNameText_.get()) t->SetText(name);
 }
 
 std::string CardPreviewBase::roleName() const {
-    const auto* t = roleName_.get();
+    if (const auto* t = roleName_.get()) return t->text();
+    const auto* t = roleNameText_.get();
     return t ? t->text() : std::string();
 }
 

@@ -1,0 +1,358 @@
+#!/usr/bin/python3
+"""Builds the lobby's card screens from the lobby style (scripts/lobby-style.json), with the kit of
+scripts/make-lobby-screens.py:
+
+- the lobby card face of every card art (content/Card/<folder>/ui_<art>.prefab): the battle card's
+  face drawn with interface widgets, so lists show what a match shows: a frame in the colour of
+  the card's quality, the art, the cost (top left), the power (bottom right) and the name;
+- the card bag (content/UI/Home/Card/CardBagUI.prefab): tabs and filters that show their state,
+  counts as "owned/total", plain cells under the faces; its tree keeps the paths the view and the
+  tutorial read (the card list's content is child 0 of child 2 of child 0);
+- the card detail (HomeCardInfoUI.prefab): the card's face, labelled counts, the level-up sheet
+  with the stars of the current and the next level and its button bound to IsCardLevelUpValid.
+
+Run from the repository root:  scripts/make-lobby-cards.py   (re-running gives the same files)
+"""
+import csv
+import importlib.util
+import json
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+_spec = importlib.util.spec_from_file_location(
+    "lobby_kit", os.path.join(ROOT, "scripts", "make-lobby-screens.py"))
+kit = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(kit)
+C, SIZE, node, text_comp, bind = kit.C, kit.SIZE, kit.node, kit.text_comp, kit.bind
+
+# Frame colours by card quality (1 common ... 5 mythic), as the placeholder art's frames.
+QUALITY = {1: (0.59, 0.59, 0.59, 1), 2: (0.2, 0.45, 0.9, 1), 3: (0.59, 0.25, 0.84, 1),
+           4: (0.94, 0.61, 0.1, 1), 5: (0.9, 0.16, 0.29, 1)}
+FACE = (170, 240)
+DIGITS = ["Art/Battle/digit_%d.png" % i for i in range(10)] + ["Art/Battle/digit_minus.png"]
+
+
+def load(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def save(path, template):
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(template, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def find(n, name):
+    if n.get("name") == name:
+        return n
+    for k in n.get("children", []):
+        got = find(k, name)
+        if got:
+            return got
+    return None
+
+
+def sprite(path, colour=(1, 1, 1, 1), raycast=False):
+    """An image's components: the image, and the picture it loads when `path` names one."""
+    c = [{"type": "Platform.Image", "color": list(colour)}]
+    if not raycast:
+        c[0]["raycastTarget"] = False
+    if path:
+        c.append({"type": "Framework.UI.ImageReplace", "SpriteName": path.removesuffix(".png")})
+    return c
+
+
+# ---- the lobby card face --------------------------------------------------------------------------
+
+def number(name, pos, background, res_id):
+    # A coloured disc with the digits the view sets (ImageNumber under "digits").
+    return node(name, (58, 58), pos, sprite(background), [
+        node("digits", (58, 58), comps=[
+            {"type": "Battle.SpriteNumberRes", "$id": res_id, "numberRes": DIGITS},
+            {"type": "Battle.ImageNumber", "res": {"$ref": res_id}}],
+            children=[node("digit", (26, 36), comps=sprite(""))])])
+
+
+def frame(quality):
+    # Four bars in the quality's colour around the art and a gem at the top: drawn last, so the
+    # art never covers the frame.
+    colour = list(QUALITY.get(quality, QUALITY[1]))
+    w, h, t = FACE[0], FACE[1], 7
+    bar = lambda name, size, pos: node(name, size, pos, [
+        {"type": "Platform.Image", "color": colour, "raycastTarget": False}])
+    return node("Quality", FACE, children=[
+        bar("Top", (w, t), (0, (h - t) / 2)), bar("Bottom", (w, t), (0, -(h - t) / 2)),
+        bar("Left", (t, h), (-(w - t) / 2, 0)), bar("Right", (t, h), ((w - t) / 2, 0)),
+        node("Gem", (22, 22), (0, (h - t) / 2), [
+            {"type": "Platform.Image", "color": colour, "raycastTarget": False}])])
+
+
+def card_face(art, quality):
+    # Child order as the view reads it: "Role" (the art, dimmed when not owned), "numbers"
+    # (power, cost), "Name", "Quality".
+    return {"name": "ui_" + art, "rect": True, "sizeDelta": list(FACE), "components": [
+        {"type": "Battle.CardPreviewUI"}, {"type": "Battle.EntityUserData"},
+        {"type": "Platform.Canvas"}] + sprite("", (0.1, 0.09, 0.12, 1)), "children": [
+        node("Role", (FACE[0] - 14, FACE[1] - 14), comps=sprite("Art/Cards/Battle/%s.png" % art)),
+        node("numbers", FACE, children=[
+            number("power", (FACE[0] / 2 - 26, -FACE[1] / 2 + 26), "Art/Battle/number_bg_power.png",
+                   10),
+            number("cost", (-FACE[0] / 2 + 26, FACE[1] / 2 - 26), "Art/Battle/number_bg_cost.png",
+                   11)]),
+        node("Name", (FACE[0] - 20, 40), (0, -FACE[1] / 2 + 66), [
+            text_comp("", "small", "text") | {"fontSize": 26}]),
+        frame(quality)]}
+
+
+def card_faces():
+    table = os.path.join(ROOT, "content", "Config", "\u5361\u724c\u6a21\u677f\u8868CardTemplate.csv")
+    with open(table, encoding="utf-8") as f:
+        rows = list(csv.DictReader(f, delimiter="\t"))
+    written = []
+    for art, quality in sorted({(r["ArtResource"], int(r["Quality"])) for r in rows
+                                if r.get("ArtResource")}):
+        folder = os.path.join(ROOT, "content", "Card", art.rsplit("_", 1)[0])
+        if not os.path.isdir(folder):
+            continue
+        path = os.path.join(folder, "ui_%s.prefab" % art)
+        save(path, card_face(art, quality))
+        written.append(path)
+    return written
+
+
+# ---- tabs and toggles that show their state -------------------------------------------------------
+
+def show_state(toggle, graphic_id, group_id=None, tick=False):
+    """Gives a toggle a graphic the toggle shows while on: a highlight behind the label of a tab,
+    or a tick box left of a filter's label."""
+    toggle["children"] = [k for k in toggle["children"] if k["name"] not in ("Selected", "Box")]
+    w, h = toggle["sizeDelta"]
+    if tick:
+        mark = node("Box", (h - 24, h - 24), (-w / 2 + h / 2, 0), [
+            {"type": "Platform.Image", "color": C["tickBox"], "raycastTarget": False}], [
+            node("Tick", (h - 40, h - 40), comps=[
+                {"type": "Platform.Image", "color": C["tick"], "raycastTarget": False,
+                 "$id": graphic_id}])])
+        label = find(toggle, "Label")
+        label["sizeDelta"] = [w - h, h]
+        label["anchoredPosition"] = [h / 2 - 6, 0]
+    else:
+        mark = node("Selected", (w, h), comps=[
+            {"type": "Platform.Image", "color": C["primary"], "raycastTarget": False,
+             "$id": graphic_id}])
+    toggle["children"].insert(0, mark)
+    for c in toggle["components"]:
+        if c.get("type") == "Platform.Toggle":
+            c["graphic"] = {"$ref": graphic_id}
+            if group_id:
+                c["group"] = {"$ref": group_id}
+        if c.get("type") == "Platform.Image":
+            c["color"] = C["section"]
+
+
+def group_of(n, group_id):
+    for c in n["components"]:
+        if c.get("type") == "Platform.ToggleGroup":
+            c["$id"] = group_id
+            c["allowSwitchOff"] = False
+
+
+# ---- the card bag ---------------------------------------------------------------------------------
+
+def card_bag():
+    path = os.path.join(kit.HOME, "Card", "CardBagUI.prefab")
+    t = load(path)
+    tabs = find(t, "Tabs")
+    group_of(tabs, 5001)
+    show_state(find(tabs, "CardTab"), 5002, 5001)
+    show_state(find(tabs, "KingTab"), 5003, 5001)
+    flt = find(t, "Filter")
+    group_of(flt, 5004)
+    for c in flt["components"]:
+        if c.get("type") == "Platform.ToggleGroup":
+            c["allowSwitchOff"] = True
+    show_state(find(flt, "RaceToggle"), 5005, 5004)
+    show_state(find(flt, "ClassToggle"), 5006, 5004)
+    show_state(find(flt, "ShowNoHave"), 5007, tick=True)
+    # A group's title: its name left, "owned/total" right.
+    title = find(find(t, "GroupTemplate"), "Title")
+    title["components"][0].update({"alignment": kit.MIDDLE_LEFT, "color": C["accent"],
+                                   "fontSize": SIZE["body"]})
+    count, total = find(title, "Count"), find(title, "Total")
+    count.update({"anchoredPosition": [200, 0], "sizeDelta": [100, 60]})
+    count["components"][0].update({"alignment": 5, "fontSize": SIZE["small"]})
+    total.update({"anchoredPosition": [335, 0], "sizeDelta": [90, 60]})
+    total["components"][0].update({"alignment": kit.MIDDLE_LEFT, "fontSize": SIZE["small"]})
+    title["children"] = [k for k in title["children"] if k["name"] != "Slash"]
+    title["children"].insert(1, node("Slash", (40, 60), (270, 0), [
+        text_comp("/", "small", "textDim")]))
+    # The deck list: cells of their own height, not stretched over the list.
+    decks = find(t, "DeckList")
+    for c in decks["components"]:
+        if c.get("type") == "Platform.VerticalLayoutGroup":
+            c.update({"childForceExpandHeight": False, "childControlHeight": True})
+    deck = find(decks, "Template")
+    deck["components"][0]["color"] = C["secondary"]
+    deck["sizeDelta"] = [300, 100]
+    for c in deck["components"]:
+        if c.get("type") == "Platform.LayoutElement":
+            c["preferredHeight"] = 100
+    find(deck, "Name")["components"][0]["fontSize"] = SIZE["small"]
+    # The cells carry the face; their own block stays dark under it.
+    for name in ("CardCell",):
+        cell = find(t, name)
+        cell["components"][0]["color"] = C["field"]
+    save(path, t)
+    return path
+
+
+# ---- the card detail ------------------------------------------------------------------------------
+
+M = "Lobby.CardInfoModel/"
+
+
+def stars(name, model, pos, star_id):
+    # A row of stars, one per level (the model's list of CardLevelStarItem).
+    return node(name, (420, 70), pos, [
+        {"type": "Platform.HorizontalLayoutGroup", "spacing": 10, "childAlignment": 3,
+         "childForceExpandWidth": False, "childForceExpandHeight": False},
+        {"type": "Framework.Core.ViewModelDataSourceListNoLoop", "ViewModelPath": model},
+        {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": star_id}}], [
+        dict(node("Star", (56, 56), comps=[
+            {"type": "Platform.Image", "color": C["accent"]},
+            {"type": "Platform.LayoutElement", "preferredWidth": 56, "preferredHeight": 56}],
+            children=[node("Glyph", (56, 56), comps=[text_comp("★", "heading", "screen")])],
+            active=False), **{"$id": star_id})])
+
+
+def cost_list(cell_id):
+    """What the next level costs: one cell per consumed card (its small face) or item (its
+    icon), each with "owned/needed" under it."""
+    L = "ListTemplate@Lobby.CardLevelUpConsumeItem/"
+    lt = lambda b: b | {"IsListTemplate": True}
+    count = lambda name, model, x, align: node(name, (90, 50), (x, -85), [
+        text_comp("0", "small", "accent", align),
+        lt(bind("Platform.Text/text : String", L + model,
+                "Framework.Core.DataConvertor/IntToString"))])
+    cell = node("Cost", (200, 220), comps=[
+        {"type": "Platform.Image", "color": C["field"], "raycastTarget": False},
+        {"type": "Platform.LayoutElement", "preferredWidth": 200, "preferredHeight": 220}],
+        children=[
+            node("Card", FACE, (0, 25), [
+                {"type": "Framework.UI.SceneObjectActive"},
+                lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean", L + "IsCard : Boolean")),
+                {"type": "Lobby.CreatUICard"},
+                lt(bind("Lobby.CreatUICard/CardID : Int32", L + "CardID : Int32"))],
+                scale=[0.62, 0.62, 1]),
+            node("Item", (130, 130), (0, 25), [
+                {"type": "Platform.Image", "color": [1, 1, 1, 1], "raycastTarget": False},
+                {"type": "Framework.UI.ImageReplace"},
+                lt(bind("Framework.UI.ImageReplace/SpriteKey : Int32", L + "ItemIconImage : Int32")),
+                {"type": "Framework.UI.SceneObjectActive"},
+                lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean", L + "IsItem : Boolean"))]),
+            count("Owned", "ItemNum : Int32", -50, 5),
+            node("Slash", (30, 50), (0, -85), [text_comp("/", "small", "textDim")]),
+            count("Need", "NeedItemNum : Int32", 50, kit.MIDDLE_LEFT)], active=False)
+    cell["$id"] = cell_id
+    return node("Costs", (900, 230), (0, -110), [
+        {"type": "Platform.HorizontalLayoutGroup", "spacing": 24, "childAlignment": 4,
+         "childForceExpandWidth": False, "childForceExpandHeight": False},
+        {"type": "Framework.Core.ViewModelDataSourceListNoLoop",
+         "ViewModelPath": M + "ConsumeItems : Object"},
+        {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": cell_id}}], [cell])
+
+
+def labelled(name, label, model, pos, width=420):
+    return node(name, (width, 60), pos, children=[
+        node("Label", (width - 120, 60), (-60, 0), [
+            text_comp(label, "body", "textDim", kit.MIDDLE_LEFT)]),
+        node("Value", (120, 60), (width / 2 - 60, 0), [
+            text_comp("0", "body", "accent", 5),
+            bind("Platform.Text/text : String", model, "Framework.Core.DataConvertor/IntToString")])])
+
+
+def card_detail():
+    path = os.path.join(kit.HOME, "Card", "HomeCardInfoUI.prefab")
+    t = load(path)
+    keep = [k for k in t["children"] if k["name"] not in ("CardFace", "Panel")]
+    # The card's face, large: follows the shown card, so an upgrade shows the new card at once.
+    face = node("CardFace", FACE, (0, 420), [
+        {"type": "Lobby.CreatUICard"},
+        bind("Lobby.CreatUICard/CardID : Int32", M + "ShowCardID : Int32")],
+        scale=[2.6, 2.6, 1])
+    panel = node("Panel", (1000, 1860), comps=[
+        {"type": "Platform.Image", "color": C["panel"], "raycastTarget": False},
+        {"type": "Platform.Outline", "effectColor": C["panelEdge"], "effectDistance": [4, -4]}],
+        children=[node("Title", (600, 90), (0, 860), [
+            text_comp("卡牌详情", "title", "accent")])])
+    t["children"] = [panel] + keep[:1] + [face] + keep[1:]
+    desc = find(t, "SkillDesc")
+    desc.update({"anchoredPosition": [0, -190], "sizeDelta": [900, 200]})
+    desc["components"][0].update({"fontSize": SIZE["body"], "color": C["text"]})
+    for name, x in (("BtnAdd", -300), ("BtnRemove", 0), ("BtnFunc", 300)):
+        b = find(t, name)
+        b.update({"anchoredPosition": [x, -420], "sizeDelta": [260, 100]})
+    link = find(t, "BtnLink")
+    link.update({"anchoredPosition": [0, -310], "sizeDelta": [400, 100]})
+    for c in link["components"]:
+        if c.get("type") == "Platform.Image":
+            c["color"] = C["secondary"]
+    find(find(t, "BtnFunc"), "Label")["components"][0]["text"] = "升级"
+    # The window button (shown for an owned card) closes the panel: labelled so.
+    ok = find(t, "BtnWindow")
+    ok.update({"anchoredPosition": [300, -820], "sizeDelta": [300, 100]})
+    find(ok, "Label")["components"][0]["text"] = "确定"
+    # The level-up sheet over the lower half: stars now and next, counts, cost, the button.
+    pop = find(t, "FuncPop")
+    pop.update({"sizeDelta": [1000, 820], "anchoredPosition": [0, -540]})
+    pop["components"][0].update({"color": C["section"]})
+    lvup = find(pop, "LvUp")
+    lvup["sizeDelta"] = [1000, 820]
+    old = {k["name"]: k for k in lvup["children"]}
+    desc2 = old["Desc"]
+    desc2.update({"anchoredPosition": [0, 70], "sizeDelta": [900, 90]})
+    desc2["components"][0].update({"fontSize": SIZE["body"], "color": C["text"]})
+    btn = old["BtnLevelUp"]
+    btn.update({"anchoredPosition": [0, -300], "sizeDelta": [360, 100]})
+    btn["components"] = [c for c in btn["components"] if not (
+        c.get("type") == "Framework.Core.MemberBindingOneWay")]
+    btn["components"].append(bind("Platform.Button/interactable : Boolean",
+                                  M + "IsCardLevelUpValid : Boolean"))
+    for c in btn["components"]:
+        if c.get("type") == "Platform.Button":
+            c.setdefault("colors", {"normalColor": [1, 1, 1, 1], "highlightedColor": [1, 1, 1, 1],
+                                    "pressedColor": [0.8, 0.8, 0.8, 1],
+                                    "selectedColor": [1, 1, 1, 1],
+                                    "disabledColor": C["disabled"], "colorMultiplier": 1,
+                                    "fadeDuration": 0})
+    find(btn, "Label")["components"][0]["text"] = "升级卡牌"
+    maxed = old["Max"]
+    maxed["anchoredPosition"] = [0, -110]
+    lvup["children"] = [
+        node("Heading", (900, 70), (0, 350), [text_comp("卡牌升级", "heading", "accent")]),
+        node("NowLabel", (200, 70), (-360, 250), [
+            text_comp("当前", "body", "textDim", kit.MIDDLE_LEFT)]),
+        stars("NowStars", M + "CurrentCardLevel : Object", (-40, 250), 5011),
+        node("NextLabel", (200, 70), (-360, 170), [
+            text_comp("升级后", "body", "textDim", kit.MIDDLE_LEFT)]),
+        stars("NextStars", M + "NextCardLevel : Object", (-40, 170), 5012),
+        desc2,
+        node("CostLabel", (220, 50), (-340, -10), [
+            text_comp("升级消耗", "small", "textDim", kit.MIDDLE_LEFT)]),
+        labelled("OwnCount", "持有本卡", M + "CurrConsumeCardCount : Int32", (335, -10), 260),
+        cost_list(5013), maxed, btn]
+    save(path, t)
+    return path
+
+
+def main():
+    faces = card_faces()
+    screens = [card_bag(), card_detail()]
+    print("lobby cards: %d card faces, %d screens" % (len(faces), len(screens)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
