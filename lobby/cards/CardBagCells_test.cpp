@@ -6,6 +6,7 @@
 #include "battle/presentation/views/CardPreviewLobby.h"
 #include "data/tables/CardTemplateManager.h"
 #include "data/tables/GameUtility.h"
+#include "data/tables/ItemTemplateManager.h"
 #include "lobby/cards/CardBagModel.h"
 #include "lobby/cards/CardBagScreen.h"
 #include "lobby/cards/CardInfoModel.h"
@@ -259,7 +260,8 @@ class CardFaceTest : public CardBagCellsTest {
         "ID\tSeriesID\tRace\tClass\tLevel\tType\tQuality\tCost\tPower\tName\tArtResource\n"
         "1041\t104\t2\t1\t1\t1\t1\t1\t1\tcard_name_104\tcard_tide_scout_01\n"
         "1051\t105\t2\t2\t1\t1\t2\t2\t2\tcard_name_105\tcard_tide_mage_01\n"
-        "51011\t5101\t1\t2\t1\t1\t1\t3\t2\tcard_name_101\tcard_ember_spark_01\n";
+        "51011\t5101\t1\t2\t1\t1\t1\t3\t2\tcard_name_101\tcard_ember_spark_01\n"
+        "1042\t104\t2\t1\t2\t1\t1\t1\t2\tcard_name_104\tcard_tide_scout_02\n";
     std::string Table() const override { return kNamedCards; }
     static Battle::Presentation::CardPreviewUI* Face(const std::string& cell) {
         auto* card = Testing::LobbyFixture::Find(std::string(kGroups) + "/" + cell)
@@ -313,6 +315,73 @@ TEST_F(CardFaceTest, TheTappedTabIsHighlighted) {
     client.Frames(4);
     EXPECT_TRUE(lit("CardTab"));
     EXPECT_FALSE(lit("KingTab"));
+}
+
+// The detail shows the tapped card's face; the level-up button is pressable only when the cost is
+// covered, and the server's answer shows the next level's card and its stars at once.
+TEST_F(CardFaceTest, AnUpgradeByPointerShowsTheNextLevelsCardAndStars) {
+    Config::CardLevelManager levels;
+    levels.ProcessCSV(
+        "ID\tLevel\tConsumeCardLevel\tConsumeCardCount\tConsume_1_ItemID\tConsume_1_ItemCount"
+        "\tDesc\n1\t1\t1\t2\t9902\t200\tlv_1\n");
+    Config::ItemTemplateManager items;
+    items.ProcessCSV("ID\tType1\tType2\n9902\t99\t0\n104011\t1\t1041\n");
+    msg::CSRspBody owned;
+    for (auto [id, count] : {std::pair{1041, 3}, {51011, 1}}) {
+        msg::PlrCard* card = owned.mutable_rspcards()->add_cards();
+        card->set_id(id);
+        card->set_count(count);
+    }
+    client.Answer(msg::RSP_SYNC_CARDS, owned);
+    msg::CSRspBody gold;
+    msg::Item* item = gold.mutable_rspitems()->add_items();
+    item->set_id(9902);
+    item->set_count(500);
+    client.Answer(msg::RSP_SYNC_ITEMS, gold);
+    bag->ItemFromS2CItem();
+    client.Frames(12);
+
+    constexpr const char* kInfo = "#Lobby.HomeCardInfoUI";
+    const auto shownCard = [&] {
+        auto* face = Testing::LobbyFixture::Find(std::string(kInfo) + "/CardFace");
+        auto* card = face ? face->GetComponent<CreatUICard>() : nullptr;
+        return card && card->CardPre() ? card->CardObjID : 0;
+    };
+    const auto stars = [&](const char* row) {
+        int shown = 0;
+        if (auto* go = Testing::LobbyFixture::Find(std::string(kInfo) + "/FuncPop/LvUp/" + row))
+            for (Platform::Transform* t : go->transform()->children())
+                shown += t->gameObject()->activeSelf() ? 1 : 0;
+        return shown;
+    };
+    const auto levelUp = [&] {
+        return Testing::LobbyFixture::Find(std::string(kInfo) + "/FuncPop/LvUp/BtnLevelUp")
+            ->GetComponent<Platform::Button>();
+    };
+    ASSERT_TRUE(client.Click(std::string(kGroups) + "/Item2/Cards/Item1"));
+    client.Frames(12);
+    EXPECT_EQ(shownCard(), 1041);
+    ASSERT_TRUE(client.Click(std::string(kInfo) + "/BtnFunc"));
+    client.Frames(6);
+    EXPECT_EQ(stars("NowStars"), 1);
+    EXPECT_EQ(stars("NextStars"), 2);
+    ASSERT_TRUE(levelUp()->interactable());
+    ASSERT_TRUE(client.Click(std::string(kInfo) + "/FuncPop/LvUp/BtnLevelUp"));
+    ASSERT_TRUE(client.WaitForRequests(msg::REQ_UPGRADE_CARD, 1));
+
+    msg::CSRspBody after;
+    for (auto [id, count] : {std::pair{1041, 1}, {1042, 1}}) {
+        msg::PlrCard* card = after.mutable_rspcards()->add_cards();
+        card->set_id(id);
+        card->set_count(count);
+    }
+    client.Answer(msg::RSP_UPDATE_CARDS, after);
+    client.Answer(msg::RSP_UPGRADE_CARD);
+    client.Frames(12);
+    EXPECT_EQ(shownCard(), 1042);
+    EXPECT_EQ(stars("NowStars"), 2);
+    EXPECT_EQ(stars("NextStars"), 0);  // the top level: nothing further
+    EXPECT_FALSE(levelUp()->interactable());
 }
 
 }  // namespace
