@@ -105,6 +105,21 @@ const std::vector<Step>& Steps() {
         {"card-detail-back", Kind::Click, "@/BtnBack"},
         {"card-detail-close", Kind::Click, "@/BtnClose"},
         {"card-detail-closed", Kind::Gone, ""},
+        {"cardbag-kings", Kind::Click, "#Lobby.CardBagUI/Body/Tabs/KingTab"},
+        {"cardbag-close", Kind::Click, "#Lobby.CardBagUI/Body/Header/BtnClose"},
+        {"shop", Kind::Click, "HomeCanvas/HomeMainUI/ShopGroup/Shop"},
+        {"shop-open", Kind::Expect, "Lobby.ShopUI"},
+        {"shop-buy", Kind::Click, "@/Shop1/GoodsList/[0]/BtnBuy"},
+        {"shop-buy-open", Kind::Expect, "Lobby.CommonBuyUI"},
+        {"shop-buy-confirm", Kind::Click, "@/BtnConfirm", "REQ_SHOP_BUY"},
+        {"shop-buy-closed", Kind::Gone, ""},
+        {"shop-bought", Kind::Expect, "Lobby.CommonGetItemsUI"},
+        {"shop-bought-close", Kind::Click, "@/BtnClose"},
+        {"shop-bought-closed", Kind::Gone, ""},
+        {"shop-buy-short", Kind::Click, "#Lobby.ShopUI/Shop1/GoodsList/[1]/BtnBuy"},
+        {"shop-buy-short-open", Kind::Expect, "Lobby.CommonBuyUI"},
+        {"shop-buy-refused", Kind::Click, "@/BtnConfirm"},
+        {"shop-buy-refused-tip", Kind::Wait, "20"},
     };
     return steps;
 }

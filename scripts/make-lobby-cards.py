@@ -347,9 +347,200 @@ def card_detail():
     return path
 
 
+# ---- the shop and the buy dialog ------------------------------------------------------------------
+
+G = "ListTemplate@Lobby.GoodItem/"
+
+
+def lt(b):
+    return b | {"IsListTemplate": True}
+
+
+def icon(name, size, pos, key_model, list_template=True, shown=None):
+    """A picture chosen by its resource key (an item's or a currency's icon)."""
+    b = bind("Framework.UI.ImageReplace/SpriteKey : Int32", key_model)
+    comps = [{"type": "Platform.Image", "color": [1, 1, 1, 1], "raycastTarget": False},
+             {"type": "Framework.UI.ImageReplace"}, lt(b) if list_template else b]
+    if shown:
+        comps += [{"type": "Framework.UI.SceneObjectActive"},
+                  lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean", shown))]
+    return node(name, size, pos, comps)
+
+
+def goods_cell(cell):
+    """A goods cell: its picture (the item's icon, or the card's face), its name, the price with
+    the currency's icon, the buy button and the sold-out mark over it."""
+    cell["sizeDelta"] = [240, 270]
+    for c in cell["components"]:
+        if c.get("type") == "Platform.Image":
+            c["color"] = C["section"]
+        if c.get("type") == "Platform.LayoutElement":
+            c.update({"preferredWidth": 240, "preferredHeight": 270})
+    old = {k["name"]: k for k in cell["children"]}
+    name, price, sold, buy = old["Name"], old["Price"], old["SoldOut"], old["BtnBuy"]
+    name.update({"anchoredPosition": [0, 112], "sizeDelta": [230, 40]})
+    name["components"][0].update({"fontSize": SIZE["small"], "color": C["text"]})
+    price.update({"anchoredPosition": [22, -28], "sizeDelta": [150, 36]})
+    price["components"][0].update({"fontSize": SIZE["small"], "color": C["accent"],
+                                   "alignment": kit.MIDDLE_LEFT})
+    sold.update({"anchoredPosition": [0, 40], "sizeDelta": [230, 60]})
+    sold["components"] = [c for c in sold["components"] if c.get("type") != "Platform.Image"]
+    sold["components"].insert(0, {"type": "Platform.Image", "color": C["dim"],
+                                  "raycastTarget": False})
+    for c in sold["components"]:
+        if c.get("type") == "Platform.Text":
+            c.update({"fontSize": SIZE["body"], "color": C["text"]})
+    # A text and an image cannot share a node: the mark's text goes on a child.
+    texts = [c for c in sold["components"] if c.get("type") == "Platform.Text"]
+    sold["components"] = [c for c in sold["components"] if c.get("type") != "Platform.Text"]
+    sold["children"] = [node("Label", (230, 60), comps=texts)]
+    buy.update({"anchoredPosition": [0, -87], "sizeDelta": [200, 96]})
+    find(buy, "Label")["sizeDelta"] = [200, 96]
+    find(buy, "Label")["components"][0]["fontSize"] = SIZE["small"]
+    cell["children"] = [
+        icon("Icon", (90, 90), (0, 42), G + "ItemIconImage : Int32", shown=G + "IsItem : Boolean"),
+        node("Card", FACE, (0, 42), [
+            {"type": "Framework.UI.SceneObjectActive"},
+            lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean", G + "IsCard : Boolean")),
+            {"type": "Lobby.CreatUICard"},
+            lt(bind("Lobby.CreatUICard/CardID : Int32", G + "CardID : Int32"))],
+            scale=[0.38, 0.38, 1]),
+        name,
+        icon("Currency", (40, 40), (-70, -28), G + "ConsumeIcon : Int32"),
+        price, buy, sold]
+
+
+def shop():
+    path = os.path.join(kit.HOME, "Shop", "ShopUI.prefab")
+    t = load(path)
+    t["components"][0]["color"] = C["screen"]  # full screen: the home screen is hidden
+    for i in range(1, 6):
+        sec = find(t, "Shop%d" % i)
+        sec["components"] = [c for c in sec["components"] if c.get("type") != "Platform.Image"]
+        sec["components"].insert(0, {"type": "Platform.Image", "color": C["panel"],
+                                     "raycastTarget": False})
+        head = find(sec, "ShopName")
+        head.update({"anchoredPosition": [-300, 135], "sizeDelta": [400, 50]})
+        head["components"][0].update({"fontSize": SIZE["small"], "color": C["accent"],
+                                      "alignment": kit.MIDDLE_LEFT})
+        when = find(sec, "RefreshTime")
+        when["components"][0].update({"color": C["textDim"], "alignment": 5})
+        when.update({"anchoredPosition": [320, 135], "sizeDelta": [360, 50]})
+        lst = find(sec, "GoodsList")
+        lst.update({"anchoredPosition": [0, -25], "sizeDelta": [1020, 270]})
+        for c in lst["components"]:
+            if c.get("type") == "Platform.HorizontalLayoutGroup":
+                c.update({"spacing": 12, "childForceExpandWidth": False,
+                          "childForceExpandHeight": False, "childAlignment": 3})
+        goods_cell(find(find(sec, "Templates"), "Goods"))
+    save(path, t)
+    return path
+
+
+def buy_dialog():
+    path = os.path.join(ROOT, "content", "UI", "Common", "CommonBuyUI.prefab")
+    t = load(path)
+    B = "Lobby.CommonBuyModel/"
+    t["components"][0]["color"] = C["panel"]
+    if not any(c.get("type") == "Platform.Outline" for c in t["components"]):
+        t["components"].insert(1, {"type": "Platform.Outline", "effectColor": C["panelEdge"],
+                                   "effectDistance": [4, -4]})
+    t["children"] = [k for k in t["children"] if k["name"] not in (
+        "Dim", "GoodIcon", "UnitLabel", "UnitIcon", "TotalLabel", "TotalIcon", "OwnedLabel",
+        "OwnedIcon", "Owned")]
+    find(t, "GoodName")["components"][0]["color"] = C["accent"]
+    desc = find(t, "GoodDesc")
+    desc["components"][0].update({"fontSize": SIZE["small"], "color": C["textDim"]})
+    desc["anchoredPosition"] = [0, 230]
+    unit, total = find(t, "UnitPrice"), find(t, "TotalPrice")
+    unit.update({"anchoredPosition": [60, 150], "sizeDelta": [200, 60]})
+    total.update({"anchoredPosition": [60, -80], "sizeDelta": [200, 70]})
+    for n in (unit, total):
+        n["components"][0].update({"alignment": kit.MIDDLE_LEFT, "color": C["accent"]})
+    label = lambda name, value, y: node(name, (260, 60), (-250, y), [
+        text_comp(value, "body", "textDim", 5)])
+    # A dim over the screen behind the dialog: drawn first, larger than the panel.
+    dim = node("Dim", (4000, 4000), comps=[{"type": "Platform.Image", "color": C["dim"]}])
+    t["children"] = [dim] + t["children"] + [
+        icon("GoodIcon", (120, 120), (-380, 400), B + "GoodIcon : Int32", list_template=False),
+        label("UnitLabel", "单价", 150),
+        icon("UnitIcon", (50, 50), (-70, 150), B + "CurrencyImage : Int32", list_template=False),
+        label("TotalLabel", "总价", -80),
+        icon("TotalIcon", (50, 50), (-70, -80), B + "CurrencyImage : Int32", list_template=False),
+        label("OwnedLabel", "持有", -170),
+        icon("OwnedIcon", (50, 50), (-70, -170), B + "CurrencyImage : Int32", list_template=False),
+        node("Owned", (200, 60), (60, -170), [
+            text_comp("0", "body", "text", kit.MIDDLE_LEFT),
+            bind("Platform.Text/text : String", B + "OwnedCount : Int32",
+                 "Framework.Core.DataConvertor/IntToString")])]
+    for name, kind in (("BtnCancel", "secondary"), ("BtnConfirm", "primary")):
+        for c in find(t, name)["components"]:
+            if c.get("type") == "Platform.Image":
+                c["color"] = C[kind]
+    save(path, t)
+    return path
+
+
+def tips():
+    """The common tips (a refused purchase's tip among them): the style's dim, a framed panel,
+    light texts, buttons of the style's height with the first one secondary."""
+    written = []
+    folder = os.path.join(ROOT, "content", "UI", "Common")
+    for f in sorted(os.listdir(folder)):
+        if not (f.startswith("CommonTip_") and f.endswith(".prefab")):
+            continue
+        path = os.path.join(folder, f)
+        t = load(path)
+        t["components"][0]["color"] = C["dim"]
+        panel = find(t, "Panel")
+        if not panel:
+            continue
+        w, h = panel.get("sizeDelta") or [700, 480]
+        panel["sizeDelta"] = [max(w, 760), max(h, 520)]
+        panel["components"] = [c for c in panel["components"] if c.get("type") not in (
+            "Platform.Image", "Platform.Outline")]
+        panel["components"] += [{"type": "Platform.Image", "color": C["panel"]},
+                                {"type": "Platform.Outline", "effectColor": C["panelEdge"],
+                                 "effectDistance": [4, -4]}]
+        for name, role, colour in (("Title", "heading", "accent"), ("Content", "body", "text")):
+            n = find(panel, name)
+            if n:
+                n["components"][0].update({"fontSize": SIZE[role], "color": C[colour]})
+        for i, name in enumerate(("FirstBtn", "SecondBtn", "ThirdBtn", "FourthBtn")):
+            b = find(panel, name)
+            if not b:
+                continue
+            b["sizeDelta"] = [170, 96]
+            b["anchoredPosition"] = [(i - 1.5) * 185, -180]
+            for c in b["components"]:
+                if c.get("type") == "Platform.Image":
+                    c["color"] = C["secondary" if i == 0 else "primary"]
+            label = find(b, "Label")
+            if label:
+                label["sizeDelta"] = [170, 96]
+                label["components"][0].update({"fontSize": SIZE["small"],
+                                               "color": C["buttonText"]})
+        save(path, t)
+        written.append(path)
+    return written
+
+
+def currency_icons():
+    """The item icons of the two currencies are the home header's drawn glyphs (not name tiles),
+    so a price reads as diamonds or gold at a glance."""
+    from PIL import Image
+    written = []
+    for glyph, item_icon in (("icon_diamond", "icon_diamond"), ("icon_coin", "icon_gold")):
+        src = os.path.join(ROOT, "content", "Art", "Icons", glyph + ".png")
+        dst = os.path.join(ROOT, "content", "Atalas", "ItemIcon_L", item_icon + ".png")
+        Image.open(src).convert("RGBA").resize((128, 128), Image.LANCZOS).save(dst, optimize=True)
+        written.append(dst)
+    return written
+
+
 def main():
-    faces = card_faces()
-    screens = [card_bag(), card_detail()]
+    faces = card_faces() + currency_icons()
+    screens = [card_bag(), card_detail(), shop(), buy_dialog()] + tips()
     print("lobby cards: %d card faces, %d screens" % (len(faces), len(screens)))
     return 0
 
