@@ -38,6 +38,8 @@ struct Step {
 constexpr const char* kCheckIn =
     "Lobby.ActivityCheckInUI_1|Lobby.ActivityCheckInUI_2|Lobby.ActivityCheckInUI_default";
 constexpr const char* kHome = "HomeCanvas/HomeMainUI/";
+constexpr const char* kTips =
+    "Lobby.CommonTipUI_001|Lobby.CommonTipUI_101|Lobby.CommonTipUI_102|Lobby.CommonTipUI_201";
 
 // Paths: "#Class/child/..." from an open window, "@/child" from the last expected window,
 // otherwise from a root object of the scene ("HomeCanvas/...").
@@ -119,7 +121,16 @@ const std::vector<Step>& Steps() {
         {"shop-buy-short", Kind::Click, "#Lobby.ShopUI/Shop1/GoodsList/[1]/BtnBuy"},
         {"shop-buy-short-open", Kind::Expect, "Lobby.CommonBuyUI"},
         {"shop-buy-refused", Kind::Click, "@/BtnConfirm"},
-        {"shop-buy-refused-tip", Kind::Wait, "20"},
+        {"shop-buy-refused-tip", Kind::Expect, kTips},
+        {"shop-buy-refused-tip-close", Kind::Click, "@/Panel/FirstBtn"},
+        {"shop-buy-refused-tip-closed", Kind::Gone, ""},
+        {"shop-close", Kind::Click, "#Lobby.ShopUI/BtnClose"},
+        {"shop-closed", Kind::Wait, "20"},
+        {"packs", Kind::Click, "HomeCanvas/HomeMainUI/CardOpenGroup/CardOpen"},
+        {"packs-open", Kind::Expect, "Lobby.CardPackOpenUI"},
+        {"packs-five", Kind::Click, "@/Modes/ToggleFive"},
+        {"packs-return", Kind::Click, "@/BtnReturn"},
+        {"packs-closed", Kind::Gone, ""},
     };
     return steps;
 }

@@ -525,6 +525,83 @@ def tips():
     return written
 
 
+# ---- card packs -----------------------------------------------------------------------------------
+
+PACKS = {30101: ("card_box_basic", "基础卡包", (50, 115, 230), "icon_pack_basic"),
+         30102: ("card_box_elite", "精英卡包", (150, 65, 215), "icon_pack_elite")}
+
+
+def pack_art():
+    """Each pack item's picture (a sealed foil pack in its quality's colour, with its name) and
+    its element template, named by the item row's ArtResource, which the pack strip loads."""
+    from PIL import Image, ImageDraw, ImageFont
+    font = ImageFont.truetype(kit_font(), 26)
+    written = []
+    for item, (art, name, colour, item_icon) in PACKS.items():
+        img = Image.new("RGBA", (200, 220), (0, 0, 0, 0))
+        d = ImageDraw.Draw(img)
+        light = tuple(min(255, c + 90) for c in colour)
+        d.rounded_rectangle([10, 14, 189, 205], 18, fill=colour + (255,), outline=light + (255,),
+                            width=5)
+        for y in (14, 193):  # the crimped seals
+            for x in range(16, 186, 12):
+                d.polygon([(x, y), (x + 6, y + 12), (x + 12, y)], fill=light + (255,))
+        d.ellipse([60, 50, 140, 130], fill=(255, 255, 255, 70), outline=light + (255,), width=4)
+        d.polygon([(100, 62), (124, 90), (100, 118), (76, 90)], fill=(255, 240, 200, 255))
+        box = d.textbbox((0, 0), name, font=font)
+        d.text(((200 - box[2] + box[0]) / 2, 150), name, font=font, fill=(255, 255, 255, 255),
+               stroke_width=2, stroke_fill=(20, 20, 30, 255))
+        pic = os.path.join(ROOT, "content", "Art", "Packs", art + ".png")
+        os.makedirs(os.path.dirname(pic), exist_ok=True)
+        img.save(pic, optimize=True)
+        # The item's icon (shop cells, rewards) is the same pack, square.
+        square = Image.new("RGBA", (220, 220), (0, 0, 0, 0))
+        square.alpha_composite(img, (10, 0))
+        icon_path = os.path.join(ROOT, "content", "Atalas", "ItemIcon_L", item_icon + ".png")
+        square.resize((128, 128), Image.LANCZOS).save(icon_path, optimize=True)
+        written.append(icon_path)
+        element = {"name": art, "rect": True, "sizeDelta": [200, 220], "components": [
+            {"type": "Platform.Image", "color": [1, 1, 1, 1], "raycastTarget": False},
+            {"type": "Framework.UI.ImageReplace", "SpriteName": "Art/Packs/" + art}],
+            "children": []}
+        path = os.path.join(ROOT, "content", "UI", "Common", "Element", art + ".prefab")
+        save(path, element)
+        written += [pic, path]
+    # The item rows name their pictures.
+    table = os.path.join(ROOT, "content", "Config", "\u7269\u54c1\u6a21\u677f\u8868ItemTemplate.csv")
+    with open(table, encoding="utf-8", newline="") as f:  # its lines end in CR LF
+        lines = f.read().split("\n")
+    head = lines[0].split("\t")
+    col = head.index("ArtResource")
+    for i, line in enumerate(lines):
+        cells = line.split("\t")
+        if cells and cells[0].isdigit() and int(cells[0]) in PACKS:
+            cells[col] = PACKS[int(cells[0])][0]
+            lines[i] = "\t".join(cells)
+    with open(table, "w", encoding="utf-8", newline="") as f:
+        f.write("\n".join(lines))
+    return written
+
+
+def pack_screen():
+    """The pack screen: its two modes show which is chosen, a line says how a pack is opened."""
+    path = os.path.join(kit.HOME, "CardPack", "CardPackOpenUI.prefab")
+    t = load(path)
+    modes = find(t, "Modes")
+    group_of(modes, 5101)
+    show_state(find(modes, "ToggleSingle"), 5102, 5101)
+    show_state(find(modes, "ToggleFive"), 5103, 5101)
+    t["children"] = [k for k in t["children"] if k["name"] != "Hint"]
+    t["children"].append(node("Hint", (900, 60), (0, -360), [
+        text_comp("把卡包拖到上方空白处即可打开", "body", "textDim")]))
+    save(path, t)
+    return path
+
+
+def kit_font():
+    return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"  # as the placeholder art's
+
+
 def currency_icons():
     """The item icons of the two currencies are the home header's drawn glyphs (not name tiles),
     so a price reads as diamonds or gold at a glance."""
@@ -539,8 +616,8 @@ def currency_icons():
 
 
 def main():
-    faces = card_faces() + currency_icons()
-    screens = [card_bag(), card_detail(), shop(), buy_dialog()] + tips()
+    faces = card_faces() + currency_icons() + pack_art()
+    screens = [card_bag(), card_detail(), shop(), buy_dialog(), pack_screen()] + tips()
     print("lobby cards: %d card faces, %d screens" % (len(faces), len(screens)))
     return 0
 

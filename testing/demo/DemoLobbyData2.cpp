@@ -86,7 +86,10 @@ void InstallDemoCardsAndShop(ScriptedGameServer& server, SessionLog log) {
            item->set_id(buy.goodsid() == 100101 ? 30101 : 3001);
            item->set_count(buy.num());
            (*bought.mutable_rspbuygoods()->mutable_buylimit())[buy.goodsid()] = buy.num();
-           return Replies{ServerReply::Of(msg::RSP_UPDATE_ITEMS, ItemsBody({{9901, 0}})),
+           // The starter's one basic pack and the bought one.
+           msg::CSRspBody counts = ItemsBody({{9901, 0}});
+           if (buy.goodsid() == 100101) counts = ItemsBody({{9901, 0}, {30101, 1 + buy.num()}});
+           return Replies{ServerReply::Of(msg::RSP_UPDATE_ITEMS, counts),
                           ServerReply::Of(msg::RSP_SHOP_BUY, bought)};
        });
 }
