@@ -131,6 +131,18 @@ const std::vector<Step>& Steps() {
         {"packs-five", Kind::Click, "@/Modes/ToggleFive"},
         {"packs-return", Kind::Click, "@/BtnReturn"},
         {"packs-closed", Kind::Gone, ""},
+        {"pass", Kind::Click, "HomeCanvas/HomeMainUI/BattlePassGroup/BattlePass"},
+        {"pass-open", Kind::Expect, "Lobby.BattlePassUI"},
+        {"pass-return", Kind::Click, "@/BtnReturn"},
+        {"pass-closed", Kind::Gone, ""},
+        {"tasks", Kind::Click, "HomeCanvas/HomeMainUI/TaskGroup/Task"},
+        {"tasks-open", Kind::Expect, "Lobby.TaskUI"},
+        {"tasks-close", Kind::Click, "@/BtnClose"},
+        {"tasks-closed", Kind::Gone, ""},
+        {"activities", Kind::Click, "HomeCanvas/HomeMainUI/ActivityGroup/Activity"},
+        {"activities-open", Kind::Expect, "Lobby.ActivityUI"},
+        {"activities-preview", Kind::Click, "@/BtnPreviewAward"},
+        {"activities-return", Kind::Click, "#Lobby.ActivityUI/BtnReturn"},
     };
     return steps;
 }
