@@ -598,6 +598,68 @@ def pack_screen():
     return path
 
 
+# ---- the season pass ------------------------------------------------------------------------------
+
+def season_pass():
+    """The pass: the showcase of the big awards in a row under the header, the ladder below it,
+    each step's level left, its award, its marks, and its claim button right."""
+    path = os.path.join(kit.HOME, "BattlePass", "BattlePassUI.prefab")
+    t = load(path)
+    t["components"][0]["color"] = C["screen"]
+    find(t, "Title")["components"][0]["color"] = C["accent"]
+    # The experience, labelled.
+    t["children"] = [k for k in t["children"] if k["name"] != "ExpLabel"]
+    exp = find(t, "Exp")
+    exp.update({"anchoredPosition": [40, 740], "sizeDelta": [160, 70]})
+    exp["components"][0]["alignment"] = kit.MIDDLE_LEFT
+    t["children"].append(node("ExpLabel", (140, 70), (-60, 740), [
+        text_comp("经验", "body", "textDim", 5)]))
+    show = find(t, "Showcase")
+    show.update({"anchoredPosition": [0, 590], "sizeDelta": [1000, 170]})
+    for c in show["components"]:
+        if c.get("type") == "Platform.VerticalLayoutGroup":
+            c["type"] = "Platform.HorizontalLayoutGroup"
+            c.update({"spacing": 16, "childAlignment": 4, "childForceExpandWidth": False,
+                      "childForceExpandHeight": False})
+    big = find(show, "Template")
+    big["sizeDelta"] = [300, 160]
+    for c in big["components"]:
+        if c.get("type") == "Platform.Image":
+            c["color"] = C["section"]
+        if c.get("type") == "Platform.LayoutElement":
+            c.update({"preferredWidth": 300, "preferredHeight": 160})
+    for k in big["children"]:
+        k["sizeDelta"] = [300, 50]
+    find(big, "Level")["components"][0]["color"] = C["accent"]
+    ladder = find(t, "Ladder")
+    ladder.update({"anchoredPosition": [0, -130], "sizeDelta": [1000, 1280]})
+    for c in ladder["components"]:
+        if c.get("type") == "Platform.VerticalLayoutGroup":
+            c.update({"spacing": 6, "childForceExpandHeight": False, "childControlHeight": True})
+    step = find(ladder, "Template")
+    step["sizeDelta"] = [1000, 58]
+    for c in step["components"]:
+        if c.get("type") == "Platform.Image":
+            c["color"] = C["section"]
+        if c.get("type") == "Platform.LayoutElement":
+            c["preferredHeight"] = 58
+    places = {"Label": ((160, 58), (-410, 0), kit.MIDDLE_LEFT, "accent"),
+              "Name": ((300, 58), (-170, 0), kit.MIDDLE_LEFT, "text"),
+              "Count": ((140, 58), (50, 0), 5, "text")}
+    for name, (size, pos, align, colour) in places.items():
+        n = find(step, name)
+        n.update({"sizeDelta": list(size), "anchoredPosition": list(pos)})
+        n["components"][0].update({"alignment": align, "color": C[colour],
+                                   "fontSize": SIZE["small"]})
+    for name, x in (("Key", 160), ("Paid", 210), ("Locked", 260), ("Taken", 310)):
+        find(step, name)["anchoredPosition"] = [x, 0]
+    get = find(step, "BtnGet")
+    get.update({"anchoredPosition": [420, 0], "sizeDelta": [140, 56]})
+    find(get, "Label")["sizeDelta"] = [140, 56]
+    save(path, t)
+    return path
+
+
 def kit_font():
     return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"  # as the placeholder art's
 
@@ -617,7 +679,8 @@ def currency_icons():
 
 def main():
     faces = card_faces() + currency_icons() + pack_art()
-    screens = [card_bag(), card_detail(), shop(), buy_dialog(), pack_screen()] + tips()
+    screens = [card_bag(), card_detail(), shop(), buy_dialog(), pack_screen(),
+               season_pass()] + tips()
     print("lobby cards: %d card faces, %d screens" % (len(faces), len(screens)))
     return 0
 
