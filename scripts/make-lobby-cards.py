@@ -660,6 +660,64 @@ def season_pass():
     return path
 
 
+# ---- tasks ------------------------------------------------------------------------------------------
+
+def task_row(row, label_box, refresh_x=None):
+    """A task row: its text in its own column, progress as "cur/max" beside it (not over it)."""
+    for c in row["components"]:
+        if c.get("type") == "Platform.Image":
+            c["color"] = C["section"]
+    label = find(row, "Label")
+    label.update({"sizeDelta": list(label_box[0]), "anchoredPosition": list(label_box[1])})
+    label["components"][0].update({"alignment": kit.MIDDLE_LEFT, "fontSize": SIZE["small"],
+                                   "color": C["text"]})
+    cur, mx = find(row, "Cur"), find(row, "Max")
+    cur.update({"anchoredPosition": [55, 0], "sizeDelta": [70, 40]})
+    cur["components"][0].update({"alignment": 5, "color": C["accent"]})
+    mx.update({"anchoredPosition": [155, 0], "sizeDelta": [70, 40]})
+    mx["components"][0].update({"alignment": kit.MIDDLE_LEFT, "color": C["textDim"]})
+    row["children"] = [k for k in row["children"] if k["name"] != "Slash"]
+    row["children"].append(node("Slash", (20, 40), (105, 0), [text_comp("/", "small", "textDim")]))
+    if refresh_x is not None:
+        find(row, "BtnRefresh")["anchoredPosition"] = [refresh_x, 0]
+
+
+def tasks():
+    path = os.path.join(kit.HOME, "Task", "TaskUI.prefab")
+    t = load(path)
+    t["components"][0]["color"] = C["screen"]  # full screen: home is hidden
+    for name in ("GuideList", "DailyList"):
+        task_row(find(find(t, name), "Template"), ((380, 90), (-170, 0)), -420)
+    task_row(find(t, "BPTaskRow"), ((240, 90), (-80, 0)))
+    # The counts of the header, labelled.
+    t["children"] = [k for k in t["children"] if not k["name"].endswith("Caption")]
+    for name, caption, cap_x, x, align in (("DailyCount", "今日完成", -370, -215, 5),
+                                           ("RefreshNum", "刷新次数", 170, 330, kit.MIDDLE_LEFT)):
+        n = find(t, name)
+        n["components"][0].update({"alignment": align, "color": C["accent"]})
+        n.update({"anchoredPosition": [x, 740], "sizeDelta": [90, 70]})
+        t["children"].append(node(name + "Caption", (200, 70), (cap_x, 740), [
+            text_comp(caption, "body", "textDim", 5)]))
+    total = find(t, "DailyTotal")
+    total.update({"anchoredPosition": [-95, 740], "sizeDelta": [90, 70]})
+    total["components"][0].update({"alignment": kit.MIDDLE_LEFT, "color": C["textDim"]})
+    t["children"].append(node("DailySlashCaption", (30, 70), (-150, 740), [
+        text_comp("/", "body", "textDim")]))
+    # The guide tabs below the header; the week's activity as "cur/total" with its caption.
+    find(t, "GuideTabs")["anchoredPosition"] = [0, 650]
+    find(t, "RefreshTime")["anchoredPosition"] = [0, 580]
+    for name, x, align in (("WeekCurr", -40, 5), ("WeekTotal", 75, kit.MIDDLE_LEFT)):
+        n = find(t, name)
+        n.update({"anchoredPosition": [x, 520], "sizeDelta": [100, 60]})
+        n["components"][0].update({"alignment": align, "color": C["accent"]})
+    t["children"].append(node("WeekCaption", (260, 60), (-230, 520), [
+        text_comp("本周活跃", "body", "textDim", 5)]))
+    t["children"].append(node("WeekSlashCaption", (30, 60), (18, 520), [
+        text_comp("/", "body", "textDim")]))
+    save(path, t)
+    return path
+
+
 def kit_font():
     return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"  # as the placeholder art's
 
@@ -680,7 +738,7 @@ def currency_icons():
 def main():
     faces = card_faces() + currency_icons() + pack_art()
     screens = [card_bag(), card_detail(), shop(), buy_dialog(), pack_screen(),
-               season_pass()] + tips()
+               season_pass(), tasks()] + tips()
     print("lobby cards: %d card faces, %d screens" % (len(faces), len(screens)))
     return 0
 
