@@ -143,6 +143,10 @@ const std::vector<Step>& Steps() {
         {"activities-open", Kind::Expect, "Lobby.ActivityUI"},
         {"activities-preview", Kind::Click, "@/BtnPreviewAward"},
         {"activities-return", Kind::Click, "#Lobby.ActivityUI/BtnReturn"},
+        {"activities-closed", Kind::Wait, "20"},
+        {"deck-picker", Kind::Click, "HomeCanvas/HomeMainUI/DeckPanel/DeckSelectBtn"},
+        {"deck-picker-shown", Kind::Wait, "20"},
+        {"deck-picker-close", Kind::Click, "HomeCanvas/HomeMainUI/DeckSelect/DeckSelectCloseBtn"},
     };
     return steps;
 }
