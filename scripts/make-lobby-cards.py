@@ -610,7 +610,7 @@ def season_pass():
     # The experience, labelled.
     t["children"] = [k for k in t["children"] if k["name"] != "ExpLabel"]
     exp = find(t, "Exp")
-    exp.update({"anchoredPosition": [40, 740], "sizeDelta": [160, 70]})
+    exp.update({"anchoredPosition": [90, 740], "sizeDelta": [140, 70]})
     exp["components"][0]["alignment"] = kit.MIDDLE_LEFT
     t["children"].append(node("ExpLabel", (140, 70), (-60, 740), [
         text_comp("经验", "body", "textDim", 5)]))
