@@ -39,6 +39,8 @@ struct Step {
 constexpr const char* kCheckIn =
     "Lobby.ActivityCheckInUI_1|Lobby.ActivityCheckInUI_2|Lobby.ActivityCheckInUI_default";
 constexpr const char* kHome = "HomeCanvas/HomeMainUI/";
+constexpr const char* kTips =
+    "Lobby.CommonTipUI_001|Lobby.CommonTipUI_101|Lobby.CommonTipUI_102|Lobby.CommonTipUI_201";
 
 // Paths: "#Class/child/..." from an open window, "@/child" from the last expected window,
 // otherwise from a root object of the scene ("HomeCanvas/...").
@@ -112,6 +114,57 @@ const std::vector<Step>& Steps() {
         {"mails", Kind::Click, "@/Panel/Tabs/MailTab"},
         {"mail-return", Kind::Click, "@/Panel/BtnReturn"},
         {"mail-closed", Kind::Gone, ""},
+        // ---- cards, shop, packs, pass, tasks, activities ----
+        {"cardbag", Kind::Click, "HomeCanvas/HomeMainUI/CardBagBtn"},
+        {"cardbag-open", Kind::Expect, "Lobby.CardBagUI"},
+        {"card-detail", Kind::Click, "@/Body/CardList/Content/[0]/Cards/[0]"},
+        {"card-detail-open", Kind::Expect, "Lobby.HomeCardInfoUI"},
+        {"card-levelup-sheet", Kind::Click, "@/BtnFunc"},
+        {"card-levelup", Kind::Click, "@/FuncPop/LvUp/BtnLevelUp", "REQ_UPGRADE_CARD"},
+        {"card-levelup-done", Kind::Wait, "30"},
+        {"card-detail-back", Kind::Click, "@/BtnBack"},
+        {"card-detail-close", Kind::Click, "@/BtnClose"},
+        {"card-detail-closed", Kind::Gone, ""},
+        {"cardbag-kings", Kind::Click, "#Lobby.CardBagUI/Body/Tabs/KingTab"},
+        {"cardbag-close", Kind::Click, "#Lobby.CardBagUI/Body/Header/BtnClose"},
+        {"shop", Kind::Click, "HomeCanvas/HomeMainUI/ShopGroup/Shop"},
+        {"shop-open", Kind::Expect, "Lobby.ShopUI"},
+        {"shop-buy", Kind::Click, "@/Shop1/GoodsList/[0]/BtnBuy"},
+        {"shop-buy-open", Kind::Expect, "Lobby.CommonBuyUI"},
+        {"shop-buy-confirm", Kind::Click, "@/BtnConfirm", "REQ_SHOP_BUY"},
+        {"shop-buy-closed", Kind::Gone, ""},
+        {"shop-bought", Kind::Expect, "Lobby.CommonGetItemsUI"},
+        {"shop-bought-close", Kind::Click, "@/BtnClose"},
+        {"shop-bought-closed", Kind::Gone, ""},
+        {"shop-buy-short", Kind::Click, "#Lobby.ShopUI/Shop1/GoodsList/[1]/BtnBuy"},
+        {"shop-buy-short-open", Kind::Expect, "Lobby.CommonBuyUI"},
+        {"shop-buy-refused", Kind::Click, "@/BtnConfirm"},
+        {"shop-buy-refused-tip", Kind::Expect, kTips},
+        {"shop-buy-refused-tip-close", Kind::Click, "@/Panel/FirstBtn"},
+        {"shop-buy-refused-tip-closed", Kind::Gone, ""},
+        {"shop-close", Kind::Click, "#Lobby.ShopUI/BtnClose"},
+        {"shop-closed", Kind::Wait, "20"},
+        {"packs", Kind::Click, "HomeCanvas/HomeMainUI/CardOpenGroup/CardOpen"},
+        {"packs-open", Kind::Expect, "Lobby.CardPackOpenUI"},
+        {"packs-five", Kind::Click, "@/Modes/ToggleFive"},
+        {"packs-return", Kind::Click, "@/BtnReturn"},
+        {"packs-closed", Kind::Gone, ""},
+        {"pass", Kind::Click, "HomeCanvas/HomeMainUI/BattlePassGroup/BattlePass"},
+        {"pass-open", Kind::Expect, "Lobby.BattlePassUI"},
+        {"pass-return", Kind::Click, "@/BtnReturn"},
+        {"pass-closed", Kind::Gone, ""},
+        {"tasks", Kind::Click, "HomeCanvas/HomeMainUI/TaskGroup/Task"},
+        {"tasks-open", Kind::Expect, "Lobby.TaskUI"},
+        {"tasks-close", Kind::Click, "@/BtnClose"},
+        {"tasks-closed", Kind::Gone, ""},
+        {"activities", Kind::Click, "HomeCanvas/HomeMainUI/ActivityGroup/Activity"},
+        {"activities-open", Kind::Expect, "Lobby.ActivityUI"},
+        {"activities-preview", Kind::Click, "@/BtnPreviewAward"},
+        {"activities-return", Kind::Click, "#Lobby.ActivityUI/BtnReturn"},
+        {"activities-closed", Kind::Wait, "20"},
+        {"deck-picker", Kind::Click, "HomeCanvas/HomeMainUI/DeckPanel/DeckSelectBtn"},
+        {"deck-picker-shown", Kind::Wait, "20"},
+        {"deck-picker-close", Kind::Click, "HomeCanvas/HomeMainUI/DeckSelect/DeckSelectCloseBtn"},
     };
     return steps;
 }
@@ -153,10 +206,24 @@ struct WindowTour::State {
             at = Platform::GameObject::Find(parts[0]);
         }
         for (size_t i = 1; at && i < parts.size(); ++i) {
+            // "[n]": the n-th shown child (list cells are made at run time and not named).
+            if (parts[i].size() > 2 && parts[i].front() == '[' && parts[i].back() == ']') {
+                at = ShownChild(at, std::atoi(parts[i].c_str() + 1));
+                continue;
+            }
             Platform::Transform* child = at->transform()->Find(parts[i]);
             at = child ? child->gameObject() : nullptr;
         }
         return at;
+    }
+
+    static Platform::GameObject* ShownChild(Platform::GameObject* go, int n) {
+        const Platform::Transform* t = go->transform();
+        for (int i = 0; i < t->childCount(); ++i) {
+            Platform::GameObject* c = t->GetChild(i)->gameObject();
+            if (c->activeSelf() && n-- == 0) return c;
+        }
+        return nullptr;
     }
 
     void Fail(const std::string& why) {

@@ -3,8 +3,10 @@
 // and the show-unowned switch.
 #include <gtest/gtest.h>
 
+#include "battle/presentation/views/CardPreviewLobby.h"
 #include "data/tables/CardTemplateManager.h"
 #include "data/tables/GameUtility.h"
+#include "data/tables/ItemTemplateManager.h"
 #include "lobby/cards/CardBagModel.h"
 #include "lobby/cards/CardBagScreen.h"
 #include "lobby/cards/CardInfoModel.h"
@@ -12,7 +14,10 @@
 #include "lobby/redpoint/RedPointPath.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/controls/GraphicTint.h"
 #include "platform/ui/controls/Toggle.h"
+#include "platform/ui/graphics/Image.h"
+#include "platform/ui/graphics/Text.h"
 #include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
 #include "testing/LobbyFixture.h"
@@ -245,6 +250,138 @@ TEST_F(CardBagScrollTest, ACardBelowTheViewIsReachedByDraggingTheListUp) {
     client.Frames(12);
     EXPECT_TRUE(bag->IsOpenCardInfo());
     EXPECT_EQ(ViewModelManager::Instance().GetViewModel<CardInfoModel>()->ShowCardID(), 1071);
+}
+
+// ---- the lobby card face ------------------------------------------------------------------------
+
+class CardFaceTest : public CardBagCellsTest {
+  protected:
+    static constexpr const char* kNamedCards =
+        "ID\tSeriesID\tRace\tClass\tLevel\tType\tQuality\tCost\tPower\tName\tArtResource\n"
+        "1041\t104\t2\t1\t1\t1\t1\t1\t1\tcard_name_104\tcard_tide_scout_01\n"
+        "1051\t105\t2\t2\t1\t1\t2\t2\t2\tcard_name_105\tcard_tide_mage_01\n"
+        "51011\t5101\t1\t2\t1\t1\t1\t3\t2\tcard_name_101\tcard_ember_spark_01\n"
+        "1042\t104\t2\t1\t2\t1\t1\t1\t2\tcard_name_104\tcard_tide_scout_02\n";
+    std::string Table() const override { return kNamedCards; }
+    static Battle::Presentation::CardPreviewUI* Face(const std::string& cell) {
+        auto* card = Testing::LobbyFixture::Find(std::string(kGroups) + "/" + cell)
+                         ->GetComponent<CreatUICard>();
+        return card ? card->CardPre() : nullptr;
+    }
+    static Platform::Color FrameOf(Battle::Presentation::CardPreviewUI* face) {
+        Platform::Transform* top = face->transform()->Find("Quality")->Find("Top");
+        return top->gameObject()->GetComponent<Platform::Image>()->color();
+    }
+};
+
+// Each cell shows the battle's face of its card: the art picture, its name from the language
+// table, cost and power, and a frame in the colour of the card's quality.
+TEST_F(CardFaceTest, ACardCellShowsTheCardsArtNameNumbersAndQualityFrame) {
+    bag->SetIsShowNoHave(true);
+    client.Frames(12);
+    auto* scout = Face("Item2/Cards/Item1");
+    auto* mage = Face("Item2/Cards/Item2");
+    ASSERT_NE(scout, nullptr);
+    ASSERT_NE(mage, nullptr);
+    EXPECT_EQ(scout->roleName(), Config::GameUtility::GetLanguageByKey("card_name_104"));
+    EXPECT_FALSE(scout->roleName().empty());
+    ASSERT_NE(scout->roleImage(), nullptr);
+    EXPECT_NE(scout->roleImage()->sprite(), nullptr) << "the card's art was not loaded";
+    EXPECT_NE(mage->roleImage()->sprite(), scout->roleImage()->sprite());
+    EXPECT_NE(scout->cost(), nullptr);
+    EXPECT_NE(scout->power(), nullptr);
+    EXPECT_NE(FrameOf(scout), FrameOf(mage)) << "quality 1 and 2 share a frame colour";
+    // The name is a text of its own, not under the cost or power discs.
+    auto* name = scout->transform()->Find("Name")->gameObject()->GetComponent<Platform::Text>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_GE(name->fontSize(), 26);
+}
+
+// The tabs show which list is open: the tapped tab is highlighted, the other not.
+TEST_F(CardFaceTest, TheTappedTabIsHighlighted) {
+    const auto lit = [](const char* tab) {
+        auto* go = Testing::LobbyFixture::Find(std::string("#Lobby.CardBagUI/Body/Tabs/") + tab +
+                                               "/Selected");
+        auto* tint = go ? go->GetComponent<Platform::GraphicTint>() : nullptr;
+        return tint && tint->alpha() > 0.5f;
+    };
+    EXPECT_TRUE(lit("CardTab"));
+    EXPECT_FALSE(lit("KingTab"));
+    ASSERT_TRUE(client.Click("#Lobby.CardBagUI/Body/Tabs/KingTab"));
+    client.Frames(4);
+    EXPECT_TRUE(lit("KingTab"));
+    EXPECT_FALSE(lit("CardTab"));
+    ASSERT_TRUE(client.Click("#Lobby.CardBagUI/Body/Tabs/CardTab"));
+    client.Frames(4);
+    EXPECT_TRUE(lit("CardTab"));
+    EXPECT_FALSE(lit("KingTab"));
+}
+
+// The detail shows the tapped card's face; the level-up button is pressable only when the cost is
+// covered, and the server's answer shows the next level's card and its stars at once.
+TEST_F(CardFaceTest, AnUpgradeByPointerShowsTheNextLevelsCardAndStars) {
+    Config::CardLevelManager levels;
+    levels.ProcessCSV(
+        "ID\tLevel\tConsumeCardLevel\tConsumeCardCount\tConsume_1_ItemID\tConsume_1_ItemCount"
+        "\tDesc\n1\t1\t1\t2\t9902\t200\tlv_1\n");
+    Config::ItemTemplateManager items;
+    items.ProcessCSV("ID\tType1\tType2\n9902\t99\t0\n104011\t1\t1041\n");
+    msg::CSRspBody owned;
+    for (auto [id, count] : {std::pair{1041, 3}, {51011, 1}}) {
+        msg::PlrCard* card = owned.mutable_rspcards()->add_cards();
+        card->set_id(id);
+        card->set_count(count);
+    }
+    client.Answer(msg::RSP_SYNC_CARDS, owned);
+    msg::CSRspBody gold;
+    msg::Item* item = gold.mutable_rspitems()->add_items();
+    item->set_id(9902);
+    item->set_count(500);
+    client.Answer(msg::RSP_SYNC_ITEMS, gold);
+    bag->ItemFromS2CItem();
+    client.Frames(12);
+
+    constexpr const char* kInfo = "#Lobby.HomeCardInfoUI";
+    const auto shownCard = [&] {
+        auto* face = Testing::LobbyFixture::Find(std::string(kInfo) + "/CardFace");
+        auto* card = face ? face->GetComponent<CreatUICard>() : nullptr;
+        return card && card->CardPre() ? card->CardObjID : 0;
+    };
+    const auto stars = [&](const char* row) {
+        int shown = 0;
+        if (auto* go = Testing::LobbyFixture::Find(std::string(kInfo) + "/FuncPop/LvUp/" + row))
+            for (Platform::Transform* t : go->transform()->children())
+                shown += t->gameObject()->activeSelf() ? 1 : 0;
+        return shown;
+    };
+    const auto levelUp = [&] {
+        return Testing::LobbyFixture::Find(std::string(kInfo) + "/FuncPop/LvUp/BtnLevelUp")
+            ->GetComponent<Platform::Button>();
+    };
+    ASSERT_TRUE(client.Click(std::string(kGroups) + "/Item2/Cards/Item1"));
+    client.Frames(12);
+    EXPECT_EQ(shownCard(), 1041);
+    ASSERT_TRUE(client.Click(std::string(kInfo) + "/BtnFunc"));
+    client.Frames(6);
+    EXPECT_EQ(stars("NowStars"), 1);
+    EXPECT_EQ(stars("NextStars"), 2);
+    ASSERT_TRUE(levelUp()->interactable());
+    ASSERT_TRUE(client.Click(std::string(kInfo) + "/FuncPop/LvUp/BtnLevelUp"));
+    ASSERT_TRUE(client.WaitForRequests(msg::REQ_UPGRADE_CARD, 1));
+
+    msg::CSRspBody after;
+    for (auto [id, count] : {std::pair{1041, 1}, {1042, 1}}) {
+        msg::PlrCard* card = after.mutable_rspcards()->add_cards();
+        card->set_id(id);
+        card->set_count(count);
+    }
+    client.Answer(msg::RSP_UPDATE_CARDS, after);
+    client.Answer(msg::RSP_UPGRADE_CARD);
+    client.Frames(12);
+    EXPECT_EQ(shownCard(), 1042);
+    EXPECT_EQ(stars("NowStars"), 2);
+    EXPECT_EQ(stars("NextStars"), 0);  // the top level: nothing further
+    EXPECT_FALSE(levelUp()->interactable());
 }
 
 }  // namespace

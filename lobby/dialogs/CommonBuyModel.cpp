@@ -73,6 +73,8 @@ void CommonBuyModel::SetCurrGoodItem(std::shared_ptr<GoodItem> goods) {
     }
     auto* root = Root();
     const int32_t owned = root ? root->itemDataManager().GetItemCount(ConsumeID) : 0;
+    OwnedCount = owned;
+    PropChanged("OwnedCount");
     SetGoodMaxLimited(UnitPrice == 0 ? g.BuyInBulkLimited
                                      : std::min(owned / UnitPrice, g.BuyInBulkLimited));
 }
@@ -145,6 +147,7 @@ CLIENT_CLASS(CommonBuyModel, "Lobby.CommonBuyModel", Framework::Core::ViewModel)
     c.Property("ChargeKey", BoundField(&M::ChargeKey)).Mark(b);
     c.Property("GoodIsBulkBuy", &M::GoodIsBulkBuy).Mark(b);
     c.Property("TotalPrice", &M::TotalPrice).Mark(b);
+    c.Property("OwnedCount", BoundField(&M::OwnedCount)).Mark(b);
 }
 
 }  // namespace Lobby

@@ -25,6 +25,9 @@ class CommonBuyModel : public Framework::Core::ViewModel {
     std::string GoodName, GoodQuality, GoodDesc, ChargeKey;
     int32_t GoodIcon = 0, ConsumeType = 0, ConsumeID = 0, UnitPrice = 0, CurrencyImage = 0;
     bool ConsumeIsCharge = false;
+    // The player's count of the price currency when the dialog was filled (the records' value,
+    // shown beside the price so the player sees what a purchase can draw on).
+    int32_t OwnedCount = 0;
 
     int32_t GoodMaxLimited() const { return maxLimited_; }
     int32_t CurrSelectNum() const { return selectNum_; }

@@ -305,5 +305,27 @@ TEST_F(ShopScreen, TheShopWindowListsEachShopsGoodsAndItsCellsReachTheController
     EXPECT_EQ(lobby.Bodies(msg::REQ_SHOP_BUY)[0].reqbuygoods().goodsid(), 12);
 }
 
+// The dialog shows the balance the records hold beside the price; a purchase by pointer that the
+// balance cannot pay shows tip 2090006, sends nothing and closes the dialog as a confirm does.
+TEST_F(ShopScreen, TheBuyDialogShowsTheBalanceAndARefusedBuyByPointerGivesTheTip) {
+    Own(Tables::kGem, 80);
+    const GoodItemList list = ListOf({Goods(2, false, 100)});
+    view.BuyGoodBtn(list, 0);
+    lobby.Frames(10);
+    ASSERT_NE(Window("Lobby.CommonBuyUI"), nullptr);
+    EXPECT_EQ(::Testing::LobbyFixture::Text("#Lobby.CommonBuyUI/Owned"), "80");
+    EXPECT_EQ(::Testing::LobbyFixture::Text("#Lobby.CommonBuyUI/UnitPrice"), "100");
+    ASSERT_TRUE(lobby.Click("#Lobby.CommonBuyUI/BtnConfirm"));
+    lobby.Frames(10);
+    EXPECT_EQ(Window("Lobby.CommonBuyUI"), nullptr);
+    EXPECT_EQ(Buys(), 0u);
+    EXPECT_TRUE(lobby.log.Has(Platform::LogLevel::Error, "物品9901数量不足"));
+    EXPECT_TRUE(CommonTipsOpenManager::Instance().IsShowTip());
+    EXPECT_EQ(Framework::Core::ViewModelManager::Instance()
+                  .GetViewModel<CommonTipModel>()
+                  ->CommonContent(),
+              "钻石不足");
+}
+
 }  // namespace
 }  // namespace Lobby

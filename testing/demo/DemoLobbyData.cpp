@@ -218,8 +218,9 @@ void InstallDemoLobby(ScriptedGameServer& server, SessionLog log) {
         deck->set_deckid(1);
         deck->set_name("新手卡组");
         deck->set_king(1201);
-        for (int card : {1011, 1021, 1031, 1041, 1051, 1071, 1081, 1101, 1111, 1131})
-            deck->add_cardtypes(card);
+        // A deck lists card series (the bag shows each at its owned level).
+        for (int series : {101, 102, 103, 104, 105, 107, 108, 110, 111, 113})
+            deck->add_cardtypes(series);
         return Replies{ServerReply::Of(msg::RSP_DECKS, body)};
     });
     on(msg::REQ_BATTLE_PASS_INFO, "RSP_SYNC_BLT_PASS_INFO pass 1 at level 3",

@@ -48,8 +48,8 @@ std::vector<ServerReply> NewAccountSyncs() {
     syncs.push_back(ServerReply::Of(msg::RSP_SYNC_ITEMS, items));
 
     msg::CSRspBody cards;
-    // The starter collection: first-level cards of each race.
-    for (auto [id, count] : {std::pair{1011, 2},
+    // The starter collection: first-level cards of each race (three of 1011: enough to level it).
+    for (auto [id, count] : {std::pair{1011, 3},
                              {1021, 2},
                              {1031, 1},
                              {1041, 2},

@@ -33,6 +33,7 @@
 
 #include "testing/ScriptedGameServer.h"
 #include "testing/demo/DemoLobbyData.h"
+#include "testing/demo/DemoLobbyData2.h"
 #include "testing/demo/DemoMatch.h"
 #include "testing/demo/DemoSession.h"
 #include "testing/demo/DemoTutorial.h"
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
         const Testing::Demo::DemoPlayer player = Testing::Demo::LobbyPlayer(options.newPlayer);
         Testing::Demo::InstallDemoSession(game, player, Print);
         Testing::Demo::InstallDemoLobby(game, Print);
+        Testing::Demo::InstallDemoCardsAndShop(game, Print);
         if (options.newPlayer) {
             Testing::Demo::InstallDemoNewPlayer(game, player, Print);
             Print(

@@ -15,6 +15,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render2d/TextMesh.h"
 #include "platform/time/Time.h"
+#include "platform/ui/graphics/Text.h"
 
 namespace Battle::Presentation {
 
@@ -45,8 +46,10 @@ int TopCardLayer() {
 void CardPreviewBase::OnCreate() {
     logicData_ = GetComponent<EntityUserData>();
     if (!logicData_) logicData_ = gameObject()->AddComponent<EntityUserData>();
-    if (Transform* name = SceneObjectExtension::FindChildDeep(transform(), "Name"))
+    if (Transform* name = SceneObjectExtension::FindChildDeep(transform(), "Name")) {
         roleName_ = name->gameObject()->GetComponent<Platform::TextMesh>();
+        roleNameText_ = name->gameObject()->GetComponent<Platform::Text>();
+    }
     if (const auto* t = roleName_.get()) nameSize_ = t->characterSize();
 }
 
@@ -62,6 +65,7 @@ float CardPreviewBase::FittedNameSize(const std::string& name, float size, float
 }
 
 void CardPreviewBase::SetRoleName(const std::string& name) {
+    if (auto* t = roleNameText_.get()) t->SetText(name);
     auto* t = roleName_.get();
     if (!t) return;
     t->SetText(name);
@@ -69,7 +73,8 @@ void CardPreviewBase::SetRoleName(const std::string& name) {
 }
 
 std::string CardPreviewBase::roleName() const {
-    const auto* t = roleName_.get();
+    if (const auto* t = roleName_.get()) return t->text();
+    const auto* t = roleNameText_.get();
     return t ? t->text() : std::string();
 }
 

@@ -6,7 +6,8 @@
 //    lifted to "TopCard", tilting while dragged, taking another view's place;
 //  - CardBackPreview: the back of a card (entries and reveals);
 //  - CardInputBase: the seam the battle input's per-card component derives from.
-// Template contract (names searched depth-first): "Name" (text mesh), child 1 of the root holds
+// Template contract (names searched depth-first): "Name" (a text mesh, or an interface text on
+// the lobby's list cards), child 1 of the root holds
 // "power" and "cost" (each with a SpriteNumber below it and its background as child 0), "Quality".
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 
 namespace Platform {
 class BoxCollider;
+class Text;
 class TextMesh;
 }  // namespace Platform
 
@@ -67,6 +69,7 @@ class CardPreviewBase : public Platform::Component {
     bool created_ = false;
     Platform::Ref<Platform::TextMesh> roleName_;
     float nameSize_ = 0.0f;  // the template's line size of the name
+    Platform::Ref<Platform::Text> roleNameText_;  // the interface card's name
     Platform::Ref<EntityUserData> logicData_;
 };
 

@@ -1,0 +1,97 @@
+#include "testing/demo/DemoLobbyData2.h"
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace Testing::Demo {
+
+namespace {
+
+using Replies = std::vector<ServerReply>;
+using Counts = std::initializer_list<std::pair<int, int>>;
+
+msg::CSRspBody ItemsBody(Counts items) {
+    msg::CSRspBody body;
+    for (auto [id, count] : items) {
+        msg::Item* item = body.mutable_rspitems()->add_items();
+        item->set_id(id);
+        item->set_count(count);
+    }
+    return body;
+}
+
+msg::CSRspBody CardsBody(Counts cards) {
+    msg::CSRspBody body;
+    for (auto [id, count] : cards) {
+        msg::PlrCard* card = body.mutable_rspcards()->add_cards();
+        card->set_id(id);
+        card->set_count(count);
+    }
+    return body;
+}
+
+}  // namespace
+
+void InstallDemoCardsAndShop(ScriptedGameServer& server, SessionLog log) {
+    if (!log) log = [](const std::string&) {};
+    using Answer = std::function<Replies(const ReceivedRequest&)>;
+    const auto on = [&server, log](msg::CSMsgID id, const char* what, Answer answer) {
+        server.OnRequest(id, [log, id, what, answer](const ReceivedRequest& req) {
+            Replies replies = answer(req);
+            log("demo server: " + msg::CSMsgID_Name(id) + " -> " + what);
+            return replies;
+        });
+    };
+
+    // The starter's three copies of card 1011 (and its gold) pay for one level-up to 1012.
+    on(msg::REQ_UPGRADE_CARD, "RSP_UPDATE_CARDS, RSP_UPDATE_ITEMS, RSP_UPGRADE_CARD",
+       [](const ReceivedRequest& req) {
+           msg::CSRspBody answer;
+           answer.mutable_upgradecard()->mutable_item()->set_id(req.body.upgradecard().itemid());
+           answer.mutable_upgradecard()->mutable_item()->set_count(1);
+           return Replies{ServerReply::Of(msg::RSP_UPDATE_CARDS, CardsBody({{1011, 1}, {1012, 1}})),
+                          ServerReply::Of(msg::RSP_UPDATE_ITEMS, ItemsBody({{9902, 800}})),
+                          ServerReply::Of(msg::RSP_UPGRADE_CARD, answer)};
+       });
+
+    // Every shop of the shop table, the gift shops (position 2) among them; the daily offers are
+    // the server's pick (random goods) of shop 1003.
+    on(msg::REQ_SHOP_LIST, "RSP_SHOP_LIST with the table's shops and two daily offers",
+       [](const ReceivedRequest&) {
+           msg::CSRspBody body;
+           auto& shops = *body.mutable_rspshoplist()->mutable_shops();
+           for (int id : {1001, 1002, 1003, 1004, 8888, 2001, 2002}) shops[id];
+           auto& offers = *shops[1003].mutable_randomgoods();
+           for (auto [goods, object, currency, price] :
+                {std::tuple{100301, 3001, 9902, 0}, {100302, 101031, 9901, 150}}) {
+               msg::Goods& g = offers[goods];
+               g.set_objectid(object);
+               g.set_consumetype(1);
+               g.set_consumeid(currency);
+               g.set_consumenum(price);
+           }
+           return Replies{ServerReply::Of(msg::RSP_SHOP_LIST, body)};
+       });
+    // A purchase: the goods' item arrives, the price leaves the balance (the sample prices of the
+    // diamond shop are met by the starter's 100 diamonds once).
+    on(msg::REQ_SHOP_BUY, "RSP_UPDATE_ITEMS, RSP_SHOP_BUY with the goods",
+       [](const ReceivedRequest& req) {
+           const msg::BuyGoods& buy = req.body.reqbuygoods();
+           msg::CSRspBody bought;
+           msg::Item* item = bought.mutable_rspbuygoods()->add_items();
+           item->set_id(buy.goodsid() == 100101 ? 30101 : 3001);
+           item->set_count(buy.num());
+           (*bought.mutable_rspbuygoods()->mutable_buylimit())[buy.goodsid()] = buy.num();
+           // The starter's one basic pack and the bought one.
+           msg::CSRspBody counts = ItemsBody({{9901, 0}});
+           if (buy.goodsid() == 100101) counts = ItemsBody({{9901, 0}, {30101, 1 + buy.num()}});
+           return Replies{ServerReply::Of(msg::RSP_UPDATE_ITEMS, counts),
+                          ServerReply::Of(msg::RSP_SHOP_BUY, bought)};
+       });
+}
+
+}  // namespace Testing::Demo
