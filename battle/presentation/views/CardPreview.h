@@ -68,7 +68,7 @@ class CardPreviewBase : public Platform::Component {
     virtual void OnCreate();
     bool created_ = false;
     Platform::Ref<Platform::TextMesh> roleName_;
-    float nameSize_ = 0.0f;  // the template's line size of the name
+    float nameSize_ = 0.0f;                       // the template's line size of the name
     Platform::Ref<Platform::Text> roleNameText_;  // the interface card's name
     Platform::Ref<EntityUserData> logicData_;
 };
