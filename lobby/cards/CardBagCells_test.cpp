@@ -7,9 +7,11 @@
 #include "data/tables/CardTemplateManager.h"
 #include "data/tables/GameUtility.h"
 #include "data/tables/ItemTemplateManager.h"
+#include "data/tables/KingTemplateManager.h"
 #include "lobby/cards/CardBagModel.h"
 #include "lobby/cards/CardBagScreen.h"
 #include "lobby/cards/CardInfoModel.h"
+#include "lobby/cards/KingInfoPanels.h"
 #include "lobby/redpoint/RedPointManager.h"
 #include "lobby/redpoint/RedPointPath.h"
 #include "platform/core/Transform.h"
@@ -208,6 +210,43 @@ TEST_F(CardBagCellsTest, TapsOnTheTogglesTheCellsAndTheKingTabReachThem) {
     client.Frames(4);
     EXPECT_TRUE(bag->KingListActive());
     EXPECT_EQ(RedPoint::RedPointManager::Instance().GetCount(kingTab), 0);
+}
+
+// The two king buttons, tapped by pointer: the king tab's info button opens the shown page's king,
+// the opened deck's king button opens that deck's king.
+TEST_F(CardBagCellsTest, TheKingButtonsOpenTheKingPanelByPointer) {
+    Config::KingTemplateManager kings;
+    kings.ProcessCSV("ID\tType\n201\t1\n202\t1\n");
+    const auto kingShown = [&](const std::string& button) {
+        UI::FixedUIManager::Instance()->ClearCurrentShow(HomeKingInfoUI::kWindowName);
+        client.Frames(6);
+        if (!client.Click(button)) return false;
+        client.Frames(6);
+        return client.Shown(std::string("#") + HomeKingInfoUI::kWindowName);
+    };
+
+    msg::CSRspBody decks;
+    msg::Deck* d = decks.mutable_rspdecks()->add_decks();
+    d->set_deckid(1);
+    d->set_name("d1");
+    d->set_king(202);
+    client.Answer(msg::RSP_DECKS, decks);
+    client.Frames(6);
+    ASSERT_TRUE(client.Click("#Lobby.CardBagUI/Body/DeckList/Item1"));
+    client.Frames(4);
+    ASSERT_EQ(bag->CurrBookSelectDeckID(), 1);
+    ASSERT_EQ(bag->CurrDeckKingID(), 202);
+    ASSERT_TRUE(client.Shown("#Lobby.CardBagUI/Body/DeckDetail/BtnDeckKing"));
+    EXPECT_TRUE(kingShown("#Lobby.CardBagUI/Body/DeckDetail/BtnDeckKing"));
+
+    UI::FixedUIManager::Instance()->ClearCurrentShow(HomeKingInfoUI::kWindowName);
+    client.Frames(6);
+    ASSERT_TRUE(client.Click("#Lobby.CardBagUI/Body/Header/BtnBack"));  // back to the deck list
+    client.Frames(4);
+    ASSERT_TRUE(client.Click("#Lobby.CardBagUI/Body/Tabs/KingTab"));
+    client.Frames(4);
+    bag->SetCurrPageKingID(201);
+    EXPECT_TRUE(kingShown("#Lobby.CardBagUI/Body/KingList/BtnKingInfo"));
 }
 
 // Four race groups: the fourth lies below the list's view until the list is dragged up.

@@ -156,8 +156,14 @@ void HomeMainUI::OpenDeckSelect() {
         const CardDeckModelPtr& deck = (*bag->DeckInfoList())[i];
         HomeCreatDeckList* item = deckPool_->Allocate();
         if (!item) break;
-        if (item->transform()->parent() != DecksContent.get())
-            item->transform()->SetParent(DecksContent.get(), false);
+        // The pool hands the cell out at the scene's top with its world pose kept, so its local
+        // scale holds the canvas scale: reset the local pose under the list, or the canvas
+        // scale applies twice (half-size cells on a 540 x 960 screen).
+        Platform::Transform* cell = item->transform();
+        cell->SetParent(DecksContent.get(), false);
+        cell->SetLocalPosition(glm::vec3(0.0f));
+        cell->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        cell->SetLocalScale(glm::vec3(1.0f));
         item->SetDeckImageText(deck->DeckName());
         item->SetDeckIsFull(deck->DeckIsFull());
         if (Platform::Button* button = item->button())

@@ -21,6 +21,7 @@
 #include "lobby/screens/MatchWaitUI.h"
 #include "platform/input/InputDevice.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/controls/Slider.h"
 #include "shell/sdk/SDKInterface.h"
 #include "testing/LobbyFixture.h"
@@ -203,6 +204,37 @@ TEST_F(HomeMainUITest, ThePickerBuildsOnceAndStoresThePickAsAFloat) {
     ASSERT_TRUE(lobby->Click(At("MatchBtn")));
     ASSERT_TRUE(lobby->WaitForRequests(msg::REQ_MATCH, 1));
     EXPECT_EQ(lobby->Bodies(msg::REQ_MATCH)[0].reqmatch().deckid(), 6);
+}
+
+// On a small screen the canvas scales its tree: the picker's cells must still be the template's
+// size within it (a cell carried through the scene's top picked up the canvas scale twice).
+TEST_F(HomeMainUITest, ThePickersCellsKeepTheTemplatesSizeOnAScaledCanvas) {
+    Platform::Screen::SetResolution(540, 960);
+    struct ScreenBack {
+        ~ScreenBack() { Platform::Screen::SetResolution(1080, 1920); }
+    } back;
+    ASSERT_TRUE(Enter());
+    Decks({{1, "first"}, {2, "second"}});
+    HomeMainUI* ui = HomeMainUI::Current();
+    for (int round = 0; round < 2; ++round) {  // fresh cells, then cells back from the pool
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(lobby->Click(At("DeckPanel/DeckSelectBtn")));
+        lobby->Frames(2);
+        ASSERT_EQ(ui->deckItems().size(), 2u);
+        const glm::vec3 content = ui->DecksContent->lossyScale();
+        ASSERT_LT(content.x, 0.9f);  // the canvas does scale
+        for (const auto& item : ui->deckItems()) {
+            Platform::RectTransform* rect = item->gameObject()->rectTransform();
+            EXPECT_EQ(item->transform()->localScale(), glm::vec3(1.0f));
+            EXPECT_EQ(rect->sizeDelta(),
+                      ui->DeckItemTemplate->gameObject()->rectTransform()->sizeDelta());
+            // The text in design pixels: its size times its scale within the canvas.
+            const float design = static_cast<float>(item->DeckText->fontSize()) *
+                                 item->DeckText->transform()->lossyScale().y / content.y;
+            EXPECT_GE(design, 26.0f);
+        }
+        ui->CloseDeckSelect();
+    }
 }
 
 TEST_F(HomeMainUITest, TheWaitPopupOffersCancelAboveMmrOneAndClosesOnAnAcceptedCancel) {
