@@ -119,15 +119,18 @@ DemoPlayer LobbyPlayer(bool newPlayer) {
     return player;
 }
 
+void AnswerLogged(ScriptedGameServer& server, const SessionLog& log, msg::CSMsgID id,
+                  const char* what, LobbyAnswer answer) {
+    server.OnRequest(id, [log, id, what, answer = std::move(answer)](const ReceivedRequest& req) {
+        Replies replies = answer(req);
+        if (log) log("demo server: " + msg::CSMsgID_Name(id) + " -> " + what);
+        return replies;
+    });
+}
+
 void InstallDemoLobby(ScriptedGameServer& server, SessionLog log) {
-    if (!log) log = [](const std::string&) {};
-    using Answer = std::function<Replies(const ReceivedRequest&)>;
-    const auto on = [&server, log](msg::CSMsgID id, const char* what, Answer answer) {
-        server.OnRequest(id, [log, id, what, answer](const ReceivedRequest& req) {
-            Replies replies = answer(req);
-            log("demo server: " + msg::CSMsgID_Name(id) + " -> " + what);
-            return replies;
-        });
+    const auto on = [&server, log](msg::CSMsgID id, const char* what, LobbyAnswer answer) {
+        AnswerLogged(server, log, id, what, std::move(answer));
     };
 
     on(msg::REQ_EXTRA_DATAS,

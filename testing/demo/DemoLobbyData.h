@@ -15,6 +15,9 @@
 //   REQ_SEASON_AWARD_INFO → season steps 1-4 (none taken); REQ_TAKE_SEASON_AWARD → the award;
 //   REQ_GET_DECKS         → one deck of the starter cards; REQ_BATTLE_PASS_INFO → pass 1 at
 //                           level 3.
+#include <functional>
+#include <vector>
+
 #include "testing/ScriptedGameServer.h"
 #include "testing/demo/DemoSession.h"
 
@@ -23,6 +26,12 @@ namespace Testing::Demo {
 // The demo player of the sample lobby: level 10, where every lobby function is unlocked, or
 // level 1 (`newPlayer`), where the unlock table hides packs, tasks, activity boxes and the pass.
 [[nodiscard]] DemoPlayer LobbyPlayer(bool newPlayer);
+
+// Answers request `id` on `server` with `answer`, logging "demo server: <id> -> <what>" once
+// answered (the sample lobby's answers share this form).
+using LobbyAnswer = std::function<std::vector<ServerReply>(const ReceivedRequest&)>;
+void AnswerLogged(ScriptedGameServer& server, const SessionLog& log, msg::CSMsgID id,
+                  const char* what, LobbyAnswer answer);
 
 // Installs the lobby answers on a server that holds the demo session (they replace its empty
 // answers to the same requests); `log` receives one line per request answered.

@@ -1,4 +1,5 @@
 #include "testing/demo/DemoLobbyData2.h"
+#include "testing/demo/DemoLobbyData.h"
 
 #include <functional>
 #include <initializer_list>
@@ -37,14 +38,8 @@ msg::CSRspBody CardsBody(Counts cards) {
 }  // namespace
 
 void InstallDemoCardsAndShop(ScriptedGameServer& server, SessionLog log) {
-    if (!log) log = [](const std::string&) {};
-    using Answer = std::function<Replies(const ReceivedRequest&)>;
-    const auto on = [&server, log](msg::CSMsgID id, const char* what, Answer answer) {
-        server.OnRequest(id, [log, id, what, answer](const ReceivedRequest& req) {
-            Replies replies = answer(req);
-            log("demo server: " + msg::CSMsgID_Name(id) + " -> " + what);
-            return replies;
-        });
+    const auto on = [&server, log](msg::CSMsgID id, const char* what, LobbyAnswer answer) {
+        AnswerLogged(server, log, id, what, std::move(answer));
     };
 
     // The starter's three copies of card 1011 (and its gold) pay for one level-up to 1012.
