@@ -31,6 +31,7 @@
 #include "shell/utility/GameUtility.h"
 #include "testing/ScriptedGameServer.h"
 #include "testing/TempFolder.h"
+#include "testing/demo/DemoLobbyData.h"
 #include "testing/demo/DemoMatch.h"
 #include "testing/demo/DemoSession.h"
 #include "testing/demo/DemoTutorial.h"
@@ -346,6 +347,7 @@ class DemoNewPlayerLoopback : public DemoRunningMatchLoopback {
   protected:
     void SetUp() override {
         DemoSessionLoopback::SetUp();
+        InstallDemoLobby(server, Logger());  // the sample lobby under it, as the demo server has
         InstallDemoNewPlayer(server, {}, Logger());
         Login::Data::LoginData::LoginSession = "token-from-the-channel";
     }
@@ -367,6 +369,10 @@ TEST_F(DemoNewPlayerLoopback, TheGuideOpensTheFirstBattleWhichClosesTheSeriesOnc
                 ElementsAre(msg::RSP_LOGIN, msg::RSP_SYNC_ITEMS, msg::RSP_SYNC_CARDS,
                             msg::RSP_SYNC_KING, msg::RSP_SYNC_GUIDE, msg::RSP_RE_CONNECT_STATE));
     EXPECT_THAT(OpenList(), ElementsAre(101, 102, 103));
+
+    // No check-in plan is open: its popup would cover the match button the guide points at.
+    Exchange(Net::MsgNode::CreateFromReq(msg::REQ_CHECK_IN_DATA), msg::RSP_CHECK_IN_DATA);
+    EXPECT_EQ(arrivals.LastBody(msg::RSP_CHECK_IN_DATA).checkindata().planid(), 0);
 
     // The guide's request has no answer; the log names its action.
     ASSERT_TRUE(connector.Send(GuideAction(9000)));

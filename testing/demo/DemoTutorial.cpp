@@ -77,6 +77,15 @@ void InstallDemoNewPlayer(ScriptedGameServer& server, const DemoPlayer& player, 
             SeriesText(NewPlayerGuideSeries()) + "; later logins get an empty guide list");
         return out;
     });
+
+    // No check-in plan is open for a new player: its popup, opened on each lobby entry while a
+    // plan is open, would cover the match button the guide points at.
+    server.OnRequest(msg::REQ_CHECK_IN_DATA, [log](const ReceivedRequest&) {
+        msg::CSRspBody body;
+        body.mutable_checkindata()->set_planid(0);
+        log("demo server: REQ_CHECK_IN_DATA -> RSP_CHECK_IN_DATA plan 0 (none for a new player)");
+        return std::vector<ServerReply>{ServerReply::Of(msg::RSP_CHECK_IN_DATA, body)};
+    });
 }
 
 }  // namespace Testing::Demo

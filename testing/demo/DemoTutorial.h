@@ -27,7 +27,8 @@ namespace Testing::Demo {
 [[nodiscard]] const std::vector<int>& NewPlayerGuideSeries();
 
 // Installs the new player on a server that already holds the demo session (it replaces the
-// session's answers to REQ_LOGIN, REQ_GUIDE_ACTION, REQ_SHOW_END and those of the match).
+// session's answers to REQ_LOGIN, REQ_GUIDE_ACTION, REQ_SHOW_END, REQ_CHECK_IN_DATA (no plan
+// open) and those of the match).
 void InstallDemoNewPlayer(ScriptedGameServer& server, const DemoPlayer& player, SessionLog log);
 
 }  // namespace Testing::Demo
