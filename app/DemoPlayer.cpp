@@ -35,6 +35,7 @@
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/controls/Button.h"
 #include "shell/GameRoot.h"
+#include "shell/ui/windows/SimpleModeUI.h"
 #include "shell/ui/windows/UIRoot.h"
 
 namespace App {
@@ -240,9 +241,28 @@ class DemoPlayer : public Platform::Component {
         return true;
     }
 
+    // The check-in popup opens over home on each lobby entry while today's check-in is open; a
+    // person closes it before pressing Battle. False when none is shown.
+    bool CloseCheckInPopup() {
+        for (const char* cls : {"Lobby.ActivityCheckInUI_1", "Lobby.ActivityCheckInUI_2",
+                                "Lobby.ActivityCheckInUI_default"}) {
+            UI::SimpleModeUI* popup = UI::UIRoot::FindWindow(cls);
+            if (!popup || !popup->gameObject()->activeInHierarchy()) continue;
+            Platform::Transform* close = popup->transform()->Find("Panel/BtnClose");
+            const auto at = close ? UiPoint(close->gameObject()) : std::nullopt;
+            if (!at) return false;
+            gestures_.Tap(*at);
+            wait_ = kActionPause;
+            Say("closes the check-in popup");
+            return true;
+        }
+        return false;
+    }
+
     // Pressed again when no match came within a few seconds (a popup of the home screen may
     // have taken the first tap).
     void PressBattle() {
+        if (CloseCheckInPopup()) return;
         if (matchAsked_ && Platform::Time::unscaledTime() - matchAskedAt_ < kBattleRetry) return;
         Platform::GameObject* go = Platform::GameObject::Find("HomeMainUI");
         auto* ui = go ? go->GetComponent<Lobby::HomeMainUI>() : nullptr;
