@@ -234,7 +234,7 @@ def cost_list(cell_id):
     lt = lambda b: b | {"IsListTemplate": True}
     count = lambda name, model, x, align: node(name, (90, 50), (x, -85), [
         text_comp("0", "small", "accent", align),
-        lt(bind("Platform.Text/text : String", L + model,
+        lt(bind(kit.TEXT + "/text : String", L + model,
                 "Framework.Core.DataConvertor/IntToString"))])
     cell = node("Cost", (200, 220), comps=[
         {"type": "Platform.Image", "color": C["field"], "raycastTarget": False},
@@ -270,7 +270,7 @@ def labelled(name, label, model, pos, width=420):
             text_comp(label, "body", "textDim", kit.MIDDLE_LEFT)]),
         node("Value", (120, 60), (width / 2 - 60, 0), [
             text_comp("0", "body", "accent", 5),
-            bind("Platform.Text/text : String", model, "Framework.Core.DataConvertor/IntToString")])])
+            bind(kit.TEXT + "/text : String", model, "Framework.Core.DataConvertor/IntToString")])])
 
 
 def card_detail():
@@ -318,10 +318,10 @@ def card_detail():
     btn.update({"anchoredPosition": [0, -300], "sizeDelta": [360, 100]})
     btn["components"] = [c for c in btn["components"] if not (
         c.get("type") == "Framework.Core.MemberBindingOneWay")]
-    btn["components"].append(bind("Platform.Button/interactable : Boolean",
+    btn["components"].append(bind(kit.BUTTON + "/interactable : Boolean",
                                   M + "IsCardLevelUpValid : Boolean"))
     for c in btn["components"]:
-        if c.get("type") == "Platform.Button":
+        if c.get("type") == kit.BUTTON:
             c.setdefault("colors", {"normalColor": [1, 1, 1, 1], "highlightedColor": [1, 1, 1, 1],
                                     "pressedColor": [0.8, 0.8, 0.8, 1],
                                     "selectedColor": [1, 1, 1, 1],
@@ -388,11 +388,11 @@ def goods_cell(cell):
     sold["components"].insert(0, {"type": "Platform.Image", "color": C["dim"],
                                   "raycastTarget": False})
     for c in sold["components"]:
-        if c.get("type") == "Platform.Text":
+        if c.get("type") == kit.TEXT:
             c.update({"fontSize": SIZE["body"], "color": C["text"]})
     # A text and an image cannot share a node: the mark's text goes on a child.
-    texts = [c for c in sold["components"] if c.get("type") == "Platform.Text"]
-    sold["components"] = [c for c in sold["components"] if c.get("type") != "Platform.Text"]
+    texts = [c for c in sold["components"] if c.get("type") == kit.TEXT]
+    sold["components"] = [c for c in sold["components"] if c.get("type") != kit.TEXT]
     sold["children"] = [node("Label", (230, 60), comps=texts)]
     buy.update({"anchoredPosition": [0, -87], "sizeDelta": [200, 96]})
     find(buy, "Label")["sizeDelta"] = [200, 96]
@@ -471,7 +471,7 @@ def buy_dialog():
         icon("OwnedIcon", (50, 50), (-70, -170), B + "CurrencyImage : Int32", list_template=False),
         node("Owned", (200, 60), (60, -170), [
             text_comp("0", "body", "text", kit.MIDDLE_LEFT),
-            bind("Platform.Text/text : String", B + "OwnedCount : Int32",
+            bind(kit.TEXT + "/text : String", B + "OwnedCount : Int32",
                  "Framework.Core.DataConvertor/IntToString")])]
     for name, kind in (("BtnCancel", "secondary"), ("BtnConfirm", "primary")):
         for c in find(t, name)["components"]:

@@ -21,6 +21,10 @@ C = STYLE["colours"]
 SIZE = STYLE["textSizes"]
 MIDDLE = 4  # text anchor: middle centre
 MIDDLE_LEFT = 3
+# The component types every built template uses for its texts and buttons; binding paths name
+# them too, so they change only here.
+TEXT = "Platform.Text"
+BUTTON = "Platform.Button"
 
 
 class Ids:
@@ -65,7 +69,7 @@ def image(colour, ids=None, raycast=True, edge=None):
 
 
 def text_comp(value, role="body", colour="text", align=MIDDLE):
-    return {"type": "Platform.Text", "text": value, "fontSize": SIZE[role], "color": C[colour],
+    return {"type": TEXT, "text": value, "fontSize": SIZE[role], "color": C[colour],
             "alignment": align, "raycastTarget": False}
 
 
@@ -98,7 +102,7 @@ def shown_when(model_path, inverse=False):
 def text(name, value, size, pos=(0, 0), role="body", colour="text", align=MIDDLE, model=None):
     comps = [text_comp(value, role, colour, align)]
     if model:
-        comps.append(bind("Platform.Text/text : String", model))
+        comps.append(bind(TEXT + "/text : String", model))
     return node(name, size, pos, comps)
 
 
@@ -111,19 +115,19 @@ def button(ids, name, label, kind, size, pos, method, valid=None, label_model=No
     interactable flag, so a guarded step cannot be pressed before its guard is met."""
     g = ids.new()
     comps = image(STYLE["buttonKinds"][kind], ids=g)
-    comps.append({"type": "Platform.Button", "targetGraphic": {"$ref": g},
+    comps.append({"type": BUTTON, "targetGraphic": {"$ref": g},
                   "colors": {"normalColor": [1, 1, 1, 1], "highlightedColor": [1, 1, 1, 1],
                              "pressedColor": [0.8, 0.8, 0.8, 1], "selectedColor": [1, 1, 1, 1],
                              "disabledColor": C["disabled"], "colorMultiplier": 1,
                              "fadeDuration": 0}})
     if valid:
-        comps.append(bind("Platform.Button/interactable : Boolean", valid))
-    comps.append(event(ids, "Platform.Button/onClick", method))
+        comps.append(bind(BUTTON + "/interactable : Boolean", valid))
+    comps.append(event(ids, BUTTON + "/onClick", method))
     h = max(size[1], STYLE["buttonHeight"])
     label_node = fill_parent(node("Label", (0, 0), comps=[text_comp(label, "button",
                                                                      "buttonText")]))
     if label_model:
-        label_node["components"].append(bind("Platform.Text/text : String", label_model))
+        label_node["components"].append(bind(TEXT + "/text : String", label_model))
     return node(name, (size[0], h), pos, comps, [label_node] + list(children))
 
 
@@ -245,7 +249,7 @@ def settings():
                                                "$id": lang_tick, "raycastTarget": False}])]),
             node("Name", (560, 100), (40, 0), [
                 text_comp("", "body", "text", MIDDLE_LEFT),
-                bind("Platform.Text/text : String",
+                bind(TEXT + "/text : String",
                      "ListTemplate@Lobby.LanguageItemInfo/Name : String") | {
                     "IsListTemplate": True}])], active=False), **{"$id": lang_cell})])
     # The popups start hidden; their bound flags show them.
@@ -378,7 +382,7 @@ def rename():
               "OnInputField_Chaned")], [
         dict(node("Placeholder", (680, 100), (0, 0), [
             text_comp("", "body", "textDim", MIDDLE_LEFT) | {"$id": hint},
-            bind("Platform.Text/text : String", R + "PlaceholderStr : String")])),
+            bind(TEXT + "/text : String", R + "PlaceholderStr : String")])),
         node("Text", (680, 100), (0, 0), [text_comp("", "body", "text", MIDDLE_LEFT) | {
             "$id": shown}]),
     ])
@@ -423,7 +427,7 @@ def head_editor():
     I = "ListTemplate@Lobby.RoleHeadInfoItem/"
     cell_id = ids.new()
 
-    def cell_bind(n, prop, kind="Platform.Text/text : String"):
+    def cell_bind(n, prop, kind=TEXT + "/text : String"):
         b = bind(kind, I + prop)
         b["IsListTemplate"] = True
         n["components"].append(b)
@@ -504,7 +508,7 @@ def rank():
     cell_id, content_id = ids.new(), ids.new()
     cell_text = lambda name, prop, size, pos, role="body", colour="text", align=MIDDLE_LEFT: node(
         name, size, pos, [text_comp("", role, colour, align),
-                          list_bind(bind("Platform.Text/text : String", I + prop))])
+                          list_bind(bind(TEXT + "/text : String", I + prop))])
     cell_flag = lambda name, prop, label, colour, size, pos, inverse=False: node(
         name, size, pos, image(colour, raycast=False) + [
             {"type": "Framework.UI.SceneObjectActive"},
@@ -514,11 +518,11 @@ def rank():
     g = ids.new()
     # Always tappable: a step not reached or taken shows its award instead (the flags say which).
     claim = node("BtnClaim", (200, 100), (320, 0), image("primary", ids=g) + [
-        {"type": "Platform.Button", "targetGraphic": {"$ref": g},
+        {"type": BUTTON, "targetGraphic": {"$ref": g},
          "colors": {"normalColor": [1, 1, 1, 1], "highlightedColor": [1, 1, 1, 1],
                     "pressedColor": [0.8, 0.8, 0.8, 1], "selectedColor": [1, 1, 1, 1],
                     "disabledColor": C["disabled"], "colorMultiplier": 1, "fadeDuration": 0}},
-        event(ids, "Platform.Button/onClick", RV + "OnRewardShow_Clicked", True)], [
+        event(ids, BUTTON + "/onClick", RV + "OnRewardShow_Clicked", True)], [
         fill_parent(node("Label", (0, 0), comps=[text_comp("领取", "button", "buttonText")]))])
     cell = dict(node("Template", (900, 170), (0, 0), image("section") + [
         {"type": "Platform.LayoutElement", "preferredHeight": 170}], [
@@ -527,7 +531,7 @@ def rank():
         node("ScoreLabel", (160, 50), (-340, -36), [text_comp("积分", "small", "textDim",
                                                              MIDDLE_LEFT)]),
         node("Score", (160, 50), (-220, -36), [text_comp("", "small", "text", MIDDLE_LEFT),
-                                               list_bind(bind("Platform.Text/text : String",
+                                               list_bind(bind(TEXT + "/text : String",
                                                               I + "RankScore : Int32",
                                                               "Framework.Core.DataConvertor/"
                                                               "IntToString"))]),
@@ -535,7 +539,7 @@ def rank():
         cell_text("Award", "RewardItemName : String", (240, 50), (140, 36), "small"),
         node("AwardCount", (240, 50), (140, -36), [
             text_comp("", "small", "accent", MIDDLE_LEFT),
-            list_bind(bind("Platform.Text/text : String", I + "RewardItemCount : Int32",
+            list_bind(bind(TEXT + "/text : String", I + "RewardItemCount : Int32",
                            "Framework.Core.DataConvertor/IntToString"))]),
         claim,
         cell_flag("Taken", "IsGet", "已领取", "flag", (200, 100), (320, 0)),
@@ -609,7 +613,7 @@ def check_in(panel_class):
         item = part("Item", (200, 200), (0, 10), [], [
             part("mod_item", (180, 180), (0, 0), [
                 {"type": "Platform.Image", "color": [1, 1, 1, 0.01], "$id": g},
-                {"type": "Platform.Button", "targetGraphic": {"$ref": g}}], [
+                {"type": BUTTON, "targetGraphic": {"$ref": g}}], [
                 pic("img_bg", (180, 180)), pic("img_quality", (180, 180)),
                 part("Canvas", (180, 180), (0, 0), [], [
                     pic("icon", (140, 140)),
@@ -743,12 +747,12 @@ def mail():
         for fname, prop, fsize, fpos, role, colour in fields:
             parts.append(node(fname, fsize, fpos, [
                 text_comp("", role, colour, MIDDLE_LEFT),
-                list_bind(bind("Platform.Text/text : String", I + prop + " : String"))]))
+                list_bind(bind(TEXT + "/text : String", I + prop + " : String"))]))
         g = ids.new()
         cell = dict(node("Template", (size[0] - 20, 130), (0, 0), [
             {"type": "Platform.Image", "color": C["section"], "$id": g},
-            {"type": "Platform.Button", "targetGraphic": {"$ref": g}},
-            event(ids, "Platform.Button/onClick", MV + method, True),
+            {"type": BUTTON, "targetGraphic": {"$ref": g}},
+            event(ids, BUTTON + "/onClick", MV + method, True),
             {"type": "Platform.LayoutElement", "preferredHeight": 130}], parts, active=False),
             **{"$id": cell_id})
         content = dict(node("Content", (size[0] - 20, 0), (0, 0), [
@@ -797,7 +801,7 @@ def mail():
                  align=5, model=M + "CurrOpenSendSecStr : String"),
             node("DetailContent", (820, 560), (0, 40), image("field"), [
                 fill_parent(node("Text", (0, 0), comps=[text_comp("", "body", "text", 0),
-                                                        bind("Platform.Text/text : String",
+                                                        bind(TEXT + "/text : String",
                                                              M + "CurrOpenContent : String")]))]),
             node("GetAwardRoot", (260, 100), (-290, -420), shown_when(
                 M + "CurrGetBtnShow : Boolean"), [fill_parent(button(
@@ -824,7 +828,7 @@ def mail():
                  model=M + "CurrNoticeTitle : String"),
             node("NoticeContent", (820, 680), (0, 20), image("field"), [
                 fill_parent(node("Text", (0, 0), comps=[text_comp("", "body", "text", 0),
-                                                        bind("Platform.Text/text : String",
+                                                        bind(TEXT + "/text : String",
                                                              M + "CurrNoticeContent : String")]))]),
             button(ids, "BtnNoticeClose", "关闭", "secondary", (260, 100), (0, -440),
                    MV + "OnBtnNoticeClose_Clicked"),
@@ -867,7 +871,7 @@ def button_kind(name):
 
 
 def has_text(n):
-    return any(c.get("type") == "Platform.Text" for c in n.get("components", [])) or any(
+    return any(c.get("type") == TEXT for c in n.get("components", [])) or any(
         has_text(k) for k in n.get("children", []))
 
 
@@ -876,15 +880,15 @@ def restyle(n):
     types = [c.get("type") for c in comps]
     # A button without a text gets its label (card cells show their card instead).
     label = STYLE["buttonLabels"].get(n.get("name", ""))
-    if "Platform.Button" in types and label and not has_text(n):
+    if BUTTON in types and label and not has_text(n):
         n.setdefault("children", []).append(fill_parent(node("Label", (0, 0), comps=[text_comp(
             label, "button", "buttonText")])))
     for c in comps:
-        if c.get("type") == "Platform.Text":
+        if c.get("type") == TEXT:
             if c.get("fontSize", 14) < SIZE["small"]:
                 c["fontSize"] = SIZE["small"]
             c.setdefault("color", C["text"])
-    if "Platform.Button" in types and n.get("sizeDelta"):
+    if BUTTON in types and n.get("sizeDelta"):
         for c in comps:
             if c.get("type") == "Platform.Image" and "sprite" not in c:
                 c["color"] = C[STYLE["buttonKinds"][button_kind(n.get("name", ""))]]
@@ -941,7 +945,7 @@ def king_figures():
                         {"type": "Framework.UI.ImageReplace", "SpriteName": "Art/Kings/" + art}]
                 elif child.get("name") == "Name":
                     for c in child["components"]:
-                        if c.get("type") in ("Platform.Text", "Platform.TextMesh") and c.get("text"):
+                        if c.get("type") in (TEXT, "Platform.TextMesh") and c.get("text"):
                             c["text"] = words.get(kings[art]["Name"], kings[art]["Name"])
             if json.dumps(t) == before:
                 continue
