@@ -55,6 +55,7 @@ struct WriteAction {
     std::chrono::milliseconds delay{0};
     bool split = false;
     std::chrono::microseconds gap{0};
+    bool close = false;  // no bytes: closes the connection when its turn comes
 };
 
 }  // namespace
@@ -137,6 +138,11 @@ struct ScriptedGameServer::Impl : std::enable_shared_from_this<ScriptedGameServe
 
         void WriteFront() {
             WriteAction& a = writes.front();
+            if (a.close) {
+                writes.clear();
+                Close();
+                return;
+            }
             if (!a.split || a.bytes.size() <= 1) {
                 asio::async_write(
                     socket, asio::buffer(a.bytes),
@@ -337,6 +343,14 @@ void ScriptedGameServer::DropConnection(bool reset) {
         impl->current.reset();
         std::lock_guard lock(impl->mutex);
         impl->connected = false;
+    });
+}
+
+void ScriptedGameServer::CloseAfterWrites() {
+    impl_->WithConnection([](Impl::Conn& c) {
+        WriteAction close;
+        close.close = true;
+        c.Queue(std::move(close));
     });
 }
 

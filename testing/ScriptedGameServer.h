@@ -84,6 +84,9 @@ class ScriptedGameServer {
     void SendRaw(std::vector<uint8_t> bytes);
     // Closes the current connection at once; `reset` aborts it (the client sees a reset).
     void DropConnection(bool reset = false);
+    // Closes the current connection once every write queued before this call has gone out: the
+    // client reads those bytes, then the end of the stream.
+    void CloseAfterWrites();
 
     // --- Observation ---
     std::vector<ReceivedRequest> requests() const;

@@ -300,8 +300,7 @@ TEST(LoopbackBadInput, EndsInACleanDisconnect) {
         {"peer closes mid-packet",
          [&](ScriptedGameServer& s) {
              s.SendRaw({0x05, 0x08, 0x8A, 0x27, 0x10, 0x05, 0x01, 0x02});
-             std::this_thread::sleep_for(20ms);
-             s.DropConnection();
+             s.CloseAfterWrites();
          },
          "connection closed in the middle of a packet"},
         {"receive error", [](ScriptedGameServer& s) { s.DropConnection(true); },
@@ -377,13 +376,24 @@ TEST(LoopbackConnect, RefusedAndTimedOut) {
 // ---------------------------------------------------------------------------------------------
 // Heartbeat and reconnection, frames driven by hand
 
+// The heartbeats the server has taken once a fence request sent now has arrived: the connector
+// writes to one socket in order, so any heartbeat it wrote before the fence is counted, without
+// waiting for one that should not come.
+size_t HeartbeatsBeforeFence(ProtoBufConnector& c, const ScriptedGameServer& server) {
+    const size_t fences = server.requestCount(msg::REQ_GET_DECKS);
+    if (!c.Send(MsgNode::CreateFromReq(msg::REQ_GET_DECKS)) ||
+        !server.WaitForRequests(msg::REQ_GET_DECKS, fences + 1)) {
+        ADD_FAILURE() << "the fence request did not arrive";
+    }
+    return server.requestCount(msg::REQ_HEART);
+}
+
 TEST(Heartbeat, GoesFiveSecondsAfterConnectingAndAfterEachAnswer) {
     ScriptedGameServer server;
     TestConnector connector;
     ASSERT_TRUE(ConnectTo(connector, server));
     for (int i = 0; i < 9; ++i) connector.OnUpdate(0.5f);  // 4.5 s
-    std::this_thread::sleep_for(30ms);
-    EXPECT_EQ(server.requestCount(msg::REQ_HEART), 0u);
+    EXPECT_EQ(HeartbeatsBeforeFence(connector, server), 0u);
     connector.OnUpdate(0.5f);  // 5.0 s
     ASSERT_TRUE(server.WaitForRequests(msg::REQ_HEART, 1));
     EXPECT_GT(server.requests().back().body.heart().time(),
@@ -392,8 +402,7 @@ TEST(Heartbeat, GoesFiveSecondsAfterConnectingAndAfterEachAnswer) {
     // The server answers; the next request goes 5 s after the answer is taken.
     ASSERT_TRUE(Pump(connector, [&] { return !connector.isAwaitingHeartbeat(); }));
     for (int i = 0; i < 9; ++i) connector.OnUpdate(0.5f);
-    std::this_thread::sleep_for(30ms);
-    EXPECT_EQ(server.requestCount(msg::REQ_HEART), 1u);
+    EXPECT_EQ(HeartbeatsBeforeFence(connector, server), 1u);
     connector.OnUpdate(0.5f);
     ASSERT_TRUE(server.WaitForRequests(msg::REQ_HEART, 2));
 }
