@@ -141,7 +141,19 @@ TEST(AsyncSocket, ListeningFailsCleanly) {
     }
 }
 
-TEST(SocketRegistry, TheUnloadNoticeClosesEveryOpenSocket) {
+// The unload notice is raised once per process: each test here raises it, so it must leave the
+// application able to raise it again (a repeat or a later test would otherwise wait forever on a
+// socket the notice never closed). Any hook still registered runs first, so the registry forgets
+// it before the listeners are cleared.
+class SocketRegistryTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        Platform::Application::NotifyUnloading();
+        Platform::Application::ResetForTests();
+    }
+};
+
+TEST_F(SocketRegistryTest, TheUnloadNoticeClosesEveryOpenSocket) {
     // Sockets of earlier tests close on the I/O threads: start from an empty registry.
     auto registryEmpty = [] { return WaitFor([] { return SocketRegistry::openCount() == 0; }); };
     ASSERT_TRUE(registryEmpty());
@@ -166,7 +178,7 @@ TEST(SocketRegistry, TheUnloadNoticeClosesEveryOpenSocket) {
     EXPECT_EQ(SocketRegistry::openCount(), 4u);
 
     Platform::Application::NotifyUnloading();
-    EXPECT_EQ(SocketRegistry::openCount(), 0u);
+    ASSERT_EQ(SocketRegistry::openCount(), 0u);  // else the read below would never end
     // The outside peer reads the end of the stream: both directions were shut down.
     char byte;
     std::error_code ec;

@@ -507,6 +507,9 @@ TEST(UnknownFieldScan, MapEntriesWithUnknownFieldsDecodeAsTheLibraryReadsThem) {
 
 TEST(MsgNode, IncomingStorageIsReusedAcrossThreads) {
     // A socket thread decodes, the main thread releases: after the first few, no new blocks.
+    // The releasing side runs on a thread of its own: like the client's main thread it never
+    // decodes (the test thread may have decoded packets in earlier tests, and a thread that takes
+    // blocks keeps the ones it releases for itself).
     msg::CSRspBody body;
     body.mutable_loginresp()->set_nickname("reused");
     msg::CSHead head;
@@ -532,19 +535,20 @@ TEST(MsgNode, IncomingStorageIsReusedAcrossThreads) {
                 }));
         }
     });
-    int released = 0;
-    while (released < kPackets) {
-        MsgNode node;
-        {
-            std::unique_lock lock(m);
-            cv.wait(lock, [&] { return !queue.empty(); });
-            node = std::move(queue.front());
-            queue.pop_front();
-            cv.notify_all();
+    std::thread main([&] {
+        for (int released = 0; released < kPackets; ++released) {
+            MsgNode node;
+            {
+                std::unique_lock lock(m);
+                cv.wait(lock, [&] { return !queue.empty(); });
+                node = std::move(queue.front());
+                queue.pop_front();
+                cv.notify_all();
+            }
+            EXPECT_EQ(node.ReadMessageBody().loginresp().nickname(), "reused");
         }
-        ASSERT_EQ(node.ReadMessageBody().loginresp().nickname(), "reused");
-        ++released;
-    }
+    });
+    main.join();
     socket.join();
     // In flight at once: the queue, the one being released, the one being decoded.
     EXPECT_LE(MsgNode::incomingBlocksMade() - madeBefore, kMaxInFlight + 2);
