@@ -16,6 +16,7 @@ namespace {
 class RedPointBindingTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        tree().ResetForTests();  // the client's tree, as a new process starts it
         Framework::Core::CoroutineManager::Instance().Initialize();
         // Templates arrive two frames after they are asked for; "" or "Missing" give nothing.
         RedPointBinding::SetTemplateSource(
@@ -32,6 +33,7 @@ class RedPointBindingTest : public ::testing::Test {
         Platform::DestroyImmediate(element);
         RedPointBinding::SetTemplateSource(nullptr);
         Framework::Core::CoroutineManager::Instance().Destroy();
+        tree().ResetForTests();
     }
     Platform::Routine Load(std::string type, std::function<void(Platform::GameObject*)> receiver) {
         ++loads;

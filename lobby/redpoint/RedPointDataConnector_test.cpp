@@ -63,11 +63,11 @@ class MarkersInClientTest : public ::testing::Test {
         cards.ProcessCSV("ID\tSeriesID\tLevel\n1011\t101\t1\n1021\t102\t1\n");
         kings.ProcessCSV("ID\tType\n201\t1\n202\t1\n");
         std::filesystem::remove(file);
-        RedPointManager::Instance().ClearAll();
+        RedPointManager::Instance().ResetForTests();
     }
     void TearDown() override {
         client.reset();
-        RedPointManager::Instance().ClearAll();
+        RedPointManager::Instance().ResetForTests();
         std::filesystem::remove(file);
         std::filesystem::remove(file.string() + "-wal");
         std::filesystem::remove(file.string() + "-shm");
@@ -76,7 +76,7 @@ class MarkersInClientTest : public ::testing::Test {
     // it ends first: its store saves as it goes, and the tree starts empty as in a new process.
     void StartClient() {
         client.reset();
-        RedPointManager::Instance().ClearAll();
+        RedPointManager::Instance().ResetForTests();
         client = std::make_unique<Testing::LobbyFixture>(Testing::LobbyFixture::BareHomeScene);
         PlayerPrefs::SetStore(std::make_shared<Platform::SqlitePreferenceStore>(file.string()));
         ASSERT_TRUE(client->Login());

@@ -47,10 +47,10 @@ class MarkersTest : public ::testing::Test {
     void SetUp() override {
         PlayerPrefs::SetStore(prefs);
         Keys::ResetForTests();
-        tree().ClearAll();
+        tree().ResetForTests();
     }
     void TearDown() override {
-        tree().ClearAll();
+        tree().ResetForTests();
         PlayerPrefs::SetStore(nullptr);
         Keys::ResetForTests();
     }
@@ -61,7 +61,7 @@ class MarkersTest : public ::testing::Test {
     }
     // A fresh client run on the same preferences: the tree empty, the records loaded.
     static void Restart() {
-        tree().ClearAll();
+        tree().ResetForTests();
         markers().InitRedPoint();
     }
 

@@ -80,7 +80,13 @@ void RedPointManager::RedPointNode::ClearChildren() {
 // ---- the tree
 // ------------------------------------------------------------------------------------
 
-RedPointManager::RedPointManager() : mRoot(std::make_unique<RedPointNode>("Root", nullptr)) {}
+RedPointManager::RedPointManager() {
+    ResetForTests();
+}
+
+void RedPointManager::ResetForTests() {
+    mRoot = std::make_unique<RedPointNode>("Root", nullptr);
+}
 
 std::string RedPointManager::CombineSuffix(std::string_view path, std::string_view suffix) {
     std::string combined(path);

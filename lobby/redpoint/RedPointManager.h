@@ -64,6 +64,9 @@ class RedPointManager : public Framework::Core::FrameworkSingleton<RedPointManag
     void ClearCount(std::string_view path);
     void ClearCount(std::string_view path, std::string_view suffix);
     void ClearAll();
+    // Drops every node and registration: the tree a new process starts with, for tests that share
+    // the client's tree. Tokens go on counting, so a stale one never matches a new registration.
+    void ResetForTests();
     // Adds the callback to the node of the path (made when missing); 0 for a blank path.
     [[nodiscard]] Token Register(std::string_view path, Callback callback);
     void UnRegister(std::string_view path, Token token);

@@ -25,7 +25,7 @@ class RedPointScreensTest : public ::testing::Test {
         items.ProcessCSV("ID\tType1\tType2\n3001\t2\t0\n");
         cards.ProcessCSV("ID\tSeriesID\tLevel\tType\n1041\t104\t1\t1\n");
         kings.ProcessCSV("ID\tType\n201\t1\n");
-        RedPointManager::Instance().ClearAll();
+        RedPointManager::Instance().ResetForTests();
         // A dot arrives a frame after it is asked for, as a pooled template does.
         RedPointBinding::SetTemplateSource(
             [](std::string, std::function<void(Platform::GameObject*)> give) -> Platform::Routine {
@@ -42,7 +42,7 @@ class RedPointScreensTest : public ::testing::Test {
     }
     void TearDown() override {
         RedPointBinding::SetTemplateSource(nullptr);
-        RedPointManager::Instance().ClearAll();
+        RedPointManager::Instance().ResetForTests();
     }
     // A red point on a new element under `parent` watching `path`.
     RedPointBinding* Bind(Platform::GameObject* parent, const std::string& path) {
