@@ -22,6 +22,7 @@
 #include "platform/ui/graphics/Text.h"
 #include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
+#include "testing/CountUpdateBodies.h"
 #include "testing/LobbyFixture.h"
 
 namespace Lobby {
@@ -365,18 +366,8 @@ TEST_F(CardFaceTest, AnUpgradeByPointerShowsTheNextLevelsCardAndStars) {
         "\tDesc\n1\t1\t1\t2\t9902\t200\tlv_1\n");
     Config::ItemTemplateManager items;
     items.ProcessCSV("ID\tType1\tType2\n9902\t99\t0\n104011\t1\t1041\n");
-    msg::CSRspBody owned;
-    for (auto [id, count] : {std::pair{1041, 3}, {51011, 1}}) {
-        msg::PlrCard* card = owned.mutable_rspcards()->add_cards();
-        card->set_id(id);
-        card->set_count(count);
-    }
-    client.Answer(msg::RSP_SYNC_CARDS, owned);
-    msg::CSRspBody gold;
-    msg::Item* item = gold.mutable_rspitems()->add_items();
-    item->set_id(9902);
-    item->set_count(500);
-    client.Answer(msg::RSP_SYNC_ITEMS, gold);
+    client.Answer(msg::RSP_SYNC_CARDS, Testing::CardsBody({{1041, 3}, {51011, 1}}));
+    client.Answer(msg::RSP_SYNC_ITEMS, Testing::ItemsBody({{9902, 500}}));
     bag->ItemFromS2CItem();
     client.Frames(12);
 
@@ -408,13 +399,7 @@ TEST_F(CardFaceTest, AnUpgradeByPointerShowsTheNextLevelsCardAndStars) {
     ASSERT_TRUE(client.Click(std::string(kInfo) + "/FuncPop/LvUp/BtnLevelUp"));
     ASSERT_TRUE(client.WaitForRequests(msg::REQ_UPGRADE_CARD, 1));
 
-    msg::CSRspBody after;
-    for (auto [id, count] : {std::pair{1041, 1}, {1042, 1}}) {
-        msg::PlrCard* card = after.mutable_rspcards()->add_cards();
-        card->set_id(id);
-        card->set_count(count);
-    }
-    client.Answer(msg::RSP_UPDATE_CARDS, after);
+    client.Answer(msg::RSP_UPDATE_CARDS, Testing::CardsBody({{1041, 1}, {1042, 1}}));
     client.Answer(msg::RSP_UPGRADE_CARD);
     client.Frames(12);
     EXPECT_EQ(shownCard(), 1042);

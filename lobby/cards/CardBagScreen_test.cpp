@@ -18,6 +18,7 @@
 #include "platform/ui/graphics/Image.h"
 #include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
+#include "testing/CountUpdateBodies.h"
 #include "testing/LobbyFixture.h"
 
 namespace Lobby {
@@ -182,11 +183,7 @@ TEST_F(CardBagScreenTest, TheWindowOpensFromItsTemplateOnTheCardTab) {
     EXPECT_TRUE(panel->MCardToggle->isOn());
     EXPECT_TRUE(bag->CardListActive());
     ASSERT_TRUE(client.WaitForRequests(msg::REQ_GET_DECKS, 1));
-    msg::CSRspBody owned;
-    msg::PlrCard* card = owned.mutable_rspcards()->add_cards();
-    card->set_id(1041);
-    card->set_count(1);
-    client.Answer(msg::RSP_SYNC_CARDS, owned);
+    client.Answer(msg::RSP_SYNC_CARDS, Testing::CardsBody({{1041, 1}}));
     bag->ItemFromS2CItem();
     AnswerDecks({{1, {104}}});
     EXPECT_TRUE(bag->DeckIsRefresh);

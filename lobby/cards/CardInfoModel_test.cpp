@@ -12,6 +12,7 @@
 #include "lobby/cards/CardInfoView.h"
 #include "lobby/redpoint/RedPointManager.h"
 #include "lobby/redpoint/RedPointPath.h"
+#include "testing/CountUpdateBodies.h"
 #include "testing/LobbyFixture.h"
 
 namespace Lobby {
@@ -20,24 +21,8 @@ namespace {
 using Framework::Core::ViewModelManager;
 using RedPoint::RedPointManager;
 
-msg::CSRspBody Items(std::initializer_list<std::pair<int32_t, int32_t>> items) {
-    msg::CSRspBody body;
-    for (auto [id, count] : items) {
-        msg::Item* item = body.mutable_rspitems()->add_items();
-        item->set_id(id);
-        item->set_count(count);
-    }
-    return body;
-}
-msg::CSRspBody Cards(std::initializer_list<std::pair<int32_t, int32_t>> cards) {
-    msg::CSRspBody body;
-    for (auto [id, count] : cards) {
-        msg::PlrCard* card = body.mutable_rspcards()->add_cards();
-        card->set_id(id);
-        card->set_count(count);
-    }
-    return body;
-}
+using Testing::CardsBody;
+using Testing::ItemsBody;
 
 // Series 101 at levels 1, 2, 3 and 5; series 201 (no upgrade item) at levels 1 and 2.
 // Level 1 costs two level-1 copies and 200 of item 9902; level 2 four copies and no item (-404);
@@ -66,8 +51,8 @@ class CardLevelUpTest : public ::testing::Test {
     void TearDown() override { RedPointManager::Instance().ClearAll(); }
 
     void Own(std::initializer_list<std::pair<int32_t, int32_t>> owned, int32_t gold) {
-        client.Answer(msg::RSP_SYNC_CARDS, Cards(owned));
-        client.Answer(msg::RSP_SYNC_ITEMS, Items({{9902, gold}}));
+        client.Answer(msg::RSP_SYNC_CARDS, CardsBody(owned));
+        client.Answer(msg::RSP_SYNC_ITEMS, ItemsBody({{9902, gold}}));
     }
     // The sheet as the function button opens it.
     void OpenSheet(int32_t cardId) {
@@ -173,9 +158,10 @@ TEST_F(CardLevelUpTest, TheTabShowsStarsCostsAndValidityFromTheRecords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        client.Answer(msg::RSP_SYNC_CARDS, Cards({}));
-        for (auto [id, count] : c.owned) client.Answer(msg::RSP_UPDATE_CARDS, Cards({{id, count}}));
-        client.Answer(msg::RSP_SYNC_ITEMS, Items({{9902, c.gold}}));
+        client.Answer(msg::RSP_SYNC_CARDS, CardsBody({}));
+        for (auto [id, count] : c.owned)
+            client.Answer(msg::RSP_UPDATE_CARDS, CardsBody({{id, count}}));
+        client.Answer(msg::RSP_SYNC_ITEMS, ItemsBody({{9902, c.gold}}));
         model->InitializeData();
         OpenSheet(c.shown);
         EXPECT_EQ(Cells(), c.cells);
@@ -238,7 +224,7 @@ TEST_F(CardLevelUpTest, ThePressSendsTheItemAndTheAnswerMovesToTheNextLevel) {
     ASSERT_EQ((*(*bag->DeckInfoList())[0]->DeckCardList())[0]->CardID(), 1011);
 
     // The server's new counts, then the answer.
-    client.Answer(msg::RSP_UPDATE_CARDS, Cards({{1011, 0}, {1012, 1}}));
+    client.Answer(msg::RSP_UPDATE_CARDS, CardsBody({{1011, 0}, {1012, 1}}));
     client.Answer(msg::RSP_UPGRADE_CARD);
     EXPECT_EQ(model->ShowCardID(), 1012);
     EXPECT_EQ((*(*bag->DeckInfoList())[0]->DeckCardList())[0]->CardID(), 1012);

@@ -12,6 +12,7 @@
 #include "lobby/redpoint/RedPointManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "testing/CountUpdateBodies.h"
 #include "testing/LobbyFixture.h"
 
 namespace RedPoint {
@@ -24,29 +25,9 @@ constexpr const char* kCardLeaf = "HomeMain/Book/CardTab/CardListNew";
 constexpr const char* kKingTab = "HomeMain/Book/KingTab";
 constexpr const char* kHeadIconLeaf = "HomeMain/Role/InfoTab/Head/HeadIconTab/HeadIconListNew";
 
-msg::CSRspBody Items(std::initializer_list<std::pair<int32_t, int32_t>> items) {
-    msg::CSRspBody body;
-    for (auto [id, count] : items) {
-        msg::Item* item = body.mutable_rspitems()->add_items();
-        item->set_id(id);
-        item->set_count(count);
-    }
-    return body;
-}
-msg::CSRspBody Cards(int32_t id, int32_t count) {
-    msg::CSRspBody body;
-    msg::PlrCard* card = body.mutable_rspcards()->add_cards();
-    card->set_id(id);
-    card->set_count(count);
-    return body;
-}
-msg::CSRspBody Kings(int32_t id, int32_t count) {
-    msg::CSRspBody body;
-    msg::PlrKing* king = body.mutable_rspsyncking()->add_kings();
-    king->set_kingid(id);
-    king->set_count(count);
-    return body;
-}
+using Testing::CardsBody;
+using Testing::ItemsBody;
+using Testing::KingsBody;
 
 int32_t Count(std::string_view path, std::string_view suffix = {}) {
     RedPointManager& tree = RedPointManager::Instance();
@@ -94,15 +75,15 @@ TEST_F(MarkersInClientTest, UpdatesMarkTheirThingsTheFullListsDoNotAndARestartRe
     StartClient();
     ASSERT_TRUE(client->EnterHome());
     // The full lists of the login mark nothing.
-    client->Answer(msg::RSP_SYNC_ITEMS, Items({{30101, 3}}));
-    client->Answer(msg::RSP_SYNC_CARDS, Cards(1021, 1));
-    client->Answer(msg::RSP_SYNC_KING, Kings(202, 1));
+    client->Answer(msg::RSP_SYNC_ITEMS, ItemsBody({{30101, 3}}));
+    client->Answer(msg::RSP_SYNC_CARDS, CardsBody({{1021, 1}}));
+    client->Answer(msg::RSP_SYNC_KING, KingsBody({{202, 1}}));
     EXPECT_EQ(Count("HomeMain"), 0);
     EXPECT_FALSE(PlayerPrefs::HasKey("ZEMB_RedPointItems10001"));
 
-    client->Answer(msg::RSP_UPDATE_ITEMS, Items({{3001, 5}, {60101, 1}, {9901, 7}}));
-    client->Answer(msg::RSP_UPDATE_CARDS, Cards(1011, 0));
-    client->Answer(msg::RSP_UPDATE_KING, Kings(201, 1));
+    client->Answer(msg::RSP_UPDATE_ITEMS, ItemsBody({{3001, 5}, {60101, 1}, {9901, 7}}));
+    client->Answer(msg::RSP_UPDATE_CARDS, CardsBody({{1011, 0}}));
+    client->Answer(msg::RSP_UPDATE_KING, KingsBody({{201, 1}}));
     EXPECT_EQ(PlayerPrefs::GetString("ZEMB_RedPointItems10001"),
               R"({"RedPointData":{"3001":"5"}})");
     EXPECT_EQ(PlayerPrefs::GetString("ZEMB_RedPointHeadIcons10001"),
@@ -135,8 +116,8 @@ TEST_F(MarkersInClientTest, ADamagedStoredRecordShowsNothingWithALineAndTheNextU
     EXPECT_TRUE(client->log.Contains("ZEMB_RedPointItems10001 is damaged and reads as empty"));
     EXPECT_TRUE(client->log.Contains("ZEMB_RedPointKings10001 is damaged and reads as empty"));
 
-    client->Answer(msg::RSP_UPDATE_ITEMS, Items({{30101, 2}}));
-    client->Answer(msg::RSP_UPDATE_KING, Kings(201, 1));
+    client->Answer(msg::RSP_UPDATE_ITEMS, ItemsBody({{30101, 2}}));
+    client->Answer(msg::RSP_UPDATE_KING, KingsBody({{201, 1}}));
     EXPECT_EQ(PlayerPrefs::GetString("ZEMB_RedPointItems10001"),
               R"({"RedPointData":{"30101":"2"}})");
     EXPECT_EQ(PlayerPrefs::GetString("ZEMB_RedPointKings10001"), R"({"RedPointData":{"201":"1"}})");

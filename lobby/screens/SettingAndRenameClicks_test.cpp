@@ -15,6 +15,7 @@
 #include "platform/ui/controls/ScrollRect.h"
 #include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/PopupUIManager.h"
+#include "testing/CountUpdateBodies.h"
 #include "testing/LobbyFixture.h"
 
 namespace Lobby {
@@ -100,11 +101,7 @@ TEST_F(SettingAndRenameClicks, ANameIsTypedCheckedAndSentByPointerAndKeyboard) {
     // The rename item (item 20110, parameter 201105), so that a player with a name may rename.
     Config::ItemTemplateManager itemRows;
     itemRows.ProcessCSV(Testing::ContentTable("物品模板表ItemTemplate.csv"));
-    msg::CSRspBody items;
-    msg::Item* item = items.mutable_rspitems()->add_items();
-    item->set_id(20110);
-    item->set_count(1);
-    lobby.Answer(msg::RSP_SYNC_ITEMS, items);
+    lobby.Answer(msg::RSP_SYNC_ITEMS, ::Testing::ItemsBody({{20110, 1}}));
     UI::PopupUIManager::Instance()->Show("Lobby.RoleNameUI");
     lobby.Frames(10);
     const std::string w = "#Lobby.RoleNameUI/Panel/";
@@ -142,13 +139,8 @@ TEST_F(SettingAndRenameClicks, ANameIsTypedCheckedAndSentByPointerAndKeyboard) {
 TEST_F(SettingAndRenameClicks, AHeadAndAFrameArePickedByPointer) {
     Config::ItemTemplateManager itemRows;
     itemRows.ProcessCSV(Testing::ContentTable("物品模板表ItemTemplate.csv"));
-    msg::CSRspBody items;
-    for (int id : {60101, 60102, 60201, 60202}) {
-        msg::Item* item = items.mutable_rspitems()->add_items();
-        item->set_id(id);
-        item->set_count(1);
-    }
-    lobby.Answer(msg::RSP_SYNC_ITEMS, items);
+    lobby.Answer(msg::RSP_SYNC_ITEMS,
+                 ::Testing::ItemsBody({{60101, 1}, {60102, 1}, {60201, 1}, {60202, 1}}));
     Framework::Core::ViewModelManager::Instance().GetViewModel<RoleHeadEditModel>()->Refresh(true);
     UI::PopupUIManager::Instance()->Show("Lobby.RoleHeadEditUI");
     lobby.Frames(10);

@@ -1,6 +1,8 @@
 #include "testing/demo/DemoLobbyData2.h"
 #include "testing/demo/DemoLobbyData.h"
 
+#include "testing/CountUpdateBodies.h"
+
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -13,27 +15,6 @@ namespace Testing::Demo {
 namespace {
 
 using Replies = std::vector<ServerReply>;
-using Counts = std::initializer_list<std::pair<int, int>>;
-
-msg::CSRspBody ItemsBody(Counts items) {
-    msg::CSRspBody body;
-    for (auto [id, count] : items) {
-        msg::Item* item = body.mutable_rspitems()->add_items();
-        item->set_id(id);
-        item->set_count(count);
-    }
-    return body;
-}
-
-msg::CSRspBody CardsBody(Counts cards) {
-    msg::CSRspBody body;
-    for (auto [id, count] : cards) {
-        msg::PlrCard* card = body.mutable_rspcards()->add_cards();
-        card->set_id(id);
-        card->set_count(count);
-    }
-    return body;
-}
 
 }  // namespace
 
