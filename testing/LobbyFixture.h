@@ -263,10 +263,7 @@ class LobbyFixture {
     // ---- requests -------------------------------------------------------------------------------
     // The request ids the server has received, heartbeats left out, after frames let them arrive.
     std::vector<msg::CSMsgID> Requests() {
-        std::vector<msg::CSMsgID> ids;
-        for (const auto& r : server.requests())
-            if (r.id() != msg::REQ_HEART) ids.push_back(r.id());
-        return ids;
+        return server.requestIds();
     }
     // Waits (pumping frames) until the server has `count` requests of `id`.
     bool WaitForRequests(msg::CSMsgID id, size_t count) {

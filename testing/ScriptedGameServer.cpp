@@ -369,6 +369,14 @@ size_t ScriptedGameServer::requestCount(msg::CSMsgID id) const {
     return n;
 }
 
+std::vector<msg::CSMsgID> ScriptedGameServer::requestIds() const {
+    std::lock_guard lock(impl_->mutex);
+    std::vector<msg::CSMsgID> ids;
+    for (const auto& r : impl_->received)
+        if (r.id() != msg::REQ_HEART) ids.push_back(r.id());
+    return ids;
+}
+
 size_t ScriptedGameServer::connectionCount() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->connections;

@@ -91,6 +91,8 @@ class ScriptedGameServer {
     // --- Observation ---
     std::vector<ReceivedRequest> requests() const;
     size_t requestCount(msg::CSMsgID id) const;
+    // The identifiers of the requests received, in order, heartbeats left out.
+    std::vector<msg::CSMsgID> requestIds() const;
     size_t connectionCount() const;
     bool hasConnection() const;
     // Bytes received on the current connection that do not yet form a whole packet, or that

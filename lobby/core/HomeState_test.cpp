@@ -54,12 +54,7 @@ class HomeStateTest : public ::testing::Test {
         for (int i = 0; i < 3; ++i) h().Tick(0.1);
         return true;
     }
-    std::vector<msg::CSMsgID> RequestIds() {
-        std::vector<msg::CSMsgID> ids;
-        for (const auto& r : server.requests())
-            if (r.id() != msg::REQ_HEART) ids.push_back(r.id());
-        return ids;
-    }
+    std::vector<msg::CSMsgID> RequestIds() const { return server.requestIds(); }
     bool WaitForRequests(size_t count) {
         return h().PumpUntil([&] { return RequestIds().size() >= count; });
     }

@@ -52,12 +52,7 @@ class RoleScreensInLobbyTest : public ::testing::Test {
         l.h.root->EnterState(StateType::BATTLE);
         return l.h.TickUntil([&] { return l.h.log.back() == "entered:BATTLE"; });
     }
-    std::vector<msg::CSMsgID> RequestIds() {
-        std::vector<msg::CSMsgID> ids;
-        for (const auto& r : server.requests())
-            if (r.id() != msg::REQ_HEART) ids.push_back(r.id());
-        return ids;
-    }
+    std::vector<msg::CSMsgID> RequestIds() const { return server.requestIds(); }
     bool WaitForRequests(size_t count) {
         return l.h.PumpUntil([&] { return RequestIds().size() >= count; });
     }
