@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <asio.hpp>
 
 #include <atomic>
@@ -64,8 +65,8 @@ class LocalHttpServer {
             } else if (path == "/zemb/big") {
                 body = std::string(5000, 'b');
             } else if (path == "/zemb/slow") {
-                std::this_thread::sleep_for(800ms);
-                body = "late";
+                HoldUntilTheClientCloses(s);
+                continue;
             } else {
                 status = "404 Not Found";
                 body = "missing";
@@ -74,6 +75,17 @@ class LocalHttpServer {
                                 "\r\nContent-Length: " + std::to_string(body.size()) +
                                 "\r\nConnection: close\r\n\r\n" + body;
             asio::write(s, asio::buffer(reply), ec);
+        }
+    }
+
+    // Answers nothing: the connection stays open until the client's own timeout closes it,
+    // within the loopback bound (a client that never gives up fails its case, it does not hang).
+    static void HoldUntilTheClientCloses(asio::ip::tcp::socket& s) {
+        pollfd readable{s.native_handle(), POLLIN, 0};
+        char buf[256];
+        std::error_code ec;
+        const int boundMs = static_cast<int>(Testing::kSocketWait.count());
+        while (::poll(&readable, 1, boundMs) > 0 && s.read_some(asio::buffer(buf), ec) > 0) {
         }
     }
 
