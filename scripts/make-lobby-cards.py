@@ -737,10 +737,11 @@ def currency_icons():
 
 
 def main():
+    converted = kit.kit_widgets()  # first too: the screens below load templates and change them
     faces = card_faces() + currency_icons() + pack_art()
     screens = [card_bag(), card_detail(), shop(), buy_dialog(), pack_screen(),
                season_pass(), tasks()] + tips()
-    converted = kit.kit_widgets()
+    converted += kit.kit_widgets()
     print("lobby cards: %d card faces, %d screens, %d converted to kit widgets" % (
         len(faces), len(screens), len(converted)))
     return 0

@@ -975,11 +975,13 @@ def kit_widgets():
 
 
 def main():
+    # First too, so that the code that loads and changes templates meets the kit's types only.
+    converted = kit_widgets()
     king_figures()
     written = [settings(), rename(), head_editor(), rank(), profile(), mail()] + [
         check_in("Lobby.ActivityCheckInUI_" + kind) for kind in ("1", "2", "default")]
     restyled = restyle_all()
-    converted = kit_widgets()
+    converted += kit_widgets()
     print("lobby screens: %d built from the style, %d restyled, %d converted to kit widgets" % (
         len(written), len(restyled), len(converted)))
     return 0
