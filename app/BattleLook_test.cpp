@@ -34,9 +34,18 @@ nlohmann::json ReadTemplate(const fs::path& path) {
     return nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
 }
 
-bool Has(const nlohmann::json& node, const char* type) {
+// The component types of texts and buttons: the platform's, and the interface kit's built on them
+// (the shipped templates use the kit's).
+bool IsText(const std::string& type) {
+    return type == "Platform.Text" || type == "Framework.UI.DefText";
+}
+bool IsButton(const std::string& type) {
+    return type == "Platform.Button" || type == "Framework.UI.DefButton";
+}
+
+bool HasButton(const nlohmann::json& node) {
     for (const auto& c : node.value("components", nlohmann::json::array()))
-        if (c.value("type", "") == type) return true;
+        if (IsButton(c.value("type", ""))) return true;
     return false;
 }
 
@@ -44,7 +53,7 @@ bool Has(const nlohmann::json& node, const char* type) {
 // the code fills in (empty in the template) counts when it is centred.
 bool HasCentredLabel(const nlohmann::json& node, bool codeFilled) {
     for (const auto& c : node.value("components", nlohmann::json::array()))
-        if (c.value("type", "") == "Platform.Text" && c.value("alignment", 0) == kMiddleCentre &&
+        if (IsText(c.value("type", "")) && c.value("alignment", 0) == kMiddleCentre &&
             (codeFilled || !c.value("text", "").empty()))
             return true;
     for (const auto& child : node.value("children", nlohmann::json::array()))
@@ -60,7 +69,7 @@ void CheckButtons(const nlohmann::json& node, const std::string& path,
                   std::vector<std::string>& faults) {
     const std::string name = node.value("name", "");
     const std::string here = path + "/" + name;
-    if (Has(node, "Platform.Button")) {
+    if (HasButton(node)) {
         const bool codeFilled =
             std::find(kCodeLabelled.begin(), kCodeLabelled.end(), name) != kCodeLabelled.end();
         if (!HasCentredLabel(node, codeFilled)) faults.push_back(here);
@@ -135,7 +144,7 @@ TEST(BattleLook, TheEscapeButtonLooksTheSameEnabledAndGreyDisabled) {
     nlohmann::json image, button;
     for (const auto& c : escape->value("components", nlohmann::json::array())) {
         if (c.value("type", "") == "Platform.Image") image = c;
-        if (c.value("type", "") == "Platform.Button") button = c;
+        if (IsButton(c.value("type", ""))) button = c;
     }
     ASSERT_TRUE(image.contains("color") && button.contains("colors"));
     EXPECT_EQ(button["colors"].value("normalColor", nlohmann::json()), image["color"]);

@@ -371,4 +371,48 @@ TEST(WindowLayout, TheListsEachScreensModelBindsAreInItsTemplate) {
         EXPECT_TRUE(found.count(l)) << l.first << " binds no list to " << l.second;
 }
 
+// ---- the kit's widgets --------------------------------------------------------------------------
+// Every shipped template and scene shows its texts and buttons with the interface kit's widgets
+// (their clicks reach the guide by name, their texts wrap as the kit's do), and its bindings name
+// the kit's classes: a binding finds its component by the exact class name it names, so a path
+// left on "Platform.Text/text : String" binds nothing once the text is the kit's.
+// scripts/use-kit-widgets.py converts a template that still has the platform's.
+void CollectPlatformWidgets(const nlohmann::json& value, const std::string& where,
+                            std::vector<std::string>& out) {
+    static const std::array<std::string, 2> kPlatform = {"Platform.Text", "Platform.Button"};
+    if (value.is_object()) {
+        const std::string here =
+            value.contains("name") ? where + "/" + value.value("name", "") : where;
+        for (const auto& [key, item] : value.items()) {
+            if (key == "type" && item.is_string() &&
+                std::find(kPlatform.begin(), kPlatform.end(), item.get<std::string>()) !=
+                    kPlatform.end())
+                out.push_back(here + " is a " + item.get<std::string>());
+            CollectPlatformWidgets(item, here, out);
+        }
+    } else if (value.is_array()) {
+        for (const auto& item : value) CollectPlatformWidgets(item, where, out);
+    } else if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        for (const std::string& type : kPlatform)
+            if (text.rfind(type + "/", 0) == 0) out.push_back(where + " binds " + text);
+    }
+}
+
+TEST(WindowLayout, EveryShippedTemplateUsesTheKitsTextsAndButtons) {
+    const std::filesystem::path content = std::filesystem::path(CLIENT_SOURCE_DIR) / "content";
+    std::vector<std::string> bad;
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content)) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".prefab" && ext != ".json")) continue;
+        std::ifstream in(entry.path());
+        const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        ++files;
+        CollectPlatformWidgets(doc, std::filesystem::relative(entry.path(), content).string(), bad);
+    }
+    EXPECT_GT(files, 100u);
+    EXPECT_TRUE(bad.empty()) << Lines(bad);
+}
+
 }  // namespace

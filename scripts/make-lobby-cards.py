@@ -11,7 +11,8 @@ scripts/make-lobby-screens.py:
 - the card detail (HomeCardInfoUI.prefab): the card's face, labelled counts, the level-up sheet
   with the stars of the current and the next level and its button bound to IsCardLevelUpValid.
 
-Run from the repository root:  scripts/make-lobby-cards.py   (re-running gives the same files)
+Run from the repository root:  scripts/make-lobby-cards.py   (re-running gives the same files;
+it ends as make-lobby-screens.py does, with every shipped template on the kit's texts and buttons)
 """
 import csv
 import importlib.util
@@ -321,7 +322,7 @@ def card_detail():
     btn["components"].append(bind(kit.BUTTON + "/interactable : Boolean",
                                   M + "IsCardLevelUpValid : Boolean"))
     for c in btn["components"]:
-        if c.get("type") == kit.BUTTON:
+        if c.get("type") in kit.BUTTONS:
             c.setdefault("colors", {"normalColor": [1, 1, 1, 1], "highlightedColor": [1, 1, 1, 1],
                                     "pressedColor": [0.8, 0.8, 0.8, 1],
                                     "selectedColor": [1, 1, 1, 1],
@@ -388,11 +389,11 @@ def goods_cell(cell):
     sold["components"].insert(0, {"type": "Platform.Image", "color": C["dim"],
                                   "raycastTarget": False})
     for c in sold["components"]:
-        if c.get("type") == kit.TEXT:
+        if c.get("type") in kit.TEXTS:
             c.update({"fontSize": SIZE["body"], "color": C["text"]})
     # A text and an image cannot share a node: the mark's text goes on a child.
-    texts = [c for c in sold["components"] if c.get("type") == kit.TEXT]
-    sold["components"] = [c for c in sold["components"] if c.get("type") != kit.TEXT]
+    texts = [c for c in sold["components"] if c.get("type") in kit.TEXTS]
+    sold["components"] = [c for c in sold["components"] if c.get("type") not in kit.TEXTS]
     sold["children"] = [node("Label", (230, 60), comps=texts)]
     buy.update({"anchoredPosition": [0, -87], "sizeDelta": [200, 96]})
     find(buy, "Label")["sizeDelta"] = [200, 96]
@@ -736,10 +737,13 @@ def currency_icons():
 
 
 def main():
+    converted = kit.kit_widgets()  # first too: the screens below load templates and change them
     faces = card_faces() + currency_icons() + pack_art()
     screens = [card_bag(), card_detail(), shop(), buy_dialog(), pack_screen(),
                season_pass(), tasks()] + tips()
-    print("lobby cards: %d card faces, %d screens" % (len(faces), len(screens)))
+    converted += kit.kit_widgets()
+    print("lobby cards: %d card faces, %d screens, %d converted to kit widgets" % (
+        len(faces), len(screens), len(converted)))
     return 0
 
 

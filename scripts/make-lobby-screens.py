@@ -7,7 +7,9 @@ Run from the repository root:  scripts/make-lobby-screens.py
 Writes the settings window and the rename popup (content/UI/Home/Setting/SettingUI.prefab,
 content/UI/Home/RoleInfo/RoleNameUI.prefab) whole, and restyles the other lobby templates under
 content/UI/Home: texts below the small size grow to it and get the style's light colour, buttons
-get their kind's colour and the style's height. Re-running gives the same files.
+get their kind's colour and the style's height. Texts and buttons are the interface kit's
+(Framework.UI.DefText, DefButton); at the end every shipped template gets them
+(scripts/use-kit-widgets.py). Re-running gives the same files.
 """
 import json
 import os
@@ -21,10 +23,14 @@ C = STYLE["colours"]
 SIZE = STYLE["textSizes"]
 MIDDLE = 4  # text anchor: middle centre
 MIDDLE_LEFT = 3
-# The component types every built template uses for its texts and buttons; binding paths name
-# them too, so they change only here.
-TEXT = "Platform.Text"
-BUTTON = "Platform.Button"
+# The component types every built template uses for its texts and buttons (the interface kit's);
+# binding paths name them too, so they change only here.
+TEXT = "Framework.UI.DefText"
+BUTTON = "Framework.UI.DefButton"
+# The types a loaded template's texts and buttons may carry (the platform's plain ones until
+# scripts/use-kit-widgets.py has converted it).
+TEXTS = (TEXT, "Platform.Text")
+BUTTONS = (BUTTON, "Platform.Button")
 
 
 class Ids:
@@ -864,31 +870,31 @@ BUILT = {"SettingUI.prefab", "RoleNameUI.prefab", "RoleHeadEditUI.prefab", "Rank
 
 
 def button_kind(name):
-    for kind in ("destructive", "secondary"):
-        if any(w in name for w in STYLE["restyle"][kind]):
+    for kind, words in STYLE["restyle"].items():
+        if kind != "comment" and any(w in name for w in words):
             return kind
     return "primary"
 
 
 def has_text(n):
-    return any(c.get("type") == TEXT for c in n.get("components", [])) or any(
+    return any(c.get("type") in TEXTS for c in n.get("components", [])) or any(
         has_text(k) for k in n.get("children", []))
 
 
 def restyle(n):
     comps = n.get("components", [])
-    types = [c.get("type") for c in comps]
+    is_button = any(c.get("type") in BUTTONS for c in comps)
     # A button without a text gets its label (card cells show their card instead).
     label = STYLE["buttonLabels"].get(n.get("name", ""))
-    if BUTTON in types and label and not has_text(n):
+    if is_button and label and not has_text(n):
         n.setdefault("children", []).append(fill_parent(node("Label", (0, 0), comps=[text_comp(
             label, "button", "buttonText")])))
     for c in comps:
-        if c.get("type") == TEXT:
+        if c.get("type") in TEXTS:
             if c.get("fontSize", 14) < SIZE["small"]:
                 c["fontSize"] = SIZE["small"]
             c.setdefault("color", C["text"])
-    if BUTTON in types and n.get("sizeDelta"):
+    if is_button and n.get("sizeDelta"):
         for c in comps:
             if c.get("type") == "Platform.Image" and "sprite" not in c:
                 c["color"] = C[STYLE["buttonKinds"][button_kind(n.get("name", ""))]]
@@ -945,7 +951,7 @@ def king_figures():
                         {"type": "Framework.UI.ImageReplace", "SpriteName": "Art/Kings/" + art}]
                 elif child.get("name") == "Name":
                     for c in child["components"]:
-                        if c.get("type") in (TEXT, "Platform.TextMesh") and c.get("text"):
+                        if c.get("type") in TEXTS + ("Platform.TextMesh",) and c.get("text"):
                             c["text"] = words.get(kings[art]["Name"], kings[art]["Name"])
             if json.dumps(t) == before:
                 continue
@@ -956,12 +962,28 @@ def king_figures():
     return done
 
 
+def kit_widgets():
+    """Converts every shipped template's texts and buttons to the kit's
+    (scripts/use-kit-widgets.py), so that templates written or merged with the platform's types
+    end up with the kit's too; returns the converted files."""
+    import importlib.util
+    spec = importlib.util.spec_from_file_location(
+        "use_kit_widgets", os.path.join(ROOT, "scripts", "use-kit-widgets.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.convert()
+
+
 def main():
+    # First too, so that the code that loads and changes templates meets the kit's types only.
+    converted = kit_widgets()
     king_figures()
     written = [settings(), rename(), head_editor(), rank(), profile(), mail()] + [
         check_in("Lobby.ActivityCheckInUI_" + kind) for kind in ("1", "2", "default")]
     restyled = restyle_all()
-    print("lobby screens: %d built from the style, %d restyled" % (len(written), len(restyled)))
+    converted += kit_widgets()
+    print("lobby screens: %d built from the style, %d restyled, %d converted to kit widgets" % (
+        len(written), len(restyled), len(converted)))
     return 0
 
 
