@@ -831,7 +831,7 @@ def award_cells(ids, name, size, pos, source, method=None, named=False):
     if named:
         kids[1]["anchoredPosition"] = [w / 2 - 50, -14]
         kids[1]["sizeDelta"] = [100, 40]
-        kids.insert(1, node("Name", (180, 40), (20, 12), [
+        kids.insert(1, node("Name", (170, 40), (35, 12), [
             text_comp("", "small", "text", kit.MIDDLE_LEFT),
             lt(bind(kit.TEXT + "/text : String", I + "ItemName : String"))]))
     cell = dict(node("AwardCell", (w, 72 if named else 56), (0, 0), comps + [
