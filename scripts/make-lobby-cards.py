@@ -9,7 +9,9 @@ scripts/make-lobby-screens.py:
   counts as "owned/total", plain cells under the faces; its tree keeps the paths the view and the
   tutorial read (the card list's content is child 0 of child 2 of child 0);
 - the card detail (HomeCardInfoUI.prefab): the card's face, labelled counts, the level-up sheet
-  with the stars of the current and the next level and its button bound to IsCardLevelUpValid.
+  with the stars of the current and the next level and its button bound to IsCardLevelUpValid;
+- the season pass, the tasks and the activity windows (BattlePassUI, TaskUI, ActivityUI): their
+  lists in scrolled views, every award, state and count labelled, claim buttons of full size.
 
 Run from the repository root:  scripts/make-lobby-cards.py   (re-running gives the same files;
 it ends as make-lobby-screens.py does, with every shipped template on the kit's texts and buttons)
@@ -398,6 +400,10 @@ def goods_cell(cell):
     buy.update({"anchoredPosition": [0, -87], "sizeDelta": [200, 96]})
     find(buy, "Label")["sizeDelta"] = [200, 96]
     find(buy, "Label")["components"][0]["fontSize"] = SIZE["small"]
+    # A price in items shows the currency's icon; a real-money price its yuan sign.
+    currency = icon("Currency", (40, 40), (-70, -28), G + "ConsumeIcon : Int32")
+    currency["components"] += [{"type": "Framework.UI.SceneObjectActive"}, lt(bind(
+        "Framework.UI.SceneObjectActive/IsDeActive : Boolean", G + "ConsumeIsCharge : Boolean"))]
     cell["children"] = [
         icon("Icon", (90, 90), (0, 42), G + "ItemIconImage : Int32", shown=G + "IsItem : Boolean"),
         node("Card", FACE, (0, 42), [
@@ -407,7 +413,11 @@ def goods_cell(cell):
             lt(bind("Lobby.CreatUICard/CardID : Int32", G + "CardID : Int32"))],
             scale=[0.38, 0.38, 1]),
         name,
-        icon("Currency", (40, 40), (-70, -28), G + "ConsumeIcon : Int32"),
+        currency,
+        node("Yuan", (40, 40), (-70, -28), [
+            text_comp("¥", "small", "accent"), {"type": "Framework.UI.SceneObjectActive"},
+            lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
+                    G + "ConsumeIsCharge : Boolean"))]),
         price, buy, sold]
 
 
@@ -474,6 +484,17 @@ def buy_dialog():
             text_comp("0", "body", "text", kit.MIDDLE_LEFT),
             bind(kit.TEXT + "/text : String", B + "OwnedCount : Int32",
                  "Framework.Core.DataConvertor/IntToString")])]
+    # Real-money goods: the prices in yuan, and no balance of a currency item.
+    charge = B + "ConsumeIsCharge : Boolean"
+    t["children"] = [k for k in t["children"] if k["name"] not in ("UnitYuan", "TotalYuan")]
+    for name, y in (("UnitYuan", 150), ("TotalYuan", -80)):
+        t["children"].append(node(name, (50, 60), (-70, y), [
+            text_comp("¥", "body", "accent")] + kit.shown_when(charge)))
+    for name in ("UnitIcon", "TotalIcon", "OwnedLabel", "OwnedIcon", "Owned"):
+        n = find(t, name)
+        n["components"] = [c for c in n["components"] if c.get("type") !=
+                           "Framework.UI.SceneObjectActive" and "IsDeActive" not in
+                           c.get("ViewPath", "")] + kit.shown_when(charge, inverse=True)
     for name, kind in (("BtnCancel", "secondary"), ("BtnConfirm", "primary")):
         for c in find(t, name)["components"]:
             if c.get("type") == "Platform.Image":
@@ -601,122 +622,560 @@ def pack_screen():
 
 # ---- the season pass ------------------------------------------------------------------------------
 
+def chip(name, label, size, pos, shown_model, colour="flag", inverse=False):
+    """A labelled mark of a list cell (a reward's kind or state), shown while its flag holds."""
+    prop = "IsDeActive" if inverse else "IsActive"
+    # Without a colour the mark is a dim word (a state that asks nothing of the player).
+    back = kit.image(colour, raycast=False) if colour else []
+    return node(name, size, pos, back + [
+        {"type": "Framework.UI.SceneObjectActive"},
+        lt(bind("Framework.UI.SceneObjectActive/%s : Boolean" % prop, shown_model))], [
+        kit.fill_parent(node("Label", (0, 0), comps=[
+            text_comp(label, "small", "buttonText" if colour else "textDim")]))])
+
+
+def list_cell_button(ids, name, label, kind, size, pos, method):
+    """A button of a list cell (bound per cell by the list)."""
+    g = ids.new()
+    return node(name, size, pos, kit.image(kit.STYLE["buttonKinds"][kind], ids=g) + [
+        {"type": kit.BUTTON, "targetGraphic": {"$ref": g}},
+        kit.event(ids, kit.BUTTON + "/onClick", method, True)], [
+        kit.fill_parent(node("Label", (0, 0), comps=[text_comp(label, "button", "buttonText")]))])
+
+
+def scrolled_list(ids, name, size, pos, source, cell, spacing=12, horizontal=False):
+    """A list bound to `source` in a masked view that scrolls when the cells outgrow it."""
+    content_id = ids.new()
+    layout = "Platform.HorizontalLayoutGroup" if horizontal else "Platform.VerticalLayoutGroup"
+    fit = {"horizontalFit": 2} if horizontal else {"verticalFit": 2}
+    anchor = ([0, 0.5], [0, 0.5], [0, 0.5]) if horizontal else ([0.5, 1], [0.5, 1], [0.5, 1])
+    content = dict(node("Content", (0, size[1]) if horizontal else (size[0] - 20, 0), (0, 0), [
+        {"type": layout, "spacing": spacing, "childForceExpandWidth": False,
+         "childForceExpandHeight": False, "childAlignment": 3 if horizontal else 1,
+         "padding": {"left": 10, "right": 10, "top": 10, "bottom": 10}},
+        dict({"type": "Platform.ContentSizeFitter"}, **fit),
+        {"type": "Framework.Core.ViewModelDataSourceListNoLoop", "ViewModelPath": source},
+        {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": cell["$id"]}}], [cell],
+        anchorMin=anchor[0], anchorMax=anchor[1], pivot=anchor[2]), **{"$id": content_id})
+    return node(name, size, pos, kit.image("field") + [
+        {"type": "Platform.RectMask2D"},
+        {"type": "Platform.ScrollRect", "content": {"$ref": content_id},
+         "horizontal": horizontal, "vertical": not horizontal, "movementType": 2}], [content])
+
+
+def item_texts(I, name_size, name_pos, count_pos, role="body"):
+    """An award's icon, name and count ("x200") of an item cell."""
+    return [icon("Icon", (88, 88), name_pos[0], I + "IconImage : Int32"),
+            node("Name", name_size, name_pos[1], [
+                text_comp("", role, "text", kit.MIDDLE_LEFT),
+                lt(bind(kit.TEXT + "/text : String", I + "ItemName : String"))]),
+            node("Count", (140, 50), count_pos, [
+                text_comp("", "small", "accent", kit.MIDDLE_LEFT),
+                lt(bind(kit.TEXT + "/text : String", I + "ItemNum : Int32",
+                        "Framework.Core.DataConvertor/IntToXValueString"))])]
+
+
+def full_screen(kind, model, title_text, children, ids, folder):
+    """A full-screen window `kind` (panel class Lobby.<kind>UI, controller Lobby.<kind>View) of
+    the lobby: its framed panel with the title at the top (none: `children` bring their own),
+    the show tween of the lobby's windows; written to <folder>/<kind>UI.prefab."""
+    t = kit.window(kind + "UI", "Lobby.%sView" % kind, "Lobby." + model, "Lobby.%sUI" % kind,
+                   title_text or "", children, ids, panel_size=(1000, 1780))
+    panel = t["children"][1]
+    if title_text is None:
+        panel["children"] = panel["children"][1:]
+    else:
+        panel["children"][0]["anchoredPosition"] = [0, 800]
+    t["components"].append({"type": "Platform.TweenAnimation", "id": "enable",
+                            "animationType": 3, "duration": 0.3, "endValueV3": [1, 1, 1],
+                            "autoPlay": False})
+    return kit.write(t, folder, kind + "UI.prefab")
+
+
 def season_pass():
-    """The pass: the showcase of the big awards in a row under the header, the ladder below it,
-    each step's level left, its award, its marks, and its claim button right."""
-    path = os.path.join(kit.HOME, "BattlePass", "BattlePassUI.prefab")
-    t = load(path)
-    t["components"][0]["color"] = C["screen"]
-    find(t, "Title")["components"][0]["color"] = C["accent"]
-    # The experience, labelled.
-    t["children"] = [k for k in t["children"] if k["name"] != "ExpLabel"]
-    exp = find(t, "Exp")
-    exp.update({"anchoredPosition": [90, 740], "sizeDelta": [140, 70]})
-    exp["components"][0]["alignment"] = kit.MIDDLE_LEFT
-    t["children"].append(node("ExpLabel", (140, 70), (-60, 740), [
-        text_comp("经验", "body", "textDim", 5)]))
-    show = find(t, "Showcase")
-    show.update({"anchoredPosition": [0, 590], "sizeDelta": [1000, 170]})
-    for c in show["components"]:
-        if c.get("type") == "Platform.VerticalLayoutGroup":
-            c["type"] = "Platform.HorizontalLayoutGroup"
-            c.update({"spacing": 16, "childAlignment": 4, "childForceExpandWidth": False,
-                      "childForceExpandHeight": False})
-    big = find(show, "Template")
-    big["sizeDelta"] = [300, 160]
-    for c in big["components"]:
-        if c.get("type") == "Platform.Image":
-            c["color"] = C["section"]
-        if c.get("type") == "Platform.LayoutElement":
-            c.update({"preferredWidth": 300, "preferredHeight": 160})
-    for k in big["children"]:
-        k["sizeDelta"] = [300, 50]
-    find(big, "Level")["components"][0]["color"] = C["accent"]
-    ladder = find(t, "Ladder")
-    ladder.update({"anchoredPosition": [0, -130], "sizeDelta": [1000, 1280]})
-    for c in ladder["components"]:
-        if c.get("type") == "Platform.VerticalLayoutGroup":
-            c.update({"spacing": 6, "childForceExpandHeight": False, "childControlHeight": True})
-    step = find(ladder, "Template")
-    step["sizeDelta"] = [1000, 58]
-    for c in step["components"]:
-        if c.get("type") == "Platform.Image":
-            c["color"] = C["section"]
-        if c.get("type") == "Platform.LayoutElement":
-            c["preferredHeight"] = 58
-    places = {"Label": ((160, 58), (-410, 0), kit.MIDDLE_LEFT, "accent"),
-              "Name": ((300, 58), (-170, 0), kit.MIDDLE_LEFT, "text"),
-              "Count": ((140, 58), (50, 0), 5, "text")}
-    for name, (size, pos, align, colour) in places.items():
-        n = find(step, name)
-        n.update({"sizeDelta": list(size), "anchoredPosition": list(pos)})
-        n["components"][0].update({"alignment": align, "color": C[colour],
-                                   "fontSize": SIZE["small"]})
-    for name, x in (("Key", 160), ("Paid", 210), ("Locked", 260), ("Taken", 310)):
-        find(step, name)["anchoredPosition"] = [x, 0]
-    get = find(step, "BtnGet")
-    get.update({"anchoredPosition": [420, 0], "sizeDelta": [140, 56]})
-    find(get, "Label")["sizeDelta"] = [140, 56]
-    save(path, t)
-    return path
+    """The pass: its name, level, experience bar ("cur/max") and time left; the showcase of the
+    next big award; the ladder of level awards, each with its icon, name and count, its kind
+    (big, paid) and its state: a claim button while it can be taken, else "taken" or "locked".
+    Tapping a step that cannot be taken shows the award's information."""
+    ids = kit.Ids()
+    P, V, I = "Lobby.BattlePassModel/", "Lobby.BattlePassView/", "ListTemplate@Lobby.ItemModel/"
+    step_id, big_id = ids.new(), ids.new()
+    g = ids.new()
+    # The claim button shows only while the step can be taken; "taken" or "locked" else.
+    get = list_cell_button(ids, "BtnGet", "领取", "primary", (200, 100), (330, 0),
+                           V + "OnBPGetReward_Click")
+    get["components"] += [{"type": "Framework.UI.SceneObjectActive"},
+                          lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
+                                  I + "IsCanUse : Boolean"))]
+    g = ids.new()
+    step = dict(node("Template", (900, 130), (0, 0), kit.image("section", ids=g) + [
+        {"type": kit.BUTTON, "targetGraphic": {"$ref": g}},
+        kit.event(ids, kit.BUTTON + "/onClick", V + "OnRewardItem_Click", True),
+        {"type": "Platform.LayoutElement", "preferredWidth": 900, "preferredHeight": 130}], [
+        node("Level", (130, 60), (-375, 0), [
+            text_comp("", "heading", "accent", kit.MIDDLE_LEFT),
+            lt(bind(kit.TEXT + "/text : String", I + "SortId : Int32",
+                    "Framework.Core.DataConvertor/IntToLvString"))]),
+        *item_texts(I, (240, 56), ((-250, 0), (-70, 20)), (-120, -30)),
+        chip("Key", "大奖", (100, 44), (120, 26), I + "IsKeyItem : Boolean", "primary"),
+        chip("Paid", "付费", (100, 44), (120, -26), I + "IsCustom_0 : Boolean", "secondary"),
+        get,
+        chip("Taken", "已领取", (200, 100), (330, 0), I + "IsHaveUse : Boolean"),
+        chip("Locked", "未解锁", (200, 100), (330, 0), I + "IsLock : Boolean"),
+    ], active=False), **{"$id": step_id})
+    g = ids.new()
+    big = dict(node("Template", (860, 150), (0, 0), kit.image("section", ids=g) + [
+        {"type": kit.BUTTON, "targetGraphic": {"$ref": g}},
+        kit.event(ids, kit.BUTTON + "/onClick", V + "OnBigRewardItem_Click", True),
+        {"type": "Platform.LayoutElement", "preferredWidth": 860, "preferredHeight": 150}], [
+        node("Level", (160, 60), (-330, 0), [
+            text_comp("", "heading", "accent", kit.MIDDLE_LEFT),
+            lt(bind(kit.TEXT + "/text : String", I + "SortId : Int32",
+                    "Framework.Core.DataConvertor/IntToLvString"))]),
+        *item_texts(I, (360, 56), ((-190, 0), (40, 20)), (-10, -30)),
+        node("Hint", (220, 50), (300, 0), [text_comp("点击查看", "small", "textDim")]),
+    ], active=False), **{"$id": big_id})
+    fill, handle = ids.new(), ids.new()
+    bar = node("ExpBar", (460, 30), (-10, -10), kit.image("track", raycast=False) + [
+        {"type": "Platform.Slider", "minValue": 0, "maxValue": 1, "interactable": False,
+         "fillRect": {"$ref": fill}},
+        bind("Platform.Slider/value : Single", P + "CurrBPExpProgress : Single")], [
+        kit.fill_parent(node("FillArea", (0, 0), children=[dict(kit.fill_parent(
+            node("Fill", (0, 0), comps=kit.image("fill", raycast=False))), **{"$id": fill})]))])
+    header = node("Header", (920, 250), (0, 610), kit.image("section", raycast=False), [
+        node("Level", (200, 80), (-340, 50), [
+            text_comp("", "title", "accent", kit.MIDDLE_LEFT),
+            bind(kit.TEXT + "/text : String", P + "CurrBPLv : Int32",
+                 "Framework.Core.DataConvertor/IntToLvString")]),
+        kit.text("ExpLabel", "经验", (120, 60), (-380, -10), role="small", colour="textDim",
+                 align=kit.MIDDLE_LEFT),
+        bar,
+        node("Exp", (100, 60), (280, -10), [
+            text_comp("", "small", "accent", 5),
+            bind(kit.TEXT + "/text : String", P + "CurrBPExp : Int32",
+                 "Framework.Core.DataConvertor/IntToString")]),
+        kit.text("ExpSlash", "/", (20, 60), (340, -10), role="small", colour="textDim"),
+        node("ExpMax", (100, 60), (400, -10), [
+            text_comp("", "small", "text", kit.MIDDLE_LEFT),
+            bind(kit.TEXT + "/text : String", P + "CurrBPLvExp : Single",
+                 "Framework.Core.DataConvertor/FloatToString")]),
+        kit.text("TimeLabel", "剩余时间", (200, 56), (-340, -80), role="small",
+                 colour="textDim", align=kit.MIDDLE_LEFT),
+        node("TimeRemaining", (400, 56), (-40, -80), [
+            text_comp("", "small", "text", kit.MIDDLE_LEFT),
+            bind(kit.TEXT + "/text : String", P + "TimeRemaining : String")]),
+    ])
+    children = [
+        node("Title", (560, 90), (0, 800), [
+            text_comp("通行证", "title", "accent"),
+            bind(kit.TEXT + "/text : String", P + "CurrBPName : String")]),
+        kit.button(ids, "BtnReturn", "返回", "secondary", (180, 100), (-390, 800),
+                   V + "OnBPReturn_Click"),
+        kit.button(ids, "BtnClose", "主页", "secondary", (180, 100), (390, 800),
+                   V + "OnBPClose_Click"),
+        header,
+        kit.text("ShowcaseLabel", "下一个大奖", (400, 56), (-250, 440), role="body",
+                 colour="textDim", align=kit.MIDDLE_LEFT),
+        node("Showcase", (880, 160), (0, 340), [
+            {"type": "Platform.VerticalLayoutGroup", "spacing": 0,
+             "childForceExpandWidth": False, "childForceExpandHeight": False,
+             "childAlignment": 4},
+            {"type": "Framework.Core.ViewModelDataSourceListNoLoop",
+             "ViewModelPath": P + "CurrBPBigItem : Object"},
+            {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": big_id}}], [big]),
+        kit.text("LadderLabel", "等级奖励", (400, 56), (-250, 215), role="body",
+                 colour="textDim", align=kit.MIDDLE_LEFT),
+        scrolled_list(ids, "Ladder", (940, 1040), (0, -350), P + "CurrBPItemList : Object", step),
+    ]
+    return full_screen("BattlePass", "BattlePassModel", None, children, ids, "BattlePass")
 
 
 # ---- tasks ------------------------------------------------------------------------------------------
 
-def task_row(row, label_box, refresh_x=None):
-    """A task row: its text in its own column, progress as "cur/max" beside it (not over it)."""
-    for c in row["components"]:
-        if c.get("type") == "Platform.Image":
-            c["color"] = C["section"]
-    label = find(row, "Label")
-    label.update({"sizeDelta": list(label_box[0]), "anchoredPosition": list(label_box[1])})
-    label["components"][0].update({"alignment": kit.MIDDLE_LEFT, "fontSize": SIZE["small"],
-                                   "color": C["text"]})
-    cur, mx = find(row, "Cur"), find(row, "Max")
-    cur.update({"anchoredPosition": [55, 0], "sizeDelta": [70, 40]})
-    cur["components"][0].update({"alignment": 5, "color": C["accent"]})
-    mx.update({"anchoredPosition": [155, 0], "sizeDelta": [70, 40]})
-    mx["components"][0].update({"alignment": kit.MIDDLE_LEFT, "color": C["textDim"]})
-    row["children"] = [k for k in row["children"] if k["name"] != "Slash"]
-    row["children"].append(node("Slash", (20, 40), (105, 0), [text_comp("/", "small", "textDim")]))
-    if refresh_x is not None:
-        find(row, "BtnRefresh")["anchoredPosition"] = [refresh_x, 0]
+def progress(ids, name, size, pos, value_model, cur_model, max_model, list_template=True,
+             cur="Cur", most="Max"):
+    """A progress bar with its fill, and "cur/max" right of it."""
+    b = lt if list_template else (lambda x: x)
+    fill = ids.new()
+    w = size[0]
+    bar = node(name, size, pos, kit.image("track", raycast=False) + [
+        {"type": "Platform.Slider", "minValue": 0, "maxValue": 1, "interactable": False,
+         "fillRect": {"$ref": fill}},
+        b(bind("Platform.Slider/value : Single", value_model))], [
+        kit.fill_parent(node("FillArea", (0, 0), children=[dict(kit.fill_parent(
+            node("Fill", (0, 0), comps=kit.image("fill", raycast=False))), **{"$id": fill})]))])
+    x = pos[0] + w / 2
+    count = lambda n, model, x, align, colour: node(n, (90, 50), (x, pos[1]), [
+        text_comp("", "small", colour, align),
+        b(bind(kit.TEXT + "/text : String", model, "Framework.Core.DataConvertor/IntToString"))])
+    return [bar, count(cur, cur_model, x + 60, 5, "accent"),
+            node(name + "Slash", (20, 50), (x + 115, pos[1]), [text_comp("/", "small",
+                                                                         "textDim")]),
+            count(most, max_model, x + 170, kit.MIDDLE_LEFT, "text")]
+
+
+def award_cells(ids, name, size, pos, source, method=None, named=False):
+    """Award cells in a row, bound to the list `source` of item models: each the item's icon
+    and count (and name when `named`); a tap shows the item when `method` is given."""
+    I = "ListTemplate@Lobby.ItemModel/"
+    g, cell_id = ids.new(), ids.new()
+    w = 250 if named else 170
+    comps = kit.image("field", ids=g)
+    if method:
+        comps += [{"type": kit.BUTTON, "targetGraphic": {"$ref": g}},
+                  kit.event(ids, kit.BUTTON + "/onClick", method, True)]
+    kids = [icon("Icon", (48, 48), (-w / 2 + 34, 0), I + "IconImage : Int32"),
+            node("Count", (110, 56), (-w / 2 + 118, 0), [
+                text_comp("", "small", "accent", kit.MIDDLE_LEFT),
+                lt(bind(kit.TEXT + "/text : String", I + "ItemNum : Int32",
+                        "Framework.Core.DataConvertor/IntToXValueString"))])]
+    if named:
+        kids[1]["anchoredPosition"] = [w / 2 - 50, -14]
+        kids[1]["sizeDelta"] = [100, 40]
+        kids.insert(1, node("Name", (170, 40), (35, 12), [
+            text_comp("", "small", "text", kit.MIDDLE_LEFT),
+            lt(bind(kit.TEXT + "/text : String", I + "ItemName : String"))]))
+    cell = dict(node("AwardCell", (w, 72 if named else 56), (0, 0), comps + [
+        {"type": "Platform.LayoutElement", "preferredWidth": w,
+         "preferredHeight": 72 if named else 56}], kids, active=False), **{"$id": cell_id})
+    return node(name, size, pos, [
+        {"type": "Platform.HorizontalLayoutGroup", "spacing": 10, "childAlignment": 3,
+         "childForceExpandWidth": False, "childForceExpandHeight": False},
+        lt({"type": "Framework.Core.ViewModelDataSourceListNoLoop", "ViewModelPath": source}),
+        {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": cell_id}}], [cell])
+
+
+def task_row(ids, claim, refresh, awards=True):
+    """A task: its text on its own line, the progress bar with "cur/max" under it, its awards,
+    and on the right its state: the claim button when it can be taken, "taken" once taken,
+    "in progress" else; the refresh button under it when the task may be refreshed."""
+    T = "ListTemplate@Lobby.TaskItem/"
+    cell_id = ids.new()
+    get = list_cell_button(ids, "BtnGet", "领取", "primary", (200, 96), (330, 48), claim)
+    get["components"] += [{"type": "Framework.UI.SceneObjectActive"},
+                          lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
+                                  T + "IsCanGet : Boolean"))]
+    again = list_cell_button(ids, "BtnRefresh", "刷新", "secondary", (200, 96), (330, -56),
+                             refresh)
+    again["components"] += [{"type": "Framework.UI.SceneObjectActive"},
+                            lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
+                                    T + "IsRefresh : Boolean"))]
+    height = 220
+    kids = [
+        node("Label", (620, 60), (-120, height / 2 - 45), [
+            text_comp("", "body", "text", kit.MIDDLE_LEFT),
+            lt(bind(kit.TEXT + "/text : String", T + "TaskDesc : String"))]),
+        *progress(ids, "Progress", (360, 26), (-250, height / 2 - 115),
+                  T + "TaskProgress : Single", T + "CurVal : Int32", T + "MaxVal : Int32"),
+        chip("Going", "进行中", (200, 96), (330, 48), T + "IsCanGet : Boolean", None,
+             inverse=True),
+        chip("Done", "已领取", (200, 96), (330, 48), T + "IsPrize : Boolean"),
+        get, again]
+    if awards:
+        kids.insert(1, award_cells(ids, "Awards", (620, 60), (-120, -70),
+                                   T + "AwardList : Object", "Lobby.TaskView/OnRewardItem_Click"))
+    return dict(node("Template", (900, height), (0, 0), kit.image("section", raycast=False) + [
+        {"type": "Platform.LayoutElement", "preferredWidth": 900, "preferredHeight": height}],
+        kids, active=False), **{"$id": cell_id})
 
 
 def tasks():
-    path = os.path.join(kit.HOME, "Task", "TaskUI.prefab")
-    t = load(path)
-    t["components"][0]["color"] = C["screen"]  # full screen: home is hidden
-    for name in ("GuideList", "DailyList"):
-        task_row(find(find(t, name), "Template"), ((380, 90), (-170, 0)), -420)
-    task_row(find(t, "BPTaskRow"), ((240, 90), (-80, 0)))
-    # The counts of the header, labelled.
-    t["children"] = [k for k in t["children"] if not k["name"].endswith("Caption")]
-    for name, caption, cap_x, x, align in (("DailyCount", "今日完成", -370, -215, 5),
-                                           ("RefreshNum", "刷新次数", 170, 330, kit.MIDDLE_LEFT)):
-        n = find(t, name)
-        n["components"][0].update({"alignment": align, "color": C["accent"]})
-        n.update({"anchoredPosition": [x, 740], "sizeDelta": [90, 70]})
-        t["children"].append(node(name + "Caption", (200, 70), (cap_x, 740), [
-            text_comp(caption, "body", "textDim", 5)]))
-    total = find(t, "DailyTotal")
-    total.update({"anchoredPosition": [-95, 740], "sizeDelta": [90, 70]})
-    total["components"][0].update({"alignment": kit.MIDDLE_LEFT, "color": C["textDim"]})
-    t["children"].append(node("DailySlashCaption", (30, 70), (-150, 740), [
-        text_comp("/", "body", "textDim")]))
-    # The guide tabs below the header; the week's activity as "cur/total" with its caption.
-    find(t, "GuideTabs")["anchoredPosition"] = [0, 650]
-    find(t, "RefreshTime")["anchoredPosition"] = [0, 580]
-    for name, x, align in (("WeekCurr", -40, 5), ("WeekTotal", 75, kit.MIDDLE_LEFT)):
-        n = find(t, name)
-        n.update({"anchoredPosition": [x, 520], "sizeDelta": [100, 60]})
-        n["components"][0].update({"alignment": align, "color": C["accent"]})
-    t["children"].append(node("WeekCaption", (260, 60), (-230, 520), [
-        text_comp("本周活跃", "body", "textDim", 5)]))
-    t["children"].append(node("WeekSlashCaption", (30, 60), (18, 520), [
-        text_comp("/", "body", "textDim")]))
-    save(path, t)
-    return path
+    """Tasks: the guide tasks in their tabs, or (once every guide task is taken) the daily tasks
+    with today's count, the refreshes left and the time to the reset; the week's activity with
+    its bar and boxes; the pass tasks grouped by pass week, each group's tasks under its
+    header (the groups grow with their tasks and scroll)."""
+    ids = kit.Ids()
+    M, V = "Lobby.TaskModel/", "Lobby.TaskView/"
+    W, B = "ListTemplate@Lobby.WeekTask/", "ListTemplate@Lobby.BPTaskItem/"
+    # The guide's tabs (the tab strip tells the view which tab was switched on).
+    view_id = ids.new()
+    tabs = []
+    for i, label in enumerate(("入门", "进阶", "精通", "大师")):
+        g, sel, tab_id = ids.new(), ids.new(), ids.new()
+        tab = dict(node("Tab%d" % (i + 1), (210, 96), (-345 + 230 * i, 0), [
+            {"type": "Platform.Image", "color": C["section"], "$id": g},
+            {"type": "Framework.UI.TabButton", "targetGraphic": {"$ref": g},
+             "graphic": {"$ref": sel}, "group": {"$ref": view_id}, "TabIndex": i}] + (
+            kit.shown_when(M + "GuiedTask%dActive : Boolean" % (i + 1)) if i else []), [
+            node("Selected", (210, 96), comps=[{"type": "Platform.Image", "color": C["primary"],
+                                                "raycastTarget": False, "$id": sel}]),
+            node("Label", (210, 96), comps=[text_comp(label, "body", "buttonText")])]),
+            **{"$id": tab_id})
+        tabs.append(tab)
+    guide_tabs = node("GuideTabs", (940, 100), (0, 680), kit.shown_when(
+        M + "GuiedTaskActive : Boolean") + [
+        {"type": "Framework.UI.TabView", "$id": view_id, "allowSwitchOff": False,
+         "TabButtons": [{"$ref": t["$id"]} for t in tabs]},
+        kit.event(ids, "Framework.UI.TabView/OnTabChangedFunc", V + "OnTaskToggleBtn_Click"),
+        bind("Framework.UI.TabView/CurTabIndex : Int32", M + "GuiedTaskTabIndex : Int32")], tabs)
+    count = lambda name, model, pos, align, colour="accent", w=90: node(name, (w, 60), pos, [
+        text_comp("", "body", colour, align),
+        bind(kit.TEXT + "/text : String", model, "Framework.Core.DataConvertor/IntToString")])
+    daily_head = node("DailyHead", (940, 100), (0, 680), kit.shown_when(
+        M + "DailyTaskActive : Boolean"), [
+        kit.text("DailyCaption", "今日完成", (150, 60), (-385, 0), role="body",
+                 colour="textDim", align=kit.MIDDLE_LEFT),
+        count("DailyCount", M + "CurDailyTaskCount : Int32", (-255, 0), 5),
+        kit.text("DailySlash", "/", (20, 60), (-200, 0), role="body", colour="textDim"),
+        count("DailyTotal", M + "DailyTaskCountTotal : Int32", (-145, 0), kit.MIDDLE_LEFT,
+              "text"),
+        kit.text("RefreshCaption", "刷新次数", (150, 60), (-15, 0), role="body",
+                 colour="textDim", align=kit.MIDDLE_LEFT),
+        count("RefreshNum", M + "TaskRefreshNum : Int32", (105, 0), kit.MIDDLE_LEFT),
+        kit.text("ResetCaption", "重置", (80, 60), (205, 0), role="body", colour="textDim",
+                 align=kit.MIDDLE_LEFT),
+        node("RefreshTime", (210, 60), (360, 0), [
+            text_comp("", "body", "text", kit.MIDDLE_LEFT),
+            bind(kit.TEXT + "/text : String", M + "TaskRefreshTime : String")]),
+    ])
+    guide = scrolled_list(ids, "GuideList", (940, 500), (0, 370), M + "GuideTaskList : Object",
+                          task_row(ids, V + "OnGuideTaskGetAwardBtn_Click",
+                                   V + "OnGuideTaskRefreshBtn_Click"))
+    guide["components"] += kit.shown_when(M + "GuiedTaskActive : Boolean")
+    daily = scrolled_list(ids, "DailyList", (940, 500), (0, 370), M + "DailyTaskList : Object",
+                          task_row(ids, V + "OnDailyTaskGetAwardBtn_Click",
+                                   V + "OnDailyTaskRefreshBtn_Click"))
+    daily["components"] += kit.shown_when(M + "DailyTaskActive : Boolean")
+    # The weekly boxes: each box's target, its state; a tap claims a full one.
+    g, box_id = ids.new(), ids.new()
+    box = dict(node("Template", (200, 150), (0, 0), kit.image("field", ids=g) + [
+        {"type": kit.BUTTON, "targetGraphic": {"$ref": g}},
+        kit.event(ids, kit.BUTTON + "/onClick", V + "OnWeekTaskGetAwardBtn_Click", True),
+        {"type": "Platform.LayoutElement", "preferredWidth": 200, "preferredHeight": 150}], [
+        node("Need", (180, 60), (0, 35), [
+            text_comp("", "heading", "accent"),
+            lt(bind(kit.TEXT + "/text : String", W + "MaxVal : Int32",
+                    "Framework.Core.DataConvertor/IntToString"))]),
+        chip("Going", "未达成", (180, 50), (0, -35), W + "IsCanGet : Boolean", None,
+             inverse=True),
+        chip("CanGet", "可领取", (180, 50), (0, -35), W + "IsCanGet : Boolean", "primary"),
+        chip("Done", "已领取", (180, 50), (0, -35), W + "IsPrize : Boolean"),
+    ], active=False), **{"$id": box_id})
+    week = node("WeekSection", (940, 300), (0, -40), kit.image("section", raycast=False) +
+                kit.shown_when(M + "WeekTaskActive : Boolean"), [
+        kit.text("WeekCaption", "本周活跃", (200, 60), (-360, 110), role="body",
+                 colour="textDim", align=kit.MIDDLE_LEFT),
+        *progress(ids, "WeekBar", (400, 26), (-40, 110), M + "WeekProgress : Single",
+                  M + "WeekCurrItemNum : Int32", M + "WeekNeedItemTotal : Int32", False,
+                  "WeekCurr", "WeekTotal"),
+        node("WeekBoxes", (900, 170), (0, -50), [
+            {"type": "Platform.HorizontalLayoutGroup", "spacing": 20, "childAlignment": 4,
+             "childForceExpandWidth": False, "childForceExpandHeight": False},
+            {"type": "Framework.Core.ViewModelDataSourceListNoLoop",
+             "ViewModelPath": M + "WeekTaskList : Object"},
+            {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": box_id}}], [box]),
+    ])
+    # The pass weeks: a header per week, its tasks under it; the group is as tall as its tasks.
+    row = task_row(ids, V + "OnBPTaskGetAwardBtn_Click", V + "OnBPTaskRefreshBtn_Click",
+                   awards=False)
+    row["name"] = "BPTaskRow"
+    g, group_id = ids.new(), ids.new()
+    group = dict(node("Template", (900, 0), (0, 0), [
+        {"type": "Platform.VerticalLayoutGroup", "spacing": 8, "childForceExpandWidth": False,
+         "childForceExpandHeight": False}], [
+        node("Header", (900, 80), (0, 0), kit.image("secondary", ids=g) + [
+            {"type": kit.BUTTON, "targetGraphic": {"$ref": g}},
+            kit.event(ids, kit.BUTTON + "/onClick", V + "OnBPTaskRootBtn_Click", True),
+            {"type": "Platform.LayoutElement", "preferredWidth": 900, "preferredHeight": 80}], [
+            node("Title", (600, 80), (-130, 0), [
+                text_comp("", "body", "buttonText", kit.MIDDLE_LEFT),
+                lt(bind(kit.TEXT + "/text : String", B + "Title : String"))]),
+            chip("NoTask", "未开放", (160, 56), (350, 0), B + "IsHaveTask : Boolean", "field",
+                 inverse=True)]),
+        node("Tasks", (900, 0), (0, 0), [
+            {"type": "Platform.VerticalLayoutGroup", "spacing": 8,
+             "childForceExpandWidth": False, "childForceExpandHeight": False},
+            lt({"type": "Framework.Core.ViewModelDataSourceListNoLoop",
+                "ViewModelPath": B + "BPTaskList : Object"}),
+            {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": row["$id"]}}], [row]),
+    ], active=False), **{"$id": group_id})
+    groups = scrolled_list(ids, "BPGroups", (940, 520), (0, -590), M + "BPRootTaskList : Object",
+                           group, spacing=16)
+    groups["components"] += kit.shown_when(M + "BPRootTaskActive : Boolean")
+    children = [
+        kit.button(ids, "BtnClose", "关闭", "secondary", (180, 100), (390, 800),
+                   V + "OnCloseBtn_Click"),
+        guide_tabs, daily_head, guide, daily, week,
+        node("BPCaption", (400, 50), (-250, -250), [text_comp("通行证任务", "body", "textDim",
+                                                              kit.MIDDLE_LEFT)] +
+             kit.shown_when(M + "BPRootTaskActive : Boolean")),
+        groups,
+    ]
+    return full_screen("Task", "TaskModel", "任务", children, ids, "Task")
+
+
+# ---- activities -------------------------------------------------------------------------------
+
+def activities():
+    """The activity window: three tabs that show their state, one page each. Gifts: a cell per
+    gift shop with its goods, the guaranteed contents (a tap shows the item), the price or "free",
+    the purchase limit and the buy button (sold out: a mark instead). VIP cards: name, term or
+    days left, description, purchase and daily awards, price, buy button or "bought". The
+    collection: its tasks in order with their state, the current task's text, progress, award
+    and its claim and preview buttons."""
+    ids = kit.Ids()
+    M, V = "Lobby.ActivityModel/", "Lobby.ActivityView/"
+    GI, VC = "ListTemplate@Lobby.ActivityGiftItem/", "ListTemplate@Lobby.ActivityVipCardItem/"
+    CI = "ListTemplate@Lobby.ActivityCollectionItem/"
+    cell_text = lambda name, model, size, pos, role="body", colour="text", align=kit.MIDDLE_LEFT, \
+        conv=None: node(name, size, pos, [text_comp("", role, colour, align),
+                                          lt(bind(kit.TEXT + "/text : String", model, conv))])
+    shown = lambda model, inverse=False: [
+        {"type": "Framework.UI.SceneObjectActive"},
+        lt(bind("Framework.UI.SceneObjectActive/%s : Boolean" % (
+            "IsDeActive" if inverse else "IsActive"), model))]
+    int_text = "Framework.Core.DataConvertor/IntToString"
+    # The tabs.
+    group_id = ids.new()
+    tabs = []
+    for i, (name, label, method, state) in enumerate((
+            ("TabGift", "礼包", "OnToggleChanged_Gift", "IsShowGiftPage"),
+            ("TabVip", "月卡", "OnToggleChanged_VipCard", "IsShowVipCardPage"),
+            ("TabCollection", "收集", "OnToggleChanged_Collection", "IsShowCollectionPage"))):
+        g, sel = ids.new(), ids.new()
+        tabs.append(node(name, (290, 100), (-310 + 310 * i, 0), [
+            {"type": "Platform.Image", "color": C["section"], "$id": g},
+            {"type": "Platform.Toggle", "isOn": i == 0, "targetGraphic": {"$ref": g},
+             "graphic": {"$ref": sel}, "group": {"$ref": group_id}},
+            kit.event(ids, "Platform.Toggle/onValueChanged", V + method),
+            bind("Platform.Toggle/isOn : Boolean", M + state + " : Boolean")], [
+            node("Selected", (290, 100), comps=[{"type": "Platform.Image", "color": C["primary"],
+                                                 "raycastTarget": False, "$id": sel}]),
+            node("Label", (290, 100), comps=[text_comp(label, "body", "buttonText")])]))
+    tab_bar = dict(node("Tabs", (940, 110), (0, 670), [
+        {"type": "Platform.ToggleGroup", "allowSwitchOff": False, "$id": group_id}], tabs))
+    # Gifts.
+    buy = list_cell_button(ids, "BtnBuy", "购买", "primary", (220, 96), (320, -115),
+                           V + "OnGiftItemBuy_Clicked")
+    buy["components"] += shown(GI + "IsSellOut : Boolean", inverse=True)
+    gift_id = ids.new()
+    gift = dict(node("Template", (900, 340), (0, 0), kit.image("section", raycast=False) + [
+        {"type": "Platform.LayoutElement", "preferredWidth": 900, "preferredHeight": 340}], [
+        cell_text("ShopName", GI + "ShopName : String", (560, 60), (-150, 130), "heading",
+                  "accent"),
+        node("Limit", (280, 50), (290, 130), shown(GI + "IsLimit : Boolean"), [
+            kit.text("LimitLabel", "限购", (80, 50), (-100, 0), role="small", colour="textDim"),
+            cell_text("Bought", GI + "BuyLimit : Int32", (70, 50), (-15, 0), "small", "accent",
+                      5, int_text),
+            kit.text("LimitSlash", "/", (20, 50), (30, 0), role="small", colour="textDim"),
+            cell_text("Most", GI + "BuyCountLimited : Int32", (70, 50), (75, 0), "small",
+                      "text", kit.MIDDLE_LEFT, int_text)]),
+        cell_text("GoodName", GI + "GoodName : String", (560, 50), (-150, 75)),
+        kit.text("ContentsLabel", "内含", (100, 50), (-390, 10), role="small", colour="textDim",
+                 align=kit.MIDDLE_LEFT),
+        award_cells(ids, "Rewards", (780, 72), (50, 10), GI + "RewardList : Object",
+                    V + "OnGiftRewardItem_Clicked", named=True),
+        node("Price", (300, 60), (-290, -115), shown(GI + "IsFree : Boolean", inverse=True), [
+            icon("Currency", (48, 48), (-120, 0), GI + "ConsumeIcon : Int32"),
+            cell_text("Count", GI + "ConsumeCount : Int32", (200, 60), (10, 0), "body",
+                      "accent", kit.MIDDLE_LEFT, int_text)]),
+        node("Free", (300, 60), (-290, -115), [text_comp("免费", "body", "accent",
+                                                        kit.MIDDLE_LEFT)] +
+             shown(GI + "IsFree : Boolean")),
+        buy,
+        chip("SoldOut", "已售罄", (220, 96), (320, -115), GI + "IsSellOut : Boolean"),
+    ], active=False), **{"$id": gift_id})
+    gifts = scrolled_list(ids, "GiftList", (940, 1360), (0, -80), M + "ActivityGiftItems : Object",
+                          gift, spacing=16)
+    gifts["components"] += kit.shown_when(M + "IsShowGiftPage : Boolean")
+    # VIP cards.
+    vbuy = list_cell_button(ids, "BtnBuy", "购买", "primary", (220, 96), (320, -150),
+                            V + "OnActivityVipCardBuy_Clicked")
+    vbuy["components"] += shown(VC + "IsBought : Boolean", inverse=True)
+    vip_id = ids.new()
+    vip = dict(node("Template", (900, 420), (0, 0), kit.image("section", raycast=False) + [
+        {"type": "Platform.LayoutElement", "preferredWidth": 900, "preferredHeight": 420}], [
+        cell_text("CardName", VC + "CardName : String", (500, 60), (-180, 170), "heading",
+                  "accent"),
+        kit.text("TermLabel", "期限", (80, 50), (150, 170), role="small", colour="textDim"),
+        cell_text("Left", VC + "LeftTimeStr : String", (200, 50), (300, 170), "small"),
+        cell_text("CardDesc", VC + "CardDesc : String", (860, 50), (0, 110), "small",
+                  "textDim"),
+        kit.text("BuyLabel", "购买即得", (140, 50), (-365, 40), role="small", colour="textDim",
+                 align=kit.MIDDLE_LEFT),
+        award_cells(ids, "BuyRewards", (700, 72), (90, 40), VC + "BuyRewardItems : Object",
+                    named=True),
+        kit.text("DailyLabel", "每日领取", (140, 50), (-365, -50), role="small",
+                 colour="textDim", align=kit.MIDDLE_LEFT),
+        award_cells(ids, "DailyRewards", (700, 72), (90, -50), VC + "DailyRewardItems : Object",
+                    named=True),
+        node("Price", (300, 60), (-290, -150), [], [
+            icon("Currency", (48, 48), (-120, 0), VC + "ConsumeIcon : Int32"),
+            cell_text("Count", VC + "ConsumeCount : Int32", (200, 60), (10, 0), "body",
+                      "accent", kit.MIDDLE_LEFT, int_text)]),
+        vbuy,
+        chip("Bought", "已购买", (220, 96), (320, -150), VC + "IsBought : Boolean"),
+    ], active=False), **{"$id": vip_id})
+    vips = scrolled_list(ids, "VipList", (940, 1360), (0, -80), M + "VipCardItems : Object",
+                         vip, spacing=16)
+    vips["components"] += kit.shown_when(M + "IsShowVipCardPage : Boolean")
+    # The collection.
+    step_id = ids.new()
+    step = dict(node("Template", (900, 100), (0, 0), kit.image("section", raycast=False) + [
+        {"type": "Platform.LayoutElement", "preferredWidth": 900, "preferredHeight": 100}], [
+        kit.text("StepLabel", "第", (40, 60), (-410, 0), role="body", colour="textDim"),
+        cell_text("Number", CI + "ItemName : String", (60, 60), (-360, 0), "heading", "accent",
+                  kit.MIDDLE),
+        kit.text("StepLabel2", "步", (40, 60), (-310, 0), role="body", colour="textDim"),
+        kit.text("ProgressLabel", "进度", (80, 50), (-180, 0), role="small", colour="textDim"),
+        cell_text("Cur", CI + "CurVal : Int32", (80, 50), (-80, 0), "body", "accent", 5,
+                  int_text),
+        kit.text("Slash", "/", (20, 50), (-30, 0), role="body", colour="textDim"),
+        cell_text("Max", CI + "MaxVal : Int32", (80, 50), (20, 0), "body", "text",
+                  kit.MIDDLE_LEFT, int_text),
+        chip("Going", "进行中", (200, 70), (330, 0), CI + "IsDone : Boolean", None,
+             inverse=True),
+        chip("Done", "可领取", (200, 70), (330, 0), CI + "CanReceive : Boolean", "primary"),
+        chip("Received", "已领取", (200, 70), (330, 0), CI + "IsReceived : Boolean"),
+    ], active=False), **{"$id": step_id})
+    fill = ids.new()
+    current = node("Current", (940, 520), (0, -330), kit.image("section", raycast=False), [
+        kit.text("CurrentLabel", "当前任务", (300, 56), (-300, 210), role="body",
+                 colour="textDim", align=kit.MIDDLE_LEFT),
+        node("AllDone", (300, 56), (300, 210), [text_comp("已全部领取", "body", "accent", 5)] +
+             kit.shown_when(M + "CollectionAllTaskDone : Boolean")),
+        kit.text("CollectionDesc", "", (860, 60), (0, 140), role="body", align=kit.MIDDLE_LEFT,
+                 model=M + "TxtCollectionTaskDesc : String"),
+        node("Bar", (620, 30), (-120, 60), kit.image("track", raycast=False) + [
+            {"type": "Platform.Slider", "minValue": 0, "maxValue": 1, "interactable": False,
+             "fillRect": {"$ref": fill}},
+            bind("Platform.Slider/value : Single", M + "SliderCollectionProgress : Single")], [
+            kit.fill_parent(node("FillArea", (0, 0), children=[dict(kit.fill_parent(
+                node("Fill", (0, 0), comps=kit.image("fill", raycast=False))),
+                **{"$id": fill})]))]),
+        kit.text("CollectionProgress", "", (200, 56), (330, 60), role="body", colour="accent",
+                 align=kit.MIDDLE_LEFT, model=M + "TxtCollectionSliderProgress : String"),
+        kit.text("AwardLabel", "奖励", (100, 56), (-390, -30), role="small", colour="textDim",
+                 align=kit.MIDDLE_LEFT),
+        icon("AwardIcon", (72, 72), (-290, -30), M + "ImgCollectionIcon : Int32",
+             list_template=False),
+        kit.text("AwardName", "", (300, 56), (-80, -30), role="body", align=kit.MIDDLE_LEFT,
+                 model=M + "TxtCollectionAwardName : String"),
+        kit.text("AwardX", "x", (30, 56), (90, -30), role="body", colour="accent"),
+        kit.text("AwardCount", "", (150, 56), (180, -30), role="body", colour="accent",
+                 align=kit.MIDDLE_LEFT, model=M + "TxtCollectionAwardCount : String"),
+        kit.button(ids, "BtnGetCollectionAward", "领取", "primary", (260, 100), (-160, -170),
+                   V + "OnGetCollectionAward_Click",
+                   valid=M + "CanReceiveCollectionTaskAward : Boolean"),
+        kit.button(ids, "BtnPreviewAward", "预览奖励", "secondary", (260, 100), (160, -170),
+                   V + "OnCollectionPreviewAward_Click"),
+    ])
+    collection = node("CollectionPage", (940, 1360), (0, -80), kit.shown_when(
+        M + "IsShowCollectionPage : Boolean"), [
+        kit.text("CollectionName", "", (860, 70), (0, 630), role="heading", colour="accent",
+                 model=M + "TxtCollectionActivityName : String"),
+        scrolled_list(ids, "CollectionList", (940, 560), (0, 290),
+                      M + "CollectionTaskItems : Object", step),
+        current,
+    ])
+    children = [
+        kit.button(ids, "BtnGoHome", "主页", "secondary", (180, 100), (-390, 800),
+                   V + "OnBtnGoHome_Clicked"),
+        kit.button(ids, "BtnReturn", "返回", "secondary", (180, 100), (390, 800),
+                   V + "OnBtnReturn_Clicked"),
+        tab_bar, gifts, vips, collection,
+    ]
+    return full_screen("Activity", "ActivityModel", "活动", children, ids, "Activity")
 
 
 def kit_font():
@@ -736,11 +1195,27 @@ def currency_icons():
     return written
 
 
+def quality_effects():
+    """The item information's quality glow loads the effect pictures by quality
+    (Effects/CommonEffect/FX/FX_UI_Quality_<n>.png): the drawn circle lights of the item cells."""
+    import shutil
+    written = []
+    folder = os.path.join(ROOT, "content", "Effects", "CommonEffect", "FX")
+    os.makedirs(folder, exist_ok=True)
+    for quality in range(1, 6):
+        src = os.path.join(ROOT, "content", "Atalas", "Common", "General",
+                           "Quality_Item_CircleLight_%d.png" % quality)
+        dst = os.path.join(folder, "FX_UI_Quality_%d.png" % quality)
+        shutil.copyfile(src, dst)
+        written.append(dst)
+    return written
+
+
 def main():
     converted = kit.kit_widgets()  # first too: the screens below load templates and change them
-    faces = card_faces() + currency_icons() + pack_art()
+    faces = card_faces() + currency_icons() + pack_art() + quality_effects()
     screens = [card_bag(), card_detail(), shop(), buy_dialog(), pack_screen(),
-               season_pass(), tasks()] + tips()
+               season_pass(), tasks(), activities()] + tips()
     converted += kit.kit_widgets()
     print("lobby cards: %d card faces, %d screens, %d converted to kit widgets" % (
         len(faces), len(screens), len(converted)))

@@ -74,11 +74,11 @@ TEST_F(ActivityWindows, EachWindowShowsItsModelAndReachesItsController) {
     Platform::GameObject* pass = Show("UI/Home/BattlePass/BattlePassUI.prefab");
     ASSERT_NE(pass, nullptr);
     EXPECT_EQ(Sent(msg::REQ_BATTLE_PASS_INFO, 1).size(), 1u);
-    EXPECT_EQ(TextOf(pass, "Level"), "Lv.0");
+    EXPECT_EQ(TextOf(pass, "Panel/Header/Level"), "Lv.0");
 
     Platform::GameObject* task = Show("UI/Home/Task/TaskUI.prefab");
     ASSERT_NE(task, nullptr);
-    EXPECT_EQ(TextOf(task, "DailyCount"), "0");
+    EXPECT_EQ(TextOf(task, "Panel/DailyHead/DailyCount"), "0");
 
     Platform::GameObject* activity = Show("UI/Home/Activity/ActivityUI.prefab");
     ASSERT_NE(activity, nullptr);

@@ -96,8 +96,11 @@ void BattlePassModel::RefreshLvExp(int32_t level, int32_t exp) {
 }
 
 void BattlePassModel::GetReward(int32_t nIndex) {
-    if (nIndex < 0 || nIndex >= itemList_->Count() || nIndex >= currBPLv_) return;
+    if (nIndex < 0 || nIndex >= itemList_->Count()) return;
     const ItemModelPtr& entry = (*itemList_)[nIndex];
+    // The entry's own level decides: a ladder may hold several awards a level (a free and a
+    // paid one), so a position is not a level.
+    if (entry->SortId() > currBPLv_) return;
     GetBPReward(entry->CustomId_0());
     entry->SetIsHaveUse(true);
     itemList_->Refresh();  // the entry is no longer claimable

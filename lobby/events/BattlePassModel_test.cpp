@@ -106,6 +106,27 @@ TEST_F(BattlePass, AClaimIsSentAndMarkedAtOnceAndNothingIsSentAtOrAboveTheLevel)
     EXPECT_FALSE(At(3).IsHaveUse());
 }
 
+// A plan with a free and a paid award at each level: every award up to the player's level can be
+// taken (positions 2..5 of levels 2 and 3 were refused as if a position were a level).
+TEST_F(BattlePass, WithTwoAwardsALevelEveryAwardUpToTheLevelCanBeClaimed) {
+    std::string rows =
+        "ID\tPlanID\tLevel\tLevelExp\tIsPayReward\tRewardItemID\tRewardItemCount\t"
+        "IsKeyReward\n";
+    for (int lv = 1; lv <= 4; ++lv)
+        for (int paid = 0; paid < 2; ++paid)
+            rows += std::to_string(2000 + 2 * lv + paid) + "\t70\t" + std::to_string(lv) +
+                    "\t100\t" + std::to_string(paid) + "\t1\t5\t0\n";
+    rewards.ProcessCSV(rows);
+    PassInfo(7, 3, {});
+    for (int i : {0, 1, 2, 3, 4, 5, 6}) model->GetReward(i);  // 6 is level 4: refused
+    const auto sent = Sent(msg::REQ_BATTLE_PASS_REWARD, 6);
+    ASSERT_EQ(sent.size(), 6u);
+    EXPECT_EQ(sent[5].reqbltpassreward().receiveid(0), 2007);  // the paid award of level 3
+    EXPECT_EQ(SentCount(msg::REQ_BATTLE_PASS_REWARD), 6u);
+    EXPECT_TRUE(At(5).IsHaveUse());
+    EXPECT_FALSE(At(6).IsHaveUse());
+}
+
 TEST_F(BattlePass, ALevelUpUnlocksAtOnceAndTheSameLevelKeepsTheShowcase) {
     PassInfo(7, 3, {1002});
     EXPECT_EQ(Showcase(), 5);  // chosen before the taken marks are applied

@@ -134,13 +134,13 @@ using L = ::Testing::LobbyFixture;
 TEST_F(EventWindowsLobby, PassWindowShowsTheLadderAndTheShowcaseThatArriveWhileItIsOpen) {
     Open<BattlePassUI>();
     ASSERT_TRUE(lobby.WaitForRequests(msg::REQ_BATTLE_PASS_INFO, 1));
-    EXPECT_EQ(CellCount("#Lobby.BattlePassUI/Ladder"), 0);
+    EXPECT_EQ(CellCount("#Lobby.BattlePassUI/Panel/Ladder/Content"), 0);
     PassInfo(3, 3, {41});  // pass 3, level 3, the free reward of level 1 taken
-    ASSERT_EQ(CellCount("#Lobby.BattlePassUI/Ladder"), 60);
-    const std::string row = "#Lobby.BattlePassUI/Ladder/Item";
-    EXPECT_EQ(L::Text(row + "1/Label"), "Lv.1");
+    ASSERT_EQ(CellCount("#Lobby.BattlePassUI/Panel/Ladder/Content"), 60);
+    const std::string row = "#Lobby.BattlePassUI/Panel/Ladder/Content/Item";
+    EXPECT_EQ(L::Text(row + "1/Level"), "Lv.1");
     EXPECT_EQ(L::Text(row + "1/Name"), Lang("item_name_9902"));
-    EXPECT_EQ(L::Text(row + "1/Count"), "100");
+    EXPECT_EQ(L::Text(row + "1/Count"), "x100");
     EXPECT_TRUE(L::Shown(row + "1/Taken"));
     EXPECT_FALSE(L::Shown(row + "1/BtnGet"));
     EXPECT_TRUE(L::Shown(row + "2/Paid"));
@@ -148,14 +148,14 @@ TEST_F(EventWindowsLobby, PassWindowShowsTheLadderAndTheShowcaseThatArriveWhileI
     EXPECT_TRUE(L::Shown(row + "7/Locked"));  // level 4
     EXPECT_FALSE(L::Shown(row + "7/BtnGet"));
     EXPECT_TRUE(L::Shown(row + "9/Key"));  // level 5
-    EXPECT_EQ(L::Text("#Lobby.BattlePassUI/Level"), "Lv.3");
-    EXPECT_EQ(L::Text("#Lobby.BattlePassUI/Title"), Lang("pass_name_3"));
+    EXPECT_EQ(L::Text("#Lobby.BattlePassUI/Panel/Header/Level"), "Lv.3");
+    EXPECT_EQ(L::Text("#Lobby.BattlePassUI/Panel/Title"), Lang("pass_name_3"));
 
     // The showcase: the lowest key reward above the level.
-    ASSERT_EQ(CellCount("#Lobby.BattlePassUI/Showcase"), 1);
-    EXPECT_EQ(L::Text("#Lobby.BattlePassUI/Showcase/Item1/Level"), "Lv.5");
-    EXPECT_EQ(L::Text("#Lobby.BattlePassUI/Showcase/Item1/Name"), Lang("item_name_9902"));
-    Press("#Lobby.BattlePassUI/Showcase/Item1");
+    ASSERT_EQ(CellCount("#Lobby.BattlePassUI/Panel/Showcase"), 1);
+    EXPECT_EQ(L::Text("#Lobby.BattlePassUI/Panel/Showcase/Item1/Level"), "Lv.5");
+    EXPECT_EQ(L::Text("#Lobby.BattlePassUI/Panel/Showcase/Item1/Name"), Lang("item_name_9902"));
+    Press("#Lobby.BattlePassUI/Panel/Showcase/Item1");
     EXPECT_EQ(ItemWindowItem(), 9902);
 
     // A claim from the row's button goes out with the row's id.
@@ -175,7 +175,7 @@ TEST_F(EventWindowsLobby, PassWindowShowsTheLadderAndTheShowcaseThatArriveWhileI
     EXPECT_FALSE(L::Shown(row + "13/Locked"));  // level 7
     EXPECT_TRUE(L::Shown(row + "13/BtnGet"));
     EXPECT_TRUE(L::Shown(row + "15/Locked"));  // level 8
-    EXPECT_EQ(L::Text("#Lobby.BattlePassUI/Level"), "Lv.7");
+    EXPECT_EQ(L::Text("#Lobby.BattlePassUI/Panel/Header/Level"), "Lv.7");
 }
 
 TEST_F(EventWindowsLobby, TaskWindowShowsAwardCellsInRowsWeeklyBoxesAndPassWeekGroups) {
@@ -188,19 +188,18 @@ TEST_F(EventWindowsLobby, TaskWindowShowsAwardCellsInRowsWeeklyBoxesAndPassWeekG
               {300101, 5, 5},
               {300102, 1, 3},
               {300201, 0, 15}});
-    const std::string w = "#Lobby.TaskUI/";
+    const std::string w = "#Lobby.TaskUI/Panel/";
 
     // A guide row: its progress, its award cell, and the cell's tap opens the item's window.
-    ASSERT_EQ(CellCount(w + "GuideList"), 1);
-    EXPECT_EQ(L::Text(w + "GuideList/Item1/Cur"), "1");
-    EXPECT_EQ(L::Text(w + "GuideList/Item1/Max"), "1");
-    EXPECT_TRUE(L::Shown(w + "GuideList/Item1/CanGet"));
-    ASSERT_EQ(CellCount(w + "GuideList/Item1/Awards"), 1);
-    EXPECT_EQ(L::Text(w + "GuideList/Item1/Awards/Item1/Name"), Lang("item_name_9902"));
-    EXPECT_EQ(L::Text(w + "GuideList/Item1/Awards/Item1/Count"), "200");
-    Press(w + "GuideList/Item1/Awards/Item1");
+    ASSERT_EQ(CellCount(w + "GuideList/Content"), 1);
+    EXPECT_EQ(L::Text(w + "GuideList/Content/Item1/Cur"), "1");
+    EXPECT_EQ(L::Text(w + "GuideList/Content/Item1/Max"), "1");
+    EXPECT_TRUE(L::Shown(w + "GuideList/Content/Item1/BtnGet"));
+    ASSERT_EQ(CellCount(w + "GuideList/Content/Item1/Awards"), 1);
+    EXPECT_EQ(L::Text(w + "GuideList/Content/Item1/Awards/Item1/Count"), "x200");
+    Press(w + "GuideList/Content/Item1/Awards/Item1");
     EXPECT_EQ(ItemWindowItem(), 9902);
-    EXPECT_EQ(L::Text(w + "DailyList/Item1/Awards/Item1/Count"), "20");
+    EXPECT_EQ(L::Text(w + "DailyList/Content/Item1/Awards/Item1/Count"), "x20");
 
     // Weekly boxes: one per weekly task, with its target; the bar's value comes from the model.
     ASSERT_EQ(CellCount(w + "WeekSection/WeekBoxes"), 2);
@@ -208,14 +207,14 @@ TEST_F(EventWindowsLobby, TaskWindowShowsAwardCellsInRowsWeeklyBoxesAndPassWeekG
     EXPECT_EQ(L::Text(w + "WeekSection/WeekBoxes/Item2/Need"), "20");
 
     // Pass-week groups of pass 3: the titles of their series and their rows with claim buttons.
-    ASSERT_GE(CellCount(w + "BPGroups/List"), 2);
-    const std::string g1 = w + "BPGroups/List/Item1/";
+    ASSERT_GE(CellCount(w + "BPGroups/Content"), 2);
+    const std::string g1 = w + "BPGroups/Content/Item1/";
     EXPECT_EQ(L::Text(g1 + "Header/Title"), Lang("pass_week_1"));
     ASSERT_EQ(CellCount(g1 + "Tasks"), 2);
     EXPECT_EQ(L::Text(g1 + "Tasks/Item1/Cur"), "5");
     EXPECT_TRUE(L::Shown(g1 + "Tasks/Item1/BtnGet"));
     EXPECT_FALSE(L::Shown(g1 + "Tasks/Item2/BtnGet"));
-    EXPECT_EQ(L::Text(w + "BPGroups/List/Item2/Header/Title"), Lang("pass_week_2"));
+    EXPECT_EQ(L::Text(w + "BPGroups/Content/Item2/Header/Title"), Lang("pass_week_2"));
     Press(g1 + "Header");  // nothing happens; the group stays
     EXPECT_EQ(CellCount(g1 + "Tasks"), 2);
     Press(g1 + "Tasks/Item1/BtnGet");
@@ -231,8 +230,8 @@ TEST_F(EventWindowsLobby, TaskWindowShowsAwardCellsInRowsWeeklyBoxesAndPassWeekG
     done->set_isprize(true);
     lobby.Answer(msg::RSP_UPDATE_TASK, update);
     lobby.Frames(5);
-    EXPECT_TRUE(On(w + "GuideList/Item1/Done"));
-    EXPECT_FALSE(On(w + "GuideList/Item1/CanGet"));
+    EXPECT_TRUE(On(w + "GuideList/Content/Item1/Done"));
+    EXPECT_FALSE(On(w + "GuideList/Content/Item1/BtnGet"));
     // Every guide task taken: the guide section gives way to the daily one.
     EXPECT_FALSE(L::Shown(w + "GuideList"));
     EXPECT_TRUE(L::Shown(w + "DailyList"));
@@ -242,7 +241,7 @@ TEST_F(EventWindowsLobby, ActivityWindowListsTheCollectionAndFollowsVipStatesFro
     ActState({{3001, 1}, {4001, 1}});
     TaskList({{500101, 3, 3, true}, {500102, 9, 8}, {500103, 1, 5}});
     Open<ActivityUI>();
-    const std::string w = "#Lobby.ActivityUI/";
+    const std::string w = "#Lobby.ActivityUI/Panel/";
     EXPECT_TRUE(L::Shown(w + "GiftList"));
     EXPECT_FALSE(L::Shown(w + "CollectionPage"));
 
@@ -251,24 +250,26 @@ TEST_F(EventWindowsLobby, ActivityWindowListsTheCollectionAndFollowsVipStatesFro
     lobby.Frames(1);
     EXPECT_TRUE(L::Shown(w + "CollectionPage"));
     EXPECT_FALSE(L::Shown(w + "GiftList"));
-    const std::string list = w + "CollectionPage/CollectionList/Item";
-    ASSERT_EQ(CellCount(w + "CollectionPage/CollectionList"), 3);
+    const std::string list = w + "CollectionPage/CollectionList/Content/Item";
+    ASSERT_EQ(CellCount(w + "CollectionPage/CollectionList/Content"), 3);
     EXPECT_EQ(L::Text(list + "1/Number"), "2");  // task 500101 is the plan's second row
     EXPECT_TRUE(L::Shown(list + "1/Received"));
     EXPECT_EQ(L::Text(list + "2/Cur"), "8");  // 9 of 8 shows 8 of 8
     EXPECT_EQ(L::Text(list + "2/Max"), "8");
     EXPECT_TRUE(L::Shown(list + "2/Done"));
     EXPECT_FALSE(L::Shown(list + "3/Done"));
-    EXPECT_EQ(L::Text(w + "CollectionPage/ScrollIndex"), "1");
-    EXPECT_EQ(L::Text(w + "CollectionName"), Lang("act_name_4001"));
+    EXPECT_EQ(
+        Framework::Core::ViewModelManager::Instance().GetViewModel<ActivityModel>()->ScllIndex(),
+        1);
+    EXPECT_EQ(L::Text(w + "CollectionPage/CollectionName"), Lang("act_name_4001"));
 
     // The VIP tab, then the card's state pushed by the server: bought, with its days left.
     Switch(w + "Tabs/TabVip");
     lobby.Frames(1);
     EXPECT_TRUE(L::Shown(w + "VipList"));
-    ASSERT_EQ(CellCount(w + "VipList"), 1);
-    EXPECT_EQ(L::Text(w + "VipList/Item1/Label"), Lang("act_name_3001"));
-    EXPECT_FALSE(L::Shown(w + "VipList/Item1/Bought"));
+    ASSERT_EQ(CellCount(w + "VipList/Content"), 1);
+    EXPECT_EQ(L::Text(w + "VipList/Content/Item1/CardName"), Lang("act_name_3001"));
+    EXPECT_FALSE(L::Shown(w + "VipList/Content/Item1/Bought"));
     msg::CSRspBody vip;
     auto* card = vip.mutable_vipcardinfo()->add_infos();
     card->set_id(1);
@@ -276,8 +277,8 @@ TEST_F(EventWindowsLobby, ActivityWindowListsTheCollectionAndFollowsVipStatesFro
     card->set_endtime(UtilitySet::TimeUtility::GetNowTimeStamp() + 3 * 86400 + 600);
     lobby.Answer(msg::RSP_VIP_CARD_INFO, vip);
     lobby.Frames(1);
-    EXPECT_TRUE(L::Shown(w + "VipList/Item1/Bought"));
-    EXPECT_EQ(L::Text(w + "VipList/Item1/Left"),
+    EXPECT_TRUE(L::Shown(w + "VipList/Content/Item1/Bought"));
+    EXPECT_EQ(L::Text(w + "VipList/Content/Item1/Left"),
               Config::GameUtility::GetLanguageByKey(std::string_view("sys_global_time_4"), 3));
     // A refused push changes nothing.
     card->set_endtime(UtilitySet::TimeUtility::GetNowTimeStamp() + 9 * 86400 + 600);
@@ -285,7 +286,7 @@ TEST_F(EventWindowsLobby, ActivityWindowListsTheCollectionAndFollowsVipStatesFro
     refused.set_errcode(static_cast<msg::RESULT>(1));
     lobby.Answer(msg::RSP_VIP_CARD_INFO, refused);
     lobby.Frames(1);
-    EXPECT_EQ(L::Text(w + "VipList/Item1/Left"),
+    EXPECT_EQ(L::Text(w + "VipList/Content/Item1/Left"),
               Config::GameUtility::GetLanguageByKey(std::string_view("sys_global_time_4"), 3));
 }
 
@@ -316,12 +317,12 @@ TEST_F(EventWindowsLobby, AGiftWithAChargeRowIsPaidThroughAnOrderAndAnItemGiftIs
     (*list.mutable_rspshoplist()->mutable_shops())[71];
     lobby.Answer(msg::RSP_SHOP_LIST, list);
     Open<ActivityUI>();
-    ASSERT_EQ(CellCount("#Lobby.ActivityUI/GiftList"), 2);
+    ASSERT_EQ(CellCount("#Lobby.ActivityUI/Panel/GiftList/Content"), 2);
     auto model = Framework::Core::ViewModelManager::Instance().GetViewModel<ActivityModel>();
     ASSERT_TRUE((*model->ActivityGiftItems())[0]->ConsumeIsCharge);
 
     const size_t buys = lobby.server.requestCount(msg::REQ_SHOP_BUY);
-    Press("#Lobby.ActivityUI/GiftList/Item1");
+    Press("#Lobby.ActivityUI/Panel/GiftList/Content/Item1/BtnBuy");
     ASSERT_TRUE(lobby.WaitForRequests(msg::REQ_ORDER_ID, 1));
     msg::CSRspBody order;
     order.mutable_rsporderid()->set_orderid("order-9");
@@ -339,7 +340,7 @@ TEST_F(EventWindowsLobby, AGiftWithAChargeRowIsPaidThroughAnOrderAndAnItemGiftIs
         at = found;
     }
     // The free item gift goes through the shop purchase, with no order.
-    Press("#Lobby.ActivityUI/GiftList/Item2");
+    Press("#Lobby.ActivityUI/Panel/GiftList/Content/Item2/BtnBuy");
     ASSERT_TRUE(lobby.WaitForRequests(msg::REQ_SHOP_BUY, buys + 1));
     EXPECT_EQ(lobby.Bodies(msg::REQ_SHOP_BUY).back().reqbuygoods().goodsid(), 7201);
     EXPECT_EQ(lobby.server.requestCount(msg::REQ_ORDER_ID), 1u);

@@ -102,6 +102,17 @@ const Config::ChargeTemplateConfig* ChargeRowOf(int32_t objectId, int32_t channe
     return found;
 }
 
+const Config::ChargeTemplateConfig* ClientChargeRowOf(int32_t objectId, int32_t channel) {
+    constexpr int32_t kEditorChannel = -1;
+    const Config::ChargeTemplateConfig* own = ChargeRowOf(objectId, channel);
+    if (own || channel != kEditorChannel) return own;
+    const auto* charges = Config::ChargeTemplateManager::instance();
+    if (charges)
+        for (const auto& c : charges->dataIdMap())
+            if (c.row.ChargeGoodsID == objectId) return &c.row;
+    return nullptr;
+}
+
 }  // namespace Lobby
 
 namespace Lobby {

@@ -68,4 +68,11 @@ auto BoundField(T M::*f) {
 // The charge row of goods selling `objectId` on `channel` (the last matching row), or none.
 [[nodiscard]] const Config::ChargeTemplateConfig* ChargeRowOf(int32_t objectId, int32_t channel);
 
+// The charge row that prices goods selling `objectId` in this client: the running channel's
+// (as ChargeRowOf). The desktop build runs on no channel edition (the editor channel, -1): when
+// no row names it, the goods take the first row the charge table holds for them, so the shop
+// still lists them with a price; none when the table has no row for them at all.
+[[nodiscard]] const Config::ChargeTemplateConfig* ClientChargeRowOf(int32_t objectId,
+                                                                    int32_t channel);
+
 }  // namespace Lobby

@@ -97,7 +97,7 @@ GoodItemPtr ShopModel::SetGoodsFromTable(const Config::GoodsConfig& row, GoodIte
         entry = *found;
     const Config::ChargeTemplateConfig* charge = nullptr;
     if (row.IsRealMoney()) {
-        charge = ChargeRowOf(row.ObjectID, Game::SDKManager::Channel());
+        charge = ClientChargeRowOf(row.ObjectID, Game::SDKManager::Channel());
         if (!charge) {
             // Without a price on this channel the goods cannot be paid for: not listed.
             Qk::GLog::LogWarningFormat(

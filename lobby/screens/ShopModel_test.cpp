@@ -147,6 +147,26 @@ TEST_F(ShopModelTest, RealMoneyGoodsTakeTheLastChargeRowMatchingTheirObject) {
     EXPECT_FALSE(money->IsFree());
 }
 
+// The desktop build runs on the editor channel (-1), which no charge row names: its shop shows
+// the real-money goods with the price of the first row the table holds for them (it showed none).
+TEST_F(ShopModelTest, OnTheDesktopRealMoneyGoodsTakeTheFirstChargeRowOfTheirObject) {
+    ASSERT_EQ(Game::SDKManager::Channel(), -1);
+    charges.ProcessCSV(
+        "ID\tName\tChannelType\tChargeGoodsID\tChannelInfo\tPrice\tUnit\tObject_1_Count\t"
+        "Object_2_Count\n"
+        "1\tcharge_name_1\t13\t777\tproduct.13\t8\t1\t1\t0\n"
+        "2\tcharge_name_2\t1\t777\tproduct.1\t6\t0\t1\t0\n"
+        "3\tcharge_name_3\t1\t990102\tproduct.300\t30\t0\t300\t30\n");
+    model->ShopDataInit();
+    EXPECT_EQ(Ids(5), (std::vector<int32_t>{6, 7}));
+    GoodItemPtr money = Goods(5, 7);
+    ASSERT_TRUE(money);
+    EXPECT_TRUE(money->ConsumeIsCharge);
+    EXPECT_EQ(money->ConsumeCount, 8);
+    EXPECT_EQ(money->ChargeKey, "product.13");
+    EXPECT_EQ(Goods(5, 6)->ChargeKey, "product.300");
+}
+
 TEST_F(ShopModelTest, FreeGoodsLightTheirRedPointUntilSoldOut) {
     EXPECT_EQ(FreeDot(2), 1);
     EXPECT_EQ(FreeDot(1), 0);  // priced goods have none

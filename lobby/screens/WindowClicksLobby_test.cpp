@@ -88,13 +88,13 @@ TEST_F(WindowClicksLobby, TheGuideTabStripOpensOnTheModelsTabAndSwitchesTheList)
     lobby.Frames(2);
 
     Open("Lobby.TaskUI");
-    const std::string w = "#Lobby.TaskUI/";
+    const std::string w = "#Lobby.TaskUI/Panel/";
     auto model = Framework::Core::ViewModelManager::Instance().GetViewModel<TaskModel>();
     // Opened on the highest tab that has entries; the strip follows and so does the list.
     ASSERT_TRUE(L::Shown(w + "GuideTabs/Tab4"));
     EXPECT_EQ(model->GuiedTaskTabIndex(), 3);
     EXPECT_EQ(model->nGuideTaskIndex(), 3);
-    EXPECT_EQ(L::Text(w + "GuideList/Item1/Cur"), "4");
+    EXPECT_EQ(L::Text(w + "GuideList/Content/Item1/Cur"), "4");
 
     // A tap anywhere on a tab (its middle and 4 px inside each edge, where the header texts and
     // the index text lie close) switches the strip and the list.
@@ -116,7 +116,7 @@ TEST_F(WindowClicksLobby, TheGuideTabStripOpensOnTheModelsTabAndSwitchesTheList)
             lobby.TapAt(lo + inset + (hi - lo - 2.f * inset) * spot.at);
             lobby.Frames(2);
             EXPECT_EQ(model->nGuideTaskIndex(), tab);
-            EXPECT_EQ(L::Text(w + "GuideList/Item1/Cur"), std::to_string(tab + 1));
+            EXPECT_EQ(L::Text(w + "GuideList/Content/Item1/Cur"), std::to_string(tab + 1));
         }
     }
 }

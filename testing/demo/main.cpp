@@ -32,10 +32,12 @@
 #include <string>
 
 #include "testing/ScriptedGameServer.h"
+#include "testing/demo/DemoActivityData.h"
 #include "testing/demo/DemoLobbyData.h"
 #include "testing/demo/DemoLobbyData2.h"
 #include "testing/demo/DemoMatch.h"
 #include "testing/demo/DemoSession.h"
+#include "testing/demo/DemoTaskData.h"
 #include "testing/demo/DemoTutorial.h"
 #include "testing/demo/NoticeServer.h"
 
@@ -146,6 +148,10 @@ int main(int argc, char** argv) {
         Testing::Demo::InstallDemoSession(game, player, Print);
         Testing::Demo::InstallDemoLobby(game, Print);
         Testing::Demo::InstallDemoCardsAndShop(game, Print);
+        if (!options.newPlayer) {
+            Testing::Demo::InstallDemoPassAndTasks(game, Print);
+            Testing::Demo::InstallDemoActivities(game, Print);
+        }
         if (options.newPlayer) {
             Testing::Demo::InstallDemoNewPlayer(game, player, Print);
             Print(
