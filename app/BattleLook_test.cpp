@@ -11,6 +11,8 @@
 //   picture with the button's normal or disabled colour).
 // - The card information popup shows its card (art, name, cost, power) and packs its list rows
 //   at the top (the rows were spread over the list's height, a wide gap between them).
+// - A number's digits read as one number: laid at the digit grid, the ink of neighbouring digit
+//   pictures nearly touches (narrow figures centred in wide pictures drew a score 12 as "1 2").
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,7 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/presentation/views/SpriteNumber.h"
 #include "platform/render/Texture.h"
+#include "platform/render2d/SpriteLibrary.h"
 
 namespace {
 
@@ -175,4 +179,53 @@ TEST(BattleLook, TheCardInformationPopupShowsItsCardAndPacksItsRows) {
                 packed = !c.value("childForceExpandHeight", true);
         EXPECT_TRUE(packed) << "the rows are spread over the list's height";
     }
+}
+
+namespace {
+
+// A digit picture's inked columns [left, right] (alpha above a half) and its inked height.
+struct DigitInk {
+    int left = 0, right = -1, height = 0, width = 0;
+};
+
+DigitInk InkOf(const Platform::Texture2D& t) {
+    DigitInk ink{t.width(), -1, 0, t.width()};
+    int top = t.height(), bottom = -1;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x)
+            if (t.rgba()[size_t(4 * (y * t.width() + x) + 3)] > 127) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ink.height = bottom - top + 1;
+    return ink;
+}
+
+}  // namespace
+
+// Every pair of digits laid at the grid the numbers use: the blank between the first's ink and
+// the second's stays under a fifth of a digit's height (it was about half: "1 2").
+TEST(BattleLook, NeighbouringDigitsReadAsOneNumber) {
+    std::vector<DigitInk> digits;
+    for (int k = 0; k < 10; ++k) {
+        const auto t = Platform::Texture2D::LoadPngFile(
+            std::string(CLIENT_CONTENT_DIR) + "/Art/Battle/digit_" + std::to_string(k) + ".png");
+        ASSERT_NE(t, nullptr) << k;
+        digits.push_back(InkOf(*t));
+        ASSERT_GT(digits.back().height, 0) << k;
+    }
+    const float grid =
+        Battle::Presentation::SpriteNumber::GRID_SIZE * Platform::SpriteLibrary::kPixelsPerUnit;
+    for (int a = 0; a < 10; ++a)
+        for (int b = 0; b < 10; ++b) {
+            const DigitInk& l = digits[size_t(a)];
+            const DigitInk& r = digits[size_t(b)];
+            // Pictures are centred on their grid points, the right one `grid` further on.
+            const float gap = (grid - float(r.width) * 0.5f + float(r.left)) -
+                              (float(l.right + 1) - float(l.width) * 0.5f);
+            EXPECT_LT(gap, 0.2f * float(std::min(l.height, r.height)))
+                << "digits " << a << b << ": " << gap << " px apart";
+        }
 }

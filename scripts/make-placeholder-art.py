@@ -17,6 +17,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ART = os.path.join(ROOT, "content", "Art")
 AUDIO = os.path.join(ROOT, "content", "Audio")
 FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+DIGIT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
 QUALITIES = [  # name, frame colour, gem colour
     ("common", (150, 150, 150), (220, 220, 220)),
@@ -32,6 +33,13 @@ def font(size):
         return ImageFont.truetype(FONT, size)
     except OSError:
         return ImageFont.load_default()
+
+
+def digit_font(size):
+    try:
+        return ImageFont.truetype(DIGIT_FONT, size)
+    except OSError:
+        return font(size)
 
 
 def save(img, *parts, colors=64):
@@ -347,12 +355,16 @@ def card_arts():
 
 def battle():
     # Digits 0-9 and the minus sign, 38 x 52: white with a dark rim so they read on any art.
+    # A number lays its digit pictures 38 pixels apart (centre to centre), so each digit fills
+    # its picture's width: a bold face whose figures are about that wide, the figure's own
+    # advance centred (a "1" keeps its foot and its place). Narrow figures centred by their ink
+    # left wide gaps, and a two-digit score read as two numbers ("1 2").
+    f = digit_font(48)
     for k, text in enumerate([str(i) for i in range(10)] + ["-"]):
         img = Image.new("RGBA", (38, 52), (0, 0, 0, 0))
         d = ImageDraw.Draw(img)
-        f = font(46)
         box = d.textbbox((0, 0), text, font=f)
-        x = (38 - (box[2] - box[0])) // 2 - box[0]
+        x = round((38 - f.getlength(text)) / 2)
         y = (52 - (box[3] - box[1])) // 2 - box[1]
         d.text((x, y), text, font=f, fill=(255, 255, 255, 255), stroke_width=3,
                stroke_fill=(20, 20, 30, 255))
