@@ -333,14 +333,16 @@ def card_arts():
         d = ImageDraw.Draw(img)
         # An emblem per card kind, drawn from the kind's name so each looks different.
         seed = sum(ord(c) for c in parts[2])
-        cx, cy, r = 70, 78, 30
+        # The emblem sits high: the lower part of the card is the name's dark band, tall
+        # enough for a name on two lines.
+        cx, cy, r = 70, 54, 27
         sides = 3 + seed % 4
         points = [(cx + r * math.cos(2 * math.pi * k / sides - math.pi / 2),
                    cy + r * math.sin(2 * math.pi * k / sides - math.pi / 2)) for k in range(sides)]
         d.polygon(points, fill=(255, 255, 255, 200), outline=dark + (255,))
         label(img, parts[-1][-1:].upper() if parts[-1].isdigit() else parts[-1][:1].upper(), 26,
-              dark + (255,), y=62)
-        d.rectangle([11, 140, 128, 178], fill=(20, 18, 24, 230))
+              dark + (255,), y=38)
+        d.rectangle([11, 88, 128, 178], fill=(20, 18, 24, 230))
         save(img, "Cards", "Battle", name + ".png")
     back = rounded(140, 190, 12, (40, 30, 70, 255), (200, 170, 90, 255), 6)
     d = ImageDraw.Draw(back)
