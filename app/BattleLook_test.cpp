@@ -11,6 +11,8 @@
 //   picture with the button's normal or disabled colour).
 // - The card information popup shows its card (art, name, cost, power) and packs its list rows
 //   at the top (the rows were spread over the list's height, a wide gap between them).
+// - Every progress bar of a battle window says "cur/max": a text on the bar bound to the model
+//   (the battle-over screen's experience and rank bars were bare fills).
 // - A number's digits read as one number: laid at the digit grid, the ink of neighbouring digit
 //   pictures nearly touches (narrow figures centred in wide pictures drew a score 12 as "1 2").
 #include <gtest/gtest.h>
@@ -179,6 +181,44 @@ TEST(BattleLook, TheCardInformationPopupShowsItsCardAndPacksItsRows) {
                 packed = !c.value("childForceExpandHeight", true);
         EXPECT_TRUE(packed) << "the rows are spread over the list's height";
     }
+}
+
+// The bar's own text: a node under it with a text component (the platform's or the kit's) and a
+// one-way binding of that text.
+bool HasBoundText(const nlohmann::json& node) {
+    bool text = false, bound = false;
+    for (const auto& c : node.value("components", nlohmann::json::array())) {
+        const std::string type = c.value("type", "");
+        text = text || type == "Platform.Text" || type == "Framework.UI.DefText";
+        bound = bound || (type == "Framework.Core.MemberBindingOneWay" &&
+                          c.value("ViewPath", "").find("/text : String") != std::string::npos);
+    }
+    if (text && bound) return true;
+    for (const auto& child : node.value("children", nlohmann::json::array()))
+        if (HasBoundText(child)) return true;
+    return false;
+}
+
+void CheckBars(const nlohmann::json& node, const std::string& path, int& bars,
+               std::vector<std::string>& faults) {
+    const std::string here = path + "/" + node.value("name", "");
+    if (Has(node, "Platform.Slider")) {
+        ++bars;
+        if (!HasBoundText(node)) faults.push_back(here);
+    }
+    for (const auto& child : node.value("children", nlohmann::json::array()))
+        CheckBars(child, here, bars, faults);
+}
+
+TEST(BattleLook, EveryProgressBarOfTheBattleOverScreenSaysCurOverMax) {
+    const nlohmann::json root =
+        ReadTemplate(fs::path(CLIENT_CONTENT_DIR) / "UI" / "Battle" / "BattleOverUI.prefab");
+    ASSERT_FALSE(root.is_discarded());
+    int bars = 0;
+    std::vector<std::string> faults;
+    CheckBars(root, "", bars, faults);
+    EXPECT_EQ(bars, 2);  // experience and rank
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
 namespace {
