@@ -11,6 +11,9 @@
 //   picture with the button's normal or disabled colour).
 // - The card information popup shows its card (art, name, cost, power) and packs its list rows
 //   at the top (the rows were spread over the list's height, a wide gap between them).
+// - The card information popup is a finished window: a framed panel, the card's name as its
+//   title, the close button in the panel's top right corner (it had a bare dim, no title, and
+//   its close button at the bottom).
 // - Every progress bar of a battle window says "cur/max": a text on the bar bound to the model
 //   (the battle-over screen's experience and rank bars were bare fills).
 // - A number's digits read as one number: laid at the digit grid, the ink of neighbouring digit
@@ -181,6 +184,65 @@ TEST(BattleLook, TheCardInformationPopupShowsItsCardAndPacksItsRows) {
                 packed = !c.value("childForceExpandHeight", true);
         EXPECT_TRUE(packed) << "the rows are spread over the list's height";
     }
+}
+
+// The node that carries `id` itself or on one of its components.
+const nlohmann::json* NodeWithId(const nlohmann::json& node, int id) {
+    if (node.value("$id", -1) == id) return &node;
+    for (const auto& c : node.value("components", nlohmann::json::array()))
+        if (c.value("$id", -1) == id) return &node;
+    const auto children = node.find("children");
+    if (children == node.end() || !children->is_array()) return nullptr;
+    for (const auto& child : *children)
+        if (const nlohmann::json* found = NodeWithId(child, id)) return found;
+    return nullptr;
+}
+
+// The node's text component, the platform's or the kit's.
+const nlohmann::json* TextOf(const nlohmann::json& node) {
+    const auto comps = node.find("components");
+    if (comps == node.end() || !comps->is_array()) return nullptr;
+    for (const auto& c : *comps)
+        if (c.value("type", "") == "Platform.Text" || c.value("type", "") == "Framework.UI.DefText")
+            return &c;
+    return nullptr;
+}
+
+TEST(BattleLook, TheCardInformationPopupIsAFramedWindowWithItsTitleAndATopCornerClose) {
+    const nlohmann::json root =
+        ReadTemplate(fs::path(CLIENT_CONTENT_DIR) / "UI" / "Battle" / "BattleCardInfoUI.prefab");
+    ASSERT_FALSE(root.is_discarded());
+    EXPECT_TRUE(Has(root, "Platform.Image"));  // the dim
+    const nlohmann::json* panel = Child(root, "Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(Has(*panel, "Platform.Image") && Has(*panel, "Platform.Outline"));
+    EXPECT_EQ(&root.at("children").front(), panel);  // drawn behind the window's content
+    const float panelTop =
+        panel->at("anchoredPosition")[1].get<float>() + panel->at("sizeDelta")[1].get<float>() / 2;
+    const float panelRight =
+        panel->at("anchoredPosition")[0].get<float>() + panel->at("sizeDelta")[0].get<float>() / 2;
+    const auto& comps = root.at("components");
+    const auto popup = std::find_if(comps.begin(), comps.end(), [](const nlohmann::json& c) {
+        return c.value("type", "") == "Battle.BattleCardInfoUI";
+    });
+    ASSERT_NE(popup, comps.end());
+    ASSERT_TRUE(popup->contains("faceTitle") && popup->contains("closeButton"));
+    const nlohmann::json* title = NodeWithId(root, popup->at("faceTitle").value("$ref", -1));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(TextOf(*title), nullptr);
+    EXPECT_GE(TextOf(*title)->value("fontSize", 0), 44);
+    EXPECT_LE(TextOf(*title)->value("fontSize", 0), 56);
+    const nlohmann::json* close = NodeWithId(root, popup->at("closeButton").value("$ref", -1));
+    ASSERT_NE(close, nullptr);
+    const float x = close->at("anchoredPosition")[0].get<float>();
+    const float y = close->at("anchoredPosition")[1].get<float>();
+    const float w = close->at("sizeDelta")[0].get<float>();
+    const float h = close->at("sizeDelta")[1].get<float>();
+    EXPECT_GE(h, 96.0f);
+    EXPECT_GT(x - w / 2, 0.0f) << "right half";
+    EXPECT_LE(x + w / 2, panelRight);
+    EXPECT_LE(y + h / 2, panelTop);
+    EXPECT_GE(y + h / 2, panelTop - 120.0f) << "at the panel's top";
 }
 
 // The bar's own text: a node under it with a text component (the platform's or the kit's) and a
