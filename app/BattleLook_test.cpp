@@ -11,6 +11,13 @@
 //   picture with the button's normal or disabled colour).
 // - The card information popup shows its card (art, name, cost, power) and packs its list rows
 //   at the top (the rows were spread over the list's height, a wide gap between them).
+// - The card information popup is a finished window: a framed panel, the card's name as its
+//   title, the close button in the panel's top right corner (it had a bare dim, no title, and
+//   its close button at the bottom).
+// - Every progress bar of a battle window says "cur/max": a text on the bar bound to the model
+//   (the battle-over screen's experience and rank bars were bare fills).
+// - A number's digits read as one number: laid at the digit grid, the ink of neighbouring digit
+//   pictures nearly touches (narrow figures centred in wide pictures drew a score 12 as "1 2").
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,7 +29,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/presentation/views/SpriteNumber.h"
 #include "platform/render/Texture.h"
+#include "platform/render2d/SpriteLibrary.h"
 
 namespace {
 
@@ -184,4 +193,150 @@ TEST(BattleLook, TheCardInformationPopupShowsItsCardAndPacksItsRows) {
                 packed = !c.value("childForceExpandHeight", true);
         EXPECT_TRUE(packed) << "the rows are spread over the list's height";
     }
+}
+
+// The node that carries `id` itself or on one of its components.
+const nlohmann::json* NodeWithId(const nlohmann::json& node, int id) {
+    if (node.value("$id", -1) == id) return &node;
+    for (const auto& c : node.value("components", nlohmann::json::array()))
+        if (c.value("$id", -1) == id) return &node;
+    const auto children = node.find("children");
+    if (children == node.end() || !children->is_array()) return nullptr;
+    for (const auto& child : *children)
+        if (const nlohmann::json* found = NodeWithId(child, id)) return found;
+    return nullptr;
+}
+
+// The node's text component, the platform's or the kit's.
+const nlohmann::json* TextOf(const nlohmann::json& node) {
+    const auto comps = node.find("components");
+    if (comps == node.end() || !comps->is_array()) return nullptr;
+    for (const auto& c : *comps)
+        if (c.value("type", "") == "Platform.Text" || c.value("type", "") == "Framework.UI.DefText")
+            return &c;
+    return nullptr;
+}
+
+TEST(BattleLook, TheCardInformationPopupIsAFramedWindowWithItsTitleAndATopCornerClose) {
+    const nlohmann::json root =
+        ReadTemplate(fs::path(CLIENT_CONTENT_DIR) / "UI" / "Battle" / "BattleCardInfoUI.prefab");
+    ASSERT_FALSE(root.is_discarded());
+    EXPECT_TRUE(Has(root, "Platform.Image"));  // the dim
+    const nlohmann::json* panel = Child(root, "Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(Has(*panel, "Platform.Image") && Has(*panel, "Platform.Outline"));
+    EXPECT_EQ(&root.at("children").front(), panel);  // drawn behind the window's content
+    const float panelTop =
+        panel->at("anchoredPosition")[1].get<float>() + panel->at("sizeDelta")[1].get<float>() / 2;
+    const float panelRight =
+        panel->at("anchoredPosition")[0].get<float>() + panel->at("sizeDelta")[0].get<float>() / 2;
+    const auto& comps = root.at("components");
+    const auto popup = std::find_if(comps.begin(), comps.end(), [](const nlohmann::json& c) {
+        return c.value("type", "") == "Battle.BattleCardInfoUI";
+    });
+    ASSERT_NE(popup, comps.end());
+    ASSERT_TRUE(popup->contains("faceTitle") && popup->contains("closeButton"));
+    const nlohmann::json* title = NodeWithId(root, popup->at("faceTitle").value("$ref", -1));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(TextOf(*title), nullptr);
+    EXPECT_GE(TextOf(*title)->value("fontSize", 0), 44);
+    EXPECT_LE(TextOf(*title)->value("fontSize", 0), 56);
+    const nlohmann::json* close = NodeWithId(root, popup->at("closeButton").value("$ref", -1));
+    ASSERT_NE(close, nullptr);
+    const float x = close->at("anchoredPosition")[0].get<float>();
+    const float y = close->at("anchoredPosition")[1].get<float>();
+    const float w = close->at("sizeDelta")[0].get<float>();
+    const float h = close->at("sizeDelta")[1].get<float>();
+    EXPECT_GE(h, 96.0f);
+    EXPECT_GT(x - w / 2, 0.0f) << "right half";
+    EXPECT_LE(x + w / 2, panelRight);
+    EXPECT_LE(y + h / 2, panelTop);
+    EXPECT_GE(y + h / 2, panelTop - 120.0f) << "at the panel's top";
+}
+
+// The bar's own text: a node under it with a text component (the platform's or the kit's) and a
+// one-way binding of that text.
+bool HasBoundText(const nlohmann::json& node) {
+    bool text = false, bound = false;
+    for (const auto& c : node.value("components", nlohmann::json::array())) {
+        const std::string type = c.value("type", "");
+        text = text || type == "Platform.Text" || type == "Framework.UI.DefText";
+        bound = bound || (type == "Framework.Core.MemberBindingOneWay" &&
+                          c.value("ViewPath", "").find("/text : String") != std::string::npos);
+    }
+    if (text && bound) return true;
+    for (const auto& child : node.value("children", nlohmann::json::array()))
+        if (HasBoundText(child)) return true;
+    return false;
+}
+
+void CheckBars(const nlohmann::json& node, const std::string& path, int& bars,
+               std::vector<std::string>& faults) {
+    const std::string here = path + "/" + node.value("name", "");
+    if (Has(node, "Platform.Slider")) {
+        ++bars;
+        if (!HasBoundText(node)) faults.push_back(here);
+    }
+    for (const auto& child : node.value("children", nlohmann::json::array()))
+        CheckBars(child, here, bars, faults);
+}
+
+TEST(BattleLook, EveryProgressBarOfTheBattleOverScreenSaysCurOverMax) {
+    const nlohmann::json root =
+        ReadTemplate(fs::path(CLIENT_CONTENT_DIR) / "UI" / "Battle" / "BattleOverUI.prefab");
+    ASSERT_FALSE(root.is_discarded());
+    int bars = 0;
+    std::vector<std::string> faults;
+    CheckBars(root, "", bars, faults);
+    EXPECT_EQ(bars, 2);  // experience and rank
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+namespace {
+
+// A digit picture's inked columns [left, right] (alpha above a half) and its inked height.
+struct DigitInk {
+    int left = 0, right = -1, height = 0, width = 0;
+};
+
+DigitInk InkOf(const Platform::Texture2D& t) {
+    DigitInk ink{t.width(), -1, 0, t.width()};
+    int top = t.height(), bottom = -1;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x)
+            if (t.rgba()[size_t(4 * (y * t.width() + x) + 3)] > 127) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ink.height = bottom - top + 1;
+    return ink;
+}
+
+}  // namespace
+
+// Every pair of digits laid at the grid the numbers use: the blank between the first's ink and
+// the second's stays under a fifth of a digit's height (it was about half: "1 2").
+TEST(BattleLook, NeighbouringDigitsReadAsOneNumber) {
+    std::vector<DigitInk> digits;
+    for (int k = 0; k < 10; ++k) {
+        const auto t = Platform::Texture2D::LoadPngFile(
+            std::string(CLIENT_CONTENT_DIR) + "/Art/Battle/digit_" + std::to_string(k) + ".png");
+        ASSERT_NE(t, nullptr) << k;
+        digits.push_back(InkOf(*t));
+        ASSERT_GT(digits.back().height, 0) << k;
+    }
+    const float grid =
+        Battle::Presentation::SpriteNumber::GRID_SIZE * Platform::SpriteLibrary::kPixelsPerUnit;
+    for (int a = 0; a < 10; ++a)
+        for (int b = 0; b < 10; ++b) {
+            const DigitInk& l = digits[size_t(a)];
+            const DigitInk& r = digits[size_t(b)];
+            // Pictures are centred on their grid points, the right one `grid` further on.
+            const float gap = (grid - float(r.width) * 0.5f + float(r.left)) -
+                              (float(l.right + 1) - float(l.width) * 0.5f);
+            EXPECT_LT(gap, 0.2f * float(std::min(l.height, r.height)))
+                << "digits " << a << b << ": " << gap << " px apart";
+        }
 }

@@ -71,11 +71,15 @@ def card(name, art):
         node("art", components=[sprite(art, 0)]),
         node("numbers", components=[{"type": "Battle.SpriteNumberRes", "$id": 1,
                                      "numberRes": DIGITS}],
-             children=[number("power", [0.52, -0.8, -0.01]), number("cost", [-0.52, 0.8, -0.01])]),
-        # About 26 design pixels a line (13 in a 540 x 960 window): a four-glyph name spans the
-        # card; the card view sets a longer one smaller to keep it on one line.
-        node("Name", [0, -0.5, -0.01], components=[
-            {"type": "Platform.TextMesh", "text": "", "characterSize": 0.36, "maxWidth": 1.5,
+             # The badges sit on the corners, clear of the name below the art.
+             children=[number("power", [0.6, -0.86, -0.01]),
+                       number("cost", [-0.6, 0.86, -0.01])]),
+        # Glyphs of 26 design pixels or more on a board card (a world unit is about 72; the hand
+        # shows its cards larger), centred on the art's dark band: a name of up to three glyphs
+        # on one line, a longer one on two (the card view splits it and sets a still longer one
+        # smaller).
+        node("Name", [0, -0.38, -0.01], components=[
+            {"type": "Platform.TextMesh", "text": "", "characterSize": 0.52, "maxWidth": 1.38,
              "sortingOrder": 4}]),
         node("Quality")])
 

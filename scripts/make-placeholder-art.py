@@ -17,6 +17,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ART = os.path.join(ROOT, "content", "Art")
 AUDIO = os.path.join(ROOT, "content", "Audio")
 FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+DIGIT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
 QUALITIES = [  # name, frame colour, gem colour
     ("common", (150, 150, 150), (220, 220, 220)),
@@ -32,6 +33,13 @@ def font(size):
         return ImageFont.truetype(FONT, size)
     except OSError:
         return ImageFont.load_default()
+
+
+def digit_font(size):
+    try:
+        return ImageFont.truetype(DIGIT_FONT, size)
+    except OSError:
+        return font(size)
 
 
 def save(img, *parts, colors=64):
@@ -325,14 +333,16 @@ def card_arts():
         d = ImageDraw.Draw(img)
         # An emblem per card kind, drawn from the kind's name so each looks different.
         seed = sum(ord(c) for c in parts[2])
-        cx, cy, r = 70, 78, 30
+        # The emblem sits high: the lower part of the card is the name's dark band, tall
+        # enough for a name on two lines.
+        cx, cy, r = 70, 54, 27
         sides = 3 + seed % 4
         points = [(cx + r * math.cos(2 * math.pi * k / sides - math.pi / 2),
                    cy + r * math.sin(2 * math.pi * k / sides - math.pi / 2)) for k in range(sides)]
         d.polygon(points, fill=(255, 255, 255, 200), outline=dark + (255,))
         label(img, parts[-1][-1:].upper() if parts[-1].isdigit() else parts[-1][:1].upper(), 26,
-              dark + (255,), y=62)
-        d.rectangle([11, 140, 128, 178], fill=(20, 18, 24, 230))
+              dark + (255,), y=38)
+        d.rectangle([11, 88, 128, 178], fill=(20, 18, 24, 230))
         save(img, "Cards", "Battle", name + ".png")
     back = rounded(140, 190, 12, (40, 30, 70, 255), (200, 170, 90, 255), 6)
     d = ImageDraw.Draw(back)
@@ -347,12 +357,16 @@ def card_arts():
 
 def battle():
     # Digits 0-9 and the minus sign, 38 x 52: white with a dark rim so they read on any art.
+    # A number lays its digit pictures 38 pixels apart (centre to centre), so each digit fills
+    # its picture's width: a bold face whose figures are about that wide, the figure's own
+    # advance centred (a "1" keeps its foot and its place). Narrow figures centred by their ink
+    # left wide gaps, and a two-digit score read as two numbers ("1 2").
+    f = digit_font(48)
     for k, text in enumerate([str(i) for i in range(10)] + ["-"]):
         img = Image.new("RGBA", (38, 52), (0, 0, 0, 0))
         d = ImageDraw.Draw(img)
-        f = font(46)
         box = d.textbbox((0, 0), text, font=f)
-        x = (38 - (box[2] - box[0])) // 2 - box[0]
+        x = round((38 - f.getlength(text)) / 2)
         y = (52 - (box[3] - box[1])) // 2 - box[1]
         d.text((x, y), text, font=f, fill=(255, 255, 255, 255), stroke_width=3,
                stroke_fill=(20, 20, 30, 255))

@@ -22,11 +22,14 @@
 #include "data/player/GameEventCenterSystem.h"
 #include "platform/core/NamedLayers.h"
 #include "platform/core/Transform.h"
+#include "platform/font/Font.h"
+#include "platform/helpers/SceneObjectExtension.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render2d/TextMesh.h"
 #include "shell/ui/pools/PoolResProcessor.h"
 #include "testing/battle/BattleBoard.h"
 
@@ -296,6 +299,68 @@ TEST(BoardAnchorsTest, TheHandIsCentredAtTheBottomOfEveryScreen) {
         EXPECT_EQ(hand->position(), placed);
     }
     Platform::Screen::SetResolution(1080, 1920);
+}
+
+// Card names read in a 540 x 960 window, on the board and in the hand: glyphs of 26 design
+// pixels or more on screen (they were about 20 on the board), at most two lines, each within
+// the card's width (1.4 world units) and the name text's own width (so nothing wraps further).
+TEST(BoardNamesTest, CardNamesAreReadableOnTheBoardAndInTheHandAt540x960) {
+    if (!Platform::Font::Default()) GTEST_SKIP() << "no font installed";
+    Platform::Screen::SetResolution(540, 960);
+    struct ScreenBack {
+        ~ScreenBack() { Platform::Screen::SetResolution(1080, 1920); }
+    } back;
+    BattleBoard board{{CLIENT_CONTENT_DIR, {}, true}};
+    ASSERT_TRUE(board.Load());
+    board.FillModel();
+    for (int i = 0; i < 3; ++i) board.Tick();
+    const Platform::Camera* main = Platform::Camera::main();
+    ASSERT_NE(main, nullptr);
+    std::vector<uint64_t> cards = board.ownHand();
+    for (const auto& zone : board.data().warZoneDataManager->zoneDataArray)
+        for (const auto& side : zone.cardPositionArray)
+            cards.insert(cards.end(), side.begin(), side.end());
+    const Platform::FontSize& measure = Platform::Font::Default()->AtSize(64);
+    int checked = 0;
+    for (uint64_t h : cards) {
+        CardPreview* v = board.ViewOf(h);
+        ASSERT_NE(v, nullptr);
+        Platform::Transform* node =
+            Platform::SceneObjectExtension::FindChildDeep(v->transform(), "Name");
+        ASSERT_NE(node, nullptr);
+        const auto* name = node->gameObject()->GetComponent<Platform::TextMesh>();
+        ASSERT_NE(name, nullptr);
+        SCOPED_TRACE(v->roleName());
+        ASSERT_FALSE(name->text().empty());
+        // On screen as the renderer draws it: the projected line height picks the pixel size.
+        const glm::vec3 a = main->WorldToScreenPoint(node->TransformPoint({0, 0, 0}));
+        const glm::vec3 b =
+            main->WorldToScreenPoint(node->TransformPoint({0, name->characterSize(), 0}));
+        const float linePixels = glm::length(glm::vec2(b - a));
+        const Platform::FontSize& face =
+            Platform::Font::Default()->AtSize(int(std::lround(linePixels)));
+        const float designGlyph = linePixels * float(face.pixelSize()) / face.lineHeight() * 2.0f;
+        EXPECT_GE(designGlyph, 26.0f);
+        std::vector<std::string> lines(1);
+        for (char c : name->text()) {
+            if (c == '\n')
+                lines.emplace_back();
+            else
+                lines.back() += c;
+        }
+        EXPECT_LE(lines.size(), 2u) << name->text();
+        std::string joined;
+        for (const std::string& line : lines) {
+            const float width =
+                measure.MeasureAdvance(line) * name->characterSize() / measure.lineHeight();
+            EXPECT_LE(width, name->maxWidth()) << line;
+            EXPECT_LE(width * node->lossyScale().x / v->transform()->lossyScale().x, 1.4f) << line;
+            joined += line;
+        }
+        EXPECT_EQ(joined, v->roleName());
+        ++checked;
+    }
+    EXPECT_EQ(checked, 32);
 }
 
 TEST_F(BoardTest, HelpersPositionsAndTheResult) {

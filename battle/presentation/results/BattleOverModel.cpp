@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "battle/logic/data/BattleDataManager.h"
 #include "battle/presentation/BattleSystems.h"
 #include "containers/GLog.h"
 #include "data/tables/GameUtility.h"
+#include "data/tables/ItemTemplateManager.h"
 #include "data/tables/RankTemplateManager.h"
 #include "protocol/Messages.h"
 #include "shell/framework/ClassRegistry.h"
@@ -186,6 +188,32 @@ Platform::Routine BattleOverModel::ScoreTextChange() {
         {}, 0, 0.0f, 1.0f);
 }
 
+// ---- bar texts --------------------------------------------------------------------------------
+
+namespace {
+std::string CurOverMax(int32_t cur, std::optional<int32_t> max) {
+    return max ? std::to_string(cur) + "/" + std::to_string(*max) : std::to_string(cur);
+}
+}  // namespace
+
+void BattleOverModel::RefreshExpText() {
+    const auto* levels = Config::RoleLevelTemplateManager::instance();
+    std::string text = CurOverMax(viewExp_, levels ? levels->FindLevelExp(viewLv_) : std::nullopt);
+    if (text == viewExpText_) return;
+    viewExpText_ = std::move(text);
+    PropChanged("ViewExpText");
+}
+
+void BattleOverModel::RefreshScoreText() {
+    const auto* ranks = Config::RankTemplateManager::instance();
+    const Config::RankConfig* row = ranks ? ranks->dataIdMap().Find(viewRankID_) : nullptr;
+    std::string text =
+        CurOverMax(viewScore_, row ? std::optional<int32_t>(row->MaxScore) : std::nullopt);
+    if (text == viewScoreText_) return;
+    viewScoreText_ = std::move(text);
+    PropChanged("ViewScoreText");
+}
+
 // ---- setters ----------------------------------------------------------------------------------
 
 #define BATTLE_OVER_SETTER(Name, field, Type) \
@@ -195,11 +223,18 @@ Platform::Routine BattleOverModel::ScoreTextChange() {
     }
 BATTLE_OVER_SETTER(AddExp, addExp_, int32_t)
 BATTLE_OVER_SETTER(AddScore, addScore_, int32_t)
-BATTLE_OVER_SETTER(ViewLv, viewLv_, int32_t)
-BATTLE_OVER_SETTER(ViewExp, viewExp_, int32_t)
+#define BATTLE_OVER_BAR_SETTER(Name, field, refresh) \
+    void BattleOverModel::Set##Name(int32_t v) {     \
+        field = v;                                   \
+        PropChanged(#Name);                          \
+        refresh();                                   \
+    }
+BATTLE_OVER_BAR_SETTER(ViewLv, viewLv_, RefreshExpText)
+BATTLE_OVER_BAR_SETTER(ViewExp, viewExp_, RefreshExpText)
+BATTLE_OVER_BAR_SETTER(ViewScore, viewScore_, RefreshScoreText)
+BATTLE_OVER_BAR_SETTER(ViewRankID, viewRankID_, RefreshScoreText)
+#undef BATTLE_OVER_BAR_SETTER
 BATTLE_OVER_SETTER(ViewExpProgress, viewExpProgress_, float)
-BATTLE_OVER_SETTER(ViewScore, viewScore_, int32_t)
-BATTLE_OVER_SETTER(ViewRankID, viewRankID_, int32_t)
 BATTLE_OVER_SETTER(ViewTiers, viewTiers_, int32_t)
 BATTLE_OVER_SETTER(LevelName, levelName_, std::string)
 BATTLE_OVER_SETTER(TiersName, tiersName_, std::string)
@@ -229,6 +264,8 @@ CLIENT_CLASS(BattleOverModel, "Battle.BattleOverModel", Framework::Core::ViewMod
     c.Property("ViewScoreProgress", &M::ViewScoreProgress, &M::SetViewScoreProgress).Mark(bind);
     c.Property("SpineAnimation", &M::SpineAnimation, &M::SetSpineAnimation).Mark(bind);
     c.Property("BtnIsAcitve", &M::BtnIsAcitve, &M::SetBtnIsAcitve).Mark(bind);
+    c.Property("ViewExpText", [](const M& m) { return m.ViewExpText(); }).Mark(bind);
+    c.Property("ViewScoreText", [](const M& m) { return m.ViewScoreText(); }).Mark(bind);
 }
 
 }  // namespace Battle::Presentation

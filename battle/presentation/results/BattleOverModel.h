@@ -68,6 +68,12 @@ class BattleOverModel : public Framework::Core::ViewModel {
     void SetSpineAnimation(int32_t v);
     bool BtnIsAcitve() const { return btnIsAcitve_; }
     void SetBtnIsAcitve(bool v);
+    // The bars' "cur/max" texts, kept with the values they show ("ViewExpText", "ViewScoreText"):
+    // the shown experience over the shown level's experience to the next level, and the shown
+    // score over the top score of the shown rank; the current value alone where the table has
+    // no row for the level or rank.
+    const std::string& ViewExpText() const { return viewExpText_; }
+    const std::string& ViewScoreText() const { return viewScoreText_; }
 
     // ---- the values before and after (not bound) ----
     int32_t OldLv = 0, NewLv = 0;
@@ -80,6 +86,8 @@ class BattleOverModel : public Framework::Core::ViewModel {
 
   private:
     void ReadHomeValues();
+    void RefreshExpText();
+    void RefreshScoreText();
     // The bar callbacks outlive nothing: they test this token before they touch the model (a
     // game restart drops the registry's instance while its routines may still run). Each
     // opening takes a new token.
@@ -95,6 +103,7 @@ class BattleOverModel : public Framework::Core::ViewModel {
     float viewScoreProgress_ = 0;
     int32_t spineAnimation_ = 0;
     bool btnIsAcitve_ = false;
+    std::string viewExpText_ = "0", viewScoreText_ = "0";
 };
 
 }  // namespace Battle::Presentation

@@ -20,6 +20,7 @@
 #include "battle/presentation/views/BattleCardInfoUI.h"
 #include "battle/presentation/views/SmallComponents.h"
 #include "data/tables/GameUtility.h"
+#include "data/tables/ItemTemplateManager.h"
 #include "data/tables/RankTemplateManager.h"
 #include "platform/animation/SkeletonAnimation.h"
 #include "platform/app/Application.h"
@@ -271,6 +272,55 @@ TEST_F(ResultScreensTest, ScreenStartShowsTheOldValuesAndTheCurrentRankNames) {
     EXPECT_EQ(shownExp.back(), 35);
     EXPECT_TRUE(std::is_sorted(shownExp.begin(), shownExp.end()));
     model->RemoveHandler(token);
+}
+
+// Each bar says "cur/max" (screens of progress show both): the shown experience over the shown
+// level's experience to the next level, the shown score over the shown rank's top score; both
+// follow the counting values and the level or rank steps, and a level or rank without a table
+// row shows the value alone.
+TEST_F(ResultScreensTest, BarTextsShowTheValueOverTheTopOfItsLevelOrRank) {
+    Config::RoleLevelTemplateManager levels;
+    levels.ProcessCSV("ID\tLevel\tLevelExp\n4\t4\t250\n5\t5\t300\n");
+    Config::RankTemplateManager ranks;
+    ranks.ProcessCSV(
+        "ID\tTiers\tMinScore\tMaxScore\tName\tLevel\tIcon\n"
+        "4\t2\t1000\t1500\tr\tII\ti\n5\t2\t1500\t2000\tr\tI\ti\n");
+    auto home = Home();
+    home->oldLv = 4;
+    home->lv = 5;
+    home->oldExp = 200;
+    home->exp = 20;
+    home->oldExpProgress = 0.8f;
+    home->expProgress = 0.1f;
+    home->oldScore = 1480;
+    home->score = 1510;
+    home->oldRankID = 4;
+    home->rankID = 5;
+    home->oldRankProgress = 0.96f;
+    home->rankProgress = 0.02f;
+    auto model = Model();
+    std::vector<std::string> expTexts, scoreTexts;
+    auto t1 =
+        model->AddPropertyWatcher("ViewExpText", [&] { expTexts.push_back(model->ViewExpText()); });
+    auto t2 = model->AddPropertyWatcher("ViewScoreText",
+                                        [&] { scoreTexts.push_back(model->ViewScoreText()); });
+    model->InitData();
+    EXPECT_EQ(model->ViewExpText(), "200/250");
+    EXPECT_EQ(model->ViewScoreText(), "1480/1500");
+    Frames(42);
+    EXPECT_EQ(model->ViewExpText(), "20/300");
+    EXPECT_EQ(model->ViewScoreText(), "1510/2000");
+    ASSERT_FALSE(expTexts.empty());
+    ASSERT_FALSE(scoreTexts.empty());
+    // One announcement per change of the text, none for a repeat.
+    EXPECT_EQ(std::adjacent_find(expTexts.begin(), expTexts.end()), expTexts.end());
+    EXPECT_EQ(std::adjacent_find(scoreTexts.begin(), scoreTexts.end()), scoreTexts.end());
+    model->SetViewLv(999);
+    model->SetViewRankID(999);
+    EXPECT_EQ(model->ViewExpText(), "20");
+    EXPECT_EQ(model->ViewScoreText(), "1510");
+    model->RemoveHandler(t1);
+    model->RemoveHandler(t2);
 }
 
 TEST_F(ResultScreensTest, ResultAnimationFollowsTheGameState) {

@@ -54,8 +54,9 @@ void BattleCardInfoUI::ShowFace(const Parameter& parameter) {
     if (!row) return;
     if (auto* art = faceArt.get())
         art->SetSpriteName("Art/Cards/Battle/" + std::string(row->ArtResource));
-    if (auto* name = faceName.get())
-        name->SetText(Config::GameUtility::GetLanguageByKey(row->nameIndex));
+    const std::string name = Config::GameUtility::GetLanguageByKey(row->nameIndex);
+    if (auto* text = faceName.get()) text->SetText(name);
+    if (auto* text = faceTitle.get()) text->SetText(name);
     const bool table = parameter.isUseConfig;
     if (auto* cost = faceCost.get())
         cost->SetText(std::to_string(table ? row->Cost : parameter.cost));
@@ -181,6 +182,7 @@ CLIENT_CLASS(BattleCardInfoUI, "Battle.BattleCardInfoUI", CardInfoUI) {
     c.Property("faceName", &P::faceName);
     c.Property("faceCost", &P::faceCost);
     c.Property("facePower", &P::facePower);
+    c.Property("faceTitle", &P::faceTitle);
     c.Method("OnCloseClick", &P::OnCloseClick);
 }
 

@@ -34,11 +34,13 @@ class BattleCardInfoUI : public CardInfoUI {
     // The card's face (set in the template): its art picture, name, cost and power texts.
     Platform::Ref<Framework::UI::ImageReplace> faceArt;
     Platform::Ref<Platform::Text> faceName, faceCost, facePower;
+    // The window's title (set in the template): the card's name.
+    Platform::Ref<Platform::Text> faceTitle;
 
     // The card whose lists are still to be built; -1 when nothing is pending.
     [[nodiscard]] int32_t instanceId() const { return __instanceId; }
-    // The face shows the card of `parameter`: the table's art and name, the battle's cost and
-    // power (the table's when `isUseConfig`).
+    // The face shows the card of `parameter`: the table's art and name (also the window's
+    // title), the battle's cost and power (the table's when `isUseConfig`).
     void ShowFace(const Parameter& parameter);
 
     // The detail card's power and cost digits show the battle values.

@@ -204,8 +204,8 @@ TEST_F(BattleCardInfoTest, ClosedBeforeTheAnswerBuildsNothingAndALaterOpeningBui
 }
 
 // The popup's face shows the card itself (the lobby panel's detail card is a scene object the
-// battle's cameras do not draw over the popup): the table's name, the battle's cost and power,
-// or the table's when the opener asks for them.
+// battle's cameras do not draw over the popup): the table's name (also the window's title), the
+// battle's cost and power, or the table's when the opener asks for them.
 TEST_F(BattleCardInfoTest, TheFaceShowsTheCardsNameCostAndPower) {
     auto text = [&](const char* name) {
         return Platform::Ref<Platform::Text>(
@@ -214,11 +214,13 @@ TEST_F(BattleCardInfoTest, TheFaceShowsTheCardsNameCostAndPower) {
     popup->faceName = text("Name");
     popup->faceCost = text("Cost");
     popup->facePower = text("Power");
+    popup->faceTitle = text("Title");
     const Config::CardConfig* row = Config::CardTemplateManager::instance()->dataIdMap().Find(1001);
     ASSERT_NE(row, nullptr);
     popup->ShowFace(CardInfoUI::Parameter{row, 4, 7, false, kGuid});
     EXPECT_EQ(popup->faceName->text(), Config::GameUtility::GetLanguageByKey(row->nameIndex));
     EXPECT_FALSE(popup->faceName->text().empty());
+    EXPECT_EQ(popup->faceTitle->text(), popup->faceName->text());
     EXPECT_EQ(popup->faceCost->text(), "4");
     EXPECT_EQ(popup->facePower->text(), "7");
     popup->ShowFace(CardInfoUI::Parameter{row, 4, 7, true, kGuid});

@@ -53,26 +53,56 @@ void CardPreviewBase::OnCreate() {
     if (const auto* t = roleName_.get()) nameSize_ = t->characterSize();
 }
 
-float CardPreviewBase::FittedNameSize(const std::string& name, float size, float maxWidth) {
+CardPreviewBase::FittedName CardPreviewBase::FitName(const std::string& name, float size,
+                                                     float maxWidth) {
     const auto& font = Platform::Font::Default();
-    if (!font || maxWidth <= 0 || name.empty()) return size;
+    if (!font || maxWidth <= 0 || name.empty()) return {name, size};
     // Measured at a fixed pixel size; the slack covers the drawn size's rounding.
     const Platform::FontSize& face = font->AtSize(64);
-    const float width = face.MeasureAdvance(name) * size / face.lineHeight();
+    const float perPixel = size / face.lineHeight();
     const float fit = maxWidth * 0.97f;
-    if (width <= fit) return size;
-    return std::max(size * fit / width, size * kMinNameScale);
+    const float whole = face.MeasureAdvance(name) * perPixel;
+    if (whole <= fit) return {name, size};
+    // The break that makes the longer line shortest: at a space when there is one (the space
+    // goes), else between any two code points.
+    const bool spaced = name.find(' ') != std::string::npos;
+    FittedName best{name, size};
+    float longest = whole;
+    for (size_t at = 1; at < name.size(); ++at) {
+        if (spaced ? name[at] != ' ' : (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80)
+            continue;
+        const std::string_view first(name.data(), at);
+        const std::string_view second(name.data() + at + (spaced ? 1 : 0),
+                                      name.size() - at - (spaced ? 1 : 0));
+        const float line =
+            std::max(face.MeasureAdvance(first), face.MeasureAdvance(second)) * perPixel;
+        // On a tie the later break wins: the first line is the longer one (the second shares
+        // the card's bottom corner with the power badge).
+        if (line <= longest) {
+            longest = line;
+            best.text = std::string(first) + '\n' + std::string(second);
+        }
+    }
+    if (longest > fit) best.size = std::max(size * fit / longest, size * kMinNameScale);
+    return best;
 }
 
 void CardPreviewBase::SetRoleName(const std::string& name) {
+    name_ = name;
     if (auto* t = roleNameText_.get()) t->SetText(name);
     auto* t = roleName_.get();
     if (!t) return;
-    t->SetText(name);
-    if (nameSize_ > 0) t->SetCharacterSize(FittedNameSize(name, nameSize_, t->maxWidth()));
+    if (nameSize_ <= 0) {
+        t->SetText(name);
+        return;
+    }
+    FittedName fitted = FitName(name, nameSize_, t->maxWidth());
+    t->SetText(std::move(fitted.text));
+    t->SetCharacterSize(fitted.size);
 }
 
 std::string CardPreviewBase::roleName() const {
+    if (!name_.empty()) return name_;
     if (const auto* t = roleName_.get()) return t->text();
     const auto* t = roleNameText_.get();
     return t ? t->text() : std::string();

@@ -48,14 +48,20 @@ class CardInputBase : public Platform::Component {
 
 class CardPreviewBase : public Platform::Component {
   public:
-    // The name on one line where it can be: a name wider than the name text's line (five glyphs
-    // and more) is set smaller, down to kMinNameScale of the template's size; only a still
-    // longer one wraps.
+    // The name at the template's size, on one line when it fits the name text's width, else on
+    // two lines split where they come out most even (at a space when the name has one); a name
+    // whose longer line still does not fit is set smaller, down to kMinNameScale of the
+    // template's size (only a still longer one wraps further). roleName() is the name as given.
     void SetRoleName(const std::string& roleName);
     std::string roleName() const;
-    static constexpr float kMinNameScale = 0.78f;
-    // The line size that fits `name` into `maxWidth` world units (0: no limit), at most `size`.
-    [[nodiscard]] static float FittedNameSize(const std::string& name, float size, float maxWidth);
+    static constexpr float kMinNameScale = 0.7f;
+    struct FittedName {
+        std::string text;  // the name, with a line break where it goes onto two lines
+        float size = 0;    // the line size
+    };
+    // How `name` is laid into lines of at most `maxWidth` world units (0: no limit) at a line
+    // size of at most `size`.
+    [[nodiscard]] static FittedName FitName(const std::string& name, float size, float maxWidth);
     virtual void SetPower(int number) = 0;
     virtual void SetCost(int number) = 0;
     EntityUserData* logicData() { return logicData_.get(); }
@@ -69,6 +75,7 @@ class CardPreviewBase : public Platform::Component {
     bool created_ = false;
     Platform::Ref<Platform::TextMesh> roleName_;
     float nameSize_ = 0.0f;                       // the template's line size of the name
+    std::string name_;                            // the name as given (without line breaks)
     Platform::Ref<Platform::Text> roleNameText_;  // the interface card's name
     Platform::Ref<EntityUserData> logicData_;
 };

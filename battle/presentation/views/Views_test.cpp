@@ -179,28 +179,63 @@ TEST_F(ViewsTest, ListCardComesBackWhiteAndUndimmed) {
     EXPECT_FALSE(card->isGray());
 }
 
-// A card's name stays on one line inside the card: a five-glyph name (which wrapped onto the
-// card's bottom edge) is set smaller; a shorter one on the same pooled view gets its template
-// size back; a name too long even at the smallest size keeps that size and wraps.
-TEST_F(ViewsTest, CardNameIsSetSmallerToKeepOneLine) {
+// A card's name at the template's size: on one line when it fits the name text's width, else
+// split onto two lines where they are most even (the first the longer, at a space when there is
+// one); only a name whose longer line still does not fit is set smaller, down to the smallest
+// size. A pooled view given a short name again gets its one line and its template size back, and
+// roleName() is the name as given.
+TEST_F(ViewsTest, CardNameFitsOneOrTwoLinesAtItsSize) {
     if (!Platform::Font::Default()) GTEST_SKIP() << "no font installed";
     auto* go = Make("card");
     auto* mesh = Make("Name", go->transform())->AddComponent<Platform::TextMesh>();
-    mesh->SetCharacterSize(0.36f);
-    mesh->SetMaxWidth(1.5f);
+    mesh->SetCharacterSize(0.52f);
+    mesh->SetMaxWidth(1.38f);
     auto* card = go->AddComponent<CardPreviewUI>();
     const Platform::FontSize& face = Platform::Font::Default()->AtSize(64);
-    auto width = [&](const std::string& name) {
-        return face.MeasureAdvance(name) * mesh->characterSize() / face.lineHeight();
+    auto width = [&](const std::string& line) {
+        return face.MeasureAdvance(line) * mesh->characterSize() / face.lineHeight();
     };
-    card->SetRoleName("\u6df1\u6e0a\u9886\u822a\u8005");  // five glyphs
-    EXPECT_LT(mesh->characterSize(), 0.36f);
-    EXPECT_GE(mesh->characterSize(), 0.36f * CardPreviewBase::kMinNameScale);
-    EXPECT_LE(width(card->roleName()), 1.5f);
-    card->SetRoleName("\u706b\u82b1\u5b66\u5f92");  // four glyphs fit at the template size
-    EXPECT_FLOAT_EQ(mesh->characterSize(), 0.36f);
-    card->SetRoleName("\u6df1\u6e0a\u9886\u822a\u8005\u6df1\u6e0a\u9886");
-    EXPECT_FLOAT_EQ(mesh->characterSize(), 0.36f * CardPreviewBase::kMinNameScale);
+    const float smallest = 0.52f * CardPreviewBase::kMinNameScale;
+    struct Case {
+        const char* name;
+        const char* shown;
+        bool smaller;
+    };
+    const Case cases[] = {
+        {"\u5b88\u7089\u4eba", "\u5b88\u7089\u4eba", false},  // three glyphs: one line
+        {"\u706b\u82b1\u5b66\u5f92", "\u706b\u82b1\n\u5b66\u5f92", false},
+        {"\u6df1\u6e0a\u9886\u822a\u8005", "\u6df1\u6e0a\u9886\n\u822a\u8005", false},
+        {"Iron Wall", "Iron\nWall", false},
+        {"\u6df1\u6e0a\u9886\u822a\u8005\u6df1\u6e0a\u9886",
+         "\u6df1\u6e0a\u9886\u822a\n\u8005\u6df1\u6e0a\u9886", true},
+        {"\u5b88", "\u5b88", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        card->SetRoleName(c.name);
+        EXPECT_EQ(mesh->text(), c.shown);
+        EXPECT_EQ(card->roleName(), c.name);
+        if (c.smaller) {
+            EXPECT_LT(mesh->characterSize(), 0.52f);
+            EXPECT_GE(mesh->characterSize(), smallest);
+        } else {
+            EXPECT_FLOAT_EQ(mesh->characterSize(), 0.52f);
+        }
+        std::string line;
+        for (const char ch : mesh->text() + "\n") {
+            if (ch != '\n') {
+                line += ch;
+                continue;
+            }
+            EXPECT_LE(width(line), 1.38f) << line;
+            line.clear();
+        }
+    }
+    // Too long even at the smallest size: that size, and the text wraps further.
+    card->SetRoleName(
+        "\u6df1\u6e0a\u9886\u822a\u8005\u6df1\u6e0a\u9886\u822a\u8005\u6df1\u6e0a\u9886\u822a"
+        "\u8005");
+    EXPECT_FLOAT_EQ(mesh->characterSize(), smallest);
 }
 
 // ---- layering ------------------------------------------------------------------------------
