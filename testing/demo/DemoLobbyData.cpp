@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +19,9 @@ int64_t NowSeconds() {
         .count();
 }
 
-void AddItems(google::protobuf::RepeatedPtrField<msg::Item>& out,
-              std::initializer_list<std::pair<int, int>> items) {
+using ItemCounts = std::vector<std::pair<int, int>>;
+
+void AddItems(google::protobuf::RepeatedPtrField<msg::Item>& out, const ItemCounts& items) {
     for (auto [id, count] : items) {
         msg::Item* item = out.Add();
         item->set_id(id);
@@ -29,14 +29,16 @@ void AddItems(google::protobuf::RepeatedPtrField<msg::Item>& out,
     }
 }
 
-// The sample mails: table mails 1 and 2 carry attachments, the third is a plain notice.
+// The sample mails: table mails 1 and 2 carry attachments, the third is a plain notice. The
+// attachments are a vector the mail owns (an initializer_list member would point at an array
+// gone once the table is built).
 struct SampleMail {
     const char* id;
     int table;
     const char* sender;
     const char* title;
     const char* content;
-    std::initializer_list<std::pair<int, int>> attachments;
+    ItemCounts attachments;
 };
 const std::vector<SampleMail>& Mails() {
     static const std::vector<SampleMail> mails = {
@@ -45,7 +47,8 @@ const std::vector<SampleMail>& Mails() {
          "王座使者",
          "新赛季补给",
          "欢迎回到王座！附件是本赛季的补给。",
-         {{9901, 200}}},
+         // Those of mail template 1, which the client shows in the detail.
+         {{9901, 200}, {30101, 3}, {9902, 1000}}},
         {"demo-mail-2", 2, "运营团队", "维护补偿", "感谢耐心等待，附件为维护补偿。", {{9901, 100}}},
         {"demo-mail-3", 0, "运营团队", "公告：周末活动", "本周末对战获胜可得双倍金币。", {}},
     };
