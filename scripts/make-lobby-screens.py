@@ -790,13 +790,19 @@ def profile():
             value("UnLockCardNum", "卡牌系列", "UnLockCardNum", -130, 220),
             value("WinRankNum", "排位胜场", "winRankNum", -210, -220),
         ]),
-        node("Cover", (920, 200), (0, -250), image("section"), [
-            text("Heading", "看板", (200, 70), (-330, 0), role="heading", colour="accent",
+        node("Cover", (920, 660), (0, -500), image("section"), [
+            text("Heading", "看板", (200, 70), (-330, 260), role="heading", colour="accent",
                  align=MIDDLE_LEFT),
-            text("CoverName", "", (360, 70), (-30, 0), role="body", align=MIDDLE_LEFT,
+            text("CoverName", "", (360, 70), (-30, 260), role="body", align=MIDDLE_LEFT,
                  model=P + "SelectedKingName : String"),
-            button(ids, "BtnChangeKanBan", "更换看板", "primary", (260, 100), (300, 0),
+            button(ids, "BtnChangeKanBan", "更换看板", "primary", (260, 100), (300, 260),
                    PV + "OnChangeKanBanBtn_Clicked"),
+            # The cover in use (or the one browsed on the cover page): its king's display.
+            node("Display", (860, 500), (0, -50), image("field"), [
+                node("KingView", (10, 10), (0, 20), [
+                    {"type": "Lobby.CreatPrefab"},
+                    bind("Lobby.CreatPrefab/PrefabKey : Int32", P + "PrefabKey : Int32")],
+                     scale=[0.5, 0.5, 1])]),
         ]),
         cover_page,
     ]
