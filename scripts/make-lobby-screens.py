@@ -900,6 +900,10 @@ def mail():
                                                              M + "CurrOpenContent : String")]))]),
             text("AwardHeading", "附件", (820, 50), (0, -60), role="small", colour="accent",
                  align=MIDDLE_LEFT),
+            dict(text("AwardTaken", "已领取", (300, 50), (260, -60), role="small",
+                      colour="textDim", align=5),
+                 components=[text_comp("已领取", "small", "textDim", 5)] + shown_when(
+                     M + "CurrOpenIsGet : Boolean")),
             node("AwardList", (820, 250), (0, -215), [
                 {"type": "Platform.HorizontalLayoutGroup", "spacing": 20, "childAlignment": 3,
                  "childForceExpandWidth": False, "childForceExpandHeight": False},
