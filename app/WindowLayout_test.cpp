@@ -358,6 +358,9 @@ TEST(WindowLayout, TheListsEachScreensModelBindsAreInItsTemplate) {
         {"RankUI.prefab", "Lobby.RankModel/RankList : Object"},
         {"MailUI.prefab", "Lobby.MailModel/MailItemList : Object"},
         {"MailUI.prefab", "Lobby.MailModel/NoticeItemList : Object"},
+        {"MailUI.prefab", "Lobby.MailModel/CurrOpenMailAwardList : Object"},
+        {"CollectionUI.prefab", "Lobby.CollectionModel/CurrItemList : Object"},
+        {"RoleInfoUI.prefab", "Lobby.RoleInfoModel/KingList : Object"},
     };
     std::set<std::pair<std::string, std::string>> found;
     for (const auto& [file, json] : WindowTemplates())

@@ -10,7 +10,12 @@
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Selectable.h"
+#include "platform/ui/controls/Toggle.h"
+#include "shell/GameRoot.h"
+#include "shell/login/LoginWindow.h"
 #include "shell/ui/windows/SimpleModeUI.h"
 #include "shell/ui/windows/UIRoot.h"
 
@@ -27,6 +32,9 @@ enum class Kind {
     Type,    // `path` is the text typed
     Erase,   // `path` is a number of Backspace presses
     Wait,    // `path` is a number of frames
+    Login,   // the login window is up, its panel faded in
+    SignIn,  // its agreements ticked (those not ticked yet) and start pressed, by pointer
+    Home,    // the home state is entered again
 };
 
 struct Step {
@@ -87,6 +95,7 @@ const std::vector<Step>& Steps() {
         {"rename-done", Kind::Wait, "30"},
         {"profile-renamed", Kind::Expect, "Lobby.RoleInfoUI"},
         {"cover-page", Kind::Click, "@/Panel/Cover/BtnChangeKanBan"},
+        {"cover-pick", Kind::Click, "@/Panel/CoverPage/CoverList/Item1"},
         {"cover-page-close", Kind::Click, "@/Panel/CoverPage/BtnCancel"},
         {"profile-return", Kind::Click, "@/Panel/BtnReturn"},
 
@@ -103,12 +112,33 @@ const std::vector<Step>& Steps() {
 
         {"collection", Kind::Click, "HomeCanvas/HomeMainUI/CollectionGroup/Collection"},
         {"collection-open", Kind::Expect, "Lobby.CollectionUI"},
-        {"collection-return", Kind::Click, "@/BtnReturn"},
+        {"collection-item", Kind::Click, "@/Panel/Grid/Content/Item1"},
+        {"collection-item-info", Kind::Expect, "Lobby.CommonItemInfoUI"},
+        {"collection-item-close", Kind::Click, "@/BtnClose"},
+        {"collection-item-closed", Kind::Gone, ""},
+        {"collection-back", Kind::Expect, "Lobby.CollectionUI"},
+        {"collection-return", Kind::Click, "@/Panel/BtnReturn"},
         {"collection-closed", Kind::Gone, ""},
 
         {"mail", Kind::Click, "HomeCanvas/HomeMainUI/MailGroup/Mail"},
         {"mail-open", Kind::Expect, "Lobby.MailUI"},
         {"mail-read", Kind::Click, "@/Panel/Mails/MailList/Content/Item1", "REQ_MAIL_LIST"},
+        {"mail-detail", Kind::Wait, "20"},
+        // Its three attachments come one at a time: diamonds, a card pack, gold.
+        {"mail-claim", Kind::Click, "@/MailDetail/Panel/GetAwardRoot/BtnGetAward",
+         "REQ_MAIL_RECEIVE"},
+        {"mail-reward", Kind::Expect, "Lobby.CommonGetItemsUI"},
+        {"mail-reward-close", Kind::Click, "@/BtnClose"},
+        {"mail-reward-next", Kind::Wait, "20"},  // the next item replaces it in the window
+        {"mail-reward-2", Kind::Expect, "Lobby.CommonGetItemsUI"},
+        {"mail-reward-2-close", Kind::Click, "@/BtnClose"},
+        {"mail-reward-2-next", Kind::Wait, "20"},
+        {"mail-reward-3", Kind::Expect, "Lobby.CommonGetItemsUI"},
+        {"mail-reward-3-close", Kind::Click, "@/BtnClose"},
+        {"mail-reward-3-closed", Kind::Gone, ""},
+        {"mail-claimed", Kind::Expect, "Lobby.MailUI"},
+        {"mail-read-again", Kind::Click, "@/Panel/Mails/MailList/Content/Item1", "REQ_MAIL_LIST"},
+        {"mail-detail-claimed", Kind::Wait, "20"},
         {"mail-detail-close", Kind::Click, "@/MailDetail/Panel/BtnDetailClose"},
         {"notices", Kind::Click, "@/Panel/Tabs/NoticeTab"},
         {"mails", Kind::Click, "@/Panel/Tabs/MailTab"},
@@ -214,6 +244,17 @@ const std::vector<Step>& Steps() {
         {"deck-picker", Kind::Click, "HomeCanvas/HomeMainUI/DeckPanel/DeckSelectBtn"},
         {"deck-picker-shown", Kind::Wait, "20"},
         {"deck-picker-close", Kind::Click, "HomeCanvas/HomeMainUI/DeckSelect/DeckSelectCloseBtn"},
+        // ---- log out from the settings, sign in again, home again ----
+        {"logout-settings", Kind::Click, "HomeCanvas/HomeMainUI/Header/SettingBtn"},
+        {"logout-settings-open", Kind::Expect, "Lobby.SettingUI"},
+        {"logout", Kind::Click, "@/Panel/Account/BtnLogout"},
+        {"login-again", Kind::Login, ""},
+        {"login-again-start", Kind::SignIn, ""},
+        {"login-again-home", Kind::Home, ""},
+        {"login-again-checkin", Kind::Expect, kCheckIn},
+        {"login-again-checkin-close", Kind::Click, "@/Panel/BtnClose"},
+        {"login-again-checkin-closed", Kind::Gone, ""},
+        {"home-again", Kind::Wait, "20"},
     };
     return steps;
 }
@@ -240,6 +281,7 @@ struct WindowTour::State {
 
     static constexpr long kSettleFrames = 25;
     static constexpr long kMaxWaitFrames = 300;
+    static constexpr long kMaxLoginFrames = 3600;  // leaving or entering the lobby loads a scene
 
     Platform::GameObject* Find(const std::string& path) const {
         std::vector<std::string> parts;
@@ -306,7 +348,11 @@ struct WindowTour::State {
                 nextFrame = frames + std::atol(step.path);
                 return true;
             case Kind::Expect:
-                return true;  // checked as the frames pass
+            case Kind::Login:  // these wait as the frames pass
+            case Kind::Home:
+                return true;
+            case Kind::SignIn:
+                return SignIn();
             case Kind::Erase:
                 for (long i = std::atol(step.path); i > 0; --i) {
                     pending.push_back({{}, 3});
@@ -347,8 +393,50 @@ struct WindowTour::State {
         return true;
     }
 
+    // The login window whose panel is up and faded in, or none.
+    static Login::LoginWindow* LoginWindowUp() {
+        Login::LoginWindow* w = Login::LoginWindow::Find();
+        if (!w || !w->uiLoginWindow || !w->uiLoginWindow->activeInHierarchy()) return nullptr;
+        if (w->uiResUpdateWindow && w->uiResUpdateWindow->activeInHierarchy()) return nullptr;
+        const auto* group = w->uiLoginWindow->GetComponent<Platform::CanvasGroup>();
+        return !group || group->alpha() >= 1.0f ? w : nullptr;
+    }
+
+    // A press and release on each agreement toggle not yet ticked (a second login finds them as
+    // the player left them), then on the start button.
+    bool SignIn() {
+        Login::LoginWindow* w = LoginWindowUp();
+        if (!w || !w->ServiceToggle || !w->PrivacyToggle || !w->StartGameButton)
+            return Fail("the login window has no agreement toggles or start button"), false;
+        for (Platform::Toggle* t : {w->ServiceToggle.get(), w->PrivacyToggle.get()})
+            if (!t->isOn()) {
+                const glm::vec2 at = Target(t->gameObject());
+                pending.push_back({at, 1});
+                pending.push_back({at, 2});
+            }
+        const glm::vec2 start = Target(w->StartGameButton->gameObject());
+        pending.push_back({start, 1});
+        pending.push_back({start, 2});
+        return true;
+    }
+
     // True once the step's effect has shown (or it timed out: then it failed).
     bool Finished(const Step& step) {
+        if (step.kind == Kind::Login) {
+            if (LoginWindowUp()) return true;
+            if (++waitedFrames > kMaxLoginFrames)
+                Fail(std::string(step.name) + ": the login window did not come up");
+            return false;
+        }
+        if (step.kind == Kind::Home) {
+            const auto* root = Game::GameRoot::s_instance();
+            if (root && root->currentStateType() == Game::StateType::HOME &&
+                Platform::GameObject::Find("HomeCanvas"))
+                return true;
+            if (++waitedFrames > kMaxLoginFrames)
+                Fail(std::string(step.name) + ": the home state was not entered again");
+            return false;
+        }
         if (step.kind == Kind::Expect) {
             std::stringstream in(step.path);
             for (std::string cls; std::getline(in, cls, '|');) {

@@ -211,6 +211,42 @@ def write(template, *parts):
     return path
 
 
+# ---- item cells ----------------------------------------------------------------------------------
+
+IS = "Framework.Core.DataConvertor/IntToString"
+
+
+def item_cell(ids, cell_id, size=(200, 250), method=None, name=True):
+    """A list cell of one item (Lobby.ItemModel): its quality frame, icon, count and name; a tap
+    reports the cell's index to `method` when given."""
+    I = "ListTemplate@Lobby.ItemModel/"
+    w = size[0]
+    g = ids.new()
+    comps = [{"type": "Platform.Image", "color": C["section"], "$id": g},
+             {"type": "Platform.LayoutElement", "preferredWidth": w, "preferredHeight": size[1]}]
+    if method:
+        comps += [{"type": BUTTON, "targetGraphic": {"$ref": g}},
+                  event(ids, BUTTON + "/onClick", method, True)]
+    pic_y = (size[1] - w) / 2 if name else 0
+    parts = [
+        node("Quality", (w - 12, w - 12), (0, pic_y), [
+            {"type": "Platform.Image", "color": [1, 1, 1, 1], "raycastTarget": False},
+            {"type": "Framework.UI.ImageReplace"},
+            list_bind(bind("Framework.UI.ImageReplace/SpriteName : String",
+                           I + "QualityImage : String"))]),
+        sprite("Icon", (w - 60, w - 60), (0, pic_y), I + "IconImage : Int32", True),
+        node("Count", (w - 40, 44), (0, pic_y - w / 2 + 36), image("dim", raycast=False), [
+            fill_parent(node("Text", (0, 0), comps=[
+                text_comp("", "small", "text"),
+                list_bind(bind(TEXT + "/text : String", I + "ItemNum : Int32", IS))]))]),
+    ]
+    if name:
+        parts.append(node("Name", (w, 50), (0, -size[1] / 2 + 26), [
+            text_comp("", "small", "text"),
+            list_bind(bind(TEXT + "/text : String", I + "ItemName : String"))]))
+    return dict(node("Template", size, (0, 0), comps, parts, active=False), **{"$id": cell_id})
+
+
 # ---- the settings window --------------------------------------------------------------------------
 
 S = "Lobby.SettingModel/"
@@ -675,21 +711,58 @@ def profile():
     race = lambda name, label, pos, method, state, group: toggle(
         ids, name, label, (260, 100), pos, PV + method, P + state + " : Boolean", group=group)
     group = ids.new()
-    cover_page = node("CoverPage", (920, 540), (0, -630), image("section") + [
+    K = "ListTemplate@Lobby.CoverKingInfoModel/"
+    cover_id, g = ids.new(), ids.new()
+    # One cover: the king's cover picture and the cover's name; the chosen one framed, one whose
+    # king the player lacks marked. A tap makes it the chosen cover.
+    cover_cell = dict(node("Template", (200, 250), (0, 0), [
+        {"type": "Platform.Image", "color": C["field"], "$id": g},
+        {"type": "Platform.LayoutElement", "preferredWidth": 200, "preferredHeight": 250},
+        {"type": BUTTON, "targetGraphic": {"$ref": g}},
+        event(ids, BUTTON + "/onClick", PV + "OnCoverItem_Clicked", True)], [
+        node("Selected", (200, 250), (0, 0), [
+            {"type": "Platform.Image", "color": C["accent"], "raycastTarget": False},
+            {"type": "Framework.UI.SceneObjectActive"},
+            list_bind(bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
+                           K + "IsSelected : Boolean"))], [
+            node("Inner", (184, 234), comps=image("field", raycast=False))]),
+        sprite("Icon", (114, 170), (0, 30), K + "CoverItemIconKey : Int32", True),
+        node("Name", (196, 50), (0, -95), [text_comp("", "small", "text"), list_bind(bind(
+            TEXT + "/text : String", K + "ItemName : String"))]),
+        node("NotHave", (170, 46), (0, -40), image("flag", raycast=False) + [
+            {"type": "Framework.UI.SceneObjectActive"},
+            list_bind(bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
+                           K + "IsNotHave : Boolean"))], [
+            fill_parent(node("Label", (0, 0), comps=[text_comp("未拥有", "small",
+                                                               "buttonText")]))]),
+    ], active=False), **{"$id": cover_id})
+    covers = node("CoverList", (880, 270), (0, -75), image("field") + [
+        {"type": "Platform.HorizontalLayoutGroup", "spacing": 20, "childAlignment": 3,
+         "childForceExpandWidth": False, "childForceExpandHeight": False,
+         "padding": {"left": 10}},
+        {"type": "Framework.Core.ViewModelDataSourceListNoLoop",
+         "ViewModelPath": P + "KingList : Object"},
+        {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": cover_id}}], [cover_cell])
+    cover_page = node("CoverPage", (920, 680), (0, -500), image("section") + [
         {"type": "Platform.ToggleGroup", "$id": group, "allowSwitchOff": False}] + shown_when(
         P + "IsShowChangeCoverPage : Boolean"), [
-        text("Heading", "更换看板", (400, 70), (-230, 230), role="heading", colour="accent",
+        text("Heading", "更换看板", (400, 70), (-230, 290), role="heading", colour="accent",
              align=MIDDLE_LEFT),
-        text("CoverName", "", (420, 60), (-200, 150), role="body", align=MIDDLE_LEFT,
+        text("CoverLabel", "看板", (120, 60), (-380, 215), role="small", colour="textDim",
+             align=MIDDLE_LEFT),
+        text("CoverName", "", (340, 60), (-140, 215), role="body", align=MIDDLE_LEFT,
              model=P + "SelectedKingCoverName : String"),
-        text("KingName", "", (400, 60), (220, 150), role="small", colour="textDim",
-             align=MIDDLE_LEFT, model=P + "SelectedKingName : String"),
-        race("Race1", "余烬族", (-300, 30), "OnRaceToggleValueChanged_1", "RaceToggleIsOn_1", group),
-        race("Race3", "林语族", (0, 30), "OnRaceToggleValueChanged_3", "RaceToggleIsOn_2", group),
-        race("Race4", "铁砧族", (300, 30), "OnRaceToggleValueChanged_4", "RaceToggleIsOn_3", group),
-        button(ids, "BtnCancel", "取消", "secondary", (300, 100), (-200, -180),
+        text("KingLabel", "君主", (120, 60), (90, 215), role="small", colour="textDim",
+             align=MIDDLE_LEFT),
+        text("KingName", "", (260, 60), (310, 215), role="body", align=MIDDLE_LEFT,
+             model=P + "SelectedKingName : String"),
+        race("Race1", "余烬族", (-300, 125), "OnRaceToggleValueChanged_1", "RaceToggleIsOn_1", group),
+        race("Race3", "林语族", (0, 125), "OnRaceToggleValueChanged_3", "RaceToggleIsOn_2", group),
+        race("Race4", "铁砧族", (300, 125), "OnRaceToggleValueChanged_4", "RaceToggleIsOn_3", group),
+        covers,
+        button(ids, "BtnCancel", "取消", "secondary", (300, 100), (-200, -270),
                PV + "OnChangeKanBanCancelBtn_Clicked"),
-        button(ids, "BtnConfirm", "确定", "primary", (300, 100), (200, -180),
+        button(ids, "BtnConfirm", "使用", "primary", (300, 100), (200, -270),
                PV + "OnChangeKanBanConfirmBtn_Clicked", valid=P + "IsSelectedValid : Boolean"),
     ])
     cover_page["active"] = False
@@ -723,13 +796,19 @@ def profile():
             value("UnLockCardNum", "卡牌系列", "UnLockCardNum", -130, 220),
             value("WinRankNum", "排位胜场", "winRankNum", -210, -220),
         ]),
-        node("Cover", (920, 200), (0, -250), image("section"), [
-            text("Heading", "看板", (200, 70), (-330, 0), role="heading", colour="accent",
+        node("Cover", (920, 660), (0, -500), image("section"), [
+            text("Heading", "看板", (200, 70), (-330, 260), role="heading", colour="accent",
                  align=MIDDLE_LEFT),
-            text("CoverName", "", (360, 70), (-30, 0), role="body", align=MIDDLE_LEFT,
+            text("CoverName", "", (360, 70), (-30, 260), role="body", align=MIDDLE_LEFT,
                  model=P + "SelectedKingName : String"),
-            button(ids, "BtnChangeKanBan", "更换看板", "primary", (260, 100), (300, 0),
+            button(ids, "BtnChangeKanBan", "更换看板", "primary", (260, 100), (300, 260),
                    PV + "OnChangeKanBanBtn_Clicked"),
+            # The cover in use (or the one browsed on the cover page): its king's display.
+            node("Display", (860, 500), (0, -50), image("field"), [
+                node("KingView", (10, 10), (0, 20), [
+                    {"type": "Lobby.CreatPrefab"},
+                    bind("Lobby.CreatPrefab/PrefabKey : Int32", P + "PrefabKey : Int32")],
+                     scale=[0.5, 0.5, 1])]),
         ]),
         cover_page,
     ]
@@ -746,7 +825,15 @@ def mail():
     MV = "Lobby.MailView/"
     IS = "Framework.Core.DataConvertor/IntToString"
 
-    def cell_list(name, source, item_class, method, fields, size, pos):
+    def flag(I, name, label, prop, colour, pos, inverse=False):
+        """A cell's state mark: a labelled plate shown while the item's flag is on (off)."""
+        return node(name, (150, 50), pos, image(colour, raycast=False) + [
+            {"type": "Framework.UI.SceneObjectActive"},
+            list_bind(bind("Framework.UI.SceneObjectActive/%s : Boolean" % (
+                "IsDeActive" if inverse else "IsActive"), I + prop + " : Boolean"))], [
+            fill_parent(node("Label", (0, 0), comps=[text_comp(label, "small", "buttonText")]))])
+
+    def cell_list(name, source, item_class, method, fields, size, pos, flags=()):
         cell_id, content_id = ids.new(), ids.new()
         I = "ListTemplate@%s/" % item_class
         parts = []
@@ -754,6 +841,7 @@ def mail():
             parts.append(node(fname, fsize, fpos, [
                 text_comp("", role, colour, MIDDLE_LEFT),
                 list_bind(bind(TEXT + "/text : String", I + prop + " : String"))]))
+        parts += [flag(I, *f) for f in flags]
         g = ids.new()
         cell = dict(node("Template", (size[0] - 20, 130), (0, 0), [
             {"type": "Platform.Image", "color": C["section"], "$id": g},
@@ -786,8 +874,14 @@ def mail():
         counts,
         cell_list("MailList", "MailItemList", "Lobby.MailItem", "OnBtnMail_Clicked", [
             ("Title", "Title", (560, 60), (-150, 25), "body", "text"),
-            ("Sender", "Sender", (560, 50), (-150, -32), "small", "textDim")],
-                  (920, 940), (0, 30)),
+            ("Sender", "Sender", (330, 50), (-265, -32), "small", "textDim"),
+            ("Time", "SendSecStr", (220, 50), (45, -32), "small", "textDim")],
+                  (920, 940), (0, 30), flags=[
+            # Read or not, and the attachment's state: waiting to be claimed, or claimed.
+            ("Unread", "未读", "IsRead", "primary", (345, 30), True),
+            ("Read", "已读", "IsRead", "flag", (345, 30)),
+            ("Award", "有附件", "IsShowGetBtn", "secondary", (345, -32)),
+            ("Claimed", "已领取", "IsGet", "flag", (345, -32))]),
         dict(text("Empty", "暂无邮件", (900, 80), (0, 200), role="body", colour="textDim"),
              components=[text_comp("暂无邮件", "body", "textDim")] + shown_when(
                  M + "IsHaveMail : Boolean", inverse=True)),
@@ -796,6 +890,7 @@ def mail():
         button(ids, "BtnDelAll", "全部删除", "destructive", (380, 100), (210, -570),
                MV + "OnBtnDelAll_Clicked"),
     ])
+    award_id = ids.new()
     detail = fill_parent(node("MailDetail", (0, 0), comps=image("dim") + shown_when(
         M + "IsOpenMailDetail : Boolean"), children=[
         node("Panel", (900, 1100), (0, 0), image("panel", edge="panelEdge"), [
@@ -805,10 +900,23 @@ def mail():
                  align=MIDDLE_LEFT, model=M + "CurrOpenSender : String"),
             text("DetailTime", "", (400, 60), (200, 380), role="small", colour="textDim",
                  align=5, model=M + "CurrOpenSendSecStr : String"),
-            node("DetailContent", (820, 560), (0, 40), image("field"), [
+            node("DetailContent", (820, 360), (0, 150), image("field"), [
                 fill_parent(node("Text", (0, 0), comps=[text_comp("", "body", "text", 0),
                                                         bind(TEXT + "/text : String",
                                                              M + "CurrOpenContent : String")]))]),
+            text("AwardHeading", "附件", (820, 50), (0, -60), role="small", colour="accent",
+                 align=MIDDLE_LEFT),
+            dict(text("AwardTaken", "已领取", (300, 50), (260, -60), role="small",
+                      colour="textDim", align=5),
+                 components=[text_comp("已领取", "small", "textDim", 5)] + shown_when(
+                     M + "CurrOpenIsGet : Boolean")),
+            node("AwardList", (820, 250), (0, -215), [
+                {"type": "Platform.HorizontalLayoutGroup", "spacing": 20, "childAlignment": 3,
+                 "childForceExpandWidth": False, "childForceExpandHeight": False},
+                {"type": "Framework.Core.ViewModelDataSourceListNoLoop",
+                 "ViewModelPath": M + "CurrOpenMailAwardList : Object"},
+                {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": award_id}}], [
+                item_cell(ids, award_id, (190, 240), MV + "OnBtnAwardDetail_Clicked")]),
             node("GetAwardRoot", (260, 100), (-290, -420), shown_when(
                 M + "CurrGetBtnShow : Boolean"), [fill_parent(button(
                     ids, "BtnGetAward", "领取", "primary", (260, 100), (0, 0),
@@ -841,7 +949,7 @@ def mail():
         ])]))
     notice_detail["active"] = False
     group = ids.new()
-    tabs = node("Tabs", (920, 110), (0, 700), [
+    tabs = node("Tabs", (920, 110), (0, 650), [
         {"type": "Platform.ToggleGroup", "$id": group, "allowSwitchOff": False}], [
         toggle(ids, "MailTab", "邮件", (300, 100), (-160, 0), MV + "OnMailToggle_Changed",
                M + "IsShowMail : Boolean", group=group),
@@ -862,11 +970,52 @@ def mail():
     return write(t, "Mail", "MailUI.prefab")
 
 
+# ---- the collection -------------------------------------------------------------------------------
+
+def collection():
+    """The player's bag: a scrolled grid of the owned collectible items (quality frame, icon,
+    count, name), a tap showing the item's information; an empty bag says so."""
+    ids = Ids()
+    CM = "Lobby.CollectionModel/"
+    CV = "Lobby.CollectionView/"
+    cell_id, content_id = ids.new(), ids.new()
+    content = dict(node("Content", (900, 0), (0, 0), [
+        {"type": "Platform.GridLayoutGroup", "cellSize": [200, 250], "spacing": [20, 24],
+         "constraint": 1, "constraintCount": 4, "childAlignment": 1,
+         "padding": {"top": 20, "bottom": 20}},
+        {"type": "Platform.ContentSizeFitter", "verticalFit": 2},
+        {"type": "Framework.Core.ViewModelDataSourceListNoLoop",
+         "ViewModelPath": CM + "CurrItemList : Object"},
+        {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": cell_id}}], [
+        item_cell(ids, cell_id, (200, 250), CV + "OnBtnItem_Clicked")],
+        anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1]), **{"$id": content_id})
+    grid = node("Grid", (920, 1300), (0, -100), image("field") + [
+        {"type": "Platform.RectMask2D"},
+        {"type": "Platform.ScrollRect", "content": {"$ref": content_id}, "horizontal": False,
+         "vertical": True, "movementType": 2}], [content])
+    children = [
+        button(ids, "BtnGoHome", "主页", "secondary", (200, 100), (-370, 780),
+               CV + "OnBtnGoHome_Clicked"),
+        button(ids, "BtnReturn", "返回", "secondary", (200, 100), (370, 780),
+               CV + "OnBtnReturn_Clicked"),
+        text("Hint", "收藏的物品与数量，点击查看详情", (900, 60), (0, 620), role="small",
+             colour="textDim"),
+        grid,
+        dict(text("Empty", "背包里还没有收藏品", (900, 80), (0, 300), role="body",
+                  colour="textDim"),
+             components=[text_comp("背包里还没有收藏品", "body", "textDim")] + shown_when(
+                 CM + "IsEmpty : Boolean")),
+    ]
+    t = window("CollectionUI", "Lobby.CollectionView", "Lobby.CollectionModel",
+               "Lobby.CollectionUI", "图鉴", children, ids)
+    return write(t, "Collection", "CollectionUI.prefab")
+
+
 # ---- the other templates: the style's sizes and colours -------------------------------------------
 
 BUILT = {"SettingUI.prefab", "RoleNameUI.prefab", "RoleHeadEditUI.prefab", "RankUI.prefab",
          "ActivityCheckInUI_1.prefab", "ActivityCheckInUI_2.prefab",
-         "ActivityCheckInUI_default.prefab", "RoleInfoUI.prefab", "MailUI.prefab"}
+         "ActivityCheckInUI_default.prefab", "RoleInfoUI.prefab", "MailUI.prefab", "CollectionUI.prefab"}
 
 
 def button_kind(name):
@@ -978,7 +1127,8 @@ def main():
     # First too, so that the code that loads and changes templates meets the kit's types only.
     converted = kit_widgets()
     king_figures()
-    written = [settings(), rename(), head_editor(), rank(), profile(), mail()] + [
+    written = [settings(), rename(), head_editor(), rank(), profile(), mail(),
+               collection()] + [
         check_in("Lobby.ActivityCheckInUI_" + kind) for kind in ("1", "2", "default")]
     restyled = restyle_all()
     converted += kit_widgets()

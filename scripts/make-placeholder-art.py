@@ -528,7 +528,9 @@ def table_art():
                 save_missing(portrait(256, 256, row[column]),
                              "Atalas/KingBattle/%s.png" % row[column])
         if row["RoleInfoSpineCover"]:
-            save_missing(named_tile(160, 160, row["RoleInfoSpineCover"]), "Atalas/KingBattle/%s/%s.png"
+            # The cover page's cell: the king's figure, small (its name is the cell's text).
+            save_missing(king_figure(row["ArtResource"]).resize((160, 240)),
+                         "Atalas/KingBattle/%s/%s.png"
                          % (king_folder(row["ArtResource"]), row["RoleInfoSpineCover"]))
     for row in kings:
         if row["ArtResource"]:

@@ -83,6 +83,9 @@ void CollectionView::OnBtnGoHome_Clicked(const EventArg&) {
 }
 
 CLIENT_CLASS(CollectionModel, "Lobby.CollectionModel", Framework::Core::ViewModel) {
+    c.Property("CurrItemList", [](CollectionModel& m) {
+         return &m.CurrItemList;
+     }).Mark(Framework::Core::DataBindingAttribute{});
     c.Property("IsEmpty", &CollectionModel::IsEmpty).Mark(Framework::Core::DataBindingAttribute{});
 }
 

@@ -372,6 +372,18 @@ CLIENT_CLASS(RoleInfoModel, "Lobby.RoleInfoModel", Framework::Core::ViewModel) {
     c.Property("CurrentSelectRaceIndex", &M::CurrentSelectRaceIndex).Mark(DataBindingAttribute{});
     c.Property("CurrentSelectKingIndex", &M::CurrentSelectKingIndex, &M::SetCurrentSelectKingIndex)
         .Mark(DataBindingAttribute{});
+    // The shown race's covers: the cover page's list follows the race toggles.
+    c.Property("KingList",
+               [](const M& m) {
+                   static const auto none =
+                       std::make_shared<Framework::Core::ObservableList<M::CoverPtr>>();
+                   const int32_t race = m.CurrentSelectRaceIndex();
+                   return race >= 0 && race < m.KingRacelist.Count()
+                              ? m.KingRacelist[race]->KingList
+                              : none;
+               })
+        .Mark(DataBindingAttribute{})
+        .Mark(DataBindingRelatedAttribute{"CurrentSelectRaceIndex"});
     c.Property("PrefabKey", &M::PrefabKey).Mark(DataBindingAttribute{});
     c.Property("SelectedKingBgImage", &M::SelectedKingBgImage).Mark(DataBindingAttribute{});
     c.Property("IsShowChangeCoverPage", &M::IsShowChangeCoverPage).Mark(DataBindingAttribute{});
@@ -407,6 +419,7 @@ CLIENT_CLASS(RoleInfoView, "Lobby.RoleInfoView", Framework::Core::ViewController
     c.Method("OnRaceToggleValueChanged_1", &V::OnRaceToggleValueChanged_1);
     c.Method("OnRaceToggleValueChanged_3", &V::OnRaceToggleValueChanged_3);
     c.Method("OnRaceToggleValueChanged_4", &V::OnRaceToggleValueChanged_4);
+    c.Method("OnCoverItem_Clicked", &V::OnCoverItem_Clicked);
     c.Method("OnReturnBtn_Click", &V::OnReturnBtn_Click);
     c.Method("OnCloseBtn_Click", &V::OnCloseBtn_Click);
 }

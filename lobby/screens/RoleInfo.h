@@ -111,6 +111,10 @@ class RoleInfoView : public Framework::Core::ViewController {
     void OnRaceToggleValueChanged_1(const EventArg& a) { RaceToggle(a, 0); }
     void OnRaceToggleValueChanged_3(const EventArg& a) { RaceToggle(a, 2); }
     void OnRaceToggleValueChanged_4(const EventArg& a) { RaceToggle(a, 3); }
+    // A tap on a cover of the shown race's list makes it the chosen cover.
+    void OnCoverItem_Clicked(int nIndex, const EventArg&) {
+        model().SetCurrentSelectKingIndex(nIndex);
+    }
     void OnReturnBtn_Click(const EventArg&);
     void OnCloseBtn_Click(const EventArg&);
     RoleInfoModel& model();

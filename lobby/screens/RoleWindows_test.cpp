@@ -9,10 +9,14 @@
 #include "data/tables/ActivityTemplateManager.h"
 #include "data/tables/CommonTipManager.h"
 #include "data/tables/GameUtility.h"
+#include "data/tables/ItemTemplateManager.h"
+#include "data/tables/KingTemplateManager.h"
 #include "data/tables/LanguageTemplate.h"
+#include "lobby/dialogs/RewardPopup.h"
 #include "lobby/events/ActivityCheckIn.h"
 #include "lobby/events/RankModel.h"
 #include "lobby/screens/CollectionModel.h"
+#include "lobby/screens/MailModel.h"
 #include "lobby/screens/RoleInfo.h"
 #include "lobby/screens/RoleTestFixtures.h"
 #include "lobby/screens/SettingModel.h"
@@ -20,6 +24,7 @@
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"
 #include "platform/log/Log.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/ui/pools/AssetLoader.h"
@@ -61,12 +66,158 @@ class RoleWindowsTest : public Testing::RoleScreenTest {
         for (int i = 0; i < 3; ++i) engine.Tick(0.05);
         return panel;
     }
+
+    // The text of `part` in the n-th cell (1 first) of the list at `list`; "" when missing.
+    static std::string CellText(Platform::GameObject* panel, const std::string& list, int n,
+                                const std::string& part) {
+        Platform::Transform* t =
+            panel->transform()->Find(list + "/Item" + std::to_string(n) + "/" + part);
+        auto* text = t ? t->gameObject()->GetComponent<Platform::Text>() : nullptr;
+        return text && t->gameObject()->activeInHierarchy() ? text->text() : "";
+    }
+    static int ShownCells(Platform::GameObject* panel, const std::string& list) {
+        int n = 0;
+        while (Platform::Transform* t =
+                   panel->transform()->Find(list + "/Item" + std::to_string(n + 1))) {
+            if (!t->gameObject()->activeInHierarchy()) break;
+            ++n;
+        }
+        return n;
+    }
+    static void Tap(Platform::GameObject* panel, const std::string& path) {
+        Platform::Transform* t = panel->transform()->Find(path);
+        ASSERT_NE(t, nullptr) << path;
+        t->gameObject()->GetComponent<Platform::Button>()->onClick.Invoke();
+    }
 };
+
+// Records the item window's item instead of opening it.
+struct ShownItems : IItemWindows {
+    std::vector<std::pair<int32_t, int32_t>> shown;
+    void ShowItemWindow() override {
+        auto model =
+            Framework::Core::ViewModelManager::Instance().GetViewModel<CommonItemInfoModel>();
+        shown.emplace_back(model->ItemInfo()->ItemId(), model->ItemInfo()->ItemNum());
+    }
+};
+
+// The collection window lists the owned items (it was a bare panel: the model's list had no
+// binding), each cell with its name and count, in the model's order; a tapped cell shows its item.
+TEST_F(RoleWindowsTest, TheCollectionGridShowsEachOwnedItemAndATapShowsIt) {
+    Config::ItemTemplateManager items;
+    items.ProcessCSV(
+        "ID\tType1\tType2\tName\tQuality\n3001\t3\t1\tn_a\t2\n"
+        "2001\t2\t1\tn_b\t3\n2002\t2\t1\tn_c\t1\n");
+    Config::ZhCNLanguageTemplate language;
+    language.ProcessCSV("ID\tKey\tText\n1\tn_a\t卡包\n2\tn_b\t精华\n3\tn_c\t碎片\n");
+    auto windows = std::make_shared<ShownItems>();
+    ItemWindows::Set(windows);
+    Own({{3001, 2}, {2001, 5}, {2002, 0}});
+    Platform::GameObject* panel = Make("Lobby.CollectionUI");
+    ASSERT_NE(panel, nullptr);
+    const std::string grid = "Panel/Grid/Content";
+    EXPECT_EQ(ShownCells(panel, grid), 2);
+    EXPECT_EQ(CellText(panel, grid, 1, "Name"), "精华");
+    EXPECT_EQ(CellText(panel, grid, 1, "Count/Text"), "5");
+    EXPECT_EQ(CellText(panel, grid, 2, "Name"), "卡包");
+    EXPECT_EQ(CellText(panel, grid, 2, "Count/Text"), "2");
+    EXPECT_FALSE(panel->transform()->Find("Panel/Empty")->gameObject()->activeInHierarchy());
+    Tap(panel, grid + "/Item2");
+    EXPECT_EQ(windows->shown, (std::vector<std::pair<int32_t, int32_t>>{{3001, 2}}));
+    ItemWindows::Set(nullptr);
+}
+
+// The open mail's attachments show in its detail, one cell each with name and count; the mail
+// cells show whether a mail is read and whether its attachment waits or was claimed.
+TEST_F(RoleWindowsTest, TheMailDetailShowsTheAttachmentsAndTheCellsTheirStates) {
+    Config::ItemTemplateManager items;
+    items.ProcessCSV(
+        "ID\tType1\tType2\tName\tQuality\n9901\t99\t9901\tn_d\t5\n"
+        "9902\t99\t9902\tn_g\t3\n");
+    Config::ZhCNLanguageTemplate language;
+    language.ProcessCSV("ID\tKey\tText\n1\tn_d\t晶钻\n2\tn_g\t金币\n");
+    auto mail = Model<MailModel>();
+    msg::MailProfile profile;
+    for (const char* id : {"m1", "m2"}) {
+        msg::MailProfItem* p = profile.add_mailids();
+        p->set_mailid(id);
+        p->set_attach(true);
+        p->set_title(id);
+        p->set_isget(std::string(id) == "m2");
+        p->set_isread(std::string(id) == "m2");
+    }
+    mail->MailProfileFromSer(profile, false);
+    Platform::GameObject* panel = Make("Lobby.MailUI");
+    ASSERT_NE(panel, nullptr);
+    const std::string list = "Panel/Mails/MailList/Content";
+    ASSERT_EQ(ShownCells(panel, list), 2);
+    EXPECT_EQ(CellText(panel, list, 1, "Unread/Label"), "未读");
+    EXPECT_EQ(CellText(panel, list, 1, "Read/Label"), "");
+    EXPECT_EQ(CellText(panel, list, 1, "Award/Label"), "有附件");
+    EXPECT_EQ(CellText(panel, list, 1, "Claimed/Label"), "");
+    EXPECT_EQ(CellText(panel, list, 2, "Read/Label"), "已读");
+    EXPECT_EQ(CellText(panel, list, 2, "Award/Label"), "");
+    EXPECT_EQ(CellText(panel, list, 2, "Claimed/Label"), "已领取");
+
+    msg::MailList detail;
+    msg::MailItem* wire = detail.add_maillist();
+    wire->set_mailid("m1");
+    for (auto [id, count] : {std::pair{9901, 200}, std::pair{9902, 1000}}) {
+        msg::MailAttach* a = wire->mutable_base()->mutable_extinfo()->add_attachment();
+        a->set_itemid(id);
+        a->set_itemnum(count);
+    }
+    mail->MailListFromSer(detail);
+    for (int i = 0; i < 3; ++i) engine.Tick(0.05);
+    const std::string awards = "MailDetail/Panel/AwardList";
+    ASSERT_EQ(ShownCells(panel, awards), 2);
+    EXPECT_EQ(CellText(panel, awards, 1, "Name"), "晶钻");
+    EXPECT_EQ(CellText(panel, awards, 1, "Count/Text"), "200");
+    EXPECT_EQ(CellText(panel, awards, 2, "Name"), "金币");
+    EXPECT_EQ(CellText(panel, awards, 2, "Count/Text"), "1000");
+}
+
+// The cover page lists the shown race's covers (it had no list, so no cover could be picked);
+// a tapped cover becomes the chosen one, and another race shows its own covers.
+TEST_F(RoleWindowsTest, TheCoverPageListsTheRacesCoversAndATapPicksOne) {
+    Config::ItemTemplateManager items;
+    items.ProcessCSV(
+        "ID\tType1\tType2\tName\n5101\t5\t1101\tn_1\n5102\t5\t1102\tn_2\n"
+        "5301\t5\t3101\tn_3\n");
+    Config::KingTemplateManager kings;
+    kings.ProcessCSV(
+        "ID\tRace\tType\tArtResource\n1101\t1\t1001\tc_ember\n"
+        "1102\t1\t1001\tc_ember\n3101\t3\t1001\tc_grove\n");
+    Config::ZhCNLanguageTemplate language;
+    language.ProcessCSV("ID\tKey\tText\n1\tn_1\t炉火\n2\tn_2\t歌者\n3\tn_3\t林语\n");
+    OwnKings({1101});
+    player().ornamentInfo.signBoardId = 5101;
+    auto model = Model<RoleInfoModel>();
+    model->Init(RoleShowInfo(player()));
+    Platform::GameObject* panel = Make("Lobby.RoleInfoUI");
+    ASSERT_NE(panel, nullptr);
+    model->ShowChangeCoverPage();
+    for (int i = 0; i < 3; ++i) engine.Tick(0.05);
+    const std::string list = "Panel/CoverPage/CoverList";
+    ASSERT_EQ(ShownCells(panel, list), 2);
+    EXPECT_EQ(CellText(panel, list, 1, "Name"), "炉火");
+    EXPECT_EQ(CellText(panel, list, 1, "NotHave/Label"), "");
+    EXPECT_EQ(CellText(panel, list, 2, "Name"), "歌者");
+    EXPECT_EQ(CellText(panel, list, 2, "NotHave/Label"), "未拥有");
+    Tap(panel, list + "/Item2");
+    EXPECT_EQ(model->CurrentSelectKingIndex(), 1);
+    EXPECT_EQ(model->SelectedKingCoverName(), "歌者");
+
+    model->OnSelectRaceChange(2);  // race id 3
+    for (int i = 0; i < 3; ++i) engine.Tick(0.05);
+    ASSERT_EQ(ShownCells(panel, list), 1);
+    EXPECT_EQ(CellText(panel, list, 1, "Name"), "林语");
+}
 
 TEST_F(RoleWindowsTest, EveryWindowLoadsFromItsAddress) {
     for (const char* window :
          {"Lobby.SettingUI", "Lobby.RoleNameUI", "Lobby.RoleHeadEditUI", "Lobby.RoleInfoUI",
-          "Lobby.RankUI", "Lobby.CollectionUI", "Lobby.ActivityCheckInUI_1",
+          "Lobby.RankUI", "Lobby.CollectionUI", "Lobby.MailUI", "Lobby.ActivityCheckInUI_1",
           "Lobby.ActivityCheckInUI_2", "Lobby.ActivityCheckInUI_default"}) {
         SCOPED_TRACE(window);
         EXPECT_NE(Make(window), nullptr);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +22,9 @@ int64_t NowSeconds() {
         .count();
 }
 
-void AddItems(google::protobuf::RepeatedPtrField<msg::Item>& out,
-              std::initializer_list<std::pair<int, int>> items) {
+using ItemCounts = std::vector<std::pair<int, int>>;
+
+void AddItems(google::protobuf::RepeatedPtrField<msg::Item>& out, const ItemCounts& items) {
     for (auto [id, count] : items) {
         msg::Item* item = out.Add();
         item->set_id(id);
@@ -29,14 +32,16 @@ void AddItems(google::protobuf::RepeatedPtrField<msg::Item>& out,
     }
 }
 
-// The sample mails: table mails 1 and 2 carry attachments, the third is a plain notice.
+// The sample mails: table mails 1 and 2 carry attachments, the third is a plain notice. The
+// attachments are a vector the mail owns (an initializer_list member would point at an array
+// gone once the table is built).
 struct SampleMail {
     const char* id;
     int table;
     const char* sender;
     const char* title;
     const char* content;
-    std::initializer_list<std::pair<int, int>> attachments;
+    ItemCounts attachments;
 };
 const std::vector<SampleMail>& Mails() {
     static const std::vector<SampleMail> mails = {
@@ -45,12 +50,28 @@ const std::vector<SampleMail>& Mails() {
          "王座使者",
          "新赛季补给",
          "欢迎回到王座！附件是本赛季的补给。",
-         {{9901, 200}}},
+         // Those of mail template 1, which the client shows in the detail.
+         {{9901, 200}, {30101, 3}, {9902, 1000}}},
         {"demo-mail-2", 2, "运营团队", "维护补偿", "感谢耐心等待，附件为维护补偿。", {{9901, 100}}},
         {"demo-mail-3", 0, "运营团队", "公告：周末活动", "本周末对战获胜可得双倍金币。", {}},
     };
     return mails;
 }
+
+// What the player did with the sample mails in this server's run: read, claimed.
+struct MailMarks {
+    std::mutex mutex;
+    std::set<std::string> read, claimed;
+    bool Read(const std::string& id) {
+        std::lock_guard lock(mutex);
+        return read.count(id) > 0;
+    }
+    bool Claimed(const std::string& id) {
+        std::lock_guard lock(mutex);
+        return claimed.count(id) > 0;
+    }
+};
+using MailMarksPtr = std::shared_ptr<MailMarks>;
 
 const SampleMail* FindMail(const std::string& id) {
     for (const SampleMail& m : Mails())
@@ -58,7 +79,7 @@ const SampleMail* FindMail(const std::string& id) {
     return nullptr;
 }
 
-msg::CSRspBody MailProfileBody() {
+msg::CSRspBody MailProfileBody(MailMarks& marks) {
     msg::CSRspBody body;
     const int64_t now = NowSeconds();
     int64_t age = 3600;
@@ -68,6 +89,8 @@ msg::CSRspBody MailProfileBody() {
         p->set_sendsec(now - age);
         p->set_tableid(m.table);
         p->set_attach(m.attachments.size() > 0);
+        p->set_isread(marks.Read(m.id));
+        p->set_isget(marks.Claimed(m.id));
         p->set_title(m.title);
         p->set_sender(m.sender);
         age += 86400;
@@ -75,7 +98,7 @@ msg::CSRspBody MailProfileBody() {
     return body;
 }
 
-msg::CSRspBody MailDetailBody(const msg::CSReqBody& req) {
+msg::CSRspBody MailDetailBody(const msg::CSReqBody& req, MailMarks& marks) {
     msg::CSRspBody body;
     const int64_t now = NowSeconds();
     for (const std::string& id : req.reqmailset().mailids()) {
@@ -83,6 +106,8 @@ msg::CSRspBody MailDetailBody(const msg::CSReqBody& req) {
         if (!m) continue;
         msg::MailItem* item = body.mutable_rspmaillist()->add_maillist();
         item->set_mailid(m->id);
+        item->mutable_status()->set_isread(marks.Read(m->id));
+        item->mutable_status()->set_isget(marks.Claimed(m->id));
         msg::MailBase& base = *item->mutable_base();
         base.set_sender(m->sender);
         base.set_sendsec(now - 3600);
@@ -98,13 +123,16 @@ msg::CSRspBody MailDetailBody(const msg::CSReqBody& req) {
     return body;
 }
 
-// The attachments of `ids` (every mail when empty) and the ids answered.
-msg::CSRspBody MailReceiveBody(const std::vector<std::string>& ids) {
+// The attachments of `ids` (every mail when empty) not claimed before, and the ids answered;
+// those mails are claimed (and read) from now on.
+msg::CSRspBody MailReceiveBody(const std::vector<std::string>& ids, MailMarks& marks) {
     msg::CSRspBody body;
     msg::MailReceive& r = *body.mutable_rspmailreceive();
+    std::lock_guard lock(marks.mutex);
     for (const SampleMail& m : Mails()) {
         const bool asked = ids.empty() || std::find(ids.begin(), ids.end(), m.id) != ids.end();
-        if (!asked || m.attachments.size() == 0) continue;
+        if (!asked || m.attachments.size() == 0 || !marks.claimed.insert(m.id).second) continue;
+        marks.read.insert(m.id);
         r.add_mailids(m.id);
         AddItems(*r.mutable_items()->mutable_items(), m.attachments);
     }
@@ -146,22 +174,28 @@ void InstallDemoLobby(ScriptedGameServer& server, SessionLog log) {
                           ServerReply::Of(msg::RSP_SYNC_MMR, mmr),
                           ServerReply::Of(msg::RSP_MAIL_READY)};
        });
-    on(msg::REQ_MAIL_PROFILE, "RSP_MAIL_PROFILE with 3 mails", [](const ReceivedRequest&) {
-        return Replies{ServerReply::Of(msg::RSP_MAIL_PROFILE, MailProfileBody())};
+    // A claimed mail stays claimed: its detail and the next profile say so.
+    const MailMarksPtr marks = std::make_shared<MailMarks>();
+    on(msg::REQ_MAIL_PROFILE, "RSP_MAIL_PROFILE with 3 mails", [marks](const ReceivedRequest&) {
+        return Replies{ServerReply::Of(msg::RSP_MAIL_PROFILE, MailProfileBody(*marks))};
     });
-    on(msg::REQ_MAIL_LIST, "RSP_MAIL_LIST with the asked mails", [](const ReceivedRequest& req) {
-        return Replies{ServerReply::Of(msg::RSP_MAIL_LIST, MailDetailBody(req.body))};
-    });
-    on(msg::REQ_MAIL_READ, "RSP_MAIL_READ",
-       [](const ReceivedRequest&) { return Replies{ServerReply::Of(msg::RSP_MAIL_READ)}; });
-    on(msg::REQ_MAIL_RECEIVE, "RSP_MAIL_RECEIVE with the mail's attachments",
-       [](const ReceivedRequest& req) {
-           return Replies{ServerReply::Of(msg::RSP_MAIL_RECEIVE,
-                                          MailReceiveBody({req.body.reqmailop().mailid()}))};
+    on(msg::REQ_MAIL_LIST, "RSP_MAIL_LIST with the asked mails",
+       [marks](const ReceivedRequest& req) {
+           return Replies{ServerReply::Of(msg::RSP_MAIL_LIST, MailDetailBody(req.body, *marks))};
        });
-    on(msg::REQ_MAIL_RECEIVE_ALL, "RSP_MAIL_RECEIVE_ALL with every attachment",
-       [](const ReceivedRequest&) {
-           return Replies{ServerReply::Of(msg::RSP_MAIL_RECEIVE_ALL, MailReceiveBody({}))};
+    on(msg::REQ_MAIL_READ, "RSP_MAIL_READ", [marks](const ReceivedRequest& req) {
+        std::lock_guard lock(marks->mutex);
+        marks->read.insert(req.body.reqmailop().mailid());
+        return Replies{ServerReply::Of(msg::RSP_MAIL_READ)};
+    });
+    on(msg::REQ_MAIL_RECEIVE, "RSP_MAIL_RECEIVE with the mail's attachments",
+       [marks](const ReceivedRequest& req) {
+           return Replies{ServerReply::Of(
+               msg::RSP_MAIL_RECEIVE, MailReceiveBody({req.body.reqmailop().mailid()}, *marks))};
+       });
+    on(msg::REQ_MAIL_RECEIVE_ALL, "RSP_MAIL_RECEIVE_ALL with every attachment not yet claimed",
+       [marks](const ReceivedRequest&) {
+           return Replies{ServerReply::Of(msg::RSP_MAIL_RECEIVE_ALL, MailReceiveBody({}, *marks))};
        });
     on(msg::REQ_MAIL_DELETE, "RSP_MAIL_DELETE",
        [](const ReceivedRequest&) { return Replies{ServerReply::Of(msg::RSP_MAIL_DELETE)}; });
@@ -186,6 +220,14 @@ void InstallDemoLobby(ScriptedGameServer& server, SessionLog log) {
            body.mutable_docheckin()->set_targetcount(req.body.docheckin().targetcount());
            AddItems(*body.mutable_docheckin()->mutable_items(), {{9901, 50}});
            return Replies{ServerReply::Of(msg::RSP_DO_CHECK_IN, body)};
+       });
+
+    // The home screen's daily box: none claimed today, 12 of the first box's 20 activity points.
+    on(msg::REQ_ACT_BOX_INFO, "RSP_ACT_BOX_INFO with 12 activity points, no box claimed",
+       [](const ReceivedRequest&) {
+           msg::CSRspBody body;
+           (*body.mutable_rspactboxinfo()->mutable_items())[9905] = 12;
+           return Replies{ServerReply::Of(msg::RSP_ACT_BOX_INFO, body)};
        });
 
     on(msg::REQ_CHANGE_NAME, "RSP_CHANGE_NAME with the asked name", [](const ReceivedRequest& req) {

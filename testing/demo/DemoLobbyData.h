@@ -5,11 +5,13 @@
 //   REQ_EXTRA_DATAS       → RSP_SYNC_ITEMS (the rename item 20110, heads 60102 and frames 60202
 //                           not in use), RSP_SYNC_MMR 650 (the third season step),
 //                           RSP_MAIL_READY (the client then asks for its mails);
-//   REQ_MAIL_PROFILE      → three mails (two with attachments) and a notice mail;
+//   REQ_MAIL_PROFILE      → three mails (two with attachments: mail 1 diamonds, a card pack and
+//                           gold, as its template) and a notice mail;
 //   REQ_MAIL_LIST         → the asked mail's text and attachments; read, receive (one or all),
 //                           delete (one or all) echo the mail ids;
 //   REQ_CHECK_IN_DATA     → plan 201 with two days signed, today's not done; REQ_DO_CHECK_IN →
 //                           the asked day with its award;
+//   REQ_ACT_BOX_INFO      → 12 activity points (item 9905) towards the first daily box;
 //   REQ_CHANGE_NAME       → RSP_CHANGE_NAME with the asked Name and the time (ChangeTime);
 //   REQ_CHANGE_ORNAMENT   → RSP_CHANGE_ORNAMENT with the asked Head, HeadFrame and KanBan;
 //   REQ_SEASON_AWARD_INFO → season steps 1-4 (none taken); REQ_TAKE_SEASON_AWARD → the award;

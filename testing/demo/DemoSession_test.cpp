@@ -177,6 +177,50 @@ TEST_F(DemoSessionLoopback, OtherRequestsGetAnEmptySuccessOrNothingAndAreLogged)
                                    HasSubstr("REQ_SHOP_LIST (126) -> RSP_SHOP_LIST (6026)")));
 }
 
+// The sample lobby over the session, as the demo server has it.
+class DemoLobbyLoopback : public DemoSessionLoopback {
+  protected:
+    void SetUp() override {
+        DemoSessionLoopback::SetUp();
+        InstallDemoLobby(server, Logger());
+    }
+    std::vector<std::pair<int, int>> ItemsOf(const msg::CSRspBody& body) {
+        std::vector<std::pair<int, int>> items;
+        for (const msg::Item& item : body.rspmailreceive().items().items())
+            items.emplace_back(item.id(), item.count());
+        return items;
+    }
+};
+
+// The attachments of a claimed mail are the sample's own (they were once read from storage that
+// was gone, so the client got item ids no table holds and its reward popup said "undefined"),
+// and a claimed mail stays claimed.
+TEST_F(DemoLobbyLoopback, AClaimedMailAnswersWithItsAttachments) {
+    Net::MsgNode one = Net::MsgNode::CreateFromReq(msg::REQ_MAIL_RECEIVE);
+    one.WriteMessageBody().mutable_reqmailop()->set_mailid("demo-mail-1");
+    ASSERT_TRUE(connector.Send(std::move(one)));
+    ASSERT_TRUE(Pump([&] { return arrivals.Has(msg::RSP_MAIL_RECEIVE); }));
+    const msg::CSRspBody& got = arrivals.Body(msg::RSP_MAIL_RECEIVE);
+    EXPECT_THAT(got.rspmailreceive().mailids(), ElementsAre("demo-mail-1"));
+    EXPECT_THAT(ItemsOf(got),
+                ElementsAre(std::pair{9901, 200}, std::pair{30101, 3}, std::pair{9902, 1000}));
+
+    // Claimed once: the detail says so, and receive-all gives only the other mail's attachments.
+    Net::MsgNode detail = Net::MsgNode::CreateFromReq(msg::REQ_MAIL_LIST);
+    detail.WriteMessageBody().mutable_reqmailset()->add_mailids("demo-mail-1");
+    ASSERT_TRUE(connector.Send(std::move(detail)));
+    ASSERT_TRUE(Pump([&] { return arrivals.Has(msg::RSP_MAIL_LIST); }));
+    const msg::MailList& mails = arrivals.Body(msg::RSP_MAIL_LIST).rspmaillist();
+    ASSERT_EQ(mails.maillist_size(), 1);
+    EXPECT_TRUE(mails.maillist(0).status().isget());
+
+    ASSERT_TRUE(connector.Send(Net::MsgNode::CreateFromReq(msg::REQ_MAIL_RECEIVE_ALL)));
+    ASSERT_TRUE(Pump([&] { return arrivals.Has(msg::RSP_MAIL_RECEIVE_ALL); }));
+    const msg::CSRspBody& all = arrivals.Body(msg::RSP_MAIL_RECEIVE_ALL);
+    EXPECT_THAT(all.rspmailreceive().mailids(), ElementsAre("demo-mail-2"));
+    EXPECT_THAT(ItemsOf(all), ElementsAre(std::pair{9901, 100}));
+}
+
 // A demo server holding the player's match under way at round 3 (demo_server --running-match).
 class DemoRunningMatchLoopback : public DemoSessionLoopback {
   protected:
