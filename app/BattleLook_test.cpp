@@ -52,6 +52,12 @@ bool IsButton(const std::string& type) {
     return type == "Platform.Button" || type == "Framework.UI.DefButton";
 }
 
+bool Has(const nlohmann::json& node, const char* type) {
+    for (const auto& c : node.value("components", nlohmann::json::array()))
+        if (c.value("type", "") == type) return true;
+    return false;
+}
+
 bool HasButton(const nlohmann::json& node) {
     for (const auto& c : node.value("components", nlohmann::json::array()))
         if (IsButton(c.value("type", ""))) return true;
