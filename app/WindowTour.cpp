@@ -46,7 +46,6 @@ struct Step {
 
 constexpr const char* kCheckIn =
     "Lobby.ActivityCheckInUI_1|Lobby.ActivityCheckInUI_2|Lobby.ActivityCheckInUI_default";
-constexpr const char* kHome = "HomeCanvas/HomeMainUI/";
 constexpr const char* kTips =
     "Lobby.CommonTipUI_001|Lobby.CommonTipUI_101|Lobby.CommonTipUI_102|Lobby.CommonTipUI_201";
 
@@ -504,7 +503,7 @@ struct WindowTour::State {
 };
 
 WindowTour::WindowTour(Platform::SdlFrontEnd& fe, std::string dir)
-    : s_(std::make_unique<State>(State{fe, std::move(dir)})) {
+    : s_(std::make_unique<State>(State{.fe = fe, .dir = std::move(dir)})) {
     Platform::Debug::Log("window-tour: started, pictures in " + s_->dir);
 }
 WindowTour::~WindowTour() = default;

@@ -144,6 +144,7 @@ msg::CSRspBody MailReceiveBody(const std::vector<std::string>& ids, MailMarks& m
 DemoPlayer LobbyPlayer(bool newPlayer) {
     DemoPlayer player;
     player.level = newPlayer ? 1 : 10;
+    player.rankScore = kSampleRankScore;  // the lobby reports it to every player
     return player;
 }
 
@@ -167,9 +168,8 @@ void InstallDemoLobby(ScriptedGameServer& server, SessionLog log) {
            msg::CSRspBody items;
            AddItems(*items.mutable_rspitems()->mutable_items(),
                     {{20110, 1}, {60102, 1}, {60202, 1}});
-           // A rank score past the season's first steps, so that their awards can be taken.
            msg::CSRspBody mmr;
-           mmr.mutable_rspmmr()->set_mmr(650);
+           mmr.mutable_rspmmr()->set_mmr(kSampleRankScore);
            return Replies{ServerReply::Of(msg::RSP_SYNC_ITEMS, items),
                           ServerReply::Of(msg::RSP_SYNC_MMR, mmr),
                           ServerReply::Of(msg::RSP_MAIL_READY)};

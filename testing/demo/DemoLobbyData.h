@@ -29,6 +29,10 @@ namespace Testing::Demo {
 // level 1 (`newPlayer`), where the unlock table hides packs, tasks, activity boxes and the pass.
 [[nodiscard]] DemoPlayer LobbyPlayer(bool newPlayer);
 
+// The rank score the sample lobby reports: past the season's first steps, so that their awards
+// can be taken. The match's award counts on from it.
+inline constexpr int kSampleRankScore = 650;
+
 // Answers request `id` on `server` with `answer`, logging "demo server: <id> -> <what>" once
 // answered (the sample lobby's answers share this form).
 using LobbyAnswer = std::function<std::vector<ServerReply>(const ReceivedRequest&)>;

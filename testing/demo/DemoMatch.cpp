@@ -215,6 +215,7 @@ void InstallDemoMatchOf(ScriptedGameServer& server, std::shared_ptr<const MatchS
     state->held = start == DemoMatchStart::RUNNING;
     state->level = player.level;
     state->exp = player.exp;
+    state->mmr = player.rankScore;  // the award counts on from the score the lobby showed
     InstallPlayerRequests(server, script, state, log);
     const std::string rounds = std::to_string(script->rounds.size()) + " rounds";
 

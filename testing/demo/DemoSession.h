@@ -30,6 +30,7 @@ struct DemoPlayer {
     std::string nickName = "DemoPlayer";
     int level = 1;
     int exp = 0;
+    int rankScore = 0;         // the rank score the lobby reports (RSP_SYNC_MMR)
     int head = 60101;          // head icon item
     int headFrame = 60201;     // head frame item
     int signBoard = 50101;     // sign board item (shows king 1201)

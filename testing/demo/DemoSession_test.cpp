@@ -323,7 +323,7 @@ class DemoMatchLoopback : public DemoRunningMatchLoopback {
   protected:
     void SetUp() override {
         DemoSessionLoopback::SetUp();
-        InstallDemoMatch(server, {}, Logger(), DemoMatchStart::FROM_HOME);
+        InstallDemoMatch(server, LobbyPlayer(false), Logger(), DemoMatchStart::FROM_HOME);
     }
     // REQ_MATCH and the ready request: round 1 is open.
     void StartMatch() {
@@ -383,6 +383,10 @@ TEST_F(DemoMatchLoopback, SnapCardInformationAndEscapeAreAnswered) {
     EXPECT_GT(award.items().items_size(), 0);
     EXPECT_GT(award.exp(), 0);
     EXPECT_EQ(arrivals.LastBody(msg::RSP_SYNC_LV_AND_EXP).rsplvandexp().exp(), award.exp());
+    // The rank score counts on from the one the lobby showed (it started at 0 and the battle-over
+    // bar fell from 650 to a few points).
+    EXPECT_EQ(arrivals.LastBody(msg::RSP_SYNC_MMR).rspmmr().mmr(),
+              std::max(0, kSampleRankScore + award.score()));
     EXPECT_THAT(Log(), ::testing::Contains(HasSubstr("REQ_CAPITULATE")));
 }
 
