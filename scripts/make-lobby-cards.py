@@ -204,8 +204,101 @@ def card_bag():
     for name in ("CardCell",):
         cell = find(t, name)
         cell["components"][0]["color"] = C["field"]
+    king_tab(t)
     save(path, t)
     return path
+
+
+# ---- the card bag's king tab ----------------------------------------------------------------------
+
+KB = "Lobby.CardBagModel/"
+PAGE = (700, 800)
+
+
+def king_rows():
+    """The kings a deck can lead (king table rows of type 1), in id order, with their names."""
+    config = os.path.join(ROOT, "content", "Config")
+    with open(os.path.join(config, "\u541b\u4e3b\u6a21\u677f\u8868KingTemplate.csv"),
+              encoding="utf-8") as f:
+        kings = [r for r in csv.DictReader(f, delimiter="\t") if r["Type"] == "1"]
+    with open(os.path.join(config, "\u8bed\u8a00\u4e2d\u6587\u7b80\u4f53\u8868LanguageZhCN.csv"),
+              encoding="utf-8") as f:
+        words = {r["Key"]: r["Text"] for r in csv.DictReader(f, delimiter="\t")}
+    return [(int(r["ID"]), r["ArtResource"], words.get(r["Name"], "")) for r in
+            sorted(kings, key=lambda r: int(r["ID"]))]
+
+
+def king_page(index, art, name):
+    """One page of the king pager: the king's figure in a framed card and its name under it."""
+    return node("King%d" % index, PAGE, comps=[
+        {"type": "Platform.Image", "color": C["section"], "raycastTarget": False},
+        {"type": "Platform.Outline", "effectColor": C["panelEdge"], "effectDistance": [4, -4]}],
+        children=[
+        node("Art", (440, 640), (0, 50), [
+            {"type": "Platform.Image", "color": [1, 1, 1, 1], "raycastTarget": False,
+             "preserveAspect": True},
+            {"type": "Framework.UI.ImageReplace", "SpriteName": "Art/Kings/" + art}]),
+        node("Name", (660, 70), (0, -325), [text_comp(name, "heading", "accent")])],
+        **{"$id": 5210 + index})
+
+
+def king_tab(t):
+    """The king tab: a pager of king pages (swiped left or up to turn forward; a tap on the page
+    opens the shown king's detail), the shown king's skill text, whether it is owned, and the
+    detail and add-to-deck buttons; the pager's pages are the king table's kings."""
+    kings = find(t, "KingList")
+    keep = {k["name"]: k for k in kings["children"]}
+    kings_ = king_rows()
+    pages = [king_page(i, art, name) for i, (_, art, name) in enumerate(kings_)]
+    strip = node("Strip", PAGE, (-PAGE[0] / 2, PAGE[1] / 2), children=pages, pivot=[0, 1])
+    strip["$id"] = 5202
+    pager = node("Pager", PAGE, (0, 120), comps=[
+        {"type": "Platform.Image", "color": C["field"], "$id": 5203},
+        {"type": "Platform.RectMask2D"},
+        {"type": kit.BUTTON, "targetGraphic": {"$ref": 5203},
+         "colors": {"normalColor": [1, 1, 1, 1], "highlightedColor": [1, 1, 1, 1],
+                    "pressedColor": [0.85, 0.85, 0.85, 1], "selectedColor": [1, 1, 1, 1],
+                    "disabledColor": C["disabled"], "colorMultiplier": 1, "fadeDuration": 0}},
+        {"type": "Framework.Core.EventBinding", "$id": 5201,
+         "ViewEvent": kit.BUTTON + "/onClick",
+         "ViewModelMethod": "Lobby.CardBagView/OnKingSelectBtn0_Click"},
+        {"type": "Lobby.KingScrollView", "content": {"$ref": 5202}, "pageWidth": PAGE[0],
+         "pageHeight": PAGE[1], "threshold": 50,
+         "MKingPage": [{"KingObj": {"$ref": 5210 + i}, "KingID": king, "KingIndex": i}
+                       for i, (king, _, _) in enumerate(kings_)]}],
+        children=[strip,
+                  # Not owned: a badge over the page's corner.
+                  node("NotOwned", (200, 60), (220, 360), [
+                      {"type": "Platform.Image", "color": C["dim"], "raycastTarget": False}] +
+                      kit.shown_when(KB + "CurrKingHave : Boolean", inverse=True), [
+                      node("Label", (200, 60), comps=[text_comp("未拥有", "small", "text")])]),
+                  node("Prev", (60, 100), (-315, 50), [text_comp("◀", "heading", "accent")] +
+                       kit.shown_when(KB + "IsFirstKing : Boolean", inverse=True)),
+                  node("Next", (60, 100), (315, 50), [text_comp("▶", "heading", "accent")] +
+                       kit.shown_when(KB + "IsEndKing : Boolean", inverse=True))])
+    desc = node("SkillDesc", (700, 90), (0, -330), [
+        text_comp("", "small", "textDim"), bind(kit.TEXT + "/text : String",
+                                                KB + "CurrKingDesc : String")])
+    hint = node("Hint", (700, 44), (0, -412), [
+        text_comp("滑动翻看君主，点击君主查看详情", "small", "textDim")])
+    info, add = keep["BtnKingInfo"], keep["BtnKingAdd"]
+    for b in (info, add):
+        b["sizeDelta"] = [260, kit.STYLE["buttonHeight"]]
+        find(b, "Label")["sizeDelta"] = [260, kit.STYLE["buttonHeight"]]
+        b["anchoredPosition"] = [b["anchoredPosition"][0], -500]
+    info["anchoredPosition"][0] = -150
+    add["anchoredPosition"][0] = 150
+    for c in add["components"][:]:
+        if c.get("type") in ("Framework.UI.SceneObjectActive",) or (
+                c.get("type") == "Framework.Core.MemberBindingOneWay"):
+            add["components"].remove(c)
+    add["components"] += kit.shown_when(KB + "IsKingNoAdd : Boolean")
+    kings["children"] = [pager, desc, hint, info, add]
+    # The pager's tap is one of the controller's event bindings.
+    for c in t["components"]:
+        if c.get("type") == "Framework.Core.ViewControllerContainer":
+            refs = [r for r in c["EventBindings"] if r.get("$ref") != 5201]
+            c["EventBindings"] = refs + [{"$ref": 5201}]
 
 
 # ---- the card detail ------------------------------------------------------------------------------
