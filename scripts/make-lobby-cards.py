@@ -272,9 +272,9 @@ def king_tab(t):
                       {"type": "Platform.Image", "color": C["dim"], "raycastTarget": False}] +
                       kit.shown_when(KB + "CurrKingHave : Boolean", inverse=True), [
                       node("Label", (200, 60), comps=[text_comp("未拥有", "small", "text")])]),
-                  node("Prev", (60, 100), (-315, 50), [text_comp("◀", "heading", "accent")] +
+                  node("Prev", (70, 120), (-310, 50), [text_comp("◀", "title", "accent")] +
                        kit.shown_when(KB + "IsFirstKing : Boolean", inverse=True)),
-                  node("Next", (60, 100), (315, 50), [text_comp("▶", "heading", "accent")] +
+                  node("Next", (70, 120), (310, 50), [text_comp("▶", "title", "accent")] +
                        kit.shown_when(KB + "IsEndKing : Boolean", inverse=True))])
     desc = node("SkillDesc", (700, 90), (0, -330), [
         text_comp("", "small", "textDim"), bind(kit.TEXT + "/text : String",
@@ -828,9 +828,207 @@ def currency_icons():
     return written
 
 
+# ---- the king detail ------------------------------------------------------------------------------
+
+def king_detail():
+    """The king detail (HomeKingInfoUI.prefab): a framed panel over a dim, its title, the close
+    button in the top corner, the king's figure (the king view the panel loads, drawn from the
+    king's picture) and its skill under a caption."""
+    written = []
+    for folder, _, files in os.walk(os.path.join(ROOT, "content", "King")):
+        for name in sorted(files):
+            if not (name.startswith("kingInfo_") and name.endswith(".prefab")):
+                continue
+            art = name[len("kingInfo_"):-len(".prefab")]
+            if not os.path.exists(os.path.join(ROOT, "content", "Art", "Kings", art + ".png")):
+                continue
+            path = os.path.join(folder, name)
+            view = load(path)
+            role = find(view, "Role")
+            for c in role["components"]:
+                if c.get("type") == "Platform.SpriteRenderer":
+                    c["sprite"] = "Art/Kings/%s.png" % art
+            save(path, view)
+            written.append(path)
+    path = os.path.join(kit.HOME, "Card", "HomeKingInfoUI.prefab")
+    t = load(path)
+    # The king view is drawn at the panel canvas's own order (not above it, as a card's view
+    # is): the dim and the frame lie on a canvas one order below, so they never cover it.
+    t["components"][0]["color"] = [0, 0, 0, 0]
+    keep = {k["name"]: k for k in t["children"]}
+    panel = kit.fill_parent(node("Backdrop", (0, 0), [
+        {"type": "Platform.Canvas", "overrideSorting": True, "sortingOrder": 99},
+        {"type": "Platform.Image", "color": C["dim"], "raycastTarget": False}], [
+        node("Panel", (960, 1700), (0, 0), [
+            {"type": "Platform.Image", "color": C["panel"], "raycastTarget": False},
+            {"type": "Platform.Outline", "effectColor": C["panelEdge"],
+             "effectDistance": [4, -4]}])]))
+    close = keep["BtnClose"]
+    close.update({"anchoredPosition": [350, 770], "sizeDelta": [220, kit.STYLE["buttonHeight"]]})
+    find(close, "Label")["sizeDelta"] = [220, kit.STYLE["buttonHeight"]]
+    for c in close["components"]:
+        if c.get("type") == "Platform.Image":
+            c["color"] = C[kit.STYLE["buttonKinds"]["secondary"]]
+    desc = keep["SkillDesc"]
+    desc.update({"anchoredPosition": [0, -620], "sizeDelta": [840, 170]})
+    desc["components"][0].update({"fontSize": SIZE["body"], "color": C["text"]})
+    t["children"] = [
+        panel, keep["RoleAttach"],
+        node("Title", (600, 90), (0, 770), [text_comp("君主详情", "title", "accent")]),
+        node("SkillBox", (880, 260), (0, -590), [
+            {"type": "Platform.Image", "color": C["section"], "raycastTarget": False}]),
+        node("SkillTitle", (840, 50), (0, -490), [
+            text_comp("君主技能", "small", "accent", kit.MIDDLE_LEFT)]),
+        desc, close]
+    save(path, t)
+    return written + [path]
+
+
+# ---- item icons -----------------------------------------------------------------------------------
+
+def _chest(d, body, band):
+    d.rounded_rectangle([70, 200, 442, 440], 30, fill=body, outline=(40, 25, 15, 255), width=12)
+    d.pieslice([70, 90, 442, 330], 180, 360, fill=body, outline=(40, 25, 15, 255), width=12)
+    d.rectangle([82, 204, 430, 236], fill=band)
+    for x in (130, 366):
+        d.rectangle([x - 18, 110, x + 18, 436], fill=band)
+    d.rounded_rectangle([226, 196, 286, 276], 10, fill=(250, 225, 120, 255),
+                        outline=(40, 25, 15, 255), width=8)
+
+
+def _star(d, cx, cy, r, fill):
+    import math
+    pts = [(cx + (r if i % 2 == 0 else r * 0.45) * math.sin(math.pi * i / 5),
+            cy - (r if i % 2 == 0 else r * 0.45) * math.cos(math.pi * i / 5)) for i in range(10)]
+    d.polygon(pts, fill=fill, outline=(90, 50, 10, 255))
+
+
+def _diamond(d, cx, cy, r):
+    d.polygon([(cx, cy - r), (cx + r * 0.8, cy - r * 0.3), (cx, cy + r), (cx - r * 0.8, cy - r * 0.3)],
+              fill=(90, 200, 250, 255), outline=(30, 90, 160, 255))
+    d.polygon([(cx, cy - r), (cx + r * 0.3, cy - r * 0.3), (cx, cy + r * 0.2),
+               (cx - r * 0.3, cy - r * 0.3)], fill=(200, 240, 255, 255))
+
+
+def _gift(d, box, ribbon):
+    d.rounded_rectangle([96, 210, 416, 440], 18, fill=box, outline=(60, 20, 20, 255), width=10)
+    d.rounded_rectangle([76, 150, 436, 230], 16, fill=box, outline=(60, 20, 20, 255), width=10)
+    d.rectangle([226, 150, 286, 440], fill=ribbon)
+    d.ellipse([150, 70, 250, 160], outline=ribbon, width=26)
+    d.ellipse([262, 70, 362, 160], outline=ribbon, width=26)
+
+
+def item_icon_art():
+    """The item icons that were name tiles (content/Atalas/ItemIcon_L), and the shop's charge
+    offers (content/Atalas/Home/Shop), drawn as pictures of the thing: chests, a gift, a star, a
+    crystal, a coin, a name card, the head and frame of the profile, the king's sign board and
+    piles of diamonds, so a cell reads without its name."""
+    from PIL import Image, ImageDraw
+    atlas = os.path.join(ROOT, "content", "Atalas")
+    big = 512
+
+    def canvas():
+        img = Image.new("RGBA", (big, big), (0, 0, 0, 0))
+        return img, ImageDraw.Draw(img)
+
+    def picture(rel, box=(56, 56, 456, 456)):
+        src = Image.open(os.path.join(ROOT, "content", rel)).convert("RGBA")
+        img, _ = canvas()
+        w, h = box[2] - box[0], box[3] - box[1]
+        k = min(w / src.width, h / src.height)  # fit the box, larger or smaller
+        src = src.resize((max(1, round(src.width * k)), max(1, round(src.height * k))),
+                         Image.LANCZOS)
+        img.alpha_composite(src, (box[0] + (w - src.width) // 2, box[1] + (h - src.height) // 2))
+        return img
+
+    drawn = {}
+    for name, body, band in (("box_wood", (150, 95, 50, 255), (95, 60, 30, 255)),
+                             ("box_silver", (175, 185, 200, 255), (110, 120, 140, 255)),
+                             ("box_gold", (240, 190, 60, 255), (185, 120, 30, 255))):
+        img, d = canvas()
+        _chest(d, body, band)
+        drawn[name] = img
+    img, d = canvas()
+    d.ellipse([48, 48, 464, 464], fill=(250, 150, 40, 255), outline=(255, 225, 150, 255), width=16)
+    _star(d, 256, 266, 170, (255, 235, 120, 255))
+    drawn["icon_activity_point"] = img
+    img, d = canvas()
+    d.polygon([(256, 40), (380, 170), (330, 460), (182, 460), (132, 170)],
+              fill=(160, 80, 230, 255), outline=(235, 200, 255, 255))
+    d.polygon([(256, 40), (300, 170), (256, 460), (212, 170)], fill=(205, 150, 250, 255))
+    d.line([(132, 170), (380, 170)], fill=(235, 200, 255, 255), width=10)
+    drawn["icon_essence"] = img
+    img, d = canvas()
+    _gift(d, (215, 50, 60, 255), (250, 210, 80, 255))
+    drawn["icon_gift_box"] = img
+    img, d = canvas()
+    d.ellipse([56, 56, 456, 456], fill=(60, 170, 90, 255), outline=(200, 240, 170, 255), width=18)
+    for dx, dy in ((0, -70), (70, 0), (0, 70), (-70, 0)):
+        d.ellipse([256 + dx - 62, 246 + dy - 62, 256 + dx + 62, 246 + dy + 62],
+                  fill=(170, 235, 140, 255))
+    d.line([(256, 260), (300, 400)], fill=(170, 235, 140, 255), width=22)
+    drawn["icon_lucky"] = img
+    img, d = canvas()
+    d.rounded_rectangle([70, 130, 442, 390], 26, fill=(245, 235, 210, 255),
+                        outline=(140, 110, 70, 255), width=12)
+    for y in (210, 270, 330):
+        d.line([(120, y), (320, y)], fill=(150, 130, 110, 255), width=12)
+    d.polygon([(340, 350), (460, 90), (490, 110), (372, 372)], fill=(60, 120, 220, 255),
+              outline=(20, 40, 90, 255))
+    d.polygon([(340, 350), (372, 372), (336, 396)], fill=(30, 30, 40, 255))
+    drawn["icon_rename"] = img
+    for head, colour in (("head_default", (70, 95, 150, 255)), ("head_ember", (200, 75, 40, 255))):
+        img, d = canvas()  # a face on a disc of the head's colour
+        d.ellipse([40, 40, 472, 472], fill=colour, outline=(240, 210, 140, 255), width=14)
+        d.ellipse([176, 110, 336, 270], fill=(235, 220, 200, 255))
+        d.chord([96, 280, 416, 600], 180, 360, fill=(235, 220, 200, 255))
+        drawn[head] = img
+    for frame, colour in (("frame_gold", (240, 180, 40, 255)), ("frame_wood", (150, 95, 50, 255))):
+        img = picture("Atalas/RoleHeadIcon/head_default.png", (136, 136, 376, 376))
+        d = ImageDraw.Draw(img)
+        d.ellipse([70, 70, 442, 442], outline=colour, width=48)
+        for a in range(0, 360, 45):
+            import math
+            x, y = 256 + 186 * math.cos(math.radians(a)), 256 + 186 * math.sin(math.radians(a))
+            d.ellipse([x - 20, y - 20, x + 20, y + 20], fill=(255, 240, 190, 255))
+        drawn[frame] = img
+    for board, cover in (("board_hearth", "cover_hearth_ember"), ("board_singer", "cover_singer_tide")):
+        img = picture("Art/Kings/%s.png" % cover, (150, 86, 362, 404))
+        d = ImageDraw.Draw(img)
+        d.rounded_rectangle([120, 60, 392, 430], 18, outline=(150, 95, 50, 255), width=26)
+        d.line([(256, 0), (256, 60)], fill=(110, 80, 50, 255), width=14)
+        drawn[board] = img
+    written = []
+    for name, img in drawn.items():
+        path = os.path.join(atlas, "ItemIcon_L", name + ".png")
+        img.resize((128, 128), Image.LANCZOS).save(path, optimize=True)
+        written.append(path)
+    # The charge offers: more diamonds for a larger offer; the new player's gift box.
+    for name, count in (("charge_diamond_s", 1), ("charge_diamond_m", 3), ("charge_diamond_l", 6)):
+        img, d = canvas()
+        d.rounded_rectangle([20, 20, 492, 492], 40, fill=(40, 60, 110, 255),
+                            outline=(120, 180, 240, 255), width=12)
+        spots = [(256, 256)] if count == 1 else [(170, 300), (342, 300), (256, 170)][:count] \
+            if count == 3 else [(150, 340), (256, 340), (362, 340), (203, 230), (309, 230),
+                                (256, 120)]
+        r = 170 if count == 1 else 110 if count == 3 else 80
+        for x, y in spots:
+            _diamond(d, x, y, r)
+        written.append(os.path.join(atlas, "Home", "Shop", name + ".png"))
+        img.resize((200, 200), Image.LANCZOS).save(written[-1], optimize=True)
+    img, d = canvas()
+    d.rounded_rectangle([20, 20, 492, 492], 40, fill=(110, 40, 60, 255),
+                        outline=(250, 200, 120, 255), width=12)
+    _gift(d, (215, 50, 60, 255), (250, 210, 80, 255))
+    _diamond(d, 400, 400, 70)
+    written.append(os.path.join(atlas, "Home", "Shop", "charge_gift_new.png"))
+    img.resize((200, 200), Image.LANCZOS).save(written[-1], optimize=True)
+    return written
+
+
 def main():
-    faces = card_faces() + currency_icons() + pack_art()
-    screens = [card_bag(), card_detail(), shop(), buy_dialog(), pack_screen(),
+    faces = card_faces() + currency_icons() + pack_art() + item_icon_art()
+    screens = [card_bag(), card_detail(), king_detail(), shop(), buy_dialog(), pack_screen(),
                season_pass(), tasks()] + tips()
     print("lobby cards: %d card faces, %d screens" % (len(faces), len(screens)))
     return 0

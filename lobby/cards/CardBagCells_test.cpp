@@ -275,6 +275,11 @@ TEST_F(CardBagCellsTest, TheKingTabTurnsItsPagesBySwipeAndOpensTheShownKingByTap
     EXPECT_EQ(bag->Kinglist()->Count(), 4);
     EXPECT_EQ(bag->CurrPageKingID(), 201);
     EXPECT_LT(glm::distance(centre(kingAt(0)), centre(pager)), 1.0f);
+    for (int i = 0; i < 4; ++i) {  // each page shows its king's figure
+        auto* art = client.Find(std::string(kPager) + "/Strip/King" + std::to_string(i) + "/Art");
+        ASSERT_NE(art, nullptr);
+        EXPECT_NE(art->GetComponent<Platform::Image>()->sprite(), nullptr) << i;
+    }
 
     const glm::vec2 middle = centre(pager);
     client.DragOnScreen(middle, middle + glm::vec2(-200.0f, 0.0f));

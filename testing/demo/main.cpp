@@ -32,6 +32,7 @@
 #include <string>
 
 #include "testing/ScriptedGameServer.h"
+#include "testing/demo/DemoInventory.h"
 #include "testing/demo/DemoLobbyData.h"
 #include "testing/demo/DemoLobbyData2.h"
 #include "testing/demo/DemoMatch.h"
@@ -145,7 +146,9 @@ int main(int argc, char** argv) {
         const Testing::Demo::DemoPlayer player = Testing::Demo::LobbyPlayer(options.newPlayer);
         Testing::Demo::InstallDemoSession(game, player, Print);
         Testing::Demo::InstallDemoLobby(game, Print);
-        Testing::Demo::InstallDemoCardsAndShop(game, Print);
+        const auto inventory = Testing::Demo::DemoInventory::NewAccount();
+        Testing::Demo::InstallDemoCardsAndShop(game, Print, inventory);
+        Testing::Demo::InstallDemoInventory(game, Print, inventory);
         if (options.newPlayer) {
             Testing::Demo::InstallDemoNewPlayer(game, player, Print);
             Print(

@@ -42,11 +42,13 @@ class ImageReplace : public Platform::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
   private:
     void LoadKey(int key);
     int waitingKey_ = 0;
+    int loadingKey_ = 0;  // the key of the load under way (0 once it has ended)
     Platform::Routine KeyLoad(int key);
     std::string mSpriteName;
     int mSpriteKey = -1;
