@@ -691,6 +691,72 @@ def pack_screen():
     return path
 
 
+def card_back():
+    """The face-down card of the pack reveal: a dark card with a gold frame and emblem."""
+    from PIL import Image, ImageDraw
+    img = Image.new("RGBA", (310, 460), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([4, 4, 305, 455], 22, fill=(40, 45, 90, 255), outline=(235, 190, 90, 255),
+                        width=8)
+    d.rounded_rectangle([26, 26, 283, 433], 14, outline=(150, 120, 70, 255), width=4)
+    for r in range(110, 20, -18):  # rings round the emblem
+        d.ellipse([155 - r, 230 - r, 155 + r, 230 + r], outline=(90, 95, 160, 255), width=4)
+    d.polygon([(155, 150), (215, 230), (155, 310), (95, 230)], fill=(235, 190, 90, 255))
+    d.polygon([(155, 180), (190, 230), (155, 280), (120, 230)], fill=(255, 235, 170, 255))
+    path = os.path.join(ROOT, "content", "Art", "Packs", "card_back.png")
+    img.save(path, optimize=True)
+    return [path]
+
+
+def pack_reveal():
+    """The pack reveal: a full screen with its title, one card page in view at a time (the first
+    at the view's left edge, where the paged view starts), each page a framed card face down (the
+    card back) until tapped, the way to turn and flip pages in one line, buttons of the style's
+    height; the card views draw on the window's own canvas above the page."""
+    path = os.path.join(kit.HOME, "CardPack", "CardPackShowUI.prefab")
+    t = load(path)
+    t["components"][0]["color"] = C["screen"]
+    types = [c.get("type") for c in t["components"]]
+    if "Platform.Canvas" not in types:
+        t["components"][1:1] = [{"type": "Platform.Canvas", "overrideSorting": True,
+                                 "sortingOrder": 100}, {"type": "Battle.UIPanel", "$id": 6101}]
+    pages = find(t, "Pages")
+    content = find(pages, "Content")
+    content.update({"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
+                    "anchoredPosition": [0, 0]})
+    page = find(t, "CardPage")
+    for c in page["components"]:
+        if c.get("type") == "Platform.Image":
+            c["color"] = [0, 0, 0, 0]  # the whole page takes the tap; the frame is drawn below
+        if c.get("type") == "Lobby.CreatePackCard":
+            c["mUIPanel"] = {"$ref": 6101}
+    kids = {k["name"]: k for k in page["children"]}
+    frame = node("Frame", (700, 1000), comps=[
+        {"type": "Platform.Image", "color": C["section"], "raycastTarget": False},
+        {"type": "Platform.Outline", "effectColor": C["panelEdge"], "effectDistance": [4, -4]}])
+    cover = kids["Cover"]
+    cover["components"] = [c for c in cover["components"] if c.get("type") not in (
+        "Platform.Image", "Framework.UI.ImageReplace")]
+    cover["components"][0:0] = sprite("Art/Packs/card_back.png")
+    cover["sizeDelta"] = [620, 920]
+    desc = kids["SkillDesc"]
+    desc["components"][0].update({"fontSize": SIZE["body"], "color": C["text"]})
+    page["children"] = [kids["Purple"], kids["Gold"], frame, kids["CardParent"], desc, cover]
+    for name in ("BtnBack", "BtnClose"):
+        b = find(t, name)
+        b["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
+        b["anchoredPosition"] = [-420 if name == "BtnBack" else 420, 850]
+        find(b, "Label")["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
+        find(b, "Label")["components"][0]["fontSize"] = SIZE["body"]
+    t["children"] = [k for k in t["children"] if k["name"] not in ("Title", "Hint")]
+    t["children"] += [
+        node("Title", (600, 90), (0, 850), [text_comp("开包结果", "title", "accent")]),
+        node("Hint", (1000, 50), (0, -660), [
+            text_comp("点击卡背翻开卡牌，左右滑动查看下一张", "small", "textDim")])]
+    save(path, t)
+    return path
+
+
 # ---- the season pass ------------------------------------------------------------------------------
 
 def season_pass():
@@ -856,7 +922,7 @@ def king_detail():
     # is): the dim and the frame lie on a canvas one order below, so they never cover it.
     t["components"][0]["color"] = [0, 0, 0, 0]
     keep = {k["name"]: k for k in t["children"]}
-    panel = kit.fill_parent(node("Backdrop", (0, 0), [
+    panel = kit.fill_parent(node("Backdrop", (0, 0), (0, 0), [
         {"type": "Platform.Canvas", "overrideSorting": True, "sortingOrder": 99},
         {"type": "Platform.Image", "color": C["dim"], "raycastTarget": False}], [
         node("Panel", (960, 1700), (0, 0), [
@@ -1027,8 +1093,9 @@ def item_icon_art():
 
 
 def main():
-    faces = card_faces() + currency_icons() + pack_art() + item_icon_art()
+    faces = card_faces() + currency_icons() + pack_art() + card_back() + item_icon_art()
     screens = [card_bag(), card_detail(), king_detail(), shop(), buy_dialog(), pack_screen(),
+               pack_reveal(),
                season_pass(), tasks()] + tips()
     print("lobby cards: %d card faces, %d screens" % (len(faces), len(screens)))
     return 0
