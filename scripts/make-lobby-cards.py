@@ -215,12 +215,13 @@ KB = "Lobby.CardBagModel/"
 PAGE = (700, 800)
 
 
-def king_rows():
-    """The kings a deck can lead (king table rows of type 1), in id order, with their names."""
+def king_rows(covers=False):
+    """The kings a deck can lead (king table rows of type 1; with `covers` the sign-board kings
+    too), in id order, with their names."""
     config = os.path.join(ROOT, "content", "Config")
     with open(os.path.join(config, "\u541b\u4e3b\u6a21\u677f\u8868KingTemplate.csv"),
               encoding="utf-8") as f:
-        kings = [r for r in csv.DictReader(f, delimiter="\t") if r["Type"] == "1"]
+        kings = [r for r in csv.DictReader(f, delimiter="\t") if r["Type"] == "1" or covers]
     with open(os.path.join(config, "\u8bed\u8a00\u4e2d\u6587\u7b80\u4f53\u8868LanguageZhCN.csv"),
               encoding="utf-8") as f:
         words = {r["Key"]: r["Text"] for r in csv.DictReader(f, delimiter="\t")}
@@ -712,14 +713,14 @@ def pack_reveal():
     """The pack reveal: a full screen with its title, one card page in view at a time (the first
     at the view's left edge, where the paged view starts), each page a framed card face down (the
     card back) until tapped, the way to turn and flip pages in one line, buttons of the style's
-    height; the card views draw on the window's own canvas above the page."""
+    height; the card views draw on the window's own canvas (its sorting order and one more)."""
     path = os.path.join(kit.HOME, "CardPack", "CardPackShowUI.prefab")
     t = load(path)
     t["components"][0]["color"] = C["screen"]
     types = [c.get("type") for c in t["components"]]
     if "Platform.Canvas" not in types:
         t["components"][1:1] = [{"type": "Platform.Canvas", "overrideSorting": True,
-                                 "sortingOrder": 100}, {"type": "Battle.UIPanel", "$id": 6101}]
+                                 "sortingOrder": 100}]
     pages = find(t, "Pages")
     content = find(pages, "Content")
     content.update({"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
@@ -728,8 +729,6 @@ def pack_reveal():
     for c in page["components"]:
         if c.get("type") == "Platform.Image":
             c["color"] = [0, 0, 0, 0]  # the whole page takes the tap; the frame is drawn below
-        if c.get("type") == "Lobby.CreatePackCard":
-            c["mUIPanel"] = {"$ref": 6101}
     kids = {k["name"]: k for k in page["children"]}
     frame = node("Frame", (700, 1000), comps=[
         {"type": "Platform.Image", "color": C["section"], "raycastTarget": False},
@@ -741,7 +740,14 @@ def pack_reveal():
     cover["sizeDelta"] = [620, 920]
     desc = kids["SkillDesc"]
     desc["components"][0].update({"fontSize": SIZE["body"], "color": C["text"]})
-    page["children"] = [kids["Purple"], kids["Gold"], frame, kids["CardParent"], desc, cover]
+    # The card's lobby face (as the card detail shows it), over the page's frame.
+    face = node("CardFace", FACE, (0, 0), [
+        {"type": "Lobby.CreatUICard"},
+        lt(bind("Lobby.CreatUICard/CardID : Int32",
+                "ListTemplate@Lobby.CardPackShowCardItem/CardID : Int32"))],
+        scale=[3.5, 3.5, 1])
+    page["children"] = [kids["Purple"], kids["Gold"], frame, face, kids["CardParent"], desc,
+                        cover]
     for name in ("BtnBack", "BtnClose"):
         b = find(t, name)
         b["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
@@ -898,8 +904,9 @@ def currency_icons():
 
 def king_detail():
     """The king detail (HomeKingInfoUI.prefab): a framed panel over a dim, its title, the close
-    button in the top corner, the king's figure (the king view the panel loads, drawn from the
-    king's picture) and its skill under a caption."""
+    button in the top corner, the king's figure with its name (the panel's interface figures, of
+    which it shows its king's, as the card detail shows the card's lobby face; the king view it
+    loads gets the king's picture too) and its skill under a caption."""
     written = []
     for folder, _, files in os.walk(os.path.join(ROOT, "content", "King")):
         for name in sorted(files):
@@ -935,11 +942,28 @@ def king_detail():
     for c in close["components"]:
         if c.get("type") == "Platform.Image":
             c["color"] = C[kit.STYLE["buttonKinds"]["secondary"]]
+    # The shown king's figure and name: one per king with a picture, the panel shows its king's.
+    kings = [(k, art, name) for k, art, name in king_rows(covers=True)
+             if os.path.exists(os.path.join(ROOT, "content", "Art", "Kings", art + ".png"))]
+    figures = node("Figures", (600, 900), (0, 130), [
+        {"type": "Lobby.ShowDeckKing", "$id": 6201,
+         "KingObjs": [{"KingObj": {"$ref": 6210 + i}, "KingID": k} for i, (k, _, _) in
+                      enumerate(kings)]}], [
+        node("King%d" % k, (600, 900), comps=[], children=[
+            node("Art", (520, 780), (0, 50), [
+                {"type": "Platform.Image", "color": [1, 1, 1, 1], "raycastTarget": False,
+                 "preserveAspect": True},
+                {"type": "Framework.UI.ImageReplace", "SpriteName": "Art/Kings/" + art}]),
+            node("Name", (600, 70), (0, -400), [text_comp(name, "heading", "accent")])],
+            active=False, **{"$id": 6210 + i}) for i, (k, art, name) in enumerate(kings)])
+    for c in t["components"]:
+        if c.get("type") == "Home.HomeKingInfoUI":
+            c["kingFigures"] = {"$ref": 6201}
     desc = keep["SkillDesc"]
     desc.update({"anchoredPosition": [0, -620], "sizeDelta": [840, 170]})
     desc["components"][0].update({"fontSize": SIZE["body"], "color": C["text"]})
     t["children"] = [
-        panel, keep["RoleAttach"],
+        panel, figures, keep["RoleAttach"],
         node("Title", (600, 90), (0, 770), [text_comp("君主详情", "title", "accent")]),
         node("SkillBox", (880, 260), (0, -590), [
             {"type": "Platform.Image", "color": C["section"], "raycastTarget": False}]),

@@ -294,8 +294,12 @@ TEST_F(CardBagCellsTest, TheKingTabTurnsItsPagesBySwipeAndOpensTheShownKingByTap
     client.Frames(6);
     ASSERT_TRUE(client.Click(kPager));
     client.Frames(6);
-    EXPECT_TRUE(client.Shown(std::string("#") + HomeKingInfoUI::kWindowName));
+    const std::string detail = std::string("#") + HomeKingInfoUI::kWindowName;
+    EXPECT_TRUE(client.Shown(detail));
     EXPECT_EQ(bag->CurrPageKingID(), 202);  // a tap turns nothing
+    // The detail shows that king's figure alone.
+    EXPECT_TRUE(client.Shown(detail + "/Figures/King202"));
+    EXPECT_FALSE(client.Shown(detail + "/Figures/King201"));
 }
 
 // Four race groups: the fourth lies below the list's view until the list is dragged up.
