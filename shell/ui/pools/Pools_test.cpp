@@ -399,4 +399,23 @@ TEST_F(PictureDecoderTest, APictureHiddenWhileItLoadsLoadsWhenShownAgain) {
     EXPECT_TRUE(go->GetComponent<Image>()->sprite());
 }
 
+// A list's cell template is hidden, so its picture never loads; its copies (the cells) load it
+// when shown (they had come out without the name, as white blocks).
+TEST_F(PictureDecoderTest, ACopyOfAHiddenPictureLoadsItWhenShown) {
+    using Framework::UI::ImageReplace;
+    content->Add("Atalas/Head.png", ShippedPicture());
+    GameObject::Create("SplitResAutoReleasePool")->AddComponent<UI::SplitResAutoReleasePool>();
+    auto* cell = GameObject::CreateUI("cell");
+    cell->SetActive(false);
+    cell->AddComponent<Image>();
+    cell->AddComponent<ImageReplace>()->SetSpriteName("Atalas/Head");
+    Frames(2);
+    GameObject* copy = Platform::Instantiate(cell, nullptr, false);
+    copy->SetActive(true);
+    Frames(3);
+    EXPECT_TRUE(copy->GetComponent<Image>()->sprite());
+    EXPECT_EQ(copy->GetComponent<ImageReplace>()->SpriteName(), "Atalas/Head");
+    EXPECT_FALSE(cell->GetComponent<Image>()->sprite());
+}
+
 }  // namespace PoolsTest
