@@ -435,7 +435,7 @@ def card_detail():
         desc2,
         node("CostLabel", (220, 50), (-340, -10), [
             text_comp("升级消耗", "small", "textDim", kit.MIDDLE_LEFT)]),
-        labelled("OwnCount", "持有本卡", M + "CurrConsumeCardCount : Int32", (335, -10), 260),
+        labelled("OwnCount", "持有本卡", M + "CurrConsumeCardCount : Int32", (362, -10), 250),
         cost_list(5013), maxed, btn]
     save(path, t)
     return path
@@ -474,7 +474,7 @@ def goods_cell(cell):
     name, price, sold, buy = old["Name"], old["Price"], old["SoldOut"], old["BtnBuy"]
     name.update({"anchoredPosition": [0, 112], "sizeDelta": [230, 40]})
     name["components"][0].update({"fontSize": SIZE["small"], "color": C["text"]})
-    price.update({"anchoredPosition": [22, -28], "sizeDelta": [150, 36]})
+    price.update({"anchoredPosition": [22, -12], "sizeDelta": [150, 36]})  # clear of the button
     price["components"][0].update({"fontSize": SIZE["small"], "color": C["accent"],
                                    "alignment": kit.MIDDLE_LEFT})
     sold.update({"anchoredPosition": [0, 40], "sizeDelta": [230, 60]})
@@ -492,15 +492,15 @@ def goods_cell(cell):
     find(buy, "Label")["sizeDelta"] = [200, 96]
     find(buy, "Label")["components"][0]["fontSize"] = SIZE["small"]
     cell["children"] = [
-        icon("Icon", (90, 90), (0, 42), G + "ItemIconImage : Int32", shown=G + "IsItem : Boolean"),
-        node("Card", FACE, (0, 42), [
+        icon("Icon", (80, 80), (0, 50), G + "ItemIconImage : Int32", shown=G + "IsItem : Boolean"),
+        node("Card", FACE, (0, 50), [
             {"type": "Framework.UI.SceneObjectActive"},
             lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean", G + "IsCard : Boolean")),
             {"type": "Lobby.CreatUICard"},
             lt(bind("Lobby.CreatUICard/CardID : Int32", G + "CardID : Int32"))],
-            scale=[0.38, 0.38, 1]),
+            scale=[0.34, 0.34, 1]),
         name,
-        icon("Currency", (40, 40), (-70, -28), G + "ConsumeIcon : Int32"),
+        icon("Currency", (40, 40), (-70, -12), G + "ConsumeIcon : Int32"),
         price, buy, sold]
 
 
@@ -685,6 +685,20 @@ def pack_screen():
     group_of(modes, 5101)
     show_state(find(modes, "ToggleSingle"), 5102, 5101)
     show_state(find(modes, "ToggleFive"), 5103, 5101)
+    # The box shows its pack's picture alone (no block behind its transparent corners), and the
+    # lifted box's image is that pack, not a block.
+    box = find(find(t, "BoxCell"), "Box")
+    for c in box["components"]:
+        if c.get("type") == "Platform.Image":
+            c.update({"color": [1, 1, 1, 0], "raycastTarget": False})
+    lifted = find(t, "DragImage")
+    lifted["components"] = [c for c in lifted["components"] if c.get("type") not in (
+        "Platform.Image", "Lobby.CreatCardBox") and not (
+        c.get("ViewPath", "").startswith("Lobby.CreatCardBox/"))]
+    lifted["components"][0:0] = [
+        {"type": "Platform.Image", "color": [1, 1, 1, 0], "raycastTarget": False},
+        {"type": "Lobby.CreatCardBox"},
+        bind("Lobby.CreatCardBox/ItemId : Int32", "Lobby.CardPackOpenModel/CardBoxDragItemId : Int32")]
     t["children"] = [k for k in t["children"] if k["name"] != "Hint"]
     t["children"].append(node("Hint", (900, 60), (0, -360), [
         text_comp("把卡包拖到上方空白处即可打开", "body", "textDim")]))
