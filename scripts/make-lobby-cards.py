@@ -232,8 +232,7 @@ def king_rows(covers=False):
 def king_page(index, art, name):
     """One page of the king pager: the king's figure in a framed card and its name under it."""
     return node("King%d" % index, PAGE, comps=[
-        {"type": "Platform.Image", "color": C["section"], "raycastTarget": False},
-        {"type": "Platform.Outline", "effectColor": C["panelEdge"], "effectDistance": [4, -4]}],
+        {"type": "Platform.Image", "color": C["section"], "raycastTarget": False}],
         children=[
         node("Art", (440, 640), (0, 50), [
             {"type": "Platform.Image", "color": [1, 1, 1, 1], "raycastTarget": False,
