@@ -685,19 +685,20 @@ def pack_screen():
     show_state(find(modes, "ToggleSingle"), 5102, 5101)
     show_state(find(modes, "ToggleFive"), 5103, 5101)
     # The box shows its pack's picture alone (no block behind its transparent corners), and the
-    # lifted box's image is that pack, not a block.
+    # lifted box's image is that pack, not a block, under the finger.
     box = find(find(t, "BoxCell"), "Box")
     for c in box["components"]:
         if c.get("type") == "Platform.Image":
             c.update({"color": [1, 1, 1, 0], "raycastTarget": False})
     lifted = find(t, "DragImage")
     lifted["components"] = [c for c in lifted["components"] if c.get("type") not in (
-        "Platform.Image", "Lobby.CreatCardBox") and not (
+        "Platform.Image", "Lobby.CreatCardBox", "Lobby.CardBoxDragImage") and not (
         c.get("ViewPath", "").startswith("Lobby.CreatCardBox/"))]
     lifted["components"][0:0] = [
         {"type": "Platform.Image", "color": [1, 1, 1, 0], "raycastTarget": False},
         {"type": "Lobby.CreatCardBox"},
-        bind("Lobby.CreatCardBox/ItemId : Int32", "Lobby.CardPackOpenModel/CardBoxDragItemId : Int32")]
+        bind("Lobby.CreatCardBox/ItemId : Int32", "Lobby.CardPackOpenModel/CardBoxDragItemId : Int32"),
+        {"type": "Lobby.CardBoxDragImage"}]
     t["children"] = [k for k in t["children"] if k["name"] != "Hint"]
     t["children"].append(node("Hint", (900, 60), (0, -360), [
         text_comp("把卡包拖到上方空白处即可打开", "body", "textDim")]))
