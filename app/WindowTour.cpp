@@ -1,5 +1,6 @@
 #include "app/WindowTour.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/core/RectTransform.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/render/Screen.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/controls/Button.h"
@@ -29,6 +31,7 @@ enum class Kind {
     Gone,    // the window "@" has closed
     Click,   // a tap on the widget at `path`
     Drag,    // a drag up over the widget at `path` (a scrolled text to its end)
+    Lift,    // one drag from the widget's middle up by half the screen (a pack, a page turned)
     Type,    // `path` is the text typed
     Erase,   // `path` is a number of Backspace presses
     Wait,    // `path` is a number of frames
@@ -155,6 +158,11 @@ const std::vector<Step>& Steps() {
         {"card-detail-close", Kind::Click, "@/BtnClose"},
         {"card-detail-closed", Kind::Gone, ""},
         {"cardbag-kings", Kind::Click, "#Lobby.CardBagUI/Body/Tabs/KingTab"},
+        {"cardbag-king-next", Kind::Lift, "#Lobby.CardBagUI/Body/KingList/Pager"},
+        {"cardbag-king-detail", Kind::Click, "#Lobby.CardBagUI/Body/KingList/Pager"},
+        {"king-detail-open", Kind::Expect, "Home.HomeKingInfoUI"},
+        {"king-detail-close", Kind::Click, "@/BtnClose"},
+        {"king-detail-closed", Kind::Gone, ""},
         {"cardbag-close", Kind::Click, "#Lobby.CardBagUI/Body/Header/BtnClose"},
         {"shop", Kind::Click, "HomeCanvas/HomeMainUI/ShopGroup/Shop"},
         {"shop-open", Kind::Expect, "Lobby.ShopUI"},
@@ -175,6 +183,12 @@ const std::vector<Step>& Steps() {
         {"shop-closed", Kind::Wait, "20"},
         {"packs", Kind::Click, "HomeCanvas/HomeMainUI/CardOpenGroup/CardOpen"},
         {"packs-open", Kind::Expect, "Lobby.CardPackOpenUI"},
+        {"packs-open-one", Kind::Lift, "@/Strip/Content/[0]", "REQ_DRAW_CARD_PACKAGE"},
+        {"packs-reveal", Kind::Expect, "Lobby.CardPackShowUI"},
+        {"packs-reveal-turn", Kind::Click, "@/Pages/Content/[0]"},
+        {"packs-reveal-back", Kind::Click, "@/BtnBack"},
+        {"packs-reveal-closed", Kind::Gone, ""},
+        {"packs-again", Kind::Expect, "Lobby.CardPackOpenUI"},
         {"packs-five", Kind::Click, "@/Modes/ToggleFive"},
         {"packs-return", Kind::Click, "@/BtnReturn"},
         {"packs-closed", Kind::Gone, ""},
@@ -363,7 +377,8 @@ struct WindowTour::State {
                     return Fail("SDL's queue refused the typed text"), false;
                 return true;
             case Kind::Click:
-            case Kind::Drag: {
+            case Kind::Drag:
+            case Kind::Lift: {
                 Platform::GameObject* go = Find(step.path);
                 if (!go || !go->activeInHierarchy())
                     return Fail(std::string(step.name) + ": " + step.path +
@@ -372,6 +387,14 @@ struct WindowTour::State {
                 if (step.kind == Kind::Click) {
                     const glm::vec2 at = Target(go);
                     pending = {{at, 1}, {at, 2}};
+                } else if (step.kind == Kind::Lift) {
+                    const glm::vec2 from = ScreenCentre(go);
+                    const float top = float(Platform::Screen::height()) - 10.f;
+                    const glm::vec2 to{from.x, std::min(top, from.y + top / 2.f)};
+                    pending.push_back({from, 1});
+                    for (int i = 1; i <= 8; ++i)
+                        pending.push_back({from + (to - from) * (i / 8.f), 0});
+                    pending.push_back({to, 2});
                 } else {
                     const auto c = go->rectTransform()->GetWorldCorners();
                     const float x = (c[0].x + c[2].x) * 0.5f;

@@ -207,8 +207,101 @@ def card_bag():
     for name in ("CardCell",):
         cell = find(t, name)
         cell["components"][0]["color"] = C["field"]
+    king_tab(t)
     save(path, t)
     return path
+
+
+# ---- the card bag's king tab ----------------------------------------------------------------------
+
+KB = "Lobby.CardBagModel/"
+PAGE = (700, 800)
+
+
+def king_rows(covers=False):
+    """The kings a deck can lead (king table rows of type 1; with `covers` the sign-board kings
+    too), in id order, with their names."""
+    config = os.path.join(ROOT, "content", "Config")
+    with open(os.path.join(config, "\u541b\u4e3b\u6a21\u677f\u8868KingTemplate.csv"),
+              encoding="utf-8") as f:
+        kings = [r for r in csv.DictReader(f, delimiter="\t") if r["Type"] == "1" or covers]
+    with open(os.path.join(config, "\u8bed\u8a00\u4e2d\u6587\u7b80\u4f53\u8868LanguageZhCN.csv"),
+              encoding="utf-8") as f:
+        words = {r["Key"]: r["Text"] for r in csv.DictReader(f, delimiter="\t")}
+    return [(int(r["ID"]), r["ArtResource"], words.get(r["Name"], "")) for r in
+            sorted(kings, key=lambda r: int(r["ID"]))]
+
+
+def king_page(index, art, name):
+    """One page of the king pager: the king's figure in a framed card and its name under it."""
+    return node("King%d" % index, PAGE, comps=[
+        {"type": "Platform.Image", "color": C["section"], "raycastTarget": False}],
+        children=[
+        node("Art", (440, 640), (0, 50), [
+            {"type": "Platform.Image", "color": [1, 1, 1, 1], "raycastTarget": False,
+             "preserveAspect": True},
+            {"type": "Framework.UI.ImageReplace", "SpriteName": "Art/Kings/" + art}]),
+        node("Name", (660, 70), (0, -325), [text_comp(name, "heading", "accent")])],
+        **{"$id": 5210 + index})
+
+
+def king_tab(t):
+    """The king tab: a pager of king pages (swiped left or up to turn forward; a tap on the page
+    opens the shown king's detail), the shown king's skill text, whether it is owned, and the
+    detail and add-to-deck buttons; the pager's pages are the king table's kings."""
+    kings = find(t, "KingList")
+    keep = {k["name"]: k for k in kings["children"]}
+    kings_ = king_rows()
+    pages = [king_page(i, art, name) for i, (_, art, name) in enumerate(kings_)]
+    strip = node("Strip", PAGE, (-PAGE[0] / 2, PAGE[1] / 2), children=pages, pivot=[0, 1])
+    strip["$id"] = 5202
+    pager = node("Pager", PAGE, (0, 120), comps=[
+        {"type": "Platform.Image", "color": C["field"], "$id": 5203},
+        {"type": "Platform.RectMask2D"},
+        {"type": kit.BUTTON, "targetGraphic": {"$ref": 5203},
+         "colors": {"normalColor": [1, 1, 1, 1], "highlightedColor": [1, 1, 1, 1],
+                    "pressedColor": [0.85, 0.85, 0.85, 1], "selectedColor": [1, 1, 1, 1],
+                    "disabledColor": C["disabled"], "colorMultiplier": 1, "fadeDuration": 0}},
+        {"type": "Framework.Core.EventBinding", "$id": 5201,
+         "ViewEvent": kit.BUTTON + "/onClick",
+         "ViewModelMethod": "Lobby.CardBagView/OnKingSelectBtn0_Click"},
+        {"type": "Lobby.KingScrollView", "content": {"$ref": 5202}, "pageWidth": PAGE[0],
+         "pageHeight": PAGE[1], "threshold": 50,
+         "MKingPage": [{"KingObj": {"$ref": 5210 + i}, "KingID": king, "KingIndex": i}
+                       for i, (king, _, _) in enumerate(kings_)]}],
+        children=[strip,
+                  # Not owned: a badge over the page's corner.
+                  node("NotOwned", (200, 60), (220, 360), [
+                      {"type": "Platform.Image", "color": C["dim"], "raycastTarget": False}] +
+                      kit.shown_when(KB + "CurrKingHave : Boolean", inverse=True), [
+                      node("Label", (200, 60), comps=[text_comp("未拥有", "small", "text")])]),
+                  node("Prev", (70, 120), (-310, 50), [text_comp("◀", "title", "accent")] +
+                       kit.shown_when(KB + "IsFirstKing : Boolean", inverse=True)),
+                  node("Next", (70, 120), (310, 50), [text_comp("▶", "title", "accent")] +
+                       kit.shown_when(KB + "IsEndKing : Boolean", inverse=True))])
+    desc = node("SkillDesc", (700, 90), (0, -330), [
+        text_comp("", "small", "textDim"), bind(kit.TEXT + "/text : String",
+                                                KB + "CurrKingDesc : String")])
+    hint = node("Hint", (700, 44), (0, -412), [
+        text_comp("滑动翻看君主，点击君主查看详情", "small", "textDim")])
+    info, add = keep["BtnKingInfo"], keep["BtnKingAdd"]
+    for b in (info, add):
+        b["sizeDelta"] = [260, kit.STYLE["buttonHeight"]]
+        find(b, "Label")["sizeDelta"] = [260, kit.STYLE["buttonHeight"]]
+        b["anchoredPosition"] = [b["anchoredPosition"][0], -500]
+    info["anchoredPosition"][0] = -150
+    add["anchoredPosition"][0] = 150
+    for c in add["components"][:]:
+        if c.get("type") in ("Framework.UI.SceneObjectActive",) or (
+                c.get("type") == "Framework.Core.MemberBindingOneWay"):
+            add["components"].remove(c)
+    add["components"] += kit.shown_when(KB + "IsKingNoAdd : Boolean")
+    kings["children"] = [pager, desc, hint, info, add]
+    # The pager's tap is one of the controller's event bindings.
+    for c in t["components"]:
+        if c.get("type") == "Framework.Core.ViewControllerContainer":
+            refs = [r for r in c["EventBindings"] if r.get("$ref") != 5201]
+            c["EventBindings"] = refs + [{"$ref": 5201}]
 
 
 # ---- the card detail ------------------------------------------------------------------------------
@@ -344,7 +437,7 @@ def card_detail():
         desc2,
         node("CostLabel", (220, 50), (-340, -10), [
             text_comp("升级消耗", "small", "textDim", kit.MIDDLE_LEFT)]),
-        labelled("OwnCount", "持有本卡", M + "CurrConsumeCardCount : Int32", (335, -10), 260),
+        labelled("OwnCount", "持有本卡", M + "CurrConsumeCardCount : Int32", (-355, -80), 270),
         cost_list(5013), maxed, btn]
     save(path, t)
     return path
@@ -383,7 +476,7 @@ def goods_cell(cell):
     name, price, sold, buy = old["Name"], old["Price"], old["SoldOut"], old["BtnBuy"]
     name.update({"anchoredPosition": [0, 112], "sizeDelta": [230, 40]})
     name["components"][0].update({"fontSize": SIZE["small"], "color": C["text"]})
-    price.update({"anchoredPosition": [22, -28], "sizeDelta": [150, 36]})
+    price.update({"anchoredPosition": [22, -12], "sizeDelta": [150, 36]})  # clear of the button
     price["components"][0].update({"fontSize": SIZE["small"], "color": C["accent"],
                                    "alignment": kit.MIDDLE_LEFT})
     sold.update({"anchoredPosition": [0, 40], "sizeDelta": [230, 60]})
@@ -401,20 +494,20 @@ def goods_cell(cell):
     find(buy, "Label")["sizeDelta"] = [200, 96]
     find(buy, "Label")["components"][0]["fontSize"] = SIZE["small"]
     # A price in items shows the currency's icon; a real-money price its yuan sign.
-    currency = icon("Currency", (40, 40), (-70, -28), G + "ConsumeIcon : Int32")
+    currency = icon("Currency", (40, 40), (-70, -12), G + "ConsumeIcon : Int32")
     currency["components"] += [{"type": "Framework.UI.SceneObjectActive"}, lt(bind(
         "Framework.UI.SceneObjectActive/IsDeActive : Boolean", G + "ConsumeIsCharge : Boolean"))]
     cell["children"] = [
-        icon("Icon", (90, 90), (0, 42), G + "ItemIconImage : Int32", shown=G + "IsItem : Boolean"),
-        node("Card", FACE, (0, 42), [
+        icon("Icon", (80, 80), (0, 50), G + "ItemIconImage : Int32", shown=G + "IsItem : Boolean"),
+        node("Card", FACE, (0, 50), [
             {"type": "Framework.UI.SceneObjectActive"},
             lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean", G + "IsCard : Boolean")),
             {"type": "Lobby.CreatUICard"},
             lt(bind("Lobby.CreatUICard/CardID : Int32", G + "CardID : Int32"))],
-            scale=[0.38, 0.38, 1]),
+            scale=[0.34, 0.34, 1]),
         name,
         currency,
-        node("Yuan", (40, 40), (-70, -28), [
+        node("Yuan", (40, 40), (-70, -12), [
             text_comp("¥", "small", "accent"), {"type": "Framework.UI.SceneObjectActive"},
             lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
                     G + "ConsumeIsCharge : Boolean"))]),
@@ -613,9 +706,95 @@ def pack_screen():
     group_of(modes, 5101)
     show_state(find(modes, "ToggleSingle"), 5102, 5101)
     show_state(find(modes, "ToggleFive"), 5103, 5101)
+    # The box shows its pack's picture alone (no block behind its transparent corners), and the
+    # lifted box's image is that pack, not a block, under the finger.
+    box = find(find(t, "BoxCell"), "Box")
+    for c in box["components"]:
+        if c.get("type") == "Platform.Image":
+            c.update({"color": [1, 1, 1, 0], "raycastTarget": False})
+    lifted = find(t, "DragImage")
+    lifted["components"] = [c for c in lifted["components"] if c.get("type") not in (
+        "Platform.Image", "Lobby.CreatCardBox", "Lobby.CardBoxDragImage") and not (
+        c.get("ViewPath", "").startswith("Lobby.CreatCardBox/"))]
+    lifted["components"][0:0] = [
+        {"type": "Platform.Image", "color": [1, 1, 1, 0], "raycastTarget": False},
+        {"type": "Lobby.CreatCardBox"},
+        bind("Lobby.CreatCardBox/ItemId : Int32", "Lobby.CardPackOpenModel/CardBoxDragItemId : Int32"),
+        {"type": "Lobby.CardBoxDragImage"}]
     t["children"] = [k for k in t["children"] if k["name"] != "Hint"]
     t["children"].append(node("Hint", (900, 60), (0, -360), [
         text_comp("把卡包拖到上方空白处即可打开", "body", "textDim")]))
+    save(path, t)
+    return path
+
+
+def card_back():
+    """The face-down card of the pack reveal: a dark card with a gold frame and emblem."""
+    from PIL import Image, ImageDraw
+    img = Image.new("RGBA", (310, 460), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle([4, 4, 305, 455], 22, fill=(40, 45, 90, 255), outline=(235, 190, 90, 255),
+                        width=8)
+    d.rounded_rectangle([26, 26, 283, 433], 14, outline=(150, 120, 70, 255), width=4)
+    for r in range(110, 20, -18):  # rings round the emblem
+        d.ellipse([155 - r, 230 - r, 155 + r, 230 + r], outline=(90, 95, 160, 255), width=4)
+    d.polygon([(155, 150), (215, 230), (155, 310), (95, 230)], fill=(235, 190, 90, 255))
+    d.polygon([(155, 180), (190, 230), (155, 280), (120, 230)], fill=(255, 235, 170, 255))
+    path = os.path.join(ROOT, "content", "Art", "Packs", "card_back.png")
+    img.save(path, optimize=True)
+    return [path]
+
+
+def pack_reveal():
+    """The pack reveal: a full screen with its title, one card page in view at a time (the first
+    at the view's left edge, where the paged view starts), each page a framed card face down (the
+    card back) until tapped, the way to turn and flip pages in one line, buttons of the style's
+    height; the card views draw on the window's own canvas (its sorting order and one more)."""
+    path = os.path.join(kit.HOME, "CardPack", "CardPackShowUI.prefab")
+    t = load(path)
+    t["components"][0]["color"] = C["screen"]
+    types = [c.get("type") for c in t["components"]]
+    if "Platform.Canvas" not in types:
+        t["components"][1:1] = [{"type": "Platform.Canvas", "overrideSorting": True,
+                                 "sortingOrder": 100}]
+    pages = find(t, "Pages")
+    content = find(pages, "Content")
+    content.update({"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
+                    "anchoredPosition": [0, 0]})
+    page = find(t, "CardPage")
+    for c in page["components"]:
+        if c.get("type") == "Platform.Image":
+            c["color"] = [0, 0, 0, 0]  # the whole page takes the tap; the frame is drawn below
+    kids = {k["name"]: k for k in page["children"]}
+    frame = node("Frame", (700, 1000), comps=[
+        {"type": "Platform.Image", "color": C["section"], "raycastTarget": False},
+        {"type": "Platform.Outline", "effectColor": C["panelEdge"], "effectDistance": [4, -4]}])
+    cover = kids["Cover"]
+    cover["components"] = [c for c in cover["components"] if c.get("type") not in (
+        "Platform.Image", "Framework.UI.ImageReplace")]
+    cover["components"][0:0] = sprite("Art/Packs/card_back.png")
+    cover["sizeDelta"] = [620, 920]
+    desc = kids["SkillDesc"]
+    desc["components"][0].update({"fontSize": SIZE["body"], "color": C["text"]})
+    # The card's lobby face (as the card detail shows it), over the page's frame.
+    face = node("CardFace", FACE, (0, 0), [
+        {"type": "Lobby.CreatUICard"},
+        lt(bind("Lobby.CreatUICard/CardID : Int32",
+                "ListTemplate@Lobby.CardPackShowCardItem/CardID : Int32"))],
+        scale=[3.5, 3.5, 1])
+    page["children"] = [kids["Purple"], kids["Gold"], frame, face, kids["CardParent"], desc,
+                        cover]
+    for name in ("BtnBack", "BtnClose"):
+        b = find(t, name)
+        b["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
+        b["anchoredPosition"] = [-420 if name == "BtnBack" else 420, 850]
+        find(b, "Label")["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
+        find(b, "Label")["components"][0]["fontSize"] = SIZE["body"]
+    t["children"] = [k for k in t["children"] if k["name"] not in ("Title", "Hint")]
+    t["children"] += [
+        node("Title", (600, 90), (0, 850), [text_comp("开包结果", "title", "accent")]),
+        node("Hint", (1000, 50), (0, -660), [
+            text_comp("点击卡背翻开卡牌，左右滑动查看下一张", "small", "textDim")])]
     save(path, t)
     return path
 
@@ -1211,11 +1390,228 @@ def quality_effects():
     return written
 
 
+# ---- the king detail ------------------------------------------------------------------------------
+
+def king_detail():
+    """The king detail (HomeKingInfoUI.prefab): a framed panel over a dim, its title, the close
+    button in the top corner, the king's figure with its name (the panel's interface figures, of
+    which it shows its king's, as the card detail shows the card's lobby face; the king view it
+    loads gets the king's picture too) and its skill under a caption."""
+    written = []
+    for folder, _, files in os.walk(os.path.join(ROOT, "content", "King")):
+        for name in sorted(files):
+            if not (name.startswith("kingInfo_") and name.endswith(".prefab")):
+                continue
+            art = name[len("kingInfo_"):-len(".prefab")]
+            if not os.path.exists(os.path.join(ROOT, "content", "Art", "Kings", art + ".png")):
+                continue
+            path = os.path.join(folder, name)
+            view = load(path)
+            role = find(view, "Role")
+            for c in role["components"]:
+                if c.get("type") == "Platform.SpriteRenderer":
+                    c["sprite"] = "Art/Kings/%s.png" % art
+            save(path, view)
+            written.append(path)
+    path = os.path.join(kit.HOME, "Card", "HomeKingInfoUI.prefab")
+    t = load(path)
+    # The king view is drawn at the panel canvas's own order (not above it, as a card's view
+    # is): the dim and the frame lie on a canvas one order below, so they never cover it.
+    t["components"][0]["color"] = [0, 0, 0, 0]
+    keep = {k["name"]: k for k in t["children"]}
+    panel = kit.fill_parent(node("Backdrop", (0, 0), (0, 0), [
+        {"type": "Platform.Canvas", "overrideSorting": True, "sortingOrder": 99},
+        {"type": "Platform.Image", "color": C["dim"], "raycastTarget": False}], [
+        node("Panel", (960, 1700), (0, 0), [
+            {"type": "Platform.Image", "color": C["panel"], "raycastTarget": False},
+            {"type": "Platform.Outline", "effectColor": C["panelEdge"],
+             "effectDistance": [4, -4]}])]))
+    close = keep["BtnClose"]
+    close.update({"anchoredPosition": [350, 770], "sizeDelta": [220, kit.STYLE["buttonHeight"]]})
+    find(close, "Label")["sizeDelta"] = [220, kit.STYLE["buttonHeight"]]
+    for c in close["components"]:
+        if c.get("type") == "Platform.Image":
+            c["color"] = C[kit.STYLE["buttonKinds"]["secondary"]]
+    # The shown king's figure and name: one per king with a picture, the panel shows its king's.
+    kings = [(k, art, name) for k, art, name in king_rows(covers=True)
+             if os.path.exists(os.path.join(ROOT, "content", "Art", "Kings", art + ".png"))]
+    figures = node("Figures", (600, 900), (0, 130), [
+        {"type": "Lobby.ShowDeckKing", "$id": 6201,
+         "KingObjs": [{"KingObj": {"$ref": 6210 + i}, "KingID": k} for i, (k, _, _) in
+                      enumerate(kings)]}], [
+        node("King%d" % k, (600, 900), comps=[], children=[
+            node("Art", (520, 780), (0, 50), [
+                {"type": "Platform.Image", "color": [1, 1, 1, 1], "raycastTarget": False,
+                 "preserveAspect": True},
+                {"type": "Framework.UI.ImageReplace", "SpriteName": "Art/Kings/" + art}]),
+            node("Name", (600, 70), (0, -400), [text_comp(name, "heading", "accent")])],
+            active=False, **{"$id": 6210 + i}) for i, (k, art, name) in enumerate(kings)])
+    for c in t["components"]:
+        if c.get("type") == "Home.HomeKingInfoUI":
+            c["kingFigures"] = {"$ref": 6201}
+    desc = keep["SkillDesc"]
+    desc.update({"anchoredPosition": [0, -620], "sizeDelta": [840, 170]})
+    desc["components"][0].update({"fontSize": SIZE["body"], "color": C["text"]})
+    t["children"] = [
+        panel, figures, keep["RoleAttach"],
+        node("Title", (600, 90), (0, 770), [text_comp("君主详情", "title", "accent")]),
+        node("SkillBox", (880, 260), (0, -590), [
+            {"type": "Platform.Image", "color": C["section"], "raycastTarget": False}]),
+        node("SkillTitle", (840, 50), (0, -490), [
+            text_comp("君主技能", "small", "accent", kit.MIDDLE_LEFT)]),
+        desc, close]
+    save(path, t)
+    return written + [path]
+
+
+# ---- item icons -----------------------------------------------------------------------------------
+
+def _chest(d, body, band):
+    d.rounded_rectangle([70, 200, 442, 440], 30, fill=body, outline=(40, 25, 15, 255), width=12)
+    d.pieslice([70, 90, 442, 330], 180, 360, fill=body, outline=(40, 25, 15, 255), width=12)
+    d.rectangle([82, 204, 430, 236], fill=band)
+    for x in (130, 366):
+        d.rectangle([x - 18, 110, x + 18, 436], fill=band)
+    d.rounded_rectangle([226, 196, 286, 276], 10, fill=(250, 225, 120, 255),
+                        outline=(40, 25, 15, 255), width=8)
+
+
+def _star(d, cx, cy, r, fill):
+    import math
+    pts = [(cx + (r if i % 2 == 0 else r * 0.45) * math.sin(math.pi * i / 5),
+            cy - (r if i % 2 == 0 else r * 0.45) * math.cos(math.pi * i / 5)) for i in range(10)]
+    d.polygon(pts, fill=fill, outline=(90, 50, 10, 255))
+
+
+def _diamond(d, cx, cy, r):
+    d.polygon([(cx, cy - r), (cx + r * 0.8, cy - r * 0.3), (cx, cy + r), (cx - r * 0.8, cy - r * 0.3)],
+              fill=(90, 200, 250, 255), outline=(30, 90, 160, 255))
+    d.polygon([(cx, cy - r), (cx + r * 0.3, cy - r * 0.3), (cx, cy + r * 0.2),
+               (cx - r * 0.3, cy - r * 0.3)], fill=(200, 240, 255, 255))
+
+
+def _gift(d, box, ribbon):
+    d.rounded_rectangle([96, 210, 416, 440], 18, fill=box, outline=(60, 20, 20, 255), width=10)
+    d.rounded_rectangle([76, 150, 436, 230], 16, fill=box, outline=(60, 20, 20, 255), width=10)
+    d.rectangle([226, 150, 286, 440], fill=ribbon)
+    d.ellipse([150, 70, 250, 160], outline=ribbon, width=26)
+    d.ellipse([262, 70, 362, 160], outline=ribbon, width=26)
+
+
+def item_icon_art():
+    """The item icons that were name tiles (content/Atalas/ItemIcon_L), and the shop's charge
+    offers (content/Atalas/Home/Shop), drawn as pictures of the thing: chests, a gift, a star, a
+    crystal, a coin, a name card, the head and frame of the profile, the king's sign board and
+    piles of diamonds, so a cell reads without its name."""
+    from PIL import Image, ImageDraw
+    atlas = os.path.join(ROOT, "content", "Atalas")
+    big = 512
+
+    def canvas():
+        img = Image.new("RGBA", (big, big), (0, 0, 0, 0))
+        return img, ImageDraw.Draw(img)
+
+    def picture(rel, box=(56, 56, 456, 456)):
+        src = Image.open(os.path.join(ROOT, "content", rel)).convert("RGBA")
+        img, _ = canvas()
+        w, h = box[2] - box[0], box[3] - box[1]
+        k = min(w / src.width, h / src.height)  # fit the box, larger or smaller
+        src = src.resize((max(1, round(src.width * k)), max(1, round(src.height * k))),
+                         Image.LANCZOS)
+        img.alpha_composite(src, (box[0] + (w - src.width) // 2, box[1] + (h - src.height) // 2))
+        return img
+
+    drawn = {}
+    for name, body, band in (("box_wood", (150, 95, 50, 255), (95, 60, 30, 255)),
+                             ("box_silver", (175, 185, 200, 255), (110, 120, 140, 255)),
+                             ("box_gold", (240, 190, 60, 255), (185, 120, 30, 255))):
+        img, d = canvas()
+        _chest(d, body, band)
+        drawn[name] = img
+    img, d = canvas()
+    d.ellipse([48, 48, 464, 464], fill=(250, 150, 40, 255), outline=(255, 225, 150, 255), width=16)
+    _star(d, 256, 266, 170, (255, 235, 120, 255))
+    drawn["icon_activity_point"] = img
+    img, d = canvas()
+    d.polygon([(256, 40), (380, 170), (330, 460), (182, 460), (132, 170)],
+              fill=(160, 80, 230, 255), outline=(235, 200, 255, 255))
+    d.polygon([(256, 40), (300, 170), (256, 460), (212, 170)], fill=(205, 150, 250, 255))
+    d.line([(132, 170), (380, 170)], fill=(235, 200, 255, 255), width=10)
+    drawn["icon_essence"] = img
+    img, d = canvas()
+    _gift(d, (215, 50, 60, 255), (250, 210, 80, 255))
+    drawn["icon_gift_box"] = img
+    img, d = canvas()
+    d.ellipse([56, 56, 456, 456], fill=(60, 170, 90, 255), outline=(200, 240, 170, 255), width=18)
+    for dx, dy in ((0, -70), (70, 0), (0, 70), (-70, 0)):
+        d.ellipse([256 + dx - 62, 246 + dy - 62, 256 + dx + 62, 246 + dy + 62],
+                  fill=(170, 235, 140, 255))
+    d.line([(256, 260), (300, 400)], fill=(170, 235, 140, 255), width=22)
+    drawn["icon_lucky"] = img
+    img, d = canvas()
+    d.rounded_rectangle([70, 130, 442, 390], 26, fill=(245, 235, 210, 255),
+                        outline=(140, 110, 70, 255), width=12)
+    for y in (210, 270, 330):
+        d.line([(120, y), (320, y)], fill=(150, 130, 110, 255), width=12)
+    d.polygon([(340, 350), (460, 90), (490, 110), (372, 372)], fill=(60, 120, 220, 255),
+              outline=(20, 40, 90, 255))
+    d.polygon([(340, 350), (372, 372), (336, 396)], fill=(30, 30, 40, 255))
+    drawn["icon_rename"] = img
+    for head, colour in (("head_default", (70, 95, 150, 255)), ("head_ember", (200, 75, 40, 255))):
+        img, d = canvas()  # a face on a disc of the head's colour
+        d.ellipse([40, 40, 472, 472], fill=colour, outline=(240, 210, 140, 255), width=14)
+        d.ellipse([176, 110, 336, 270], fill=(235, 220, 200, 255))
+        d.chord([96, 280, 416, 600], 180, 360, fill=(235, 220, 200, 255))
+        drawn[head] = img
+    for frame, colour in (("frame_gold", (240, 180, 40, 255)), ("frame_wood", (150, 95, 50, 255))):
+        img = picture("Atalas/RoleHeadIcon/head_default.png", (136, 136, 376, 376))
+        d = ImageDraw.Draw(img)
+        d.ellipse([70, 70, 442, 442], outline=colour, width=48)
+        for a in range(0, 360, 45):
+            import math
+            x, y = 256 + 186 * math.cos(math.radians(a)), 256 + 186 * math.sin(math.radians(a))
+            d.ellipse([x - 20, y - 20, x + 20, y + 20], fill=(255, 240, 190, 255))
+        drawn[frame] = img
+    for board, cover in (("board_hearth", "cover_hearth_ember"), ("board_singer", "cover_singer_tide")):
+        img = picture("Art/Kings/%s.png" % cover, (150, 86, 362, 404))
+        d = ImageDraw.Draw(img)
+        d.rounded_rectangle([120, 60, 392, 430], 18, outline=(150, 95, 50, 255), width=26)
+        d.line([(256, 0), (256, 60)], fill=(110, 80, 50, 255), width=14)
+        drawn[board] = img
+    written = []
+    for name, img in drawn.items():
+        path = os.path.join(atlas, "ItemIcon_L", name + ".png")
+        img.resize((128, 128), Image.LANCZOS).save(path, optimize=True)
+        written.append(path)
+    # The charge offers: more diamonds for a larger offer; the new player's gift box.
+    for name, count in (("charge_diamond_s", 1), ("charge_diamond_m", 3), ("charge_diamond_l", 6)):
+        img, d = canvas()
+        d.rounded_rectangle([20, 20, 492, 492], 40, fill=(40, 60, 110, 255),
+                            outline=(120, 180, 240, 255), width=12)
+        spots = [(256, 256)] if count == 1 else [(170, 300), (342, 300), (256, 170)][:count] \
+            if count == 3 else [(150, 340), (256, 340), (362, 340), (203, 230), (309, 230),
+                                (256, 120)]
+        r = 170 if count == 1 else 110 if count == 3 else 80
+        for x, y in spots:
+            _diamond(d, x, y, r)
+        written.append(os.path.join(atlas, "Home", "Shop", name + ".png"))
+        img.resize((200, 200), Image.LANCZOS).save(written[-1], optimize=True)
+    img, d = canvas()
+    d.rounded_rectangle([20, 20, 492, 492], 40, fill=(110, 40, 60, 255),
+                        outline=(250, 200, 120, 255), width=12)
+    _gift(d, (215, 50, 60, 255), (250, 210, 80, 255))
+    _diamond(d, 400, 400, 70)
+    written.append(os.path.join(atlas, "Home", "Shop", "charge_gift_new.png"))
+    img.resize((200, 200), Image.LANCZOS).save(written[-1], optimize=True)
+    return written
+
+
 def main():
     converted = kit.kit_widgets()  # first too: the screens below load templates and change them
-    faces = card_faces() + currency_icons() + pack_art() + quality_effects()
-    screens = [card_bag(), card_detail(), shop(), buy_dialog(), pack_screen(),
-               season_pass(), tasks(), activities()] + tips()
+    faces = (card_faces() + currency_icons() + pack_art() + quality_effects() + card_back() +
+             item_icon_art())
+    screens = [card_bag(), card_detail(), king_detail(), shop(), buy_dialog(), pack_screen(),
+               pack_reveal(), season_pass(), tasks(), activities()] + tips()
     converted += kit.kit_widgets()
     print("lobby cards: %d card faces, %d screens, %d converted to kit widgets" % (
         len(faces), len(screens), len(converted)))

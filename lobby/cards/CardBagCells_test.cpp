@@ -3,6 +3,8 @@
 // and the show-unowned switch.
 #include <gtest/gtest.h>
 
+#include <glm/glm.hpp>
+
 #include "battle/presentation/views/CardPreviewLobby.h"
 #include "data/tables/CardTemplateManager.h"
 #include "data/tables/GameUtility.h"
@@ -246,8 +248,59 @@ TEST_F(CardBagCellsTest, TheKingButtonsOpenTheKingPanelByPointer) {
     client.Frames(4);
     ASSERT_TRUE(client.Click("#Lobby.CardBagUI/Body/Tabs/KingTab"));
     client.Frames(4);
-    bag->SetCurrPageKingID(201);
+    // The king tab's pager tells the model its first page's king (nothing set by hand).
+    ASSERT_EQ(bag->CurrPageKingID(), 201);
     EXPECT_TRUE(kingShown("#Lobby.CardBagUI/Body/KingList/BtnKingInfo"));
+}
+
+// The king tab's pager, from the template: a page per king of the king table, the shown one in
+// the pager's view; a swipe to the left turns to the next king, a tap on the page opens the king
+// it shows.
+TEST_F(CardBagCellsTest, TheKingTabTurnsItsPagesBySwipeAndOpensTheShownKingByTap) {
+    Config::KingTemplateManager kings;
+    kings.ProcessCSV("ID\tType\n201\t1\n202\t1\n203\t1\n204\t1\n");
+    constexpr const char* kPager = "#Lobby.CardBagUI/Body/KingList/Pager";
+    ASSERT_TRUE(client.Click("#Lobby.CardBagUI/Body/Tabs/KingTab"));
+    client.Frames(8);
+    ASSERT_TRUE(client.Shown(kPager));
+    const auto centre = [](Platform::GameObject* go) {
+        const auto c = go->rectTransform()->GetWorldCorners();
+        return Platform::RectTransformUtility::WorldToScreenPoint(nullptr, (c[0] + c[2]) * 0.5f);
+    };
+    Platform::GameObject* pager = client.Find(kPager);
+    const auto kingAt = [&](int i) {
+        return client.Find(std::string(kPager) + "/Strip/King" + std::to_string(i));
+    };
+    ASSERT_NE(kingAt(3), nullptr);
+    EXPECT_EQ(kingAt(4), nullptr);
+    EXPECT_EQ(bag->Kinglist()->Count(), 4);
+    EXPECT_EQ(bag->CurrPageKingID(), 201);
+    EXPECT_LT(glm::distance(centre(kingAt(0)), centre(pager)), 1.0f);
+    for (int i = 0; i < 4; ++i) {  // each page shows its king's figure
+        auto* art = client.Find(std::string(kPager) + "/Strip/King" + std::to_string(i) + "/Art");
+        ASSERT_NE(art, nullptr);
+        EXPECT_NE(art->GetComponent<Platform::Image>()->sprite(), nullptr) << i;
+    }
+
+    const glm::vec2 middle = centre(pager);
+    client.DragOnScreen(middle, middle + glm::vec2(-200.0f, 0.0f));
+    client.Frames(6);
+    EXPECT_EQ(bag->CurrPageKingID(), 202);
+    EXPECT_LT(glm::distance(centre(kingAt(1)), centre(pager)), 1.0f);
+    EXPECT_TRUE(client.Shown(std::string(kPager) + "/Prev"));  // neither first nor last
+    EXPECT_TRUE(client.Shown(std::string(kPager) + "/Next"));
+    EXPECT_TRUE(client.Shown(std::string(kPager) + "/NotOwned"));  // 202 is not owned
+
+    UI::FixedUIManager::Instance()->ClearCurrentShow(HomeKingInfoUI::kWindowName);
+    client.Frames(6);
+    ASSERT_TRUE(client.Click(kPager));
+    client.Frames(6);
+    const std::string detail = std::string("#") + HomeKingInfoUI::kWindowName;
+    EXPECT_TRUE(client.Shown(detail));
+    EXPECT_EQ(bag->CurrPageKingID(), 202);  // a tap turns nothing
+    // The detail shows that king's figure alone.
+    EXPECT_TRUE(client.Shown(detail + "/Figures/King202"));
+    EXPECT_FALSE(client.Shown(detail + "/Figures/King201"));
 }
 
 // Four race groups: the fourth lies below the list's view until the list is dragged up.

@@ -1,5 +1,8 @@
 #include "lobby/cards/KingInfoPanels.h"
 
+#include "lobby/cards/KingScrollView.h"
+#include "shell/ui/templates/FieldTypes.h"
+
 #include "battle/logic/data/BattleDataManager.h"
 #include "battle/presentation/BattleMainScene.h"
 #include "battle/presentation/views/DepthProcessor.h"
@@ -8,6 +11,7 @@
 #include "data/tables/GameUtility.h"
 #include "data/tables/KingTemplateManager.h"
 #include "data/tables/SkillTemplateManager.h"
+#include "lobby/cards/KingScrollView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -15,6 +19,7 @@
 #include "platform/ui/events/PointerEventData.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/ui/pools/PoolResProcessor.h"
+#include "shell/ui/templates/FieldTypes.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/widgets/GraphicWidgets.h"
 #include "shell/ui/windows/FixedUIManager.h"
@@ -92,6 +97,7 @@ Platform::Routine KingInfoBase::OnPanelShow(std::any parameter) {
                                    row->ID);
     }
     if (Platform::Text* text = uiSkillDesc.get()) text->SetText(SkillDescriptionOf(row));
+    if (ShowDeckKing* figures = kingFigures.get()) figures->SetShowKingID(row ? row->ID : 0);
     if (view) GameUtility::RotateInit(view->transform());
 }
 
@@ -249,6 +255,8 @@ CLIENT_CLASS(KingInfoBase, "Lobby.KingInfoBase", UI::DoTweenMode) {
     c.Property("roleAttach", &KingInfoBase::roleAttach);
     c.Property("uiSkillDesc", &KingInfoBase::uiSkillDesc);
     c.Property("raceImageReplace", &KingInfoBase::raceImageReplace);
+    UI::FieldTypes::RegisterReference<ShowDeckKing>();
+    c.Property("kingFigures", &KingInfoBase::kingFigures);
 }
 // The battle opens the two king panels by these names.
 CLIENT_CLASS(HomeKingInfoUI, "Home.HomeKingInfoUI", KingInfoBase) {

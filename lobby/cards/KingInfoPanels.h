@@ -43,6 +43,7 @@ class UIPanel;
 
 namespace Lobby {
 
+class ShowDeckKing;
 using KingParameter = Battle::Presentation::KingInfoBase::KingParameter;
 
 class KingInfoBase : public UI::DoTweenMode, public Platform::IDragHandler {
@@ -51,6 +52,9 @@ class KingInfoBase : public UI::DoTweenMode, public Platform::IDragHandler {
     Platform::Ref<Platform::Transform> roleAttach;
     Platform::Ref<Platform::Text> uiSkillDesc;
     Platform::Ref<Framework::UI::ImageReplace> raceImageReplace;
+    // Optional: the panel's own figures of the kings (interface pictures with their names), of
+    // which the shown king's is shown; a lobby panel draws its king with them.
+    Platform::Ref<ShowDeckKing> kingFigures;
 
     void OnDrag(Platform::PointerEventData& eventData) override;
     [[nodiscard]] Battle::Presentation::KingPreviewUI* attachCard() const {

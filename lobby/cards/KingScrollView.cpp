@@ -7,6 +7,7 @@
 #include "platform/core/RectTransform.h"
 #include "platform/time/Time.h"
 #include "platform/ui/events/PointerEventData.h"
+#include "shell/ui/templates/FieldTypes.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/viewmodel/ViewModel.h"
 
@@ -139,8 +140,21 @@ void ShowDeckKing::SetShowKingID(int32_t id) {
         if (Platform::GameObject* king = page.KingObj.get()) king->SetActive(page.KingID == id);
 }
 
+// A page record as a template writes it: {"KingObj": {"$ref": id}, "KingID": n, "KingIndex": i}.
+CLIENT_CLASS(KingPage, "Lobby.KingPage", void) {
+    c.Property("KingObj", &KingPage::KingObj);
+    c.Property("KingID", &KingPage::KingID);
+    c.Property("KingIndex", &KingPage::KingIndex);
+}
+[[maybe_unused]] const bool kKingPageFields = [] {
+    UI::FieldTypes::RegisterRecord<KingPage>();
+    UI::FieldTypes::RegisterArray<KingPage>();
+    return true;
+}();
+
 CLIENT_CLASS(KingScrollView, "Lobby.KingScrollView", void) {
     c.Mark(UI::ComponentClass::Of<KingScrollView>());
+    c.Property("MKingPage", &KingScrollView::MKingPage);
     c.Property("content", &KingScrollView::content);
     c.Property("pageWidth", &KingScrollView::pageWidth);
     c.Property("pageHeight", &KingScrollView::pageHeight);
@@ -148,6 +162,7 @@ CLIENT_CLASS(KingScrollView, "Lobby.KingScrollView", void) {
 }
 CLIENT_CLASS(ShowDeckKing, "Lobby.ShowDeckKing", void) {
     c.Mark(UI::ComponentClass::Of<ShowDeckKing>());
+    c.Property("KingObjs", &ShowDeckKing::KingObjs);
     c.Property("ShowKingID", &ShowDeckKing::ShowKingID, &ShowDeckKing::SetShowKingID);
 }
 

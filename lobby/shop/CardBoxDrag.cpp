@@ -126,6 +126,17 @@ CLIENT_CLASS(CardBoxDrag, "Lobby.CardBoxDrag", void) {
         [](CardBoxDrag& m, Platform::Ref<Platform::RectTransform> v) { m.rect = v; });
 }
 
+void CardBoxDragImage::Update() {
+    const std::shared_ptr<CardPackOpenModel> model = Model();
+    Platform::RectTransform* self = gameObject()->rectTransform();
+    if (model && self && model->CardBoxDragActive())
+        self->SetAnchoredPosition(model->CardBoxDragPos());
+}
+
+CLIENT_CLASS(CardBoxDragImage, "Lobby.CardBoxDragImage", void) {
+    c.Mark(UI::ComponentClass::Of<CardBoxDragImage>());
+}
+
 CLIENT_CLASS(CreatCardBox, "Lobby.CreatCardBox", void) {
     c.Mark(UI::ComponentClass::Of<CreatCardBox>());
     c.Property("ItemId", &CreatCardBox::ItemId, &CreatCardBox::SetItemId);

@@ -1,7 +1,8 @@
 #pragma once
 // The two components of a box cell in the pack strip: `CardBoxDrag` shares the pointer with the
 // scrolling strip (a horizontal drag scrolls it, a vertical one lifts the box into the drag image,
-// a tap marks the box), and `CreatCardBox` shows the box art of a pack kind.
+// a tap marks the box), and `CreatCardBox` shows the box art of a pack kind; and the drag image's
+// `CardBoxDragImage`, which keeps the lifted box under the finger.
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -69,6 +70,13 @@ class CreatCardBox : public Platform::Component {
     bool mCardBoxActive = true;
     Platform::Ref<Platform::GameObject> cardBoxObj_;
     int32_t cardBoxObjID_ = 0;
+};
+
+// On the drag image (a child of the drag area): stands at the model's CardBoxDragPos, the
+// point of the drag area under the finger, while a box is lifted.
+class CardBoxDragImage : public Platform::Component {
+  protected:
+    void Update() override;
 };
 
 }  // namespace Lobby

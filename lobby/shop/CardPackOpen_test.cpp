@@ -325,6 +325,14 @@ TEST_F(PackScreen, TheWindowBindsItsStripAndHidesTheLobbyPanelWhileOpen) {
     model->SetCardBoxBeginDrag(Tables::kBasicPack);
     EXPECT_TRUE(::Testing::LobbyFixture::Shown("#Lobby.CardPackOpenUI/DragArea/DragImage"));
     EXPECT_EQ(::Testing::LobbyFixture::Text(content + "Item1/Count"), "3");
+    // The drag image is the lifted pack, under the finger.
+    Platform::GameObject* lifted =
+        ::Testing::LobbyFixture::Find("#Lobby.CardPackOpenUI/DragArea/DragImage");
+    model->SetCardBoxDrag({120.0f, 300.0f});
+    lobby.Frames(1);
+    EXPECT_EQ(lifted->rectTransform()->anchoredPosition(), glm::vec2(120.0f, 300.0f));
+    ASSERT_NE(lifted->GetComponent<CreatCardBox>(), nullptr);
+    EXPECT_EQ(lifted->GetComponent<CreatCardBox>()->ItemId(), Tables::kBasicPack);
     // The mode toggles reach the controller with their index; the window opened in single mode.
     EXPECT_EQ(model->CardOpenCount, 1);
     auto* five = ::Testing::LobbyFixture::Find("#Lobby.CardPackOpenUI/Modes/ToggleFive");

@@ -208,6 +208,12 @@ TEST_F(Reveal, ADrawOpensTheEffectWhoseCutOpensTheRevealOfPages) {
                                                          4);
     for (int i = 0; i < 15; ++i) EXPECT_EQ(desc(i)->activeSelf(), i == 4) << i;
 
+    // A tap on the shown page turns its card.
+    ASSERT_TRUE(lobby.Click(page(0)->gameObject()));
+    lobby.Frames(2);
+    EXPECT_FALSE(shown(0, "Cover"));
+    EXPECT_TRUE(shown(1, "Cover"));
+
     // Turning every normal card brings the extras and the jump button, which goes to the first
     // extra still face down.
     auto* view = dynamic_cast<CardPackShowView*>(reveal->viewController());

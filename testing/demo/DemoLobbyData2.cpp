@@ -4,7 +4,6 @@
 #include "testing/CountUpdateBodies.h"
 
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -18,21 +17,11 @@ using Replies = std::vector<ServerReply>;
 
 }  // namespace
 
-void InstallDemoCardsAndShop(ScriptedGameServer& server, SessionLog log) {
+void InstallDemoCardsAndShop(ScriptedGameServer& server, SessionLog log,
+                             std::shared_ptr<DemoInventory> inventory) {
     const auto on = [&server, log](msg::CSMsgID id, const char* what, LobbyAnswer answer) {
         AnswerLogged(server, log, id, what, std::move(answer));
     };
-
-    // The starter's three copies of card 1011 (and its gold) pay for one level-up to 1012.
-    on(msg::REQ_UPGRADE_CARD, "RSP_UPDATE_CARDS, RSP_UPDATE_ITEMS, RSP_UPGRADE_CARD",
-       [](const ReceivedRequest& req) {
-           msg::CSRspBody answer;
-           answer.mutable_upgradecard()->mutable_item()->set_id(req.body.upgradecard().itemid());
-           answer.mutable_upgradecard()->mutable_item()->set_count(1);
-           return Replies{ServerReply::Of(msg::RSP_UPDATE_CARDS, CardsBody({{1011, 1}, {1012, 1}})),
-                          ServerReply::Of(msg::RSP_UPDATE_ITEMS, ItemsBody({{9902, 800}})),
-                          ServerReply::Of(msg::RSP_UPGRADE_CARD, answer)};
-       });
 
     // Every shop of the shop table, the gift shops (position 2) among them; the daily offers are
     // the server's pick (random goods) of shop 1003.
@@ -55,16 +44,19 @@ void InstallDemoCardsAndShop(ScriptedGameServer& server, SessionLog log) {
     // A purchase: the goods' item arrives, the price leaves the balance (the sample prices of the
     // diamond shop are met by the starter's 100 diamonds once).
     on(msg::REQ_SHOP_BUY, "RSP_UPDATE_ITEMS, RSP_SHOP_BUY with the goods",
-       [](const ReceivedRequest& req) {
+       [inventory](const ReceivedRequest& req) {
            const msg::BuyGoods& buy = req.body.reqbuygoods();
            msg::CSRspBody bought;
            msg::Item* item = bought.mutable_rspbuygoods()->add_items();
            item->set_id(buy.goodsid() == 100101 ? 30101 : 3001);
            item->set_count(buy.num());
            (*bought.mutable_rspbuygoods()->mutable_buylimit())[buy.goodsid()] = buy.num();
-           // The starter's one basic pack and the bought one.
-           msg::CSRspBody counts = ItemsBody({{9901, 0}});
-           if (buy.goodsid() == 100101) counts = ItemsBody({{9901, 0}, {30101, 1 + buy.num()}});
+           // The basic packs the player holds now (the starter's one and the bought ones).
+           msg::CSRspBody counts = ItemCounts({{9901, 0}});
+           if (buy.goodsid() == 100101)
+               counts = ItemCounts(
+                   {{9901, 0},
+                    {30101, inventory ? inventory->AddItem(30101, buy.num()) : 1 + buy.num()}});
            return Replies{ServerReply::Of(msg::RSP_UPDATE_ITEMS, counts),
                           ServerReply::Of(msg::RSP_SHOP_BUY, bought)};
        });

@@ -380,4 +380,42 @@ TEST_F(PictureDecoderTest, TheShippedGrayMaterialGraysAnImageThroughTheDefaultDe
     EXPECT_FALSE(go->GetComponent<Image>()->material());
 }
 
+// A picture whose load was under way when its widget was hidden (a window's tab hidden by its
+// binding right after the window was made) loads once the widget is shown again: the hidden
+// widget's routines end, and the load had been lost, leaving a white block.
+TEST_F(PictureDecoderTest, APictureHiddenWhileItLoadsLoadsWhenShownAgain) {
+    using Framework::UI::ImageReplace;
+    content->Add("Atalas/Head.png", ShippedPicture());
+    GameObject::Create("SplitResAutoReleasePool")->AddComponent<UI::SplitResAutoReleasePool>();
+    auto* go = GameObject::CreateUI("icon");
+    auto* replace = go->AddComponent<ImageReplace>();
+    Frames(1);
+    replace->SetSpriteName("Atalas/Head");
+    go->SetActive(false);  // before the load has ended
+    Frames(3);
+    EXPECT_FALSE(go->GetComponent<Image>()->sprite());
+    go->SetActive(true);
+    Frames(3);
+    EXPECT_TRUE(go->GetComponent<Image>()->sprite());
+}
+
+// A list's cell template is hidden, so its picture never loads; its copies (the cells) load it
+// when shown (they had come out without the name, as white blocks).
+TEST_F(PictureDecoderTest, ACopyOfAHiddenPictureLoadsItWhenShown) {
+    using Framework::UI::ImageReplace;
+    content->Add("Atalas/Head.png", ShippedPicture());
+    GameObject::Create("SplitResAutoReleasePool")->AddComponent<UI::SplitResAutoReleasePool>();
+    auto* cell = GameObject::CreateUI("cell");
+    cell->SetActive(false);
+    cell->AddComponent<Image>();
+    cell->AddComponent<ImageReplace>()->SetSpriteName("Atalas/Head");
+    Frames(2);
+    GameObject* copy = Platform::Instantiate(cell, nullptr, false);
+    copy->SetActive(true);
+    Frames(3);
+    EXPECT_TRUE(copy->GetComponent<Image>()->sprite());
+    EXPECT_EQ(copy->GetComponent<ImageReplace>()->SpriteName(), "Atalas/Head");
+    EXPECT_FALSE(cell->GetComponent<Image>()->sprite());
+}
+
 }  // namespace PoolsTest

@@ -44,20 +44,24 @@ void ImageReplace::LoadKey(int key) {
     if (spriteLoad_) StopRoutine(spriteLoad_);
     // An inactive widget cannot run the load: it runs when the widget is shown.
     waitingKey_ = isActiveAndEnabled() ? 0 : key;
+    loadingKey_ = waitingKey_ == 0 ? key : 0;
     if (waitingKey_ == 0) spriteLoad_ = StartRoutine(KeyLoad(key));
 }
 
 Platform::Routine ImageReplace::KeyLoad(int key) {
     Platform::Image* image = Image.get();
+    ::UI::SplitResAutoReleasePool* pool = ::UI::SplitResAutoReleasePool::instance();
+    if (!image || !image->gameObject() || !pool) loadingKey_ = 0;  // nothing to take up later
     if (!image || !image->gameObject()) {
         GLog::LogErrorFormat("当前image为空{0}", key);
         co_return;
     }
-    ::UI::SplitResAutoReleasePool* pool = ::UI::SplitResAutoReleasePool::instance();
     if (!pool) co_return;
     Platform::Ref<ImageReplace> self(this);
     co_await pool->YieldLoadSprite<Platform::Sprite, Platform::Image>(key, image);
-    if (self && IsNativeSize && Image) Image->SetNativeSize();
+    if (!self) co_return;
+    loadingKey_ = 0;
+    if (IsNativeSize && Image) Image->SetNativeSize();
 }
 
 void ImageReplace::SetSetGray(bool on) {
@@ -77,6 +81,13 @@ void ImageReplace::SetSetGray(bool on) {
 
 void ImageReplace::OnEnable() {
     if (waitingKey_ > 0) LoadKey(waitingKey_);
+}
+
+// Hiding the widget ends its routines: a load under way is taken up again when it is shown (a
+// window's tab hidden by its binding right after the window was made kept no picture).
+void ImageReplace::OnDisable() {
+    if (loadingKey_ > 0) waitingKey_ = loadingKey_;
+    loadingKey_ = 0;
 }
 
 void ImageReplace::OnDestroy() {

@@ -24,7 +24,14 @@ class ImageReplace : public Platform::Component {
         "Assets/AssetBundles/Tiny/UIGrayMat.mat";
 
     ImageReplace() = default;
-    ImageReplace(const ImageReplace& o) : Platform::Component(o), IsNativeSize(o.IsNativeSize) {}
+    // A copy shows the same picture: one the original has not loaded yet (a list's hidden cell
+    // template) loads when the copy is shown.
+    ImageReplace(const ImageReplace& o)
+        : Platform::Component(o),
+          IsNativeSize(o.IsNativeSize),
+          waitingKey_(o.waitingKey_ > 0 ? o.waitingKey_ : o.loadingKey_),
+          mSpriteName(o.mSpriteName),
+          mSpriteKey(o.mSpriteKey) {}
 
     Platform::Ref<Platform::Image> Image;
     bool IsNativeSize = false;
@@ -42,11 +49,13 @@ class ImageReplace : public Platform::Component {
   protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
   private:
     void LoadKey(int key);
     int waitingKey_ = 0;
+    int loadingKey_ = 0;  // the key of the load under way (0 once it has ended)
     Platform::Routine KeyLoad(int key);
     std::string mSpriteName;
     int mSpriteKey = -1;
