@@ -145,6 +145,7 @@ DemoPlayer LobbyPlayer(bool newPlayer) {
     DemoPlayer player;
     player.level = newPlayer ? 1 : 10;
     player.rankScore = kSampleRankScore;  // the lobby reports it to every player
+    player.edits = std::make_shared<DemoPlayerEdits>();
     return player;
 }
 
@@ -157,7 +158,8 @@ void AnswerLogged(ScriptedGameServer& server, const SessionLog& log, msg::CSMsgI
     });
 }
 
-void InstallDemoLobby(ScriptedGameServer& server, SessionLog log) {
+void InstallDemoLobby(ScriptedGameServer& server, SessionLog log,
+                      std::shared_ptr<DemoPlayerEdits> edits) {
     const auto on = [&server, log](msg::CSMsgID id, const char* what, LobbyAnswer answer) {
         AnswerLogged(server, log, id, what, std::move(answer));
     };
@@ -230,16 +232,28 @@ void InstallDemoLobby(ScriptedGameServer& server, SessionLog log) {
            return Replies{ServerReply::Of(msg::RSP_ACT_BOX_INFO, body)};
        });
 
-    on(msg::REQ_CHANGE_NAME, "RSP_CHANGE_NAME with the asked name", [](const ReceivedRequest& req) {
-        msg::CSRspBody body;
-        body.mutable_rspchangename()->set_name(req.body.reqchangename().name());
-        body.mutable_rspchangename()->set_changetime(NowSeconds());
-        return Replies{ServerReply::Of(msg::RSP_CHANGE_NAME, body)};
-    });
-    on(msg::REQ_CHANGE_ORNAMENT, "RSP_CHANGE_ORNAMENT with the asked ornaments",
-       [](const ReceivedRequest& req) {
+    on(msg::REQ_CHANGE_NAME, "RSP_CHANGE_NAME with the asked name",
+       [edits](const ReceivedRequest& req) {
            msg::CSRspBody body;
-           *body.mutable_changeornament()->mutable_info() = req.body.changeornament().info();
+           body.mutable_rspchangename()->set_name(req.body.reqchangename().name());
+           if (edits) {
+               std::lock_guard lock(edits->mutex);
+               edits->nickName = req.body.reqchangename().name();
+           }
+           body.mutable_rspchangename()->set_changetime(NowSeconds());
+           return Replies{ServerReply::Of(msg::RSP_CHANGE_NAME, body)};
+       });
+    on(msg::REQ_CHANGE_ORNAMENT, "RSP_CHANGE_ORNAMENT with the asked ornaments",
+       [edits](const ReceivedRequest& req) {
+           msg::CSRspBody body;
+           const auto& info = req.body.changeornament().info();
+           *body.mutable_changeornament()->mutable_info() = info;
+           if (edits) {
+               std::lock_guard lock(edits->mutex);
+               if (info.head()) edits->head = info.head();
+               if (info.headframe()) edits->headFrame = info.headframe();
+               if (info.kanban()) edits->signBoard = info.kanban();
+           }
            return Replies{ServerReply::Of(msg::RSP_CHANGE_ORNAMENT, body)};
        });
 

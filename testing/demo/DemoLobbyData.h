@@ -40,7 +40,9 @@ void AnswerLogged(ScriptedGameServer& server, const SessionLog& log, msg::CSMsgI
                   const char* what, LobbyAnswer answer);
 
 // Installs the lobby answers on a server that holds the demo session (they replace its empty
-// answers to the same requests); `log` receives one line per request answered.
-void InstallDemoLobby(ScriptedGameServer& server, SessionLog log);
+// answers to the same requests); `log` receives one line per request answered. A rename and new
+// ornaments are kept in `edits` (when given) for the next login's answer.
+void InstallDemoLobby(ScriptedGameServer& server, SessionLog log,
+                      std::shared_ptr<DemoPlayerEdits> edits = {});
 
 }  // namespace Testing::Demo

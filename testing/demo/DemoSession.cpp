@@ -75,7 +75,25 @@ std::vector<ServerReply> NewAccountSyncs() {
     return syncs;
 }
 
-std::vector<ServerReply> LoginReplies(const msg::Login& login, const DemoPlayer& player) {
+namespace {
+
+// The player as the next login answers it: the fields with the run's edits over them.
+DemoPlayer Edited(const DemoPlayer& player) {
+    if (!player.edits) return player;
+    DemoPlayer out = player;
+    std::lock_guard lock(player.edits->mutex);
+    const DemoPlayerEdits& e = *player.edits;
+    if (!e.nickName.empty()) out.nickName = e.nickName;
+    if (e.head) out.head = e.head;
+    if (e.headFrame) out.headFrame = e.headFrame;
+    if (e.signBoard) out.signBoard = e.signBoard;
+    return out;
+}
+
+}  // namespace
+
+std::vector<ServerReply> LoginReplies(const msg::Login& login, const DemoPlayer& asInstalled) {
+    const DemoPlayer player = Edited(asInstalled);
     if (!HasSession(login)) {
         msg::CSRspBody refused;
         refused.set_errcode(msg::ERR_SDK_VERIFY);
@@ -136,8 +154,8 @@ ScriptedGameServer::Responder LoginResponder(DemoPlayer player, SessionLog log,
             log(line + " refused: no session from the channel login (ERR_SDK_VERIFY)");
             return replies;
         }
-        line +=
-            " -> RSP_LOGIN " + player.nickName + ", item, card and king syncs, RSP_SYNC_GUIDE, ";
+        line += " -> RSP_LOGIN " + Edited(player).nickName +
+                ", item, card and king syncs, RSP_SYNC_GUIDE, ";
         std::optional<ServerReply> match = running ? running() : std::nullopt;
         if (match && replies.back().id == msg::RSP_RE_CONNECT_STATE) {
             replies.back() = std::move(*match);

@@ -11,6 +11,8 @@
 //   any other request that has a reply → that reply with an empty success body, logged.
 // The ids all come from the sample tables in content/Config, so the player records accept them.
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +25,15 @@ namespace Testing::Demo {
 // One log line of the session (called on the server's I/O thread).
 using SessionLog = std::function<void(const std::string& line)>;
 
+// What the player changed on the server during the run (a new name, new ornaments), so that the
+// next login answers with it as a game server keeps it. Empty or 0: unchanged. Shared by the
+// login and the lobby answers (the server's I/O thread; the mutex keeps tests honest).
+struct DemoPlayerEdits {
+    std::mutex mutex;
+    std::string nickName;
+    int head = 0, headFrame = 0, signBoard = 0;
+};
+
 // The demo player.
 struct DemoPlayer {
     std::string userId = "demo-user-0001";
@@ -30,12 +41,13 @@ struct DemoPlayer {
     std::string nickName = "DemoPlayer";
     int level = 1;
     int exp = 0;
-    int rankScore = 0;         // the rank score the lobby reports (RSP_SYNC_MMR)
-    int head = 60101;          // head icon item
-    int headFrame = 60201;     // head frame item
-    int signBoard = 50101;     // sign board item (shows king 1201)
-    int rankSeason = 1;        // season table key
-    int64_t registerTime = 0;  // Unix seconds; 0: the time the script was installed
+    int rankScore = 0;                       // the rank score the lobby reports (RSP_SYNC_MMR)
+    int head = 60101;                        // head icon item
+    int headFrame = 60201;                   // head frame item
+    int signBoard = 50101;                   // sign board item (shows king 1201)
+    int rankSeason = 1;                      // season table key
+    int64_t registerTime = 0;                // Unix seconds; 0: the time the script was installed
+    std::shared_ptr<DemoPlayerEdits> edits;  // none: every login answers the fields above
 };
 
 // The answers to one login request, in the order they are sent.

@@ -221,6 +221,33 @@ TEST_F(DemoLobbyLoopback, AClaimedMailAnswersWithItsAttachments) {
     EXPECT_THAT(ItemsOf(all), ElementsAre(std::pair{9901, 100}));
 }
 
+// A rename and new ornaments are kept: the next login answers with them (the second sign-in of a
+// run showed the old name again), and a player installed without edits keeps its own.
+TEST_F(DemoLobbyLoopback, TheNextLoginAnswersWithTheNewNameAndOrnaments) {
+    DemoPlayer player = LobbyPlayer(false);
+    InstallDemoSession(server, player, Logger());
+    InstallDemoLobby(server, Logger(), player.edits);
+    Net::MsgNode rename = Net::MsgNode::CreateFromReq(msg::REQ_CHANGE_NAME);
+    rename.WriteMessageBody().mutable_reqchangename()->set_name("Toured");
+    ASSERT_TRUE(connector.Send(std::move(rename)));
+    Net::MsgNode ornaments = Net::MsgNode::CreateFromReq(msg::REQ_CHANGE_ORNAMENT);
+    auto& info = *ornaments.WriteMessageBody().mutable_changeornament()->mutable_info();
+    info.set_head(60102);
+    info.set_headframe(60202);
+    ASSERT_TRUE(connector.Send(std::move(ornaments)));
+    ASSERT_TRUE(Pump([&] { return arrivals.Has(msg::RSP_CHANGE_ORNAMENT); }));
+
+    Login::Data::LoginData::LoginSession = "token-from-the-channel";
+    ASSERT_TRUE(
+        connector.Send(UtilitySet::GameUtility::BuildLoginRequest("player-7", true, false, "")));
+    ASSERT_TRUE(Pump([&] { return arrivals.Has(msg::RSP_LOGIN); }));
+    const msg::LoginResp& login = arrivals.Body(msg::RSP_LOGIN).loginresp();
+    EXPECT_EQ(login.nickname(), "Toured");
+    EXPECT_EQ(login.ornamentinfo().head(), 60102);
+    EXPECT_EQ(login.ornamentinfo().headframe(), 60202);
+    EXPECT_EQ(login.ornamentinfo().kanban(), player.signBoard);  // not asked: unchanged
+}
+
 // A demo server holding the player's match under way at round 3 (demo_server --running-match).
 class DemoRunningMatchLoopback : public DemoSessionLoopback {
   protected:

@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
         Testing::ScriptedGameServer game(options.port);
         const Testing::Demo::DemoPlayer player = Testing::Demo::LobbyPlayer(options.newPlayer);
         Testing::Demo::InstallDemoSession(game, player, Print);
-        Testing::Demo::InstallDemoLobby(game, Print);
+        Testing::Demo::InstallDemoLobby(game, Print, player.edits);
         const auto inventory = Testing::Demo::DemoInventory::NewAccount();
         Testing::Demo::InstallDemoCardsAndShop(game, Print, inventory);
         Testing::Demo::InstallDemoInventory(game, Print, inventory);
