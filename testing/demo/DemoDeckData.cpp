@@ -26,7 +26,8 @@ msg::Deck StarterDeck() {
     deck.set_name("新手卡组");
     deck.set_king(1201);
     // A deck lists card series (the bag shows each at its owned level).
-    for (int series : {101, 102, 103, 104, 105, 107, 108, 110, 111, 113}) deck.add_cardtypes(series);
+    for (int series : {101, 102, 103, 104, 105, 107, 108, 110, 111, 113})
+        deck.add_cardtypes(series);
     return deck;
 }
 
