@@ -272,6 +272,10 @@ const std::vector<Step>& Steps() {
         {"deck-card-3-open", Kind::Expect, "Lobby.HomeCardInfoUI"},
         {"deck-card-3-add", Kind::Click, "@/BtnAdd"},
         {"deck-card-3-added", Kind::Gone, ""},
+        {"deck-rename", Kind::Click, "#Lobby.CardBagUI/Body/DeckDetail/BtnEdit"},
+        {"deck-name-field", Kind::Click, "#Lobby.CardBagUI/Body/DeckName/NameField"},
+        {"deck-name-erase", Kind::Erase, "12"},  // the field starts with the default name
+        {"deck-name-type", Kind::Type, "Tour"},
         {"deck-save", Kind::Click, "#Lobby.CardBagUI/Body/DeckDetail/BtnSave", "REQ_SET_DECK"},
         {"deck-saved", Kind::Wait, "20"},
         {"deck-list", Kind::Click, "#Lobby.CardBagUI/Body/Header/BtnBack", "REQ_SET_DECK"},
