@@ -203,6 +203,7 @@ def card_bag():
         if c.get("type") == "Platform.LayoutElement":
             c["preferredHeight"] = 100
     find(deck, "Name")["components"][0]["fontSize"] = SIZE["small"]
+    deck_detail(t)
     # The cells carry the face; their own block stays dark under it.
     for name in ("CardCell",):
         cell = find(t, name)
@@ -210,6 +211,37 @@ def card_bag():
     king_tab(t)
     save(path, t)
     return path
+
+
+def deck_detail(t):
+    """The opened deck: its name over its cards (an input field while the name is edited), and
+    its cards in two columns of faces scaled to the list's cells (full-size faces overflowed the
+    cells: they overlapped and the right column left the screen)."""
+    B = "Lobby.CardBagModel/"
+    lib = find(t, "LibraryList")
+    grid = next(c for c in lib["components"] if c.get("type") == "Platform.GridLayoutGroup")
+    grid.update({"cellSize": [140, 198], "spacing": [8, 2]})  # six rows fill the list
+    scale = 140 / FACE[0]
+    find(lib, "Template")["scale"] = [scale, scale, 1]
+    body = find(t, "Body")
+    body["children"] = [k for k in body["children"] if k["name"] != "DeckName"]
+    name = bind(kit.TEXT + "/text : String", B + "CurrBookSelectDeckName : String")
+    shown, field_text = 5301, 5302
+    body["children"].append(node("DeckName", (300, 80), (390, 600), kit.shown_when(
+        B + "IsOpenDeckDetail : Boolean"), [
+        node("Label", (300, 80), comps=[text_comp("", "body", "accent"), name] +
+             kit.shown_when(B + "DeckEditActive : Boolean", inverse=True)),
+        node("NameField", (300, 80), comps=[
+            {"type": "Platform.Image", "color": C["field"], "$id": shown},
+            {"type": "Platform.InputField", "textComponent": {"$ref": field_text},
+             "characterLimit": 12},
+            {"type": "Framework.Core.MemberBindingTwoWay",
+             "ViewPath": "Platform.InputField/text : String",
+             "ViewModelPath": B + "CurrBookSelectDeckName : String",
+             "EventPath": "Platform.InputField/onValueChanged"}] +
+            kit.shown_when(B + "DeckEditActive : Boolean"), children=[
+            node("Text", (280, 80), comps=[
+                text_comp("", "body", "text", kit.MIDDLE_LEFT) | {"$id": field_text}])])]))
 
 
 # ---- the card bag's king tab ----------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "platform/core/RectTransform.h"
 #include "platform/ui/controls/Toggle.h"
 #include "platform/ui/graphics/Image.h"
+#include "platform/ui/layout/LayoutGroup.h"
 #include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
 #include "testing/CountUpdateBodies.h"
@@ -200,7 +201,17 @@ TEST_F(CardBagScreenTest, TheWindowOpensFromItsTemplateOnTheCardTab) {
                      ->GetComponent<CreatUICard>();
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->CardID(), 1041);
-    EXPECT_NE(cell->CardPre(), nullptr);
+    ASSERT_NE(cell->CardPre(), nullptr);
+    // Its face fits the list's cell (full-size faces overflowed theirs: they overlapped and the
+    // right column left the screen), and the deck's name shows over its cards.
+    Platform::GameObject* list = Testing::LobbyFixture::Find("#Lobby.CardBagUI/Body/LibraryList");
+    const auto* grid = list->GetComponent<Platform::GridLayoutGroup>();
+    ASSERT_NE(grid, nullptr);
+    const auto face = cell->CardPre()->gameObject()->rectTransform()->GetWorldCorners();
+    const float scale = list->transform()->lossyScale().x;
+    EXPECT_LE(face[2].x - face[0].x, grid->cellSize().x * scale + 0.5f);
+    EXPECT_LE(face[2].y - face[0].y, grid->cellSize().y * scale + 0.5f);
+    EXPECT_EQ(client.Text("#Lobby.CardBagUI/Body/DeckName/Label"), "d1");
     view->OnBackBtn_Click({});  // from the deck: saved, back to the list
     EXPECT_FALSE(bag->IsOpenDeckDetail());
     view->OnBackBtn_Click({});  // from the deck list: the window closes

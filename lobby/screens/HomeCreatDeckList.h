@@ -26,6 +26,10 @@ class HomeCreatDeckList : public Platform::Component {
     void SetDeckIsFull(bool isFull);
     // The button on the item's object (none when the template has none).
     Platform::Button* button() const;
+
+  protected:
+    // The picker's items are copies of one template: each names its own children.
+    void OnCloned(const Platform::CloneMap& map) override;
 };
 
 }  // namespace Lobby

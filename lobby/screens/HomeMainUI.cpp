@@ -429,6 +429,11 @@ void HomeCreatDeckList::SetDeckIsFull(bool isFull) {
 Platform::Button* HomeCreatDeckList::button() const {
     return GetComponent<Platform::Button>();
 }
+void HomeCreatDeckList::OnCloned(const Platform::CloneMap& map) {
+    DeckText = map.Map(DeckText);
+    DeckImage = map.Map(DeckImage);
+    Full_Error = map.Map(Full_Error);
+}
 
 // ---- registrations
 // --------------------------------------------------------------------------------

@@ -190,8 +190,17 @@ TEST_F(HomeMainUITest, ThePickerBuildsOnceAndStoresThePickAsAFloat) {
     ui->OpenDeckSelect();  // already open: nothing more
     ASSERT_EQ(ui->deckItems().size(), 2u);
     EXPECT_EQ(ui->DecksContent->childCount(), 2);
-    EXPECT_EQ(ui->deckItems()[1]->DeckText->text(), "sixth");
-    EXPECT_TRUE(ui->deckItems()[1]->Full_Error->activeSelf());
+    // Each item shows its own deck (the items once wrote the hidden template's name and mark,
+    // so every item read "卡组").
+    for (size_t i = 0; i < 2; ++i) {
+        HomeCreatDeckList* item = ui->deckItems()[i].get();
+        Platform::Transform* name = item->transform()->Find("DeckText");
+        Platform::Transform* mark = item->transform()->Find("Full_Error");
+        ASSERT_TRUE(name && mark);
+        EXPECT_EQ(name->gameObject()->GetComponent<Platform::Text>()->text(),
+                  i == 0 ? "first" : "sixth");
+        EXPECT_TRUE(mark->gameObject()->activeInHierarchy());
+    }
 
     ui->deckItems()[1]->button()->onClick.Invoke();
     EXPECT_EQ(Platform::PlayerPrefs::GetFloat("ZEMB_CurrSelectDeck_10001", 0), 6.0f);

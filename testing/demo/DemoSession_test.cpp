@@ -14,6 +14,8 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/tables/CardTemplateManager.h"
@@ -31,6 +33,7 @@
 #include "shell/utility/GameUtility.h"
 #include "testing/ScriptedGameServer.h"
 #include "testing/TempFolder.h"
+#include "testing/demo/DemoDeckData.h"
 #include "testing/demo/DemoLobbyData.h"
 #include "testing/demo/DemoMatch.h"
 #include "testing/demo/DemoSession.h"
@@ -246,6 +249,65 @@ TEST_F(DemoLobbyLoopback, TheNextLoginAnswersWithTheNewNameAndOrnaments) {
     EXPECT_EQ(login.ornamentinfo().head(), 60102);
     EXPECT_EQ(login.ornamentinfo().headframe(), 60202);
     EXPECT_EQ(login.ornamentinfo().kanban(), player.signBoard);  // not asked: unchanged
+}
+
+// The decks as the demo server keeps them: a saved deck comes back in the next deck list under
+// the id it was saved with (the list was once fixed, so a deck built in the card bag was gone
+// when the bag opened again), an empty name is refused, a deleted deck leaves the list.
+class DemoDeckLoopback : public DemoLobbyLoopback {
+  protected:
+    void SetUp() override {
+        DemoLobbyLoopback::SetUp();
+        InstallDemoDecks(server, Logger());
+    }
+    // Sends one deck request and waits for `reply` (or, without one, for the server to see it).
+    void Send(Net::MsgNode node, msg::CSMsgID reply = msg::CS_REQ_BEGIN) {
+        const msg::CSMsgID sent = node.msgId();
+        const size_t before = server.requestCount(sent), arrived = arrivals.ids.size();
+        ASSERT_TRUE(connector.Send(std::move(node)));
+        ASSERT_TRUE(Pump([&] {
+            if (reply == msg::CS_REQ_BEGIN) return server.requestCount(sent) > before;
+            const std::vector<int> since = arrivals.Since(arrived);
+            return std::find(since.begin(), since.end(), reply) != since.end();
+        }));
+    }
+    void Save(int64_t id, const std::string& name, std::vector<int> series) {
+        Net::MsgNode node = Net::MsgNode::CreateFromReq(msg::REQ_SET_DECK);
+        msg::SetDeck& set = *node.WriteMessageBody().mutable_reqsetdeck();
+        set.set_deckid(id);
+        set.mutable_deckinfo()->set_name(name);
+        for (int s : series) set.mutable_deckinfo()->add_cardtypes(s);
+        Send(std::move(node), msg::RSP_SET_DECK);
+    }
+    // The deck list as (id, name, series count).
+    std::vector<std::tuple<int64_t, std::string, int>> Decks() {
+        Send(Net::MsgNode::CreateFromReq(msg::REQ_GET_DECKS), msg::RSP_DECKS);
+        std::vector<std::tuple<int64_t, std::string, int>> out;
+        for (const msg::Deck& d : arrivals.LastBody(msg::RSP_DECKS).rspdecks().decks())
+            out.emplace_back(d.deckid(), d.name(), d.cardtypes_size());
+        return out;
+    }
+};
+
+TEST_F(DemoDeckLoopback, ASavedDeckIsListedUnderItsIdAndADeletedOneLeaves) {
+    using D = std::tuple<int64_t, std::string, int>;
+    EXPECT_THAT(Decks(), ElementsAre(D{1, "新手卡组", 10}));
+
+    Save(2, "卡组2", {});  // a new deck is saved empty at once
+    EXPECT_EQ(arrivals.LastBody(msg::RSP_SET_DECK).errcode(), msg::SUCCESS);
+    Save(2, "卡组2", {101, 102, 103});  // then with its cards
+    EXPECT_EQ(arrivals.LastBody(msg::RSP_SET_DECK).errcode(), msg::SUCCESS);
+    EXPECT_THAT(Decks(), ElementsAre(D{1, "新手卡组", 10}, D{2, "卡组2", 3}));
+    EXPECT_EQ(arrivals.LastBody(msg::RSP_DECKS).rspdecks().decks(1).cardtypes(2), 103);
+
+    Save(1, "", {101});  // the name refused: nothing stored
+    EXPECT_EQ(arrivals.LastBody(msg::RSP_SET_DECK).errcode(), msg::DECK_NAME);
+    EXPECT_THAT(Decks(), ElementsAre(D{1, "新手卡组", 10}, D{2, "卡组2", 3}));
+
+    Net::MsgNode del = Net::MsgNode::CreateFromReq(msg::REQ_DEL_DECK);
+    del.WriteMessageBody().mutable_reqdeldeck()->set_deckid(1);
+    Send(std::move(del));
+    EXPECT_THAT(Decks(), ElementsAre(D{2, "卡组2", 3}));
 }
 
 // A demo server holding the player's match under way at round 3 (demo_server --running-match).

@@ -33,6 +33,7 @@
 
 #include "testing/ScriptedGameServer.h"
 #include "testing/demo/DemoActivityData.h"
+#include "testing/demo/DemoDeckData.h"
 #include "testing/demo/DemoInventory.h"
 #include "testing/demo/DemoLobbyData.h"
 #include "testing/demo/DemoLobbyData2.h"
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
         const Testing::Demo::DemoPlayer player = Testing::Demo::LobbyPlayer(options.newPlayer);
         Testing::Demo::InstallDemoSession(game, player, Print);
         Testing::Demo::InstallDemoLobby(game, Print, player.edits);
+        Testing::Demo::InstallDemoDecks(game, Print);
         const auto inventory = Testing::Demo::DemoInventory::NewAccount();
         Testing::Demo::InstallDemoCardsAndShop(game, Print, inventory);
         Testing::Demo::InstallDemoInventory(game, Print, inventory);
