@@ -468,13 +468,19 @@ def named_tile(w, h, name, radius=16, title=None):
 
 
 def head_icon(name):
+    # A face on a disc of the head's own colour: no text (the item's internal name written over
+    # the face reads as a fault on the profile and in the head editor); the colour tells heads apart.
     c = element_colour(name)
+    skin, ink = (235, 215, 190, 255), (60, 45, 40, 255)
     img = Image.new("RGBA", (160, 160), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     d.ellipse([4, 4, 155, 155], fill=c + (255,), outline=(240, 230, 200, 255), width=5)
-    d.ellipse([52, 30, 108, 86], fill=(235, 215, 190, 255))
-    d.pieslice([28, 84, 132, 188], 180, 360, fill=(235, 215, 190, 255))
-    label(img, name.split("_")[-1], 22, (255, 255, 255, 255), y=126)
+    d.pieslice([28, 96, 132, 200], 180, 360, fill=tuple(v // 2 for v in c) + (255,))  # shoulders
+    d.ellipse([48, 26, 112, 94], fill=skin)                                           # face
+    d.chord([46, 20, 114, 66], 180, 360, fill=tuple(v // 3 for v in c) + (255,))     # hair
+    d.ellipse([64, 54, 72, 62], fill=ink)                                             # eyes
+    d.ellipse([88, 54, 96, 62], fill=ink)
+    d.arc([66, 60, 94, 82], 30, 150, fill=ink, width=3)                               # smile
     return img
 
 
@@ -544,7 +550,7 @@ def table_art():
         label(icon, race, 30)
         save_missing(icon, "Atalas/Common/General/race_icon_%s.png" % race)
     # Heads (item type 601) and frames (602): a face on a disc of the item's colour, and a ring
-    # with its quality's colour, each with the item's name, so two of them are told apart.
+    # with its quality's colour and the item's name.
     for row in table_rows("物品模板表ItemTemplate.csv"):
         if row["Type1"] == "601" and row["Icon"]:
             save_missing(head_icon(row["Icon"]), "Atalas/RoleHeadIcon/%s.png" % row["Icon"])
