@@ -16,6 +16,8 @@
 //   its close button at the bottom).
 // - Every progress bar of a battle window says "cur/max": a text on the bar bound to the model
 //   (the battle-over screen's experience and rank bars were bare fills).
+// - Every value of the battle-over screen has a label on its row to its left (the rank's level
+//   numeral and tier stood bare beside the rank's name).
 // - A number's digits read as one number: laid at the digit grid, the ink of neighbouring digit
 //   pictures nearly touches (narrow figures centred in wide pictures drew a score 12 as "1 2").
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include <functional>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -296,6 +299,47 @@ TEST(BattleLook, EveryProgressBarOfTheBattleOverScreenSaysCurOverMax) {
     CheckBars(root, "", bars, faults);
     EXPECT_EQ(bars, 2);  // experience and rank
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+namespace {
+
+bool IsBoundText(const nlohmann::json& node) {
+    for (const auto& c : node.value("components", nlohmann::json::array()))
+        if (c.value("type", "") == "Framework.Core.MemberBindingOneWay" &&
+            c.value("ViewPath", "").find("/text :") != std::string::npos)
+            return true;
+    return false;
+}
+
+bool IsStaticText(const nlohmann::json& node) {
+    for (const auto& c : node.value("components", nlohmann::json::array()))
+        if (IsText(c.value("type", "")) && !c.value("text", "").empty()) return !IsBoundText(node);
+    return false;
+}
+
+}  // namespace
+
+TEST(BattleLook, EveryValueOfTheBattleOverScreenHasALabelToItsLeft) {
+    const nlohmann::json root =
+        ReadTemplate(fs::path(CLIENT_CONTENT_DIR) / "UI" / "Battle" / "BattleOverUI.prefab");
+    ASSERT_FALSE(root.is_discarded());
+    const auto at = [](const nlohmann::json& n, int i) {
+        return n.value("anchoredPosition", nlohmann::json::array({0, 0}))[i].get<double>();
+    };
+    std::vector<std::string> bare;
+    int values = 0;
+    for (const auto& value : root["children"]) {
+        if (!IsBoundText(value)) continue;
+        ++values;
+        const bool labelled = std::any_of(
+            root["children"].begin(), root["children"].end(), [&](const nlohmann::json& label) {
+                return IsStaticText(label) && std::abs(at(label, 1) - at(value, 1)) < 1 &&
+                       at(label, 0) < at(value, 0);
+            });
+        if (!labelled) bare.push_back(value.value("name", ""));
+    }
+    EXPECT_GE(values, 6);  // experience, score, level, the rank's name, level and tier
+    EXPECT_TRUE(bare.empty()) << ::testing::PrintToString(bare);
 }
 
 namespace {
