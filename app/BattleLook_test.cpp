@@ -16,6 +16,8 @@
 //   its close button at the bottom).
 // - Every progress bar of a battle window says "cur/max": a text on the bar bound to the model
 //   (the battle-over screen's experience and rank bars were bare fills).
+// - The result's leave button stays below the hand on a tall 1080 x 2400 screen (its window was
+//   a centred 1080 x 1920 block, so the button rose into the hand still shown at the match end).
 // - Every value of the battle-over screen has a label on its row to its left (the rank's level
 //   numeral and tier stood bare beside the rank's name).
 // - A number's digits read as one number: laid at the digit grid, the ink of neighbouring digit
@@ -299,6 +301,69 @@ TEST(BattleLook, EveryProgressBarOfTheBattleOverScreenSaysCurOverMax) {
     CheckBars(root, "", bars, faults);
     EXPECT_EQ(bars, 2);  // experience and rank
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+namespace {
+
+struct Box {
+    double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// A template node's rectangle inside its parent's (anchors, pivot, position and size as the
+// layout places them; a node without anchors sits at its parent's centre).
+Box Place(const nlohmann::json& n, const Box& parent) {
+    const auto vec = [&](const char* key, double fallback, int i) {
+        const auto v = n.find(key);
+        return v != n.end() && v->is_array() ? (*v)[i].get<double>() : fallback;
+    };
+    Box b;
+    const double w = parent.right - parent.left, h = parent.top - parent.bottom;
+    const double minX = parent.left + vec("anchorMin", 0.5, 0) * w;
+    const double maxX = parent.left + vec("anchorMax", 0.5, 0) * w;
+    const double minY = parent.bottom + vec("anchorMin", 0.5, 1) * h;
+    const double maxY = parent.bottom + vec("anchorMax", 0.5, 1) * h;
+    const double sizeX = maxX - minX + vec("sizeDelta", 0, 0);
+    const double sizeY = maxY - minY + vec("sizeDelta", 0, 1);
+    b.left = minX + (maxX - minX) * vec("pivot", 0.5, 0) + vec("anchoredPosition", 0, 0) -
+             sizeX * vec("pivot", 0.5, 0);
+    b.bottom = minY + (maxY - minY) * vec("pivot", 0.5, 1) + vec("anchoredPosition", 0, 1) -
+               sizeY * vec("pivot", 0.5, 1);
+    b.right = b.left + sizeX;
+    b.top = b.bottom + sizeY;
+    return b;
+}
+
+}  // namespace
+
+// On a 1080 x 2400 screen (the HUD canvas then matches the width: 1080 x 2400 units) the leave
+// button's top stays under the hand: the hand point's height on screen (a fraction of it, from
+// the battle scene) less a hand card's lower half.
+TEST(BattleLook, TheLeaveButtonStaysBelowTheHandOnATallScreen) {
+    const fs::path content(CLIENT_CONTENT_DIR);
+    const nlohmann::json hud = ReadTemplate(content / "UI" / "Battle" / "BattleMainUI.prefab");
+    const nlohmann::json scene = ReadTemplate(content / "Scenes" / "BattleScene.json");
+    ASSERT_FALSE(hud.is_discarded());
+    ASSERT_FALSE(scene.is_discarded());
+    const Box screen{0, 0, 1080, 2400};
+    const nlohmann::json* safe = Child(hud, "SafeArea");
+    const nlohmann::json* window = safe ? Child(*safe, "EnterHome") : nullptr;
+    const nlohmann::json* leave = window ? Child(*window, "Leave") : nullptr;
+    ASSERT_NE(leave, nullptr);
+    const Box button = Place(*leave, Place(*window, Place(*safe, screen)));
+
+    double handFraction = -1;
+    std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& n) {
+        if (n.is_object() && n.value("name", "") == "handAreaPoint" && n.contains("anchorMin"))
+            handFraction = n["anchorMin"][1].get<double>();
+        if (n.is_object() || n.is_array())
+            for (const auto& k : n) find(k);
+    };
+    find(scene);
+    ASSERT_GT(handFraction, 0);
+    constexpr double kHandCardLowerHalf = 100;  // a hand card shows about 150 units tall
+    const double handBottom = handFraction * screen.top - kHandCardLowerHalf;
+    EXPECT_LT(button.top, handBottom) << "leave button " << button.bottom << ".." << button.top;
+    EXPECT_GE(button.bottom, 0);
 }
 
 namespace {
