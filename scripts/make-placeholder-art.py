@@ -485,12 +485,12 @@ def head_icon(name):
 
 
 def head_frame(name, colour):
+    # A ring in the quality's colour, open in the middle (the head shows through), no text.
     img = Image.new("RGBA", (176, 176), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     d.rounded_rectangle([3, 3, 172, 172], 28, outline=colour + (255,), width=12)
     d.rounded_rectangle([14, 14, 161, 161], 22, outline=tuple(min(255, v + 70) for v in colour)
                         + (255,), width=3)
-    label(img, name.split("_")[-1], 20, colour + (255,), y=148)
     return img
 
 
@@ -550,7 +550,7 @@ def table_art():
         label(icon, race, 30)
         save_missing(icon, "Atalas/Common/General/race_icon_%s.png" % race)
     # Heads (item type 601) and frames (602): a face on a disc of the item's colour, and a ring
-    # with its quality's colour and the item's name.
+    # with its quality's colour; neither writes the item's internal name.
     for row in table_rows("物品模板表ItemTemplate.csv"):
         if row["Type1"] == "601" and row["Icon"]:
             save_missing(head_icon(row["Icon"]), "Atalas/RoleHeadIcon/%s.png" % row["Icon"])
@@ -558,6 +558,10 @@ def table_art():
             quality = QUALITIES[min(len(QUALITIES), max(1, int(row["Quality"] or 1))) - 1]
             save_missing(head_frame(row["Icon"], quality[1]),
                          "Atalas/RoleHeadFrame/%s.png" % row["Icon"])
+    # The frame shown when a player has none picked: a plain ring too (it was a filled plate that
+    # veiled the head under it).
+    save_missing(head_frame("default", QUALITIES[0][1]),
+                 "Atalas/RoleHeadFrame/role_head_frame_default.png")
     # Item icons carry the item's own name (the language table's), not the icon's file name.
     words = {r["Key"]: r["Text"] for r in table_rows("语言中文简体表LanguageZhCN.csv")}
     names = {}
