@@ -16,6 +16,10 @@
 //   its close button at the bottom).
 // - Every progress bar of a battle window says "cur/max": a text on the bar bound to the model
 //   (the battle-over screen's experience and rank bars were bare fills).
+// - The result's leave button stays below the hand on a tall 1080 x 2400 screen (its window was
+//   a centred 1080 x 1920 block, so the button rose into the hand still shown at the match end).
+// - Every value of the battle-over screen has a label on its row to its left (the rank's level
+//   numeral and tier stood bare beside the rank's name).
 // - A number's digits read as one number: laid at the digit grid, the ink of neighbouring digit
 //   pictures nearly touches (narrow figures centred in wide pictures drew a score 12 as "1 2").
 #include <gtest/gtest.h>
@@ -23,6 +27,7 @@
 #include <functional>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -296,6 +301,110 @@ TEST(BattleLook, EveryProgressBarOfTheBattleOverScreenSaysCurOverMax) {
     CheckBars(root, "", bars, faults);
     EXPECT_EQ(bars, 2);  // experience and rank
     EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
+
+namespace {
+
+struct Box {
+    double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// A template node's rectangle inside its parent's (anchors, pivot, position and size as the
+// layout places them; a node without anchors sits at its parent's centre).
+Box Place(const nlohmann::json& n, const Box& parent) {
+    const auto vec = [&](const char* key, double fallback, int i) {
+        const auto v = n.find(key);
+        return v != n.end() && v->is_array() ? (*v)[i].get<double>() : fallback;
+    };
+    Box b;
+    const double w = parent.right - parent.left, h = parent.top - parent.bottom;
+    const double minX = parent.left + vec("anchorMin", 0.5, 0) * w;
+    const double maxX = parent.left + vec("anchorMax", 0.5, 0) * w;
+    const double minY = parent.bottom + vec("anchorMin", 0.5, 1) * h;
+    const double maxY = parent.bottom + vec("anchorMax", 0.5, 1) * h;
+    const double sizeX = maxX - minX + vec("sizeDelta", 0, 0);
+    const double sizeY = maxY - minY + vec("sizeDelta", 0, 1);
+    b.left = minX + (maxX - minX) * vec("pivot", 0.5, 0) + vec("anchoredPosition", 0, 0) -
+             sizeX * vec("pivot", 0.5, 0);
+    b.bottom = minY + (maxY - minY) * vec("pivot", 0.5, 1) + vec("anchoredPosition", 0, 1) -
+               sizeY * vec("pivot", 0.5, 1);
+    b.right = b.left + sizeX;
+    b.top = b.bottom + sizeY;
+    return b;
+}
+
+}  // namespace
+
+// On a 1080 x 2400 screen (the HUD canvas then matches the width: 1080 x 2400 units) the leave
+// button's top stays under the hand: the hand point's height on screen (a fraction of it, from
+// the battle scene) less a hand card's lower half.
+TEST(BattleLook, TheLeaveButtonStaysBelowTheHandOnATallScreen) {
+    const fs::path content(CLIENT_CONTENT_DIR);
+    const nlohmann::json hud = ReadTemplate(content / "UI" / "Battle" / "BattleMainUI.prefab");
+    const nlohmann::json scene = ReadTemplate(content / "Scenes" / "BattleScene.json");
+    ASSERT_FALSE(hud.is_discarded());
+    ASSERT_FALSE(scene.is_discarded());
+    const Box screen{0, 0, 1080, 2400};
+    const nlohmann::json* safe = Child(hud, "SafeArea");
+    const nlohmann::json* window = safe ? Child(*safe, "EnterHome") : nullptr;
+    const nlohmann::json* leave = window ? Child(*window, "Leave") : nullptr;
+    ASSERT_NE(leave, nullptr);
+    const Box button = Place(*leave, Place(*window, Place(*safe, screen)));
+
+    double handFraction = -1;
+    std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& n) {
+        if (n.is_object() && n.value("name", "") == "handAreaPoint" && n.contains("anchorMin"))
+            handFraction = n["anchorMin"][1].get<double>();
+        if (n.is_object() || n.is_array())
+            for (const auto& k : n) find(k);
+    };
+    find(scene);
+    ASSERT_GT(handFraction, 0);
+    constexpr double kHandCardLowerHalf = 100;  // a hand card shows about 150 units tall
+    const double handBottom = handFraction * screen.top - kHandCardLowerHalf;
+    EXPECT_LT(button.top, handBottom) << "leave button " << button.bottom << ".." << button.top;
+    EXPECT_GE(button.bottom, 0);
+}
+
+namespace {
+
+bool IsBoundText(const nlohmann::json& node) {
+    for (const auto& c : node.value("components", nlohmann::json::array()))
+        if (c.value("type", "") == "Framework.Core.MemberBindingOneWay" &&
+            c.value("ViewPath", "").find("/text :") != std::string::npos)
+            return true;
+    return false;
+}
+
+bool IsStaticText(const nlohmann::json& node) {
+    for (const auto& c : node.value("components", nlohmann::json::array()))
+        if (IsText(c.value("type", "")) && !c.value("text", "").empty()) return !IsBoundText(node);
+    return false;
+}
+
+}  // namespace
+
+TEST(BattleLook, EveryValueOfTheBattleOverScreenHasALabelToItsLeft) {
+    const nlohmann::json root =
+        ReadTemplate(fs::path(CLIENT_CONTENT_DIR) / "UI" / "Battle" / "BattleOverUI.prefab");
+    ASSERT_FALSE(root.is_discarded());
+    const auto at = [](const nlohmann::json& n, int i) {
+        return n.value("anchoredPosition", nlohmann::json::array({0, 0}))[i].get<double>();
+    };
+    std::vector<std::string> bare;
+    int values = 0;
+    for (const auto& value : root["children"]) {
+        if (!IsBoundText(value)) continue;
+        ++values;
+        const bool labelled = std::any_of(
+            root["children"].begin(), root["children"].end(), [&](const nlohmann::json& label) {
+                return IsStaticText(label) && std::abs(at(label, 1) - at(value, 1)) < 1 &&
+                       at(label, 0) < at(value, 0);
+            });
+        if (!labelled) bare.push_back(value.value("name", ""));
+    }
+    EXPECT_GE(values, 6);  // experience, score, level, the rank's name, level and tier
+    EXPECT_TRUE(bare.empty()) << ::testing::PrintToString(bare);
 }
 
 namespace {

@@ -468,23 +468,29 @@ def named_tile(w, h, name, radius=16, title=None):
 
 
 def head_icon(name):
+    # A face on a disc of the head's own colour: no text (the item's internal name written over
+    # the face reads as a fault on the profile and in the head editor); the colour tells heads apart.
     c = element_colour(name)
+    skin, ink = (235, 215, 190, 255), (60, 45, 40, 255)
     img = Image.new("RGBA", (160, 160), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     d.ellipse([4, 4, 155, 155], fill=c + (255,), outline=(240, 230, 200, 255), width=5)
-    d.ellipse([52, 30, 108, 86], fill=(235, 215, 190, 255))
-    d.pieslice([28, 84, 132, 188], 180, 360, fill=(235, 215, 190, 255))
-    label(img, name.split("_")[-1], 22, (255, 255, 255, 255), y=126)
+    d.pieslice([28, 96, 132, 200], 180, 360, fill=tuple(v // 2 for v in c) + (255,))  # shoulders
+    d.ellipse([48, 26, 112, 94], fill=skin)                                           # face
+    d.chord([46, 20, 114, 66], 180, 360, fill=tuple(v // 3 for v in c) + (255,))     # hair
+    d.ellipse([64, 54, 72, 62], fill=ink)                                             # eyes
+    d.ellipse([88, 54, 96, 62], fill=ink)
+    d.arc([66, 60, 94, 82], 30, 150, fill=ink, width=3)                               # smile
     return img
 
 
 def head_frame(name, colour):
+    # A ring in the quality's colour, open in the middle (the head shows through), no text.
     img = Image.new("RGBA", (176, 176), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
     d.rounded_rectangle([3, 3, 172, 172], 28, outline=colour + (255,), width=12)
     d.rounded_rectangle([14, 14, 161, 161], 22, outline=tuple(min(255, v + 70) for v in colour)
                         + (255,), width=3)
-    label(img, name.split("_")[-1], 20, colour + (255,), y=148)
     return img
 
 
@@ -544,7 +550,7 @@ def table_art():
         label(icon, race, 30)
         save_missing(icon, "Atalas/Common/General/race_icon_%s.png" % race)
     # Heads (item type 601) and frames (602): a face on a disc of the item's colour, and a ring
-    # with its quality's colour, each with the item's name, so two of them are told apart.
+    # with its quality's colour; neither writes the item's internal name.
     for row in table_rows("物品模板表ItemTemplate.csv"):
         if row["Type1"] == "601" and row["Icon"]:
             save_missing(head_icon(row["Icon"]), "Atalas/RoleHeadIcon/%s.png" % row["Icon"])
@@ -552,6 +558,10 @@ def table_art():
             quality = QUALITIES[min(len(QUALITIES), max(1, int(row["Quality"] or 1))) - 1]
             save_missing(head_frame(row["Icon"], quality[1]),
                          "Atalas/RoleHeadFrame/%s.png" % row["Icon"])
+    # The frame shown when a player has none picked: a plain ring too (it was a filled plate that
+    # veiled the head under it).
+    save_missing(head_frame("default", QUALITIES[0][1]),
+                 "Atalas/RoleHeadFrame/role_head_frame_default.png")
     # Item icons carry the item's own name (the language table's), not the icon's file name.
     words = {r["Key"]: r["Text"] for r in table_rows("语言中文简体表LanguageZhCN.csv")}
     names = {}
