@@ -28,7 +28,8 @@ void ViewModelDataSourceTemplate::Unwatch() {
 
 BindableList ListSourceBase::CurrentList() const {
     if (!ViewModelProp || !ViewModelProp->PropertyOwner) return {};
-    return BindableListOf(ViewModelProp->GetValue());
+    current_ = ViewModelProp->GetValue();
+    return BindableListOf(current_);
 }
 
 // A list has one change handler. The sources bound to it share this chain, installed as that

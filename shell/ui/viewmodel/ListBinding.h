@@ -89,6 +89,9 @@ class ListSourceBase : public ViewModelDataSourceTemplate {
   private:
     std::weak_ptr<ListHandlerChain> chain_;
     std::shared_ptr<std::function<void()>> onChanged_;
+    // The value last read from the property: a list seen as a BindableList is not owned by it,
+    // and a property may make a new list at each read (an empty one while nothing is open).
+    mutable Value current_;
 };
 
 // A recycling list bound to a list of item view models.

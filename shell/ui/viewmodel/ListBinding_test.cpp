@@ -123,6 +123,21 @@ CLIENT_CLASS(Family, "ListTest.Family", ViewModel) {
     c.Property("Parents", &Family::getParents);
 }
 
+// A list property that makes a new list at each read, as a window's award list does while
+// nothing is open.
+class FreshLists : public ViewModel {
+  public:
+    mutable std::weak_ptr<Items> lastMade;
+    std::shared_ptr<Items> getItems() const {
+        auto list = std::make_shared<Items>();
+        lastMade = list;
+        return list;
+    }
+};
+CLIENT_CLASS(FreshLists, "ListTest.FreshLists", ViewModel) {
+    c.Property("Items", &FreshLists::getItems);
+}
+
 struct BoundList : ::testing::Test {
     Platform::Engine engine;
     Platform::LogCapture log;
@@ -156,6 +171,17 @@ struct BoundList : ::testing::Test {
         return out;
     }
 };
+
+// The binding keeps the list it attached to alive (it was freed right after the read and the
+// attach wrote its handler into freed memory).
+TEST_F(BoundList, AListMadeAtEachReadStaysAliveWhileBound) {
+    auto fresh = ViewModelManager::Instance().GetViewModel<FreshLists>();
+    view->gameObject()->GetComponent<ViewModelDataSourceList>()->ViewModelPath =
+        "ListTest.FreshLists/Items : Object";
+    controller.DataBindingConnect(container);
+    EXPECT_FALSE(fresh->lastMade.expired());
+    EXPECT_TRUE(view->cells.empty());
+}
 
 TEST_F(BoundList, OnlyTheShownCellsAreMadeAndScrollingReTargetsTheirBindings) {
     controller.DataBindingConnect(container);
