@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "testing/CountUpdateBodies.h"
 #include "testing/demo/DemoLobbyData.h"
 
 namespace Testing::Demo {
@@ -34,16 +35,6 @@ constexpr int32_t LevelOf(int32_t card) {
 }
 
 }  // namespace
-
-msg::CSRspBody ItemCounts(std::initializer_list<std::pair<int32_t, int32_t>> items) {
-    msg::CSRspBody body;
-    for (auto [id, count] : items) {
-        msg::Item* item = body.mutable_rspitems()->add_items();
-        item->set_id(id);
-        item->set_count(count);
-    }
-    return body;
-}
 
 std::shared_ptr<DemoInventory> DemoInventory::NewAccount() {
     auto inventory = std::make_shared<DemoInventory>();
@@ -85,7 +76,7 @@ std::vector<ServerReply> DrawPacks(DemoInventory& inventory, const msg::Item& co
         return {ServerReply::Of(msg::RSP_DRAW_CARD_PACKAGE, answer)};
     }
     const msg::CSRspBody packsLeft =
-        ItemCounts({{consume.id(), inventory.AddItem(consume.id(), -consume.count())}});
+        Testing::ItemsBody({{consume.id(), inventory.AddItem(consume.id(), -consume.count())}});
     msg::CSRspBody cardCounts;
     std::map<int32_t, int32_t> drawn;  // card id -> copies drawn
     const auto draw = [&](msg::RandomAward& group, int cards) {
@@ -134,8 +125,8 @@ std::vector<ServerReply> UpgradeCard(DemoInventory& inventory, int32_t itemId) {
         count->set_count(inventory.AddCard(id, change));
     }
     const msg::CSRspBody items =
-        ItemCounts({{kGold, inventory.AddItem(kGold, -cost->gold)},
-                    {kEssence, inventory.AddItem(kEssence, -cost->essence)}});
+        Testing::ItemsBody({{kGold, inventory.AddItem(kGold, -cost->gold)},
+                            {kEssence, inventory.AddItem(kEssence, -cost->essence)}});
     answer.mutable_upgradecard()->mutable_item()->set_count(1);
     return {ServerReply::Of(msg::RSP_UPDATE_CARDS, cards),
             ServerReply::Of(msg::RSP_UPDATE_ITEMS, items),

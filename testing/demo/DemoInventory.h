@@ -41,9 +41,6 @@ class DemoInventory {
     std::map<int32_t, int32_t> items_, cards_;
 };
 
-// An item update's body: the items with their counts (the counts after a change).
-[[nodiscard]] msg::CSRspBody ItemCounts(std::initializer_list<std::pair<int32_t, int32_t>> items);
-
 // Installs the pack draw and the card upgrade on `server`; `log` receives one line per answer.
 void InstallDemoInventory(ScriptedGameServer& server, SessionLog log,
                           std::shared_ptr<DemoInventory> inventory);

@@ -52,9 +52,9 @@ void InstallDemoCardsAndShop(ScriptedGameServer& server, SessionLog log,
            item->set_count(buy.num());
            (*bought.mutable_rspbuygoods()->mutable_buylimit())[buy.goodsid()] = buy.num();
            // The basic packs the player holds now (the starter's one and the bought ones).
-           msg::CSRspBody counts = ItemCounts({{9901, 0}});
+           msg::CSRspBody counts = Testing::ItemsBody({{9901, 0}});
            if (buy.goodsid() == 100101)
-               counts = ItemCounts(
+               counts = Testing::ItemsBody(
                    {{9901, 0},
                     {30101, inventory ? inventory->AddItem(30101, buy.num()) : 1 + buy.num()}});
            return Replies{ServerReply::Of(msg::RSP_UPDATE_ITEMS, counts),
