@@ -16,6 +16,15 @@ if(CLIENT_SANITIZE)
   endif()
 endif()
 
+# client_collect(AGGREGATE TARGET) : makes AGGREGATE (a target that builds nothing itself) depend
+# on TARGET. The tsan and fuzz build presets build only their aggregate, not the whole tree.
+function(client_collect aggregate target)
+  if(NOT TARGET ${aggregate})
+    add_custom_target(${aggregate})
+  endif()
+  add_dependencies(${aggregate} ${target})
+endfunction()
+
 # Warnings on for code we write; generated and third-party code is left alone.
 function(client_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
@@ -48,6 +57,10 @@ function(client_tests target)
   # Discovered tests take one label (their properties cannot carry a list): the target's name with
   # any extra labels joined by ':' ("containers:tsan"); ctest -L matches by regular expression.
   string(JOIN ":" labels ${target} ${ARG_LABELS})
+  # The test programs the ThreadSanitizer run executes (label "tsan") are what its preset builds.
+  if("tsan" IN_LIST ARG_LABELS)
+    client_collect(tsan_tests ${exe})
+  endif()
   # Tests run in the build folder: content read by relative default (the sprite library, the
   # default provider) is found through CLIENT_CONTENT_DIR, as from the source folder.
   gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}" TIMEOUT 300
@@ -81,6 +94,7 @@ function(client_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   client_warnings(${name})
+  client_collect(fuzz_targets ${name})
   # Seeds kept in the repository (fuzz/<layer>/corpus/<name>/) start the run; what the run finds is
   # written to a folder of the build, never into the source tree.
   set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})

@@ -117,13 +117,21 @@ bool ConnectTo(ProtoBufConnector& c, const ScriptedGameServer& server) {
            server.WaitForConnections(before + 1);
 }
 
-// A port with nobody listening.
-int ClosedPort() {
-    asio::io_context io;
-    asio::ip::tcp::acceptor a(io,
-                              asio::ip::tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0));
-    return a.local_endpoint().port();
-}
+// A port that refuses every connection while this object lives: a socket is bound to it but never
+// listens, so the kernel answers each connect with a reset, and no other test (of this process or
+// a parallel one) can take the port and accept in its place.
+class ClosedPort {
+  public:
+    ClosedPort() : socket_(io_) {
+        socket_.open(asio::ip::tcp::v4());
+        socket_.bind(asio::ip::tcp::endpoint(asio::ip::make_address_v4("127.0.0.1"), 0));
+    }
+    [[nodiscard]] int port() const { return socket_.local_endpoint().port(); }
+
+  private:
+    asio::io_context io_;
+    asio::ip::tcp::socket socket_;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Bytes over the wire
@@ -329,9 +337,10 @@ TEST(LoopbackBadInput, EndsInACleanDisconnect) {
 
 TEST(LoopbackConnect, RefusedAndTimedOut) {
     {
+        const ClosedPort closed;
         LogCapture capture;
         TestConnector connector;
-        connector.StartConnect("127.0.0.1", ClosedPort());
+        connector.StartConnect("127.0.0.1", closed.port());
         ASSERT_TRUE(Pump(connector, [&] {
             return connector.currentState() == ProtoBufConnector::State::INVALID;
         }));
@@ -488,9 +497,9 @@ TEST(Reconnection, AfterALostConnectionNineteenAttemptsThreeSecondsApart) {
 
 TEST(Reconnection, AFailedFirstConnectionGetsTwentyAttemptsAndASuccessRestoresTheBudget) {
     ScriptedGameServer server;
-    const int closed = ClosedPort();
+    const ClosedPort closed;
     TestConnector connector(GameConnector::kReconnectNum, GameConnector::kReconnectTime);
-    connector.StartConnect("127.0.0.1", closed);
+    connector.StartConnect("127.0.0.1", closed.port());
     ASSERT_TRUE(Pump(connector, [&] { return connector.isReconnecting(); }));
     for (int i = 0; i <= 19; ++i) ASSERT_TRUE(OneFailedAttempt(connector, i));
     EXPECT_EQ(connector.hooks.back(), "exhausted");
