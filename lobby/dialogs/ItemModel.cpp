@@ -111,4 +111,10 @@ CLIENT_CLASS(ItemModel, "Lobby.ItemModel", Framework::Core::ViewModel) {
     c.Property("IsCanUse", &M::IsCanUse).Mark(DataBindingAttribute{});
 }
 
+int32_t ConsumeIconOf(int32_t itemId) {
+    const auto* items = Config::ItemTemplateManager::instance();
+    const auto* row = items ? items->dataIdMap().Find(itemId) : nullptr;
+    return row ? row->IconResourceIndex : itemId;
+}
+
 }  // namespace Lobby

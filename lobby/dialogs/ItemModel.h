@@ -64,4 +64,7 @@ class ItemModel : public Framework::Core::ViewModel {
          isCustom1_ = false;
 };
 
+// The icon key of an item row, or the id itself without a row.
+[[nodiscard]] int32_t ConsumeIconOf(int32_t itemId);
+
 }  // namespace Lobby

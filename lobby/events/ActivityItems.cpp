@@ -4,12 +4,6 @@
 
 namespace Lobby {
 
-int32_t ConsumeIconOf(int32_t itemId) {
-    const auto* items = Config::ItemTemplateManager::instance();
-    const auto* row = items ? items->dataIdMap().Find(itemId) : nullptr;
-    return row ? row->IconResourceIndex : itemId;
-}
-
 void ActivityGiftItem::SetIsOpen(bool v) {
     isOpen_ = v;
     PropChanged("IsOpen");

@@ -99,7 +99,4 @@ using ActivityGiftItemPtr = std::shared_ptr<ActivityGiftItem>;
 using ActivityVipCardItemPtr = std::shared_ptr<ActivityVipCardItem>;
 using ActivityCollectionItemPtr = std::shared_ptr<ActivityCollectionItem>;
 
-// The icon key of an item row, or the id itself without a row.
-int32_t ConsumeIconOf(int32_t itemId);
-
 }  // namespace Lobby

@@ -13,10 +13,10 @@
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/RankTemplateManager.h"
 #include "data/tables/TaskItemTemplateManager.h"
+#include "lobby/core/HomeTier.h"
 #include "lobby/dialogs/RewardPopup.h"
 #include "lobby/events/ActivityRequests.h"
 #include "lobby/redpoint/RedPointManager.h"
-#include "lobby/screens/HomeMainModel.h"
 #include "lobby/screens/RoleRequests.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/windows/FixedUIManager.h"
@@ -71,23 +71,23 @@ constexpr int32_t kCardType = 1;
 // ---- tier and score -----------------------------------------------------------------------------
 
 namespace {
-// The home screen's model once it has computed tier and score, else none.
-std::shared_ptr<HomeMainModel> RefreshedHome() {
-    auto home = std::dynamic_pointer_cast<HomeMainModel>(
+// The home screen's tier and score once its model has computed them, else none.
+std::optional<HomeTier> HomeTierNow() {
+    auto home = std::dynamic_pointer_cast<HomeTierReading>(
         Framework::Core::ViewModelManager::Instance().Find("Lobby.HomeMainModel"));
-    return home && home->IsInitMatchTiers ? home : nullptr;
+    return home ? home->ComputedTier() : std::nullopt;
 }
 }  // namespace
 
 int32_t IRankSource::RankID() const {
-    if (auto home = RefreshedHome()) return home->RankID;
+    if (auto home = HomeTierNow()) return home->rankId;
     const auto* ranks = Config::RankTemplateManager::instance();
     const Config::RankConfig* row = ranks ? ranks->GetRankConfigByScore(MatchScore()) : nullptr;
     return row ? row->ID : 0;
 }
 
 int32_t IRankSource::MatchScore() const {
-    if (auto home = RefreshedHome()) return home->MatchScore();
+    if (auto home = HomeTierNow()) return home->matchScore;
     const LogicData::PlayerData* player = Profile::MainPlayer();
     return player ? player->statInfo.mmr : 0;
 }

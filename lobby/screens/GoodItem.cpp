@@ -3,7 +3,6 @@
 #include "data/tables/GameUtility.h"
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/ShopTemplateManager.h"
-#include "lobby/events/ActivityItems.h"
 
 namespace Lobby {
 

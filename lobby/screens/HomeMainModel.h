@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "lobby/core/HomeTier.h"
 #include "shell/ui/viewmodel/ViewModel.h"
 
 namespace Config {
@@ -14,8 +15,13 @@ struct RankConfig;
 
 namespace Lobby {
 
-class HomeMainModel : public Framework::Core::ViewModel {
+class HomeMainModel : public Framework::Core::ViewModel, public HomeTierReading {
   public:
+    [[nodiscard]] std::optional<HomeTier> ComputedTier() const override {
+        if (!IsInitMatchTiers) return std::nullopt;
+        return HomeTier{RankID, MatchScore()};
+    }
+
     // The three refreshes from the player record, each ending with its lobby event (20005,
     // 20006, 20010). The level refresh raises PLAYER_LEVEL_CHANGED one refresh late (the refresh
     // that changes the level keeps the old one for the result screen); the rank refresh raises
