@@ -16,6 +16,7 @@
 #include "shell/proxies/CommonMsgProxy.h"
 #include "shell/proxies/GameConnectLogic.h"
 #include "shell/states/StateParameters.h"
+#include "shell/ui/viewmodel/ViewModel.h"
 
 namespace Game {
 
@@ -188,6 +189,9 @@ Platform::Routine GameRoot::StartupRoutine() {
 }
 
 void GameRoot::CreateClient() {
+    // The registry first: it makes the view models marked to exist from start-up on; then the
+    // lobby's set of models is taken anew from it.
+    Framework::Core::ViewModelManager::Instance().Initialize();
     ShellHooks::lobbyModels().Initialize();
     Framework::Core::EventManager::Instance().Initialize();
     Framework::Core::CoroutineManager::Instance().Initialize();
