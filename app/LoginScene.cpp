@@ -383,11 +383,12 @@ LoginSceneWidgets BuildLoginWindow(const LoginArt& art) {
     slider->fillRect = fill->rectTransform();
     slider->SetDirection(Platform::Slider::Direction::LeftToRight);  // lays the fill out
     window->uiResProgress = slider;
-    // The window writes the number; the percent sign stands right beside it.
+    // The window writes the number; the percent sign stands right beside it (the pair about the
+    // panel's centre).
     window->uiProgressText =
-        Label("Percent", u, {-8, -70}, {200, 50}, "0", 32, kLight, TextAnchor::MiddleRight);
+        Label("Percent", u, {-90, -70}, {200, 50}, "0", 32, kLight, TextAnchor::MiddleRight);
     out.percentSign =
-        Label("PercentSign", u, {112, -70}, {40, 50}, "%", 32, kLight, TextAnchor::MiddleLeft);
+        Label("PercentSign", u, {30, -70}, {40, 50}, "%", 32, kLight, TextAnchor::MiddleLeft);
 
     // Login panel: server, agreements, start.
     auto* panel = Panel("LoginPanel", w, {0, -480}, {960, 660}, art.panel);
