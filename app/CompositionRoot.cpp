@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "shell/AudioHook.h"
 #include "shell/GameRoot.h"
 #include "shell/UICamera.h"
 #include "shell/states/EmptyState.h"
@@ -26,6 +27,10 @@
 namespace App {
 
 namespace {
+
+constexpr const char* kHomeMusic = "home_theme.wav";
+constexpr const char* kDefaultBattleMusic = "battle_theme.wav";
+constexpr const char* kDefaultBattleBackground = "trial_ground";
 
 void InstallContent() {
     // The shipped content from the one content root that every reader uses.
@@ -64,10 +69,18 @@ Game::GameRoot* BuildClient() {
     DevTools::InstallConsole();
     Tutorial::InstallTutorial();
     RegisterScenes();
+    // The audio player is an object of the first scene, as the root is: it starts in the first
+    // frame, before the start-up asks for the home music.
+    Game::InstallAudio();
     Platform::GameObject* object = Platform::GameObject::Create("GameRoot");
     Platform::DontDestroyOnLoad(object);
     Game::GameRoot* root = object->AddComponent<Game::GameRoot>();
     root->isRunGuide = true;  // the scene's setting: the guide runs unless switched off
+    // The scene's start-up values: the built-in tracks (content/Resources/BGM, drawn by
+    // scripts/make-sounds.py) and the default battle background.
+    root->globalParamater.homeAudioUrl = kHomeMusic;
+    root->globalParamater.defaultBattleBGM = kDefaultBattleMusic;
+    root->globalParamater.defaultBattleBGPNG = kDefaultBattleBackground;
     // The interface camera lives with the root, so it outlasts every scene change.
     root->uiCamera = Platform::Ref<Platform::Component>(Game::CreateUICamera(object->transform()));
     // The long-absence return to login acts in every state, so it lives on the root object.

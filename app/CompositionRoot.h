@@ -4,7 +4,7 @@
 // cold-start benchmark share it.
 //
 // Seams still on their do-nothing defaults (to be installed here as their layers land): tips,
-// tutorial factory, audio, lobby models and the view-model registry, player-data root, content
+// tutorial factory, lobby models and the view-model registry, player-data root, content
 // system and channel SDK (ShellHooks), the gyroscope (UtilitySet::GameUtility::SetGyroscope), the
 // canvases and the interface camera (GameRoot fields).
 namespace Game {

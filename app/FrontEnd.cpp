@@ -45,7 +45,8 @@ std::optional<std::string> ReadClip(const std::string& name) {
         return std::nullopt;
     }
     const std::filesystem::path root = Platform::Content::ContentRoot();
-    for (const std::filesystem::path& path : {root / name, root / "Audio" / name}) {
+    for (const std::filesystem::path& path :
+         {root / name, root / "Audio" / name, root / "Resources" / name}) {
         std::ifstream in(path, std::ios::binary);
         if (!in) continue;
         return std::string(std::istreambuf_iterator<char>(in), {});

@@ -1,3 +1,7 @@
+// The login scene: its music camera and its window (pictures, building blocks, the click sounds
+// and the server list's entries, the window's panels).
+//
+// Sections: the pictures - building blocks - sounds and the server list - the window - the scene
 #include "app/LoginScene.h"
 
 #include <algorithm>
@@ -5,12 +9,16 @@
 #include <string>
 
 #include "app/GuideSwitch.h"
+#include "battle/presentation/views/SmallComponents.h"
 #include "containers/GLog.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/content/ContentRoot.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
@@ -25,6 +33,7 @@
 #include "platform/ui/graphics/Text.h"
 #include "shell/GameRoot.h"
 #include "shell/login/LoginWindow.h"
+#include "shell/ui/audio/AudioPlaySystem.h"
 #include "shell/ui/kit/DefWidgets.h"
 #include "shell/ui/kit/ScreenAdaptation.h"
 
@@ -108,6 +117,7 @@ Platform::GameObject* Stretched(const char* name, Platform::Transform* parent) {
 const Color kLight(1.0f, 0.96f, 0.88f, 1.0f);
 const Color kGold(0.96f, 0.80f, 0.45f, 1.0f);
 const Color kInk(0.28f, 0.17f, 0.08f, 1.0f);
+constexpr const char* kClickSound = "Audio/Effects/click.wav";
 
 // The window's texts and buttons are the kit's: a press on a button or toggle also goes out on
 // the kit's global click by the object's name, where the guide listens.
@@ -201,6 +211,64 @@ Platform::Toggle* AgreementToggle(const char* name, Platform::Transform* parent,
     toggle->label = label;
     return toggle;
 }
+
+// ---- sounds and the server list ----------------------------------------------------------------
+
+// The control's own source with the click, following the effect volume.
+Platform::AudioSource* ClickSource(Platform::GameObject* control) {
+    auto* source = control->AddComponent<Platform::AudioSource>();
+    source->SetClip(Platform::LoadContentClip(kClickSound));  // drawn by make-placeholder-art
+    control->AddComponent<UI::AudioEffectAttach>();
+    return source;
+}
+
+// A click on the button, or every change of the toggle, plays the click.
+void ClickSound(Platform::Button* button) {
+    auto* sound = button->gameObject()->AddComponent<Battle::Presentation::ButtonPlaySound>();
+    sound->clip = ClickSource(button->gameObject());
+}
+void ClickSound(Platform::Toggle* toggle) {
+    auto* sound = toggle->gameObject()->AddComponent<Battle::Presentation::TogglePlaySound>();
+    sound->clip = ClickSource(toggle->gameObject());
+}
+
+// The server list's entries: one per server of the window's list, made each time the list is
+// shown (the window reads its gate list after the scene is built), each choosing its server.
+class ServerListEntries : public Platform::Component {
+  public:
+    static constexpr float kTop = 220.0f;
+    static constexpr float kStep = 130.0f;
+    Platform::Ref<Login::LoginWindow> window;
+    Platform::Ref<Platform::Transform> sheet;
+    std::shared_ptr<Platform::Sprite> barArt, statusArt;
+
+  protected:
+    void OnEnable() override {
+        auto* w = window.get();
+        auto* parent = sheet.get();
+        if (!w || !parent) return;
+        for (auto& entry : entries_)
+            if (auto* go = entry.get()) Platform::DestroyImmediate(go);
+        entries_.clear();
+        for (size_t i = 0; i < w->ServerList.size(); ++i) {
+            const std::string name = "Server" + std::to_string(i);
+            auto* entry =
+                Panel(name.c_str(), parent, {0, kTop - kStep * float(i)}, {760, 110}, barArt);
+            Panel("Status", entry->transform(), {-320, 0}, {40, 40}, statusArt)
+                ->SetRaycastTarget(false);
+            auto* label = Label("Name", entry->transform(), {30, 0}, {600, 80},
+                                w->ServerList[i].ServerName, 40, kLight, TextAnchor::MiddleLeft);
+            label->SetHorizontalOverflow(Platform::HorizontalWrapMode::Wrap);
+            const int index = static_cast<int>(i);
+            ClickSound(
+                ButtonOn(entry, w, [index](Login::LoginWindow& lw) { lw.OnSetSerClick(index); }));
+            entries_.emplace_back(entry->gameObject());
+        }
+    }
+
+  private:
+    std::vector<Platform::Ref<Platform::GameObject>> entries_;
+};
 
 // Fades a panel in each time it is shown: wholly hidden on the frame it appears, clear after
 // kSeconds. Clicks pass through it until it is fully shown, so nothing is pressed half-seen.
@@ -315,7 +383,12 @@ LoginSceneWidgets BuildLoginWindow(const LoginArt& art) {
     slider->fillRect = fill->rectTransform();
     slider->SetDirection(Platform::Slider::Direction::LeftToRight);  // lays the fill out
     window->uiResProgress = slider;
-    window->uiProgressText = Label("Percent", u, {0, -70}, {200, 50}, "0", 32);
+    // The window writes the number; the percent sign stands right beside it (the pair about the
+    // panel's centre).
+    window->uiProgressText =
+        Label("Percent", u, {-90, -70}, {200, 50}, "0", 32, kLight, TextAnchor::MiddleRight);
+    out.percentSign =
+        Label("PercentSign", u, {30, -70}, {40, 50}, "%", 32, kLight, TextAnchor::MiddleLeft);
 
     // Login panel: server, agreements, start.
     auto* panel = Panel("LoginPanel", w, {0, -480}, {960, 660}, art.panel);
@@ -327,7 +400,8 @@ LoginSceneWidgets BuildLoginWindow(const LoginArt& art) {
     auto* l = panel->transform();
 
     out.serverBar = Panel("ServerBar", l, {0, 215}, {820, 110}, art.serverBar);
-    ButtonOn(out.serverBar, window, [](Login::LoginWindow& lw) { lw.OnSelectSerClick(); });
+    ClickSound(
+        ButtonOn(out.serverBar, window, [](Login::LoginWindow& lw) { lw.OnSelectSerClick(); }));
     auto* bar = out.serverBar->transform();
     out.serverStatus = Panel("Status", bar, {-360, 0}, {40, 40}, art.serverStatus);
     out.serverStatus->SetRaycastTarget(false);
@@ -344,12 +418,15 @@ LoginSceneWidgets BuildLoginWindow(const LoginArt& art) {
         AgreementToggle("ServiceToggle", l, 85, "我已阅读并同意《用户协议》", art, out, 0);
     window->PrivacyToggle =
         AgreementToggle("PrivacyToggle", l, -5, "我已阅读并同意《隐私政策》", art, out, 1);
+    ClickSound(window->ServiceToggle.get());
+    ClickSound(window->PrivacyToggle.get());
 
     out.startImage = Panel("StartGameButton", l, {0, -190}, {600, 160}, art.startButton);
     DefText* startText =
         Label("StartText", out.startImage->transform(), {0, 4}, {540, 120}, "开始游戏", 56, kInk);
     out.startText = startText;
     window->StartGameButton = KitButton(out.startImage, startText);
+    ClickSound(window->StartGameButton.get());
     window->StartText = out.startText;
 
     out.footer =
@@ -362,12 +439,11 @@ LoginSceneWidgets BuildLoginWindow(const LoginArt& art) {
     auto* s = servers.sheet->transform();
     Label("Title", s, {0, 370}, {600, 80}, "选择服务器", 48, kInk);
     CloseButton(s, {400, 420}, art, window, [](Login::LoginWindow& lw) { lw.OnCloseSerClick(); });
-    auto* entry = Panel("Server0", s, {0, 220}, {760, 110}, art.serverBar);
-    Panel("Status", entry->transform(), {-320, 0}, {40, 40}, art.serverStatus)
-        ->SetRaycastTarget(false);
-    Label("Name", entry->transform(), {30, 0}, {600, 80}, "本地测试服", 40, kLight,
-          TextAnchor::MiddleLeft);
-    ButtonOn(entry, window, [](Login::LoginWindow& lw) { lw.OnSetSerClick(0); });
+    auto* entries = servers.root->AddComponent<ServerListEntries>();
+    entries->window = window;
+    entries->sheet = Platform::Ref<Platform::Transform>(s);
+    entries->barArt = art.serverBar;
+    entries->statusArt = art.serverStatus;
     servers.root->SetActive(false);
 
     // Notice sheet: its title and a long text cut at the sheet's viewport.
@@ -415,9 +491,21 @@ LoginSceneWidgets BuildLoginWindow(const LoginArt& art) {
     return out;
 }
 
+Platform::GameObject* BuildMusicCamera() {
+    auto* go = Platform::GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    auto* camera = go->AddComponent<Platform::Camera>();
+    // It sees nothing and clears nothing: the window is drawn by its own canvas.
+    camera->SetCullingMask(0);
+    camera->SetClearFlags(Platform::CameraClearFlags::Nothing);
+    go->AddComponent<Platform::AudioSource>()->SetLoop(true);
+    return go;
+}
+
 void BuildLoginScene(Platform::Scene&) {
     // Loaded once: the pictures are shared by every visit to the login scene.
     static const LoginArt art = LoginArt::Load((Platform::Content::ContentRoot() / "Art").string());
+    (void)BuildMusicCamera();
     (void)BuildLoginWindow(art);
     // Test packages only: the hidden tutorial switch.
     if (Game::GameRoot::mIsInternalUpdate) (void)PlaceGuideSwitch();

@@ -67,6 +67,7 @@ struct LoginSceneWidgets {
     Platform::Text* startText = nullptr;
     Platform::Text* footer = nullptr;
     Platform::GameObject* updatePanel = nullptr;
+    Platform::Text* percentSign = nullptr;  // beside the window's progress number
     Platform::GameObject* notice = nullptr;
     Platform::RectMask2D* noticeViewport = nullptr;  // long notices are cut at the sheet
 
@@ -78,6 +79,8 @@ struct LoginSceneWidgets {
 LoginSceneWidgets BuildLoginWindow(const LoginArt& art);
 
 // The scene builder "LoginScene" is registered with: the window with the content's art.
+// The scene's main camera: it draws nothing, and carries the source the music plays on.
+Platform::GameObject* BuildMusicCamera();
 void BuildLoginScene(Platform::Scene& scene);
 
 }  // namespace App

@@ -8,14 +8,19 @@
 #include <vector>
 
 #include "app/LoginScene.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/sdl/SdlTestSupport_testutil.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Toggle.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Mask.h"
 #include "platform/ui/graphics/Text.h"
+#include "shell/login/LoginData.h"
 #include "shell/login/LoginWindow.h"
 
 namespace App {
@@ -232,6 +237,73 @@ TEST(LoginSceneBuilder, TheRegisteredSceneHoldsTheWholeWindow) {
     EXPECT_FALSE(w->ServerListObj->activeSelf());
     EXPECT_FALSE(w->uiResourceTipWindow->activeSelf());
     EXPECT_EQ(w->StartText->text(), "开始游戏");
+}
+
+// The server list holds one entry per server the window lists, made when the list is shown (the
+// window reads its gate list after the scene is built); each names its server and chooses it.
+TEST(LoginSceneBuilder, TheServerListShowsAnEntryPerServerOfTheWindowsList) {
+    Platform::Engine engine;
+    LoginSceneWidgets ui = BuildLoginWindow(LoginArt::Generated());
+    Login::LoginWindow* w = ui.window;
+    w->ServerList = {{"10.0.0.1", 4000, "一号服"}, {"10.0.0.2", 4001, "二号服"}};
+    w->OnSelectSerClick();
+    engine.Tick(1.0 / 60.0);
+    Platform::Transform* sheet = w->ServerListObj->transform()->Find("Sheet");
+    ASSERT_NE(sheet, nullptr);
+    std::vector<std::string> names;
+    for (const char* entry : {"Server0", "Server1", "Server2"})
+        if (Platform::Transform* e = sheet->Find(entry))
+            names.push_back(e->Find("Name")->GetComponent<Platform::Text>()->text());
+    EXPECT_EQ(names, (std::vector<std::string>{"一号服", "二号服"}));
+    sheet->Find("Server1")->GetComponent<Platform::Button>()->onClick.Invoke();
+    EXPECT_EQ(w->ServerText->text(), "二号服");
+    EXPECT_EQ(Login::Data::LoginData::ServerPort, 4001);
+    EXPECT_FALSE(w->ServerListObj->activeSelf());
+    // Shown again after the list changed: the entries follow it.
+    w->ServerList.pop_back();
+    w->OnSelectSerClick();
+    engine.Tick(1.0 / 60.0);
+    EXPECT_NE(sheet->Find("Server0"), nullptr);
+    EXPECT_EQ(sheet->Find("Server1"), nullptr);
+}
+
+// The progress number has its percent sign beside it; the buttons and toggles click.
+TEST(LoginSceneBuilder, TheProgressShowsItsPercentSignAndTheControlsClick) {
+    Platform::Engine engine;
+    LoginSceneWidgets ui = BuildLoginWindow(LoginArt::Generated());
+    ASSERT_NE(ui.percentSign, nullptr);
+    EXPECT_EQ(ui.percentSign->text(), "%");
+    ui.window->RefreshDownloadingProgress(0.98f, 0.0f, 1 << 20);
+    EXPECT_EQ(ui.window->uiProgressText->text(), "98");
+    const auto numberRight = ui.window->uiProgressText->rectTransform()->GetWorldCorners()[2].x;
+    const auto signLeft = ui.percentSign->rectTransform()->GetWorldCorners()[0].x;
+    EXPECT_NEAR(signLeft, numberRight, 1.0f);
+    ui.loginPanel->SetActive(true);
+    engine.Tick(1.0 / 60.0);  // the sounds hook their controls in their first frame
+    auto* start = ui.window->StartGameButton.get();
+    auto* click = start->GetComponent<Platform::AudioSource>();
+    ASSERT_NE(click, nullptr);
+    ASSERT_NE(click->clip(), nullptr) << "the click sound is not shipped";
+    EXPECT_FALSE(click->isPlaying());
+    start->onClick.Invoke();
+    EXPECT_TRUE(click->isPlaying());
+    auto* service = ui.window->ServiceToggle.get();
+    auto* tick = service->GetComponent<Platform::AudioSource>();
+    ASSERT_NE(tick, nullptr);
+    service->SetIsOn(true);
+    EXPECT_TRUE(tick->isPlaying());
+}
+
+// The scene's main camera carries the source the music plays on.
+TEST(LoginSceneBuilder, TheSceneHasAMainCameraForTheMusic) {
+    Platform::Engine engine;
+    engine.sceneManager().RegisterScene("LoginScene", BuildLoginScene);
+    (void)engine.sceneManager().LoadScene("LoginScene");
+    engine.Tick(1.0 / 60.0);
+    Platform::Camera* camera = Platform::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(camera->GetComponent<Platform::AudioSource>(), nullptr);
+    EXPECT_EQ(camera->cullingMask(), 0);  // it draws nothing over the window
 }
 
 }  // namespace

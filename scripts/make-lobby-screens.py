@@ -116,6 +116,19 @@ def title(value, y=860):
     return text("Title", value, (760, 90), (0, y), role="title", colour="accent")
 
 
+CLICK_SOUND = "Audio/Effects/click.wav"  # drawn by scripts/make-placeholder-art.py
+
+
+def click_sound(ids, player):
+    """The control's click: its own source with the click sound, following the effect volume,
+    and the component that plays it (ButtonPlaySound on each click, TogglePlaySound on each
+    change)."""
+    source = ids.new()
+    return [{"type": "Platform.AudioSource", "$id": source, "clip": CLICK_SOUND},
+            {"type": "UI.AudioEffectAttach"},
+            {"type": "Battle." + player, "clip": {"$ref": source}}]
+
+
 def button(ids, name, label, kind, size, pos, method, valid=None, label_model=None, children=()):
     """A button of a kind (primary, secondary, destructive) with its label; `valid` binds its
     interactable flag, so a guarded step cannot be pressed before its guard is met."""
@@ -129,6 +142,7 @@ def button(ids, name, label, kind, size, pos, method, valid=None, label_model=No
     if valid:
         comps.append(bind(BUTTON + "/interactable : Boolean", valid))
     comps.append(event(ids, BUTTON + "/onClick", method))
+    comps += click_sound(ids, "ButtonPlaySound")
     h = max(size[1], STYLE["buttonHeight"])
     label_node = fill_parent(node("Label", (0, 0), comps=[text_comp(label, "button",
                                                                      "buttonText")]))
@@ -146,6 +160,7 @@ def toggle(ids, name, label, size, pos, method, state=None, group=None):
     if group:
         t["group"] = {"$ref": group}
     comps += [t, event(ids, "Platform.Toggle/onValueChanged", method)]
+    comps += click_sound(ids, "TogglePlaySound")
     if state:
         comps.append(bind("Platform.Toggle/isOn : Boolean", state))
     box = node("Box", (box_h, box_h), (-size[0] / 2 + 10 + box_h / 2, 0), image("tickBox"),
@@ -285,7 +300,8 @@ def settings():
             bind("Platform.Toggle/isOn : Boolean", "ListTemplate@Lobby.LanguageItemInfo/"
                  "IsSelected : Boolean") | {"IsListTemplate": True},
             event(ids, "Platform.Toggle/onValueChanged", V + "OnLanguageToggle_Clicked", True),
-            {"type": "Platform.LayoutElement", "preferredHeight": 110}], [
+            {"type": "Platform.LayoutElement", "preferredHeight": 110}]
+            + click_sound(ids, "TogglePlaySound"), [
             node("Box", (70, 70), (-320, 0), image("tickBox"), [
                 node("Tick", (54, 54), comps=[{"type": "Platform.Image", "color": C["tick"],
                                                "$id": lang_tick, "raycastTarget": False}])]),

@@ -6,6 +6,7 @@
 #include "containers/GLog.h"
 #include "data/tables/RankTemplateManager.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "shell/utility/PlayerPrefsKey.h"
 
 namespace Framework::Core {
 
@@ -39,8 +40,10 @@ int32_t FunctionUIManager::GuardOf(std::string_view panelClass) {
     return 0;
 }
 
+// The record's key is formed once, like the other per-player keys (with the identifier held when
+// the names were first needed: none in the running client, so every account shares it).
 std::string FunctionUIManager::RecordKey() const {
-    return std::string(kRecordKey) + (env_.playerId ? env_.playerId() : std::string());
+    return UtilitySet::PlayerPrefsKey::FunctionRecord();
 }
 
 void FunctionUIManager::InitFunctionData() {

@@ -1,7 +1,8 @@
 #pragma once
 // Lobby functions that open with the player's level or rank score. A function's lock state comes
 // from the function-unlock table and never falls below the highest state it ever reached, which
-// is remembered per player in a stored record; a guarded panel opens only in state 2.
+// is remembered in a stored record (under PlayerPrefsKey::FunctionRecord); a guarded panel opens
+// only in state 2.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -25,7 +26,6 @@ struct FunctionDataSave {
 struct FunctionUnlockEnvironment {
     std::function<int32_t()> level;              // the main player's level
     std::function<int32_t()> rankScore;          // the main player's rank score
-    std::function<std::string()> playerId;       // appended to the record's key
     std::function<void(int32_t tipId)> openTip;  // the common tip dialog, no button actions
     // Opens the panel class (short name) through the fixed or popup window manager.
     std::function<void(OpenUIType, const std::string& panelClass, const std::any& parameter)> open;
@@ -36,8 +36,6 @@ class FunctionUIManager : public FrameworkSingleton<FunctionUIManager> {
     FunctionUIManager() = default;
 
   public:
-    static constexpr std::string_view kRecordKey = "ZEMB_FunctionRecord";
-
     void SetEnvironment(FunctionUnlockEnvironment environment) { env_ = std::move(environment); }
 
     // The function's lock state (0 hidden, 1 announced but locked, 2 open), stored in the record;

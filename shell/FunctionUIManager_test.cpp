@@ -6,6 +6,8 @@
 #include "data/tables/RankTemplateManager.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "shell/ShellTestFixtures.h"
+#include "shell/utility/PlayerPrefsKey.h"
 
 namespace Framework::Core {
 namespace {
@@ -22,7 +24,11 @@ struct FunctionUnlock : ::testing::Test {
     std::vector<int32_t> tips;
     std::vector<std::string> opened;
 
+    // Formed anew with no player record: the bare prefix, as before the first login.
+    static const std::string& RecordKey() { return UtilitySet::PlayerPrefsKey::FunctionRecord(); }
+
     void SetUp() override {
+        UtilitySet::PlayerPrefsKey::ResetForTests();
         Platform::PlayerPrefs::SetStore(std::make_shared<Platform::MemoryPreferenceStore>());
         table.ProcessCSV(
             "ID\tFunctionID\tUnlockType\tUnlockPara\tUnlockLevel\tLockType\tCommonTipID\n"
@@ -32,7 +38,6 @@ struct FunctionUnlock : ::testing::Test {
         FunctionUIManager::Instance().SetEnvironment({
             [this] { return level; },
             [this] { return rank; },
-            [] { return std::string("P1"); },
             [this](int32_t tip) { tips.push_back(tip); },
             [this](OpenUIType type, const std::string& panel, const std::any&) {
                 opened.push_back(panel + (type == OpenUIType::Popup ? "/popup" : "/fixed"));
@@ -40,6 +45,7 @@ struct FunctionUnlock : ::testing::Test {
         });
     }
     void TearDown() override {
+        UtilitySet::PlayerPrefsKey::ResetForTests();
         FunctionUIManager::Instance().SetEnvironment({});
         Platform::PlayerPrefs::SetStore(nullptr);
     }
@@ -58,8 +64,7 @@ TEST_F(FunctionUnlock, AGuardedPanelOpensOnlyOnceItsFunctionIsOpenAndTheRecordRe
     level = 20;
     m.OpenUI<ShopUI>(OpenUIType::Popup);
     EXPECT_EQ(opened, (std::vector<std::string>{"ShopUI/popup"}));
-    EXPECT_EQ(Platform::PlayerPrefs::GetString("ZEMB_FunctionRecordP1"),
-              R"({"FunctionData":{"20901":"2"}})");
+    EXPECT_EQ(Platform::PlayerPrefs::GetString(RecordKey()), R"({"FunctionData":{"20901":"2"}})");
     level = 1;
     EXPECT_EQ(m.UnlockType(20901, false), 2);  // never falls back
     m.OpenUI<RoleInfoUI>(OpenUIType::Fixed);   // not guarded: opens without the table
@@ -85,7 +90,7 @@ TEST_F(FunctionUnlock, StatesFollowTheTableAndTheRecordAsATable) {
     };
     Platform::LogCapture log;
     for (const Case& c : cases) {
-        Platform::PlayerPrefs::SetString("ZEMB_FunctionRecordP1", c.stored);
+        Platform::PlayerPrefs::SetString(RecordKey(), c.stored);
         level = c.level;
         rank = c.rank;
         EXPECT_EQ(FunctionUIManager::Instance().UnlockType(c.function, false), c.want)
@@ -93,8 +98,29 @@ TEST_F(FunctionUnlock, StatesFollowTheTableAndTheRecordAsATable) {
     }
     EXPECT_TRUE(tips.empty());
     EXPECT_TRUE(log.Contains("FunctionRecord unreadable"));
-    EXPECT_EQ(Platform::PlayerPrefs::GetString("ZEMB_FunctionRecordP1"),
+    EXPECT_EQ(Platform::PlayerPrefs::GetString(RecordKey()),
               R"({"FunctionData":{"20901":"1"}})");  // rewritten whole
+}
+
+// The record lives under the per-player key of the other stored names, formed once from the
+// identifier held when the names were first needed: a later login of another account keeps it.
+TEST(FunctionUnlockRecord, TheRecordIsStoredUnderTheKeyFormedOnceForThePlayer) {
+    Game::Testing::ClientHarness h;
+    ASSERT_TRUE(h.StartToLogin());
+    UtilitySet::PlayerPrefsKey::ResetForTests();
+    h.playerData->data->id = "u42";
+    ASSERT_EQ(UtilitySet::PlayerPrefsKey::FunctionRecord(), "ZEMB_FunctionRecordu42");
+    h.playerData->data->id = "other";
+    Config::FunctionUnlockManager table;
+    table.ProcessCSV(
+        "ID\tFunctionID\tUnlockType\tUnlockPara\tUnlockLevel\tLockType\tCommonTipID\n"
+        "1\t20901\t0\t0\t0\t2\t0\n");
+    FunctionUIManager::Instance().SetEnvironment({});
+    EXPECT_EQ(FunctionUIManager::Instance().UnlockType(20901, false), 2);
+    EXPECT_EQ(Platform::PlayerPrefs::GetString("ZEMB_FunctionRecordu42"),
+              R"({"FunctionData":{"20901":"2"}})");
+    EXPECT_EQ(Platform::PlayerPrefs::GetString("ZEMB_FunctionRecordother"), "");
+    UtilitySet::PlayerPrefsKey::ResetForTests();
 }
 
 }  // namespace

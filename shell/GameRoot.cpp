@@ -12,10 +12,12 @@
 #include "platform/tween/Tween.h"
 #include "shell/framework/CoroutineManager.h"
 #include "shell/framework/EventManager.h"
+#include "shell/framework/TypeSearch.h"
 #include "shell/login/AddressableCDN.h"
 #include "shell/proxies/CommonMsgProxy.h"
 #include "shell/proxies/GameConnectLogic.h"
 #include "shell/states/StateParameters.h"
+#include "shell/ui/viewmodel/ViewModel.h"
 
 namespace Game {
 
@@ -188,6 +190,12 @@ Platform::Routine GameRoot::StartupRoutine() {
 }
 
 void GameRoot::CreateClient() {
+    // The registry first: the view models marked to exist from start-up on are made (any made
+    // before stay as they are); then the lobby's set of models is taken anew from it.
+    auto& models = Framework::Core::ViewModelManager::Instance();
+    for (const Framework::Core::ClassInfo* cls : Framework::Core::ViewModelTypes::Types())
+        if (cls->HasMark<Framework::Core::ViewModelInitializeAttribute>(false))
+            (void)models.ReceiveViewModel(cls->fullName());
     ShellHooks::lobbyModels().Initialize();
     Framework::Core::EventManager::Instance().Initialize();
     Framework::Core::CoroutineManager::Instance().Initialize();

@@ -115,7 +115,6 @@ Framework::Core::FunctionUnlockEnvironment UnlockEnvironment() {
     };
     env.level = [player] { return player() ? player()->currLv : 0; };
     env.rankScore = [player] { return player() ? player()->statInfo.mmr : 0; };
-    env.playerId = [player] { return player() ? player()->userId : std::string(); };
     env.openTip = [](int32_t tipId) { Game::ShellHooks::tips().Open(tipId, "", {}); };
     env.open = [](Framework::Core::OpenUIType type, const std::string& panel,
                   const std::any& parameter) {

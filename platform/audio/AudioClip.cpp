@@ -1,6 +1,12 @@
 #include "platform/audio/AudioClip.h"
 
 #include <cstdint>
+#include <map>
+#include <mutex>
+
+#include "platform/content/ContentAddress.h"
+#include "platform/content/ContentRoot.h"
+#include "platform/log/Log.h"
 
 namespace Platform {
 namespace {
@@ -61,6 +67,22 @@ AudioClipPtr DecodeWave(std::string_view bytes, std::string name, std::string& e
     }
     error = "no data chunk";
     return nullptr;
+}
+
+AudioClipPtr LoadContentClip(const std::string& address) {
+    static std::mutex lock;
+    static std::map<std::string, AudioClipPtr> clips;
+    std::lock_guard<std::mutex> hold(lock);
+    auto found = clips.find(address);
+    if (found != clips.end()) return found->second;
+    constexpr size_t kMaxBytes = 16u << 20;
+    std::string bytes, error;
+    AudioClipPtr clip;
+    if (Content::ReadAsset(Content::ContentRoot(), address, kMaxBytes, bytes, error))
+        clip = DecodeWave(bytes, address, error);
+    if (!clip) Debug::LogWarning("audio: the clip \"" + address + "\" cannot be read: " + error);
+    clips.emplace(address, clip);
+    return clip;
 }
 
 }  // namespace Platform

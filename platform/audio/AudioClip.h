@@ -35,4 +35,9 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 // for anything else: a truncated header, a chunk that runs past the end, a zero rate or width.
 AudioClipPtr DecodeWave(std::string_view bytes, std::string name, std::string& error);
 
+// A clip of the shipped content, read at once by its address under the content root (the sounds
+// that scenes and templates give their controls), decoded once per address and then shared. Null,
+// with one log line, for an address that is refused, missing or holds no wave.
+AudioClipPtr LoadContentClip(const std::string& address);
+
 }  // namespace Platform

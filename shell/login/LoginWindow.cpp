@@ -1,5 +1,7 @@
 #include "shell/login/LoginWindow.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include <climits>
@@ -146,15 +148,36 @@ void LoginWindow::RestartGame() {
                          LoginState::Parameter{LoginState::Parameter::Type::RESTART_GAME});
 }
 
+// The marker file's server heads the list, so that the list offers the server the login goes to
+// (and choosing another one and back is possible); the bar names it. A server of the gate list at
+// the same address is that entry.
+void LoginWindow::OfferMarkerServer() {
+    const auto same = [](const Data::LoginServerInfo& s) {
+        return s.ServerIP == LoginData::ServerIP && s.ServerPort == LoginData::ServerPort;
+    };
+    auto found = std::find_if(ServerList.begin(), ServerList.end(), same);
+    if (found == ServerList.end()) {
+        Data::LoginServerInfo marker;
+        marker.ServerIP = LoginData::ServerIP;
+        marker.ServerPort = LoginData::ServerPort;
+        marker.ServerName = std::string(kMarkerServerName) + " " + LoginData::ServerIP + ":" +
+                            std::to_string(LoginData::ServerPort);
+        found = ServerList.insert(ServerList.begin(), std::move(marker));
+    }
+    SetText(ServerText, found->ServerName);
+}
+
 Platform::Routine LoginWindow::ApplyInit() {
     LoadGateServerList();
     if (Game::GameRoot::mIsInternalUpdate && !LoginData::ServerIP.empty()) {
         GLog::Log("test package: keeping the server of the marker file");
+        OfferMarkerServer();
     } else if (ServerList.empty()) {
         GLog::LogError("服务器地址配置错误，请检查配置");
     } else {
         LoginData::ServerIP = ServerList.front().ServerIP;
         LoginData::ServerPort = ServerList.front().ServerPort;
+        SetText(ServerText, ServerList.front().ServerName);
     }
 
     auto* service = ServiceToggle.get();

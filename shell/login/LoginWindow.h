@@ -55,6 +55,8 @@ class LoginWindow : public Platform::Component, public Qk::IEventHandler<Data::V
     static constexpr const char* LOGIN_RESOURCE_WIFI_TIP_KEY = "UI_Login_13";
     static constexpr const char* LOGIN_RESOURCE_MOBILE_NET_TIP_KEY = "UI_Login_12";
     static constexpr const char* kGateType = "Gate_PLATFORM_SERVER_CHN";
+    // The name of the test package's server (from the marker file) in the server list.
+    static constexpr const char* kMarkerServerName = "测试服";
     // The network tip, shown when the content update failed for want of a network.
     static constexpr int kNoNetworkTip = 10001;
     // The update-failed tip (a refused bundle, an unreachable content server): its one button
@@ -124,6 +126,7 @@ class LoginWindow : public Platform::Component, public Qk::IEventHandler<Data::V
 
   private:
     void SetText(const Platform::Ref<Platform::Text>& text, const std::string& value);
+    void OfferMarkerServer();
     void Show(const Platform::Ref<Platform::GameObject>& go, bool visible);
     Platform::ListenerToken startToken_ = 0;
     bool updateDeclined_ = false;  // the player declined this visit's download prompt

@@ -285,6 +285,40 @@ TEST_F(LoginRoad, AFaultyGateListStillLeadsToAWorkingLoginWindow) {
     ASSERT_TRUE(Pump([&] { return server.requestCount(msg::REQ_LOGIN) == 1; }));
 }
 
+// The bar names the server the login goes to, and the list offers it: the gate list's first one,
+// or in a test package the marker file's server, which then heads the list.
+TEST_F(LoginRoad, TheServerBarAndTheListNameTheServerTheLoginGoesTo) {
+    UseScriptedServer();
+    Platform::PlayerPrefs::SetInt(UtilitySet::PlayerPrefsKey::ServiceToggle(), 1);
+    Platform::PlayerPrefs::SetInt(UtilitySet::PlayerPrefsKey::PrivacyToggle(), 1);
+    ASSERT_TRUE(ReachWindow());
+    LoginWindow* w = Window();
+    const std::string name = "测试服 " + server.ip() + ":" + std::to_string(server.port());
+    ASSERT_GE(w->ServerList.size(), 2u);
+    EXPECT_EQ(w->ServerList[0].ServerIP, server.ip());
+    EXPECT_EQ(w->ServerList[0].ServerPort, server.port());
+    EXPECT_EQ(w->ServerList[0].ServerName, name);
+    EXPECT_EQ(w->ServerList[1].ServerName, "本地测试服");  // the gate list's, after it
+    EXPECT_EQ(w->ServerText->text(), name);
+    // Choosing the gate's server and then the marker's again goes back to it.
+    w->OnSetSerClick(1);
+    EXPECT_EQ(Data::LoginData::ServerPort, 18600);
+    w->OnSetSerClick(0);
+    EXPECT_EQ(w->ServerText->text(), name);
+    EXPECT_EQ(Data::LoginData::ServerIP, server.ip());
+    EXPECT_EQ(Data::LoginData::ServerPort, server.port());
+    w->StartGameButton->onClick.Invoke();
+    ASSERT_TRUE(Pump([&] { return server.requestCount(msg::REQ_LOGIN) == 1; }));
+}
+
+TEST_F(LoginRoad, WithoutATestPackageTheBarNamesTheGateListsFirstServer) {
+    ASSERT_TRUE(ReachWindow());
+    LoginWindow* w = Window();
+    ASSERT_EQ(w->ServerList.size(), 1u);
+    EXPECT_EQ(w->ServerText->text(), w->ServerList[0].ServerName);
+    EXPECT_EQ(Data::LoginData::ServerIP, w->ServerList[0].ServerIP);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Texts
 

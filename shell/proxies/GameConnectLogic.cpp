@@ -57,6 +57,7 @@ Net::MsgHandlerTable GameConnectLogic::BuildMsgHandlers() {
 }
 
 void GameConnectLogic::OnConnectOK(bool isRetry) {
+    hasConnected_ = true;
     if (isRetry) ShellHooks::tips().CloseTip();
     isProcessLogin_ = false;
     isProcessMatchOK_ = false;
@@ -72,7 +73,10 @@ void GameConnectLogic::OnConnectOK(bool isRetry) {
 }
 
 void GameConnectLogic::OnReconnect(int tryIndex) {
-    ShellHooks::tips().Open(kTipReconnecting, std::to_string(tryIndex), {});
+    // The connector counts the attempts after a failed first connection from 0, after a lost
+    // connection from 1; the player reads the first attempt as the first either way.
+    const int shown = hasConnected_ ? tryIndex : tryIndex + 1;
+    ShellHooks::tips().Open(kTipReconnecting, std::to_string(shown), {});
 }
 
 void GameConnectLogic::OnReconnectedCompleteError() {

@@ -39,6 +39,7 @@ class GameConnectLogic final : public Net::MsgHandler<GameConnectLogic>,
   private:
     bool isProcessLogin_ = false;
     bool isProcessMatchOK_ = false;
+    bool hasConnected_ = false;  // a connection of this process has come up
     Net::GameConnector* connector_;
 };
 

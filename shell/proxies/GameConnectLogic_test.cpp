@@ -95,6 +95,21 @@ TEST_F(GameConnectLogicTest, AttemptsAgainstAGoneServerAreNumberedThenTheQuitTip
     EXPECT_TRUE(Platform::Application::isQuitRequested());
 }
 
+// The connector numbers the attempts after a failed first connection from 0 (and makes 20), after
+// a lost connection from 1 (19): the tip counts from 1 either way.
+TEST(GameConnectLogicTips, TheFirstAttemptReadsOneWhetherOrNotAConnectionEverCameUp) {
+    ClientHarness h;
+    ASSERT_TRUE(h.StartToLogin());
+    auto& logic = *static_cast<GameConnectLogic*>(h.root->connector()->connectMainLogic());
+    logic.OnReconnect(0);
+    logic.OnReconnect(19);
+    logic.OnConnectOK(false);
+    logic.OnReconnect(1);
+    logic.OnReconnect(19);
+    EXPECT_EQ(h.tips->formatsOf(GameConnectLogic::kTipReconnecting),
+              (std::vector<std::string>{"1", "20", "1", "19"}));
+}
+
 TEST_F(GameConnectLogicTest, ReconnectionDuringLoginTellsTheLoginFlowAndSendsNoLogin) {
     EXPECT_TRUE(h.Contains("LOGIN#1:connect:ok"));  // the first connection, too
     h.log.clear();

@@ -142,9 +142,11 @@ CLIENT_CLASS(GuideUICanvas, "Battle.GuideUICanvas", void) {
 }
 CLIENT_CLASS(ButtonPlaySound, "Battle.ButtonPlaySound", void) {
     c.Mark(ComponentClass::Of<ButtonPlaySound>());
+    c.Property("clip", &ButtonPlaySound::clip);
 }
 CLIENT_CLASS(TogglePlaySound, "Battle.TogglePlaySound", void) {
     c.Mark(ComponentClass::Of<TogglePlaySound>());
+    c.Property("clip", &TogglePlaySound::clip);
 }
 CLIENT_CLASS(AutoHideEffect, "Battle.AutoHideEffect", void) {
     c.Mark(ComponentClass::Of<AutoHideEffect>());

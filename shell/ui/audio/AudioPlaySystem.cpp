@@ -293,7 +293,11 @@ void AudioPlaySystem::SweepClips() {
 
 Platform::Routine AudioPlaySystem::MusicRoutine() {
     for (;;) {
-        while (currentBGMAudioQueue_.empty()) co_await Platform::WaitForSeconds(0.2);
+        while (currentBGMAudioQueue_.empty()) {
+            ResumeLostMusic();
+            if (!currentBGMAudioQueue_.empty()) break;
+            co_await Platform::WaitForSeconds(0.2);
+        }
         if (!mainCameraTransform_) {
             Platform::GameObject* camera = MainCamera();
             if (!camera) {
@@ -312,6 +316,7 @@ Platform::Routine AudioPlaySystem::MusicRoutine() {
         currentBGMAudioQueue_.pop_front();
         auto it = currentAudioResMap_.find(request.resPath);
         currentBGMNode_ = AudioNode{};
+        currentBGMRequest_ = request;
         if (it == currentAudioResMap_.end() || !mainCameraTransform_) continue;  // swept meanwhile
         Platform::GameObject* camera = mainCameraTransform_->gameObject();
         auto* source = camera->GetComponent<Platform::AudioSource>();
@@ -328,6 +333,17 @@ Platform::Routine AudioPlaySystem::MusicRoutine() {
         co_await FadeMusic(source, bgmVolume_, fadeDurationTime);
         if (auto* s = currentBGMNode_.audioSource.get()) s->SetVolume(bgmVolume_);
     }
+}
+
+// The track's source went with its scene (a scene load replaced the camera that carried it): the
+// track goes on, faded in again, on the next scene's main camera. Its clip record still counts
+// it, so it is queued as served, without a new load.
+void AudioPlaySystem::ResumeLostMusic() {
+    if (currentBGMNode_.resPath == 0 || currentBGMNode_.audioSource) return;
+    if (!MainCamera()) return;
+    if (!currentAudioResMap_.count(currentBGMNode_.resPath)) return;
+    currentBGMNode_ = AudioNode{};
+    currentBGMAudioQueue_.push_front(currentBGMRequest_);
 }
 
 Platform::Routine AudioPlaySystem::FadeMusic(Platform::Ref<Platform::AudioSource> source,

@@ -7,6 +7,8 @@
 //    routine, which fades the playing track out over fadeDurationTime, stops it, starts the new
 //    one at volume 0 and fades it in to bgmVolume (several queued tracks play one after the
 //    other, each faded fully in and then out for the next);
+//    a track whose source is destroyed with its scene goes on, faded in again, on the next
+//    scene's main camera;
 //  - effects play on pooled sources (ten made in advance) and end after their clip's length, or
 //    when an unload request with their requester's identity arrives (looping ones only then);
 //  - every 10 s of scaled time the clip records that no sound holds are released. A record counts
@@ -123,6 +125,7 @@ class AudioPlaySystem : public Platform::Component {
     void SweepClips();
     void GiveBack(int key);
     void EndEffect(size_t index);
+    void ResumeLostMusic();
 
     float bgmVolume_ = 1.0f;
     float effectVolume_ = 1.0f;
@@ -133,6 +136,7 @@ class AudioPlaySystem : public Platform::Component {
     std::unordered_map<int, AudioRes> currentAudioResMap_;
     std::vector<int> sweepKeys_;
     AudioNode currentBGMNode_;
+    AudioLoadNode currentBGMRequest_;  // the request that currentBGMNode_ plays
     std::deque<AudioLoadNode> currentBGMAudioQueue_;
     std::vector<Platform::Ref<AudioEffectAttach>> effectAttachNodes_;
     Platform::Ref<Platform::Transform> mainCameraTransform_;

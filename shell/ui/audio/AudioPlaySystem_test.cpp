@@ -111,6 +111,29 @@ TEST_F(AudioPlaySystemTest, TwoTracksInOneFrameFadeTheFirstInAndOutThenTheSecond
     EXPECT_TRUE(recorder.frames().back().heard);
 }
 
+// A scene load replaces the camera that carried the music: the track goes on, faded in again, on
+// the next scene's main camera, without a new request (each scene's camera carries its own
+// source, and the states load their scenes after they asked for their music).
+TEST_F(AudioPlaySystemTest, TheTrackGoesOnOnTheNextScenesMainCameraWhenItsSourceGoes) {
+    AudioPlaySystem* system = StartSystem();
+    system->PlayBGM(Key("Audio/Home.wav"), 1, false);
+    for (int i = 0; i < 8; ++i) engine.Tick(0.25);
+    ASSERT_TRUE(music->isPlaying());
+    Destroy(camera);
+    engine.Tick(0.25);
+    GameObject* next = GameObject::Create("Main Camera");
+    next->SetTag("MainCamera");
+    next->AddComponent<Camera>();
+    auto* nextMusic = next->AddComponent<AudioSource>();
+    for (int i = 0; i < 8; ++i) engine.Tick(0.25);
+    ASSERT_TRUE(nextMusic->isPlaying());
+    EXPECT_EQ(nextMusic->clip()->name(), "Audio/Home.wav");
+    EXPECT_TRUE(nextMusic->loop());
+    EXPECT_FLOAT_EQ(nextMusic->volume(), system->bgmVolume());
+    ASSERT_NE(system->FindClipRecord(Key("Audio/Home.wav")), nullptr);
+    EXPECT_EQ(system->FindClipRecord(Key("Audio/Home.wav"))->refCount, 1);  // one track, one count
+}
+
 TEST_F(AudioPlaySystemTest, StoredVolumesApplyAndAVolumeSetDuringAFadeWinsAfterIt) {
     PlayerPrefs::SetFloat(AudioPlaySystem::kMusicVolumeKey, 0.5f);
     PlayerPrefs::SetFloat(AudioPlaySystem::kSoundVolumeKey, 0.25f);

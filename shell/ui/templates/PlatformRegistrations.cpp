@@ -21,6 +21,12 @@ CLIENT_CLASS_NAMED(AudioSource, AudioSource, "Platform.AudioSource", void) {
     c.Mark(ComponentClass::Of<AudioSource>());
     c.Property("volume", &AudioSource::volume, &AudioSource::SetVolume);
     c.Property("loop", &AudioSource::loop, &AudioSource::SetLoop);
+    // The clip by its content address ("Audio/Effects/click.wav"), read when the template loads.
+    c.Property(
+        "clip", [](AudioSource& s) { return s.clip() ? s.clip()->name() : std::string(); },
+        [](AudioSource& s, std::string address) {
+            s.SetClip(address.empty() ? nullptr : Platform::LoadContentClip(address));
+        });
 }
 CLIENT_CLASS_NAMED(AudioListener, AudioListener, "Platform.AudioListener", void) {
     c.Mark(ComponentClass::Of<AudioListener>());
