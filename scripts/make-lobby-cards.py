@@ -469,7 +469,7 @@ def card_detail():
         desc2,
         node("CostLabel", (220, 50), (-340, -10), [
             text_comp("升级消耗", "small", "textDim", kit.MIDDLE_LEFT)]),
-        labelled("OwnCount", "持有本卡", M + "CurrConsumeCardCount : Int32", (-355, -80), 270),
+        labelled("OwnCount", "可用本卡", M + "CurrConsumeCardCount : Int32", (-355, -80), 270),
         cost_list(5013), maxed, btn]
     save(path, t)
     return path

@@ -3,6 +3,13 @@
 namespace Testing {
 
 msg::CSRspBody ItemsBody(IdCounts items) {
+    return ItemsBody(IdCountList(items));
+}
+msg::CSRspBody CardsBody(IdCounts cards) {
+    return CardsBody(IdCountList(cards));
+}
+
+msg::CSRspBody ItemsBody(const IdCountList& items) {
     msg::CSRspBody body;
     for (auto [id, count] : items) {
         msg::Item* item = body.mutable_rspitems()->add_items();
@@ -12,7 +19,7 @@ msg::CSRspBody ItemsBody(IdCounts items) {
     return body;
 }
 
-msg::CSRspBody CardsBody(IdCounts cards) {
+msg::CSRspBody CardsBody(const IdCountList& cards) {
     msg::CSRspBody body;
     for (auto [id, count] : cards) {
         msg::PlrCard* card = body.mutable_rspcards()->add_cards();

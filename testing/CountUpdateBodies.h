@@ -8,15 +8,19 @@
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "protocol/Messages.h"
 
 namespace Testing {
 
 using IdCounts = std::initializer_list<std::pair<int32_t, int32_t>>;
+using IdCountList = std::vector<std::pair<int32_t, int32_t>>;
 
 [[nodiscard]] msg::CSRspBody ItemsBody(IdCounts items);
+[[nodiscard]] msg::CSRspBody ItemsBody(const IdCountList& items);
 [[nodiscard]] msg::CSRspBody CardsBody(IdCounts cards);
+[[nodiscard]] msg::CSRspBody CardsBody(const IdCountList& cards);
 [[nodiscard]] msg::CSRspBody KingsBody(IdCounts kings);
 
 }  // namespace Testing

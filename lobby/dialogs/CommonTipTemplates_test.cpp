@@ -87,5 +87,22 @@ TEST_F(TipTemplatesTest, ATipShowsOnItsPanelAndAButtonRunsItsActionAfterClosingI
               "网络已断开，正在第3次重连…");
 }
 
+// The shortage tip of a purchase names what is short in its text; its title says so for any
+// currency (it said 晶钻不足 over "金币不足。"), and its one button closes it: it offers no way
+// to anywhere, so it has no 前往.
+TEST_F(TipTemplatesTest, TheShortageTipsTitleFitsEveryCurrencyAndItsOneButtonCloses) {
+    CommonTipsOpenManager::Instance().Open(2090006, "金币", {});
+    ASSERT_TRUE(WaitShown("Lobby.CommonTipUI_001"));
+    lobby.Frames(3);
+    const std::string root = "#Lobby.CommonTipUI_001/Panel/";
+    EXPECT_EQ(LobbyFixture::Text(root + "Content"), "金币不足。");
+    EXPECT_EQ(LobbyFixture::Text(root + "Title"), "购买失败");
+    EXPECT_EQ(LobbyFixture::Text(root + "FirstBtn/Label"), "确定");
+    EXPECT_FALSE(LobbyFixture::Shown(root + "SecondBtn"));
+    ASSERT_TRUE(lobby.Click(root + "FirstBtn"));
+    lobby.Frames(20);
+    EXPECT_FALSE(LobbyFixture::PopupShown("Lobby.CommonTipUI_001"));
+}
+
 }  // namespace
 }  // namespace Lobby

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "testing/demo/DemoLobbyData.h"
+#include "testing/demo/DemoTables.h"
 
 namespace Testing::Demo {
 
@@ -28,10 +29,12 @@ ServerReply VipCards(bool secondBought) {
 
 }  // namespace
 
-void InstallDemoActivities(ScriptedGameServer& server, SessionLog log) {
+void InstallDemoActivities(ScriptedGameServer& server, SessionLog log,
+                           std::shared_ptr<DemoInventory> inventory) {
     const auto on = [&server, log](msg::CSMsgID id, const char* what, LobbyAnswer answer) {
         AnswerLogged(server, log, id, what, std::move(answer));
     };
+    if (!inventory) inventory = DemoInventory::NewAccount();
     on(msg::REQ_ACT_STATE, "RSP_ACT_STATE with the table's activities open, RSP_VIP_CARD_INFO",
        [](const ReceivedRequest&) {
            msg::CSRspBody body;
@@ -39,13 +42,21 @@ void InstallDemoActivities(ScriptedGameServer& server, SessionLog log) {
            for (int id : {1001, 2001, 3001, 3002, 4001}) states[id] = 1;
            return Replies{ServerReply::Of(msg::RSP_ACT_STATE, body), VipCards(false)};
        });
-    on(msg::REQ_TEMP_BUY_VIP_CARD, "RSP_TEMP_BUY_VIP_CARD with the card's awards, its state",
-       [](const ReceivedRequest&) {
+    // The stand-in purchase of a VIP card: the card table's purchase awards arrive.
+    on(msg::REQ_TEMP_BUY_VIP_CARD,
+       "RSP_UPDATE_ITEMS, RSP_TEMP_BUY_VIP_CARD with the card's awards, its state",
+       [inventory](const ReceivedRequest& req) {
            msg::CSRspBody body;
-           msg::Item* item = body.mutable_rspbuyvipcard()->add_awards();
-           item->set_id(9901);
-           item->set_count(300);
-           return Replies{ServerReply::Of(msg::RSP_TEMP_BUY_VIP_CARD, body), VipCards(true)};
+           const ItemCounts awards = Tables::VipCardAwards(req.body.reqbuyvipcard().id());
+           for (auto [id, count] : awards) {
+               msg::Item* item = body.mutable_rspbuyvipcard()->add_awards();
+               item->set_id(id);
+               item->set_count(count);
+           }
+           Replies replies =
+               WithCounts(*inventory, awards, ServerReply::Of(msg::RSP_TEMP_BUY_VIP_CARD, body));
+           replies.push_back(VipCards(true));
+           return replies;
        });
     // The order of a real-money purchase: the client hands it to the channel's payment service.
     on(msg::REQ_ORDER_ID, "RSP_ORDER_ID with a demo order", [](const ReceivedRequest& req) {

@@ -1,5 +1,6 @@
 #include "testing/demo/DemoInventory.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -66,6 +67,58 @@ int32_t DemoInventory::Card(int32_t id) const {
     std::lock_guard lock(mutex_);
     const auto it = cards_.find(id);
     return it == cards_.end() ? 0 : it->second;
+}
+
+bool DemoInventory::Holds(const ItemCounts& costs) const {
+    for (auto [id, count] : costs)
+        if ((IsCardItem(id) ? Card(id - 100000) : Item(id)) < count) return false;
+    return true;
+}
+
+std::vector<ServerReply> DemoInventory::Change(const ItemCounts& changes) {
+    Testing::IdCountList items, cards;
+    for (auto [id, count] : changes) {
+        // One total per id, in the order first changed.
+        auto& list = IsCardItem(id) ? cards : items;
+        const int32_t key = IsCardItem(id) ? id - 100000 : id;
+        const int32_t total = IsCardItem(id) ? AddCard(key, count) : AddItem(key, count);
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [key](const auto& entry) { return entry.first == key; });
+        if (it == list.end())
+            list.emplace_back(key, total);
+        else
+            it->second = total;
+    }
+    std::vector<ServerReply> updates;
+    if (!items.empty())
+        updates.push_back(ServerReply::Of(msg::RSP_UPDATE_ITEMS, Testing::ItemsBody(items)));
+    if (!cards.empty())
+        updates.push_back(ServerReply::Of(msg::RSP_UPDATE_CARDS, Testing::CardsBody(cards)));
+    return updates;
+}
+
+std::vector<ServerReply> DemoInventory::Syncs() const {
+    Testing::IdCountList items, cards;
+    {
+        std::lock_guard lock(mutex_);
+        items.assign(items_.begin(), items_.end());
+        cards.assign(cards_.begin(), cards_.end());
+    }
+    return {ServerReply::Of(msg::RSP_SYNC_ITEMS, Testing::ItemsBody(items)),
+            ServerReply::Of(msg::RSP_SYNC_CARDS, Testing::CardsBody(cards))};
+}
+
+std::vector<ServerReply> WithCounts(DemoInventory& inventory, const ItemCounts& changes,
+                                    ServerReply answer) {
+    std::vector<ServerReply> replies = inventory.Change(changes);
+    replies.push_back(std::move(answer));
+    return replies;
+}
+
+ItemCounts ItemsOf(const google::protobuf::RepeatedPtrField<msg::Item>& items) {
+    ItemCounts out;
+    for (const msg::Item& item : items) out.emplace_back(item.id(), item.count());
+    return out;
 }
 
 std::vector<ServerReply> DrawPacks(DemoInventory& inventory, const msg::Item& consume,

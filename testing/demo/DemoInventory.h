@@ -24,8 +24,17 @@
 
 namespace Testing::Demo {
 
-// The packs and cards of the demo player, from the new account's syncs on. Answers run on the
-// server's I/O thread; the lock keeps the counts whole for a test that reads them.
+// (item id, count) pairs; a count may be negative (a cost).
+using ItemCounts = std::vector<std::pair<int32_t, int32_t>>;
+
+// Card items (101xxx) stand for the card 1xxx: owning one is owning a copy of the card.
+[[nodiscard]] constexpr bool IsCardItem(int32_t itemId) {
+    return itemId / 1000 == 101;
+}
+
+// The items and cards of the demo player, from the new account's syncs on: the one wallet every
+// answer that gives or takes counts changes, so that each count sent is the total after the
+// change. Answers run on the server's I/O thread; the lock keeps the counts whole.
 class DemoInventory {
   public:
     // The counts of a new account (NewAccountSyncs).
@@ -36,10 +45,25 @@ class DemoInventory {
     [[nodiscard]] int32_t Item(int32_t id) const;
     [[nodiscard]] int32_t Card(int32_t id) const;
 
+    // True when every cost (id, count) is held (card items as their cards).
+    [[nodiscard]] bool Holds(const ItemCounts& costs) const;
+    // Adds each change (card items to their cards) and returns the count updates with the new
+    // totals: RSP_UPDATE_ITEMS for the items, RSP_UPDATE_CARDS for the cards; none for nothing.
+    [[nodiscard]] std::vector<ServerReply> Change(const ItemCounts& changes);
+    // The login's item and card syncs with the counts held now (RSP_SYNC_ITEMS, RSP_SYNC_CARDS).
+    [[nodiscard]] std::vector<ServerReply> Syncs() const;
+
   private:
     mutable std::mutex mutex_;
     std::map<int32_t, int32_t> items_, cards_;
 };
+
+// The count updates of `changes` (DemoInventory::Change), then `answer`: how every answer that
+// gives or takes items replies.
+[[nodiscard]] std::vector<ServerReply> WithCounts(DemoInventory& inventory,
+                                                  const ItemCounts& changes, ServerReply answer);
+// The (id, count) pairs of an item list of a message.
+[[nodiscard]] ItemCounts ItemsOf(const google::protobuf::RepeatedPtrField<msg::Item>& items);
 
 // Installs the pack draw and the card upgrade on `server`; `log` receives one line per answer.
 void InstallDemoInventory(ScriptedGameServer& server, SessionLog log,

@@ -3,14 +3,11 @@
 // after the change, and a draw or an upgrade beyond what is held is refused.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
-#include "data/tables/ConfigLoader.h"
 #include "data/tables/ItemTemplateManager.h"
-#include "platform/core/Engine.h"
 #include "testing/demo/DemoInventory.h"
+#include "testing/demo/DemoTables_testutil.h"
 
 namespace Testing::Demo {
 namespace {
@@ -23,13 +20,7 @@ msg::Item Consume(int32_t id, int32_t count) {
 }
 
 TEST(DemoPackDraw, APackGivesThreeCardsOfTheTablesAndTheCountsAfterTheDraw) {
-    Platform::Engine engine;
-    for (const Config::ConfigLoader::TableEntry& entry : Config::ConfigLoader::Tables()) {
-        std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/" + std::string(entry.address));
-        std::stringstream text;
-        text << in.rdbuf();
-        entry.load(text.str());
-    }
+    const SampleTables tables;
     const auto* items = Config::ItemTemplateManager::instance();
     ASSERT_NE(items, nullptr);
 
@@ -66,7 +57,6 @@ TEST(DemoPackDraw, APackGivesThreeCardsOfTheTablesAndTheCountsAfterTheDraw) {
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0].body.errcode(), msg::USE_ITEM_NUM);
     EXPECT_EQ(inventory->Item(30101), 0);
-    Config::ConfigLoader::Unload();
 }
 
 TEST(DemoPackDraw, FiveElitePacksEachAddAnExtraGroupAndBoughtPacksCount) {

@@ -7,20 +7,25 @@
 //                           RSP_MAIL_READY (the client then asks for its mails);
 //   REQ_MAIL_PROFILE      → three mails (two with attachments: mail 1 diamonds, a card pack and
 //                           gold, as its template) and a notice mail;
-//   REQ_MAIL_LIST         → the asked mail's text and attachments; read, receive (one or all),
-//                           delete (one or all) echo the mail ids;
-//   REQ_CHECK_IN_DATA     → plan 201 with two days signed, today's not done; REQ_DO_CHECK_IN →
-//                           the asked day with its award;
-//   REQ_ACT_BOX_INFO      → 12 activity points (item 9905) towards the first daily box;
-//   REQ_CHANGE_NAME       → RSP_CHANGE_NAME with the asked Name and the time (ChangeTime);
+//   REQ_MAIL_LIST         → the asked mail's text and attachments; read, receive (one or all)
+//                           and delete echo the mail ids; "delete all" takes the read mails with
+//                           nothing left to claim;
+//   REQ_CHECK_IN_DATA     → plan 201, today its second day, open until signed; REQ_DO_CHECK_IN
+//                           → today's award of the check-in table (refused for another day or
+//                           a second time);
+//   REQ_ACT_BOX_INFO      → the activity points held (item 9905; 12 at first) towards the boxes;
+//   REQ_CHANGE_NAME       → RSP_CHANGE_NAME with the asked Name and the time (ChangeTime),
+//                           spending the rename card (refused without one);
 //   REQ_CHANGE_ORNAMENT   → RSP_CHANGE_ORNAMENT with the asked Head, HeadFrame and KanBan;
-//   REQ_SEASON_AWARD_INFO → season steps 1-4 (none taken); REQ_TAKE_SEASON_AWARD → the award;
+//   REQ_SEASON_AWARD_INFO → season steps 1-4 and which are taken; REQ_TAKE_SEASON_AWARD → the
+//                           step's award of the rank reward table, once;
 //   REQ_GET_DECKS         → one deck of the starter cards; REQ_BATTLE_PASS_INFO → pass 1 at
 //                           level 3.
 #include <functional>
 #include <vector>
 
 #include "testing/ScriptedGameServer.h"
+#include "testing/demo/DemoInventory.h"
 #include "testing/demo/DemoSession.h"
 
 namespace Testing::Demo {
@@ -42,7 +47,10 @@ void AnswerLogged(ScriptedGameServer& server, const SessionLog& log, msg::CSMsgI
 // Installs the lobby answers on a server that holds the demo session (they replace its empty
 // answers to the same requests); `log` receives one line per request answered. A rename and new
 // ornaments are kept in `edits` (when given) for the next login's answer.
+// Awards and costs change `inventory` (the player's, as LobbyPlayer makes it; none: a new one),
+// and each answer that changes counts sends the totals first (RSP_UPDATE_ITEMS/_CARDS).
 void InstallDemoLobby(ScriptedGameServer& server, SessionLog log,
-                      std::shared_ptr<DemoPlayerEdits> edits = {});
+                      std::shared_ptr<DemoPlayerEdits> edits = {},
+                      std::shared_ptr<DemoInventory> inventory = {});
 
 }  // namespace Testing::Demo

@@ -1,19 +1,24 @@
 #include "testing/demo/DemoLobbyData2.h"
-#include "testing/demo/DemoLobbyData.h"
-
-#include "testing/CountUpdateBodies.h"
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
+
+#include "testing/demo/DemoLobbyData.h"
+#include "testing/demo/DemoTables.h"
 
 namespace Testing::Demo {
 
 namespace {
 
 using Replies = std::vector<ServerReply>;
+
+constexpr int32_t kPaidInItems = 1;  // the goods' consume type paid with an item
 
 }  // namespace
 
@@ -41,24 +46,46 @@ void InstallDemoCardsAndShop(ScriptedGameServer& server, SessionLog log,
            }
            return Replies{ServerReply::Of(msg::RSP_SHOP_LIST, body)};
        });
-    // A purchase: the goods' item arrives, the price leaves the balance (the sample prices of the
-    // diamond shop are met by the starter's 100 diamonds once).
-    on(msg::REQ_SHOP_BUY, "RSP_UPDATE_ITEMS, RSP_SHOP_BUY with the goods",
-       [inventory](const ReceivedRequest& req) {
+    // A purchase: the goods row's price leaves the wallet and its object arrives (a gift box as
+    // its bonus row's items); refused when the price is not held. Real-money goods (consume type
+    // 209) come here only as free activity gifts.
+    struct Bought {
+        std::mutex mutex;
+        std::map<int32_t, int32_t> counts;  // goods id -> bought in this run
+    };
+    const auto bought = std::make_shared<Bought>();
+    if (!inventory) inventory = DemoInventory::NewAccount();
+    on(msg::REQ_SHOP_BUY, "RSP_UPDATE_ITEMS, RSP_SHOP_BUY with the goods (or refused)",
+       [inventory, bought](const ReceivedRequest& req) {
            const msg::BuyGoods& buy = req.body.reqbuygoods();
-           msg::CSRspBody bought;
-           msg::Item* item = bought.mutable_rspbuygoods()->add_items();
-           item->set_id(buy.goodsid() == 100101 ? 30101 : 3001);
-           item->set_count(buy.num());
-           (*bought.mutable_rspbuygoods()->mutable_buylimit())[buy.goodsid()] = buy.num();
-           // The basic packs the player holds now (the starter's one and the bought ones).
-           msg::CSRspBody counts = Testing::ItemsBody({{9901, 0}});
-           if (buy.goodsid() == 100101)
-               counts = Testing::ItemsBody(
-                   {{9901, 0},
-                    {30101, inventory ? inventory->AddItem(30101, buy.num()) : 1 + buy.num()}});
-           return Replies{ServerReply::Of(msg::RSP_UPDATE_ITEMS, counts),
-                          ServerReply::Of(msg::RSP_SHOP_BUY, bought)};
+           msg::CSRspBody answer;
+           const Tables::Goods* goods = Tables::FindGoods(buy.goodsid());
+           if (!goods || buy.num() <= 0) {
+               answer.set_errcode(msg::SHOP_GOODS_NUM_LIMIT);
+               return Replies{ServerReply::Of(msg::RSP_SHOP_BUY, answer)};
+           }
+           const ItemCounts price =
+               goods->consumeType == kPaidInItems && goods->consumeCount > 0
+                   ? ItemCounts{{goods->consumeId, goods->consumeCount * buy.num()}}
+                   : ItemCounts{};
+           if (!inventory->Holds(price)) {
+               answer.set_errcode(msg::SHOP_CONSUME_LIMIT);
+               return Replies{ServerReply::Of(msg::RSP_SHOP_BUY, answer)};
+           }
+           const ItemCounts gains =
+               Tables::Contents(goods->objectId, goods->stackCount * buy.num());
+           ItemCounts changes;
+           for (auto [id, count] : price) changes.emplace_back(id, -count);
+           changes.insert(changes.end(), gains.begin(), gains.end());
+           for (auto [id, count] : gains) {
+               msg::Item* item = answer.mutable_rspbuygoods()->add_items();
+               item->set_id(id);
+               item->set_count(count);
+           }
+           std::lock_guard lock(bought->mutex);
+           (*answer.mutable_rspbuygoods()->mutable_buylimit())[goods->id] =
+               bought->counts[goods->id] += buy.num();
+           return WithCounts(*inventory, changes, ServerReply::Of(msg::RSP_SHOP_BUY, answer));
        });
 }
 

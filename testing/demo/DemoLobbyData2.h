@@ -2,9 +2,9 @@
 // The demo server's sample answers for the lobby's shop screen (the other lobby answers are in
 // DemoLobbyData.h, the pack draw and the card upgrade in DemoInventory.h):
 //   REQ_SHOP_LIST    → every shop of the table (the gift shops too), shop 1003's two daily
-//                      offers; REQ_SHOP_BUY → the bought goods, the diamonds spent (the packs
-//                      bought are counted in `inventory`, when given, which the pack draw of
-//                      DemoInventory.h spends).
+//                      offers; REQ_SHOP_BUY → the goods table's price spent and its object
+//                      gained (a gift box as its bonus items), both as totals of `inventory`
+//                      (none given: a new account's), refused when the price is not held.
 #include <memory>
 
 #include "testing/ScriptedGameServer.h"

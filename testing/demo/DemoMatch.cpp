@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "protocol/BodyBinding.h"
+#include "testing/demo/DemoInventory.h"
 #include "testing/match/MatchScript.h"
 
 namespace Testing::Demo {
@@ -69,6 +70,7 @@ struct MatchState {
     // The player's level, experience and rank score as the awards change them (the server's
     // thread only).
     int32_t level = 1, exp = 0, mmr = 0;
+    std::shared_ptr<DemoInventory> inventory;  // the player's counts the award adds to, or none
 };
 
 // ---- the player's other requests ----------------------------------------------------------------
@@ -134,9 +136,14 @@ void CompleteAward(std::vector<ServerReply>& out, MatchState& state) {
         level.mutable_rsplvandexp()->set_lv(state.level);
         level.mutable_rsplvandexp()->set_exp(state.exp += award.exp());
         score.mutable_rspmmr()->set_mmr(state.mmr = std::max(0, state.mmr + award.score()));
-        out.insert(out.begin() + long(i) + 1, {ServerReply::Of(msg::RSP_SYNC_LV_AND_EXP, level),
-                                               ServerReply::Of(msg::RSP_SYNC_MMR, score)});
-        i += 2;
+        std::vector<ServerReply> after{ServerReply::Of(msg::RSP_SYNC_LV_AND_EXP, level),
+                                       ServerReply::Of(msg::RSP_SYNC_MMR, score)};
+        // The award's items are the player's now: their totals follow.
+        if (state.inventory)
+            for (ServerReply& counts : state.inventory->Change(ItemsOf(award.items().items())))
+                after.push_back(std::move(counts));
+        out.insert(out.begin() + long(i) + 1, after.begin(), after.end());
+        i += after.size();
     }
 }
 
@@ -216,6 +223,7 @@ void InstallDemoMatchOf(ScriptedGameServer& server, std::shared_ptr<const MatchS
     state->level = player.level;
     state->exp = player.exp;
     state->mmr = player.rankScore;  // the award counts on from the score the lobby showed
+    state->inventory = player.inventory;
     InstallPlayerRequests(server, script, state, log);
     const std::string rounds = std::to_string(script->rounds.size()) + " rounds";
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "protocol/BodyBinding.h"
+#include "testing/demo/DemoInventory.h"
 
 namespace Testing::Demo {
 
@@ -110,15 +111,24 @@ std::vector<ServerReply> LoginReplies(const msg::Login& login, const DemoPlayer&
     resp.mutable_ornamentinfo()->set_headframe(player.headFrame);
     resp.mutable_ornamentinfo()->set_kanban(player.signBoard);
     msg::PlayerStatInfo& stat = *resp.mutable_statinfo();
-    stat.set_mmr(0);
-    stat.set_maxmmr(0);
+    // The score comes with the login, so home's tier is right from the first refresh (the lobby's
+    // RSP_SYNC_MMR later carries the same score).
+    stat.set_mmr(player.rankScore);
+    stat.set_maxmmr(player.rankScore);
     stat.set_registertime(player.registerTime);
     stat.set_winrankcount(0);
     stat.set_totalrankcount(0);
     stat.set_rankseason(player.rankSeason);
 
     std::vector<ServerReply> replies{ServerReply::Of(msg::RSP_LOGIN, body)};
-    for (ServerReply& sync : NewAccountSyncs()) replies.push_back(std::move(sync));
+    std::vector<ServerReply> syncs = NewAccountSyncs();
+    if (player.inventory) {
+        // Items and cards as held now; the kings of a new account.
+        std::vector<ServerReply> held = player.inventory->Syncs();
+        syncs[0] = std::move(held[0]);
+        syncs[1] = std::move(held[1]);
+    }
+    for (ServerReply& sync : syncs) replies.push_back(std::move(sync));
     replies.push_back(ServerReply::Of(msg::RSP_SYNC_GUIDE));        // no guide opened yet
     replies.push_back(ServerReply::Of(msg::RSP_RE_CONNECT_STATE));  // no match to resume
     return replies;

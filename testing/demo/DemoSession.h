@@ -34,6 +34,8 @@ struct DemoPlayerEdits {
     int head = 0, headFrame = 0, signBoard = 0;
 };
 
+class DemoInventory;
+
 // The demo player.
 struct DemoPlayer {
     std::string userId = "demo-user-0001";
@@ -41,13 +43,16 @@ struct DemoPlayer {
     std::string nickName = "DemoPlayer";
     int level = 1;
     int exp = 0;
-    int rankScore = 0;                       // the rank score the lobby reports (RSP_SYNC_MMR)
-    int head = 60101;                        // head icon item
-    int headFrame = 60201;                   // head frame item
-    int signBoard = 50101;                   // sign board item (shows king 1201)
-    int rankSeason = 1;                      // season table key
-    int64_t registerTime = 0;                // Unix seconds; 0: the time the script was installed
+    int rankScore = 0;         // the rank score: the login's and the lobby's (RSP_SYNC_MMR)
+    int head = 60101;          // head icon item
+    int headFrame = 60201;     // head frame item
+    int signBoard = 50101;     // sign board item (shows king 1201)
+    int rankSeason = 1;        // season table key
+    int64_t registerTime = 0;  // Unix seconds; 0: the time the script was installed
     std::shared_ptr<DemoPlayerEdits> edits;  // none: every login answers the fields above
+    // The player's items and cards as the server keeps them: each login syncs what they hold
+    // then. None: every login syncs a new account's counts.
+    std::shared_ptr<DemoInventory> inventory;
 };
 
 // The answers to one login request, in the order they are sent.

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -33,10 +35,15 @@
 #include "shell/utility/GameUtility.h"
 #include "testing/ScriptedGameServer.h"
 #include "testing/TempFolder.h"
+#include "testing/demo/DemoActivityData.h"
 #include "testing/demo/DemoDeckData.h"
+#include "testing/demo/DemoInventory.h"
 #include "testing/demo/DemoLobbyData.h"
+#include "testing/demo/DemoLobbyData2.h"
 #include "testing/demo/DemoMatch.h"
 #include "testing/demo/DemoSession.h"
+#include "testing/demo/DemoTables_testutil.h"
+#include "testing/demo/DemoTaskData.h"
 #include "testing/demo/DemoTutorial.h"
 #include "testing/demo/NoticeServer.h"
 
@@ -310,6 +317,244 @@ TEST_F(DemoDeckLoopback, ASavedDeckIsListedUnderItsIdAndADeletedOneLeaves) {
     EXPECT_THAT(Decks(), ElementsAre(D{2, "卡组2", 3}));
 }
 
+// The whole sample lobby over one wallet, as demo_server installs it: every award and every cost
+// sends the totals after it (the wallet stood still after claims, a rename kept its card, and a
+// purchase said diamonds 0), prizes are the tables' (every season award was 500 gold, every
+// check-in 50 diamonds), and what was taken stays taken.
+class DemoWalletLoopback : public DemoSessionLoopback {
+  protected:
+    DemoPlayer player = LobbyPlayer(false);
+    void SetUp() override {
+        DemoSessionLoopback::SetUp();
+        InstallDemoSession(server, player, Logger());
+        InstallDemoLobby(server, Logger(), player.edits, player.inventory);
+        InstallDemoCardsAndShop(server, Logger(), player.inventory);
+        InstallDemoPassAndTasks(server, Logger(), player.inventory);
+        InstallDemoActivities(server, Logger(), player.inventory);
+    }
+    // Sends `request`, waits for `reply`; the item totals the updates before it carried.
+    std::map<int, int> Send(Net::MsgNode request, msg::CSMsgID reply) {
+        const size_t from = arrivals.ids.size();
+        EXPECT_TRUE(connector.Send(std::move(request)));
+        EXPECT_TRUE(Pump([&] {
+            const std::vector<int> since = arrivals.Since(from);
+            return std::find(since.begin(), since.end(), reply) != since.end();
+        }));
+        std::map<int, int> totals;
+        for (size_t i = from; i < arrivals.ids.size(); ++i) {
+            if (arrivals.ids[i] == msg::RSP_UPDATE_ITEMS)
+                for (const msg::Item& item : arrivals.bodies[i].rspitems().items())
+                    totals[item.id()] = item.count();
+            if (arrivals.ids[i] == msg::RSP_UPDATE_CARDS)
+                for (const msg::PlrCard& card : arrivals.bodies[i].rspcards().cards())
+                    totals[100000 + card.id()] = card.count();
+        }
+        return totals;
+    }
+    static Net::MsgNode Request(msg::CSMsgID id, const std::function<void(msg::CSReqBody&)>& fill) {
+        Net::MsgNode node = Net::MsgNode::CreateFromReq(id);
+        fill(node.WriteMessageBody());
+        return node;
+    }
+};
+
+TEST_F(DemoWalletLoopback, EveryAwardAndCostSendsTheTotalsAfterItFromTheTables) {
+    std::map<int, int> held;  // what the player holds, as the wallet should say
+    for (int id : {9901, 9902, 3001, 30101, 20110, 9905}) held[id] = player.inventory->Item(id);
+    held[101031] = player.inventory->Card(1031);
+    struct Step {
+        const char* what;
+        msg::CSMsgID request, reply;
+        std::function<void(msg::CSReqBody&)> fill;
+        std::vector<std::pair<int, int>> changes;  // (item, change) the totals must show
+    };
+    const std::vector<Step> steps = {
+        {"mail 1's attachments",
+         msg::REQ_MAIL_RECEIVE,
+         msg::RSP_MAIL_RECEIVE,
+         [](msg::CSReqBody& b) { b.mutable_reqmailop()->set_mailid("demo-mail-1"); },
+         {{9901, 200}, {30101, 3}, {9902, 1000}}},
+        {"today's check-in (day 2)",
+         msg::REQ_DO_CHECK_IN,
+         msg::RSP_DO_CHECK_IN,
+         [](msg::CSReqBody& b) {
+             b.mutable_docheckin()->set_planid(201);
+             b.mutable_docheckin()->set_targetcount(2);
+         },
+         {{3001, 5}}},
+        {"season step 3",
+         msg::REQ_TAKE_SEASON_AWARD,
+         msg::RSP_TAKE_SEASON_AWARD,
+         [](msg::CSReqBody& b) { b.mutable_takeseasonaward()->set_rankid(3); },
+         {{3001, 10}}},
+        {"guide task 100101",
+         msg::REQ_TASK_REWARD,
+         msg::RSP_TASK_REWARD,
+         [](msg::CSReqBody& b) { b.mutable_reqtaskreward()->set_taskid(100101); },
+         {{9902, 200}}},
+        {"daily task 200101",
+         msg::REQ_TASK_REWARD,
+         msg::RSP_TASK_REWARD,
+         [](msg::CSReqBody& b) { b.mutable_reqtaskreward()->set_taskid(200101); },
+         {{9905, 20}}},
+        {"pass award 42",
+         msg::REQ_BATTLE_PASS_REWARD,
+         msg::RSP_BLT_PASS_REWARD,
+         [](msg::CSReqBody& b) { b.mutable_reqbltpassreward()->add_receiveid(42); },
+         {{9901, 10}}},
+        {"VIP card 1",
+         msg::REQ_TEMP_BUY_VIP_CARD,
+         msg::RSP_TEMP_BUY_VIP_CARD,
+         [](msg::CSReqBody& b) { b.mutable_reqbuyvipcard()->set_id(1); },
+         {{9901, 300}}},
+        {"a rename",
+         msg::REQ_CHANGE_NAME,
+         msg::RSP_CHANGE_NAME,
+         [](msg::CSReqBody& b) { b.mutable_reqchangename()->set_name("Renamed"); },
+         {{20110, -1}}},
+        {"two basic packs",
+         msg::REQ_SHOP_BUY,
+         msg::RSP_SHOP_BUY,
+         [](msg::CSReqBody& b) {
+             b.mutable_reqbuygoods()->set_goodsid(100101);
+             b.mutable_reqbuygoods()->set_num(2);
+         },
+         {{9901, -200}, {30101, 2}}},
+        {"a card for gold",
+         msg::REQ_SHOP_BUY,
+         msg::RSP_SHOP_BUY,
+         [](msg::CSReqBody& b) {
+             b.mutable_reqbuygoods()->set_goodsid(100302);
+             b.mutable_reqbuygoods()->set_num(1);
+         },
+         {{9901, -150}, {101031, 1}}},
+        {"the gift box 200101",
+         msg::REQ_SHOP_BUY,
+         msg::RSP_SHOP_BUY,
+         [](msg::CSReqBody& b) {
+             b.mutable_reqbuygoods()->set_goodsid(200101);
+             b.mutable_reqbuygoods()->set_num(1);
+         },
+         {{9902, 500}, {30101, 2}, {3001, 10}}},
+    };
+    for (const Step& step : steps) {
+        const std::map<int, int> totals = Send(Request(step.request, step.fill), step.reply);
+        EXPECT_EQ(arrivals.LastBody(step.reply).errcode(), msg::SUCCESS) << step.what;
+        for (auto [id, change] : step.changes) {
+            held[id] += change;
+            ASSERT_TRUE(totals.count(id)) << step.what << ": no total of " << id;
+            EXPECT_EQ(totals.at(id), held[id]) << step.what << ": item " << id;
+        }
+    }
+    // The gift's answer lists what the box holds, not the box.
+    std::vector<std::pair<int, int>> gift;
+    for (const msg::Item& item : arrivals.LastBody(msg::RSP_SHOP_BUY).rspbuygoods().items())
+        gift.emplace_back(item.id(), item.count());
+    EXPECT_THAT(gift, ElementsAre(std::pair{9902, 500}, std::pair{30101, 2}, std::pair{3001, 10}));
+}
+
+TEST_F(DemoWalletLoopback, WhatWasTakenStaysTakenAndIsRefusedASecondTime) {
+    using F = std::function<void(msg::CSReqBody&)>;
+    const F checkIn = [](msg::CSReqBody& b) {
+        b.mutable_docheckin()->set_planid(201);
+        b.mutable_docheckin()->set_targetcount(2);
+    };
+    const F season = [](msg::CSReqBody& b) { b.mutable_takeseasonaward()->set_rankid(2); };
+    const F task = [](msg::CSReqBody& b) { b.mutable_reqtaskreward()->set_taskid(100101); };
+    const struct {
+        msg::CSMsgID request, reply;
+        F fill;
+    } once[] = {{msg::REQ_DO_CHECK_IN, msg::RSP_DO_CHECK_IN, checkIn},
+                {msg::REQ_TAKE_SEASON_AWARD, msg::RSP_TAKE_SEASON_AWARD, season},
+                {msg::REQ_TASK_REWARD, msg::RSP_TASK_REWARD, task}};
+    for (const auto& o : once) {
+        EXPECT_FALSE(Send(Request(o.request, o.fill), o.reply).empty()) << o.request;
+        EXPECT_TRUE(Send(Request(o.request, o.fill), o.reply).empty()) << o.request;
+        EXPECT_NE(arrivals.LastBody(o.reply).errcode(), msg::SUCCESS) << o.request;
+    }
+    // The lists say so: today signed, step 2 taken, the task claimed (also at the next login).
+    Send(Net::MsgNode::CreateFromReq(msg::REQ_CHECK_IN_DATA), msg::RSP_CHECK_IN_DATA);
+    const msg::RspCheckInData& data = arrivals.LastBody(msg::RSP_CHECK_IN_DATA).checkindata();
+    EXPECT_EQ(data.curcount(), 2);
+    EXPECT_TRUE(data.complete());
+    Send(Net::MsgNode::CreateFromReq(msg::REQ_SEASON_AWARD_INFO), msg::RSP_SEASON_AWARD_INFO);
+    const auto& steps = arrivals.LastBody(msg::RSP_SEASON_AWARD_INFO).seasonawardinfo().status();
+    EXPECT_TRUE(steps.at(2));
+    EXPECT_FALSE(steps.at(3));
+    Send(Net::MsgNode::CreateFromReq(msg::REQ_TASK_LIST), msg::RSP_TASK_LIST);
+    bool claimed = false;
+    for (const msg::TaskInfo& t : arrivals.LastBody(msg::RSP_TASK_LIST).rsptaskinfo().tasks())
+        if (t.taskid() == 100101) claimed = t.isprize();
+    EXPECT_TRUE(claimed);
+    // A step the score has not reached is refused.
+    Send(Request(msg::REQ_TAKE_SEASON_AWARD,
+                 [](msg::CSReqBody& b) { b.mutable_takeseasonaward()->set_rankid(6); }),
+         msg::RSP_TAKE_SEASON_AWARD);
+    EXPECT_NE(arrivals.LastBody(msg::RSP_TAKE_SEASON_AWARD).errcode(), msg::SUCCESS);
+}
+
+TEST_F(DemoWalletLoopback, ADailyClaimCarriesTheWeekOnAndARefreshBringsASpareTask) {
+    Send(Request(msg::REQ_TASK_REWARD,
+                 [](msg::CSReqBody& b) { b.mutable_reqtaskreward()->set_taskid(200101); }),
+         msg::RSP_TASK_REWARD);
+    ASSERT_TRUE(Pump([&] { return arrivals.Has(msg::RSP_UPDATE_TASK); }));
+    std::map<int, int> week;
+    for (const msg::TaskInfo& t : arrivals.LastBody(msg::RSP_UPDATE_TASK).rsptasklist().tasks())
+        week[t.taskid()] = t.curval();
+    EXPECT_EQ(week, (std::map<int, int>{{400102, 20}}));  // 10 + the claim's 20 points
+
+    Send(Request(msg::REQ_TASK_REFRESH,
+                 [](msg::CSReqBody& b) { b.mutable_reqtaskrefresh()->set_taskid(200103); }),
+         msg::RSP_TASK_REFRESH);
+    const msg::CSRspBody& refreshed = arrivals.LastBody(msg::RSP_TASK_REFRESH);
+    EXPECT_EQ(refreshed.errcode(), msg::SUCCESS);
+    ASSERT_EQ(refreshed.rsptasklist().tasks_size(), 1);
+    EXPECT_EQ(refreshed.rsptasklist().tasks(0).taskid(), 200105);
+    EXPECT_EQ(refreshed.rsptasklist().tasks(0).curval(), 0);
+}
+
+TEST_F(DemoWalletLoopback, TheLoginCarriesTheScoreAndTheCountsHeld) {
+    Send(Request(msg::REQ_CHANGE_NAME,
+                 [](msg::CSReqBody& b) { b.mutable_reqchangename()->set_name("Renamed"); }),
+         msg::RSP_CHANGE_NAME);
+    Login::Data::LoginData::LoginSession = "token-from-the-channel";
+    ASSERT_TRUE(
+        connector.Send(UtilitySet::GameUtility::BuildLoginRequest("player-7", true, false, "")));
+    ASSERT_TRUE(Pump([&] { return arrivals.Has(msg::RSP_RE_CONNECT_STATE); }));
+    EXPECT_EQ(arrivals.LastBody(msg::RSP_LOGIN).loginresp().statinfo().mmr(), kSampleRankScore);
+    std::map<int, int> synced;
+    for (const msg::Item& item : arrivals.LastBody(msg::RSP_SYNC_ITEMS).rspitems().items())
+        synced[item.id()] = item.count();
+    EXPECT_EQ(synced[20110], 0);  // the rename card was spent
+    EXPECT_EQ(synced[9901], 100);
+}
+
+TEST_F(DemoWalletLoopback, MailsKeepOneSendTimeAndDeleteAllSparesUnreadAndUnclaimedOnes) {
+    const auto mailOp = [](const char* id) {
+        return [id](msg::CSReqBody& b) { b.mutable_reqmailop()->set_mailid(id); };
+    };
+    Send(Net::MsgNode::CreateFromReq(msg::REQ_MAIL_PROFILE), msg::RSP_MAIL_PROFILE);
+    const auto profile = arrivals.LastBody(msg::RSP_MAIL_PROFILE).rspmailprofile();
+    Net::MsgNode list = Net::MsgNode::CreateFromReq(msg::REQ_MAIL_LIST);
+    for (const auto& m : profile.mailids())
+        list.WriteMessageBody().mutable_reqmailset()->add_mailids(m.mailid());
+    Send(std::move(list), msg::RSP_MAIL_LIST);
+    const auto& details = arrivals.LastBody(msg::RSP_MAIL_LIST).rspmaillist().maillist();
+    ASSERT_EQ(details.size(), profile.mailids_size());
+    for (int i = 0; i < details.size(); ++i)  // the list's "2 days" is the detail's too
+        EXPECT_EQ(details[i].base().sendsec(), profile.mailids(i).sendsec()) << i;
+
+    Send(Request(msg::REQ_MAIL_RECEIVE, mailOp("demo-mail-1")), msg::RSP_MAIL_RECEIVE);
+    Send(Request(msg::REQ_MAIL_READ, mailOp("demo-mail-3")), msg::RSP_MAIL_READ);
+    Send(Net::MsgNode::CreateFromReq(msg::REQ_MAIL_DELETE_ALL), msg::RSP_MAIL_DELETE_ALL);
+    EXPECT_THAT(arrivals.LastBody(msg::RSP_MAIL_DELETE_ALL).rspmaildeleteall().mailids(),
+                ElementsAre("demo-mail-1", "demo-mail-3"));
+    Send(Net::MsgNode::CreateFromReq(msg::REQ_MAIL_PROFILE), msg::RSP_MAIL_PROFILE);
+    const auto& left = arrivals.LastBody(msg::RSP_MAIL_PROFILE).rspmailprofile().mailids();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].mailid(), "demo-mail-2");  // unread, its attachment unclaimed
+}
+
 // A demo server holding the player's match under way at round 3 (demo_server --running-match).
 class DemoRunningMatchLoopback : public DemoSessionLoopback {
   protected:
@@ -555,13 +800,7 @@ TEST_F(DemoNewPlayerLoopback, TheGuideOpensTheFirstBattleWhichClosesTheSeriesOnc
 
 // The ids the session hands out are rows of the sample tables, so the player records keep them.
 TEST(DemoSessionContent, EveryIdIsARowOfTheSampleTables) {
-    Platform::Engine engine;
-    for (const Config::ConfigLoader::TableEntry& entry : Config::ConfigLoader::Tables()) {
-        std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/" + std::string(entry.address));
-        std::stringstream text;
-        text << in.rdbuf();
-        entry.load(text.str());
-    }
+    const SampleTables tables;
     const auto* items = Config::ItemTemplateManager::instance();
     const auto* cards = Config::CardTemplateManager::instance();
     const auto* kings = Config::KingTemplateManager::instance();
@@ -585,7 +824,6 @@ TEST(DemoSessionContent, EveryIdIsARowOfTheSampleTables) {
     const ServerReply taskList = TaskListReply();
     for (const msg::TaskInfo& task : taskList.body.rsptaskinfo().tasks())
         EXPECT_NE(tasks->dataIdMap().Find(task.taskid()), nullptr) << "task " << task.taskid();
-    Config::ConfigLoader::Unload();
 }
 
 // The notice as the client's download utility fetches it under its content-server base path.

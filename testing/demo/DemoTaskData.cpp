@@ -1,12 +1,17 @@
 #include "testing/demo/DemoTaskData.h"
 
+#include <algorithm>
 #include <ctime>
-#include <map>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "testing/demo/DemoLobbyData.h"
+#include "testing/demo/DemoTables.h"
 
 namespace Testing::Demo {
 
@@ -46,88 +51,166 @@ constexpr SampleTask kTasks[] = {
     {500103, 5, 5, false},
 };
 
-// The awards of the sample task rows that have some (Reward_N_ItemID/Count).
-const std::map<int, std::vector<std::pair<int, int>>>& TaskAwards() {
-    static const std::map<int, std::vector<std::pair<int, int>>> awards = {
-        {100101, {{9902, 200}}}, {100102, {{9901, 20}, {3001, 2}}},
-        {200101, {{9905, 20}}},  {200102, {{9905, 20}, {9902, 300}}},
-        {200103, {{9905, 20}}},  {200104, {{9905, 20}}},
-        {400101, {{9901, 100}}}, {400102, {{30101, 2}}},
-        {500101, {{9902, 500}}}, {500102, {{3001, 10}}},
-        {500103, {{30102, 1}}},
-    };
-    return awards;
-}
-
-// The level awards of pass 3's plan (row id: item, count) that the sample ladder can claim.
-const std::map<int, std::pair<int, int>>& PassAwards() {
-    static const std::map<int, std::pair<int, int>> awards = {
-        {41, {9902, 100}}, {42, {9901, 10}},  {43, {9902, 200}},
-        {44, {9901, 20}},  {45, {9902, 300}}, {46, {9901, 30}},
-    };
-    return awards;
-}
-
 void AddItem(google::protobuf::RepeatedPtrField<msg::Item>& out, int id, int count) {
     msg::Item* item = out.Add();
     item->set_id(id);
     item->set_count(count);
 }
 
-}  // namespace
+// The daily rows the refresh hands out in place of a refreshed task (the sample table's spare
+// daily tasks), in order.
+constexpr int kSpareDailyTasks[] = {200105, 200106};
+constexpr int kDailyRefreshes = 3;  // the table's daily refresh limit (全局参数表)
 
-ServerReply DemoTaskListReply(int64_t nowSeconds) {
+// A daily task's target: the goal of its table row (the spare rows').
+int TargetOf(int taskId) {
+    return taskId == 200105 ? 20 : taskId == 200106 ? 3 : 1;
+}
+
+bool IsWeekly(int taskId) {
+    return taskId / 100000 == 4;
+}
+bool IsDaily(int taskId) {
+    return taskId / 100000 == 2;
+}
+
+constexpr int kActivityPoints = 9905;
+
+// The tasks as this server's run leaves them: progress, claims, the pass awards taken and the
+// daily refreshes used, so that a claim stays claimed at the next login.
+struct DemoTasks {
+    std::mutex mutex;
+    std::vector<SampleTask> tasks{std::begin(kTasks), std::end(kTasks)};
+    std::set<int> passTaken{41};
+    int refreshesUsed = 1;
+    size_t nextSpare = 0;
+
+    SampleTask* Find(int id) {
+        for (SampleTask& t : tasks)
+            if (t.id == id) return &t;
+        return nullptr;
+    }
+};
+
+void AddTask(google::protobuf::RepeatedPtrField<msg::TaskInfo>& out, const SampleTask& t) {
+    msg::TaskInfo* task = out.Add();
+    task->set_taskid(t.id);
+    task->set_curval(t.cur);
+    task->set_maxval(t.max);
+    task->set_isprize(t.taken);
+}
+
+ServerReply TaskListOf(DemoTasks& state, int64_t nowSeconds) {
     msg::CSRspBody body;
     msg::RspTaskInfo& info = *body.mutable_rsptaskinfo();
-    for (const SampleTask& t : kTasks) {
-        msg::TaskInfo* task = info.add_tasks();
-        task->set_taskid(t.id);
-        task->set_curval(t.cur);
-        task->set_maxval(t.max);
-        task->set_isprize(t.taken);
-    }
-    info.set_refreshnum(1);  // one daily refresh used today
+    std::lock_guard lock(state.mutex);
+    for (const SampleTask& t : state.tasks) AddTask(*info.mutable_tasks(), t);
+    info.set_refreshnum(state.refreshesUsed);
     constexpr int64_t kDay = 86400;
     info.set_refreshtime((nowSeconds / kDay + 1) * kDay);  // the next reset: midnight (UTC)
     return ServerReply::Of(msg::RSP_TASK_LIST, body);
 }
 
-void InstallDemoPassAndTasks(ScriptedGameServer& server, SessionLog log) {
+std::vector<ServerReply> ClaimTask(DemoTasks& state, DemoInventory& inventory, int taskId) {
+    msg::CSRspBody body;
+    std::lock_guard lock(state.mutex);
+    SampleTask* task = state.Find(taskId);
+    if (!task || task->taken || task->cur < task->max) {
+        body.set_errcode(msg::TASK_REWARD_ERR);
+        return {ServerReply::Of(msg::RSP_TASK_REWARD, body)};
+    }
+    task->taken = true;
+    const ItemCounts awards = Tables::TaskAwards(taskId);
+    int points = 0;
+    for (auto [id, count] : awards) {
+        msg::Item* item = body.mutable_rspblttaskaward()->add_awards();
+        item->set_id(id);
+        item->set_count(count);
+        if (id == kActivityPoints) points += count;
+    }
+    std::vector<ServerReply> replies =
+        WithCounts(inventory, awards, ServerReply::Of(msg::RSP_TASK_REWARD, body));
+    // Activity points carry the week's boxes on.
+    msg::CSRspBody progress;
+    for (SampleTask& t : state.tasks) {
+        if (!IsWeekly(t.id) || t.taken || points == 0 || t.cur >= t.max) continue;
+        t.cur = std::min(t.max, t.cur + points);
+        AddTask(*progress.mutable_rsptasklist()->mutable_tasks(), t);
+    }
+    if (progress.rsptasklist().tasks_size() > 0)
+        replies.push_back(ServerReply::Of(msg::RSP_UPDATE_TASK, progress));
+    return replies;
+}
+
+std::vector<ServerReply> RefreshTask(DemoTasks& state, int taskId) {
+    msg::CSRspBody body;
+    std::lock_guard lock(state.mutex);
+    SampleTask* task = state.Find(taskId);
+    if (!task || !IsDaily(taskId) || task->taken) {
+        body.set_errcode(msg::TASK_REFRESH_ID);
+        return {ServerReply::Of(msg::RSP_TASK_REFRESH, body)};
+    }
+    if (state.refreshesUsed >= kDailyRefreshes || state.nextSpare >= std::size(kSpareDailyTasks)) {
+        body.set_errcode(msg::TASK_REFRESH_NUM);
+        return {ServerReply::Of(msg::RSP_TASK_REFRESH, body)};
+    }
+    const int spare = kSpareDailyTasks[state.nextSpare++];
+    ++state.refreshesUsed;
+    *task = SampleTask{spare, 0, TargetOf(spare), false};
+    AddTask(*body.mutable_rsptasklist()->mutable_tasks(), *task);
+    return {ServerReply::Of(msg::RSP_TASK_REFRESH, body)};
+}
+
+}  // namespace
+
+ServerReply DemoTaskListReply(int64_t nowSeconds) {
+    DemoTasks fresh;
+    return TaskListOf(fresh, nowSeconds);
+}
+
+void InstallDemoPassAndTasks(ScriptedGameServer& server, SessionLog log,
+                             std::shared_ptr<DemoInventory> inventory) {
     const auto on = [&server, log](msg::CSMsgID id, const char* what, LobbyAnswer answer) {
         AnswerLogged(server, log, id, what, std::move(answer));
     };
+    if (!inventory) inventory = DemoInventory::NewAccount();
+    const auto state = std::make_shared<DemoTasks>();
     // Pass 3 runs from October to March: its close time lies ahead, so the time left shows.
-    on(msg::REQ_BATTLE_PASS_INFO, "RSP_SYNC_BLT_PASS_INFO pass 3 at level 3, award 41 taken",
-       [](const ReceivedRequest&) {
+    on(msg::REQ_BATTLE_PASS_INFO, "RSP_SYNC_BLT_PASS_INFO pass 3 at level 3 and the awards taken",
+       [state](const ReceivedRequest&) {
            msg::CSRspBody body;
            msg::BltPassInfo& pass = *body.mutable_rspbltpassinfo();
            pass.set_season(3);
            pass.set_lv(3);
            pass.set_exp(40);
-           pass.add_receive(41);
+           std::lock_guard lock(state->mutex);
+           for (int id : state->passTaken) pass.add_receive(id);
            return Replies{ServerReply::Of(msg::RSP_SYNC_BLT_PASS_INFO, body)};
        });
-    on(msg::REQ_BATTLE_PASS_REWARD, "RSP_BLT_PASS_REWARD with the claimed awards",
-       [](const ReceivedRequest& req) {
+    // Each level award of the pass table once; one already taken is left out of the answer.
+    on(msg::REQ_BATTLE_PASS_REWARD, "RSP_UPDATE_ITEMS, RSP_BLT_PASS_REWARD with the claimed awards",
+       [state, inventory](const ReceivedRequest& req) {
            msg::CSRspBody body;
+           ItemCounts awards;
+           std::lock_guard lock(state->mutex);
            for (int id : req.body.reqbltpassreward().receiveid()) {
-               const auto it = PassAwards().find(id);
-               if (it != PassAwards().end())
-                   AddItem(*body.mutable_rspbltpassaward()->mutable_awards(), it->second.first,
-                           it->second.second);
+               const auto award = Tables::PassAward(id);
+               if (!award || !state->passTaken.insert(id).second) continue;
+               AddItem(*body.mutable_rspbltpassaward()->mutable_awards(), award->itemId,
+                       award->count);
+               awards.emplace_back(award->itemId, award->count);
            }
-           return Replies{ServerReply::Of(msg::RSP_BLT_PASS_REWARD, body)};
+           return WithCounts(*inventory, awards, ServerReply::Of(msg::RSP_BLT_PASS_REWARD, body));
        });
     on(msg::REQ_TASK_LIST, "RSP_TASK_LIST with guide, daily, weekly, pass and collection tasks",
-       [](const ReceivedRequest&) { return Replies{DemoTaskListReply(std::time(nullptr))}; });
-    on(msg::REQ_TASK_REWARD, "RSP_TASK_REWARD with the task's awards",
-       [](const ReceivedRequest& req) {
-           msg::CSRspBody body;
-           const auto it = TaskAwards().find(req.body.reqtaskreward().taskid());
-           if (it != TaskAwards().end())
-               for (auto [id, count] : it->second)
-                   AddItem(*body.mutable_rspblttaskaward()->mutable_awards(), id, count);
-           return Replies{ServerReply::Of(msg::RSP_TASK_REWARD, body)};
+       [state](const ReceivedRequest&) { return Replies{TaskListOf(*state, std::time(nullptr))}; });
+    on(msg::REQ_TASK_REWARD, "RSP_UPDATE_ITEMS, RSP_TASK_REWARD with the task's awards",
+       [state, inventory](const ReceivedRequest& req) {
+           return ClaimTask(*state, *inventory, req.body.reqtaskreward().taskid());
+       });
+    on(msg::REQ_TASK_REFRESH, "RSP_TASK_REFRESH with the daily task in its place",
+       [state](const ReceivedRequest& req) {
+           return RefreshTask(*state, req.body.reqtaskrefresh().taskid());
        });
 }
 

@@ -148,14 +148,15 @@ int main(int argc, char** argv) {
         Testing::ScriptedGameServer game(options.port);
         const Testing::Demo::DemoPlayer player = Testing::Demo::LobbyPlayer(options.newPlayer);
         Testing::Demo::InstallDemoSession(game, player, Print);
-        Testing::Demo::InstallDemoLobby(game, Print, player.edits);
+        // One wallet for every answer: each award and cost sends the totals after it.
+        const auto& inventory = player.inventory;
+        Testing::Demo::InstallDemoLobby(game, Print, player.edits, inventory);
         Testing::Demo::InstallDemoDecks(game, Print);
-        const auto inventory = Testing::Demo::DemoInventory::NewAccount();
         Testing::Demo::InstallDemoCardsAndShop(game, Print, inventory);
         Testing::Demo::InstallDemoInventory(game, Print, inventory);
         if (!options.newPlayer) {
-            Testing::Demo::InstallDemoPassAndTasks(game, Print);
-            Testing::Demo::InstallDemoActivities(game, Print);
+            Testing::Demo::InstallDemoPassAndTasks(game, Print, inventory);
+            Testing::Demo::InstallDemoActivities(game, Print, inventory);
         }
         if (options.newPlayer) {
             Testing::Demo::InstallDemoNewPlayer(game, player, Print);
