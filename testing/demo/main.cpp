@@ -148,7 +148,12 @@ int main(int argc, char** argv) {
         Testing::ScriptedGameServer game(options.port);
         const Testing::Demo::DemoPlayer player = Testing::Demo::LobbyPlayer(options.newPlayer);
         Testing::Demo::InstallDemoSession(game, player, Print);
-        Testing::Demo::InstallDemoLobby(game, Print, player.edits);
+        // The download server first: the lobby's notices name its pictures by address.
+        Testing::Demo::NoticeServer notice(Testing::Demo::Notice{}, options.httpPort, Print,
+                                           options.contentFolder);
+        Testing::Demo::InstallDemoLobby(game, Print, player.edits, [port = notice.port()] {
+            return Testing::Demo::LobbyNoticePushes(port);
+        });
         Testing::Demo::InstallDemoDecks(game, Print);
         const auto inventory = Testing::Demo::DemoInventory::NewAccount();
         Testing::Demo::InstallDemoCardsAndShop(game, Print, inventory);
@@ -172,8 +177,6 @@ int main(int argc, char** argv) {
             Testing::Demo::InstallDemoMatch(game, player, Print);
             Print("demo server: the home screen's Battle button starts a six-round match");
         }
-        Testing::Demo::NoticeServer notice(Testing::Demo::Notice{}, options.httpPort, Print,
-                                           options.contentFolder);
         Print("demo server listening on 127.0.0.1:" + std::to_string(game.port()));
         Print("demo notice server listening on http://127.0.0.1:" + std::to_string(notice.port()) +
               "/ (notice/gameout.json; the content catalogue under <base>/Assets/ and "
