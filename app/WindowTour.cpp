@@ -97,8 +97,8 @@ const std::vector<Step>& Steps() {
         {"rename-done", Kind::Wait, "30"},
         {"profile-renamed", Kind::Expect, "Lobby.RoleInfoUI"},
         {"cover-page", Kind::Click, "@/Panel/Cover/BtnChangeKanBan"},
-        {"cover-page-slid", Kind::Wait, "20"},  // the page slides in
         {"cover-pick", Kind::Click, "@/Panel/CoverPage/CoverList/Item1"},
+        {"cover-race", Kind::Click, "@/Panel/CoverPage/Race3"},  // another race's covers
         {"cover-page-close", Kind::Click, "@/Panel/CoverPage/BtnCancel"},
         {"profile-return", Kind::Click, "@/Panel/BtnReturn"},
 
@@ -144,9 +144,7 @@ const std::vector<Step>& Steps() {
         {"mail-detail-claimed", Kind::Wait, "20"},
         {"mail-detail-close", Kind::Click, "@/MailDetail/Panel/BtnDetailClose"},
         {"notices", Kind::Click, "@/Panel/Tabs/NoticeTab"},
-        {"notices-pictures", Kind::Wait, "30"},  // the title pictures download
         {"notice-open", Kind::Click, "@/Panel/Notices/NoticeList/Content/Item1"},
-        {"notice-picture", Kind::Wait, "30"},
         {"notice-close", Kind::Click, "@/NoticeDetail/Panel/BtnNoticeClose"},
         {"mails", Kind::Click, "@/Panel/Tabs/MailTab"},
         {"mail-return", Kind::Click, "@/Panel/BtnReturn"},

@@ -488,5 +488,31 @@ TEST_F(InstancedWindowsTest,
     EXPECT_NEAR(page->transform()->localPosition().x, restX, 0.5f);
 }
 
+// Every race the cover page has a toggle for lists covers from the shipped tables, each with its
+// cover and king names and a display template that loads.
+TEST_F(RoleWindowsTest, EveryRaceWithAToggleHasShippedCoversWithNamesAndADisplay) {
+    Config::ItemTemplateManager items;
+    items.ProcessCSV(ReadTable("物品模板表ItemTemplate.csv"));
+    Config::KingTemplateManager kings;
+    kings.ProcessCSV(ReadTable("君主模板表KingTemplate.csv"));
+    Config::ZhCNLanguageTemplate language;
+    language.ProcessCSV(ReadTable("语言中文简体表LanguageZhCN.csv"));
+    player().ornamentInfo.signBoardId = 50101;
+    auto model = Model<RoleInfoModel>();
+    model->Init(RoleShowInfo(player()));
+    for (int race : {0, 2, 3}) {  // the races of the three toggles
+        SCOPED_TRACE(race);
+        model->OnSelectRaceChange(race);
+        ASSERT_NE(model->KingList(), nullptr);
+        EXPECT_GT(model->KingList()->Count(), 0);
+        EXPECT_NE(model->SelectedKingCoverName(), "");
+        EXPECT_NE(model->SelectedKingName(), "");
+        ASSERT_NE(model->PrefabKey(), 0);
+        const std::string address(Qk::StringMap::instance().GetValue(model->PrefabKey()));
+        EXPECT_TRUE(std::ifstream(std::string(CLIENT_CONTENT_DIR) + "/" + address).good())
+            << address;
+    }
+}
+
 }  // namespace
 }  // namespace Lobby
