@@ -98,12 +98,13 @@ const std::vector<Step>& Steps() {
         {"profile-renamed", Kind::Expect, "Lobby.RoleInfoUI"},
         {"cover-page", Kind::Click, "@/Panel/Cover/BtnChangeKanBan"},
         {"cover-pick", Kind::Click, "@/Panel/CoverPage/CoverList/Item1"},
+        {"cover-race", Kind::Click, "@/Panel/CoverPage/Race3"},  // another race's covers
         {"cover-page-close", Kind::Click, "@/Panel/CoverPage/BtnCancel"},
         {"profile-return", Kind::Click, "@/Panel/BtnReturn"},
 
         {"rank", Kind::Click, "HomeCanvas/HomeMainUI/RankPanel/RankBtn"},
         {"rank-open", Kind::Expect, "Lobby.RankUI"},
-        {"rank-claim", Kind::Click, "@/Panel/Ladder/Content/Item2/BtnClaim",
+        {"rank-claim", Kind::Click, "@/Panel/Ladder/Content/Item2/ClaimRoot/BtnClaim",
          "REQ_TAKE_SEASON_AWARD"},
         {"rank-award", Kind::Expect, "Lobby.CommonGetItemsUI"},
         {"rank-award-close", Kind::Click, "@/BtnClose"},
@@ -143,6 +144,8 @@ const std::vector<Step>& Steps() {
         {"mail-detail-claimed", Kind::Wait, "20"},
         {"mail-detail-close", Kind::Click, "@/MailDetail/Panel/BtnDetailClose"},
         {"notices", Kind::Click, "@/Panel/Tabs/NoticeTab"},
+        {"notice-open", Kind::Click, "@/Panel/Notices/NoticeList/Content/Item1"},
+        {"notice-close", Kind::Click, "@/NoticeDetail/Panel/BtnNoticeClose"},
         {"mails", Kind::Click, "@/Panel/Tabs/MailTab"},
         {"mail-return", Kind::Click, "@/Panel/BtnReturn"},
         {"mail-closed", Kind::Gone, ""},

@@ -573,44 +573,84 @@ def rank():
             list_bind(bind("Framework.UI.SceneObjectActive/%s : Boolean" % (
                 "IsDeActive" if inverse else "IsActive"), I + prop))], [
             fill_parent(node("Label", (0, 0), comps=[text_comp(label, "small", "buttonText")]))])
-    g = ids.new()
-    # Always tappable: a step not reached or taken shows its award instead (the flags say which).
-    claim = node("BtnClaim", (200, 100), (320, 0), image("primary", ids=g) + [
-        {"type": BUTTON, "targetGraphic": {"$ref": g},
-         "colors": {"normalColor": [1, 1, 1, 1], "highlightedColor": [1, 1, 1, 1],
-                    "pressedColor": [0.8, 0.8, 0.8, 1], "selectedColor": [1, 1, 1, 1],
-                    "disabledColor": C["disabled"], "colorMultiplier": 1, "fadeDuration": 0}},
-        event(ids, BUTTON + "/onClick", RV + "OnRewardShow_Clicked", True)], [
-        fill_parent(node("Label", (0, 0), comps=[text_comp("领取", "button", "buttonText")]))])
-    cell = dict(node("Template", (900, 170), (0, 0), image("section") + [
-        {"type": "Platform.LayoutElement", "preferredHeight": 170}], [
-        cell_text("Name", "RankName : String", (260, 60), (-300, 36), "heading", "accent"),
-        cell_text("Level", "RankLevelName : String", (120, 60), (-110, 36), "heading", "accent"),
-        node("ScoreLabel", (160, 50), (-340, -36), [text_comp("积分", "small", "textDim",
+    g, award_g, fill = ids.new(), ids.new(), ids.new()
+    # A step that can be taken shows 领取; a step not reached or taken shows its state instead.
+    # The award's picture is tappable too: it shows the award (or takes it, when it can be taken).
+    claim = node("ClaimRoot", (200, 100), (330, 0), [
+        {"type": "Framework.UI.SceneObjectActive"},
+        list_bind(bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
+                       I + "IsCanGet : Boolean"))], [
+        node("BtnClaim", (200, 100), (0, 0), image("primary", ids=g) + [
+            {"type": BUTTON, "targetGraphic": {"$ref": g},
+             "colors": {"normalColor": [1, 1, 1, 1], "highlightedColor": [1, 1, 1, 1],
+                        "pressedColor": [0.8, 0.8, 0.8, 1], "selectedColor": [1, 1, 1, 1],
+                        "disabledColor": C["disabled"], "colorMultiplier": 1,
+                        "fadeDuration": 0}},
+            event(ids, BUTTON + "/onClick", RV + "OnRewardShow_Clicked", True)], [
+            fill_parent(node("Label", (0, 0), comps=[text_comp("领取", "button",
+                                                               "buttonText")]))])])
+    award = node("Award", (130, 130), (140, 18), [
+        {"type": "Platform.Image", "color": C["field"], "$id": award_g},
+        {"type": BUTTON, "targetGraphic": {"$ref": award_g}},
+        event(ids, BUTTON + "/onClick", RV + "OnRewardShow_Clicked", True),
+        {"type": "Framework.UI.SceneObjectActive"},
+        list_bind(bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
+                       I + "HaveReward : Boolean"))], [
+        node("Quality", (124, 124), (0, 0), [
+            {"type": "Platform.Image", "color": [1, 1, 1, 1], "raycastTarget": False},
+            {"type": "Framework.UI.ImageReplace"},
+            list_bind(bind("Framework.UI.ImageReplace/SpriteName : String",
+                           I + "QualityImage : String"))]),
+        sprite("Icon", (96, 96), (0, 0), I + "IconImage : Int32", True),
+        node("Count", (110, 40), (0, -42), image("dim", raycast=False), [
+            fill_parent(node("Text", (0, 0), comps=[
+                text_comp("", "small", "text"),
+                list_bind(bind(TEXT + "/text : String", I + "RewardItemCount : Int32",
+                               "Framework.Core.DataConvertor/IntToString"))]))])])
+    # The bar between the highest reached step and the next: full below it, empty above.
+    progress = node("Progress", (360, 26), (-160, -66), [
+        {"type": "Platform.Image", "color": C["track"], "raycastTarget": False},
+        {"type": "Platform.Slider", "minValue": 0, "maxValue": 1, "interactable": False,
+         "fillRect": {"$ref": fill}},
+        list_bind(bind("Platform.Slider/value : Single", I + "LvProgress : Single"))], [
+        fill_parent(node("FillArea", (0, 0), children=[
+            dict(fill_parent(node("Fill", (0, 0), comps=image("fill", raycast=False))),
+                 **{"$id": fill})]))])
+    cell = dict(node("Template", (900, 200), (0, 0), image("section") + [
+        {"type": "Platform.LayoutElement", "preferredHeight": 200}], [
+        # The step's tier logo (a template chosen by the tier's row).
+        node("Logo", (120, 120), (-375, 0), [
+            {"type": "Lobby.CreatRankLogo"},
+            list_bind(bind("Lobby.CreatRankLogo/TiersID : Int32", I + "RankID : Int32"))]),
+        cell_text("Name", "RankName : String", (200, 60), (-200, 46), "heading", "accent"),
+        cell_text("Level", "RankLevelName : String", (100, 60), (-50, 46), "heading", "accent"),
+        node("ScoreLabel", (100, 50), (-250, -10), [text_comp("积分", "small", "textDim",
                                                              MIDDLE_LEFT)]),
-        node("Score", (160, 50), (-220, -36), [text_comp("", "small", "text", MIDDLE_LEFT),
+        node("Score", (140, 50), (-140, -10), [text_comp("", "small", "text", MIDDLE_LEFT),
                                                list_bind(bind(TEXT + "/text : String",
                                                               I + "RankScore : Int32",
                                                               "Framework.Core.DataConvertor/"
                                                               "IntToString"))]),
-        node("AwardLabel", (100, 50), (-30, 36), [text_comp("奖励", "small", "textDim")]),
-        cell_text("Award", "RewardItemName : String", (240, 50), (140, 36), "small"),
-        node("AwardCount", (240, 50), (140, -36), [
-            text_comp("", "small", "accent", MIDDLE_LEFT),
-            list_bind(bind(TEXT + "/text : String", I + "RewardItemCount : Int32",
-                           "Framework.Core.DataConvertor/IntToString"))]),
+        progress,
+        award,
+        cell_text("AwardName", "RewardItemName : String", (200, 44), (140, -72), "small",
+                  "text", MIDDLE),
         claim,
-        cell_flag("Taken", "IsGet", "已领取", "flag", (200, 100), (320, 0)),
-        cell_flag("Locked", "IsUnLock", "未达成", "flag", (200, 100), (320, 0), inverse=True),
+        cell_flag("Taken", "IsGet", "已领取", "flag", (200, 100), (330, 0)),
+        cell_flag("Locked", "IsUnLock", "未达成", "flag", (200, 100), (330, 0), inverse=True),
     ], active=False), **{"$id": cell_id})
     content = dict(node("Content", (900, 0), (0, 0), [
-        {"type": "Platform.VerticalLayoutGroup", "spacing": 16},
+        {"type": "Platform.VerticalLayoutGroup", "spacing": 16,
+         "padding": {"top": 10, "bottom": 10}},
         {"type": "Platform.ContentSizeFitter", "verticalFit": 2},
         {"type": "Framework.Core.ViewModelDataSourceListNoLoop",
          "ViewModelPath": R + "RankList : Object"},
-        {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": cell_id}}], [cell],
+        {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": cell_id}},
+        # The ladder opens at the step two below the player's tier.
+        bind("Lobby.CellList/FirstShownCell : Int32", R + "RefillCellIndex : Int32")], [cell],
         anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1]), **{"$id": content_id})
-    ladder = node("Ladder", (920, 1180), (0, -300), image("field") + [
+    # Inside the panel's frame: from below the season box to above the panel's lower edge.
+    ladder = node("Ladder", (920, 1120), (0, -270), image("field") + [
         {"type": "Platform.RectMask2D"},
         {"type": "Platform.ScrollRect", "content": {"$ref": content_id}, "horizontal": False,
          "vertical": True, "movementType": 2}], [content])
@@ -724,6 +764,9 @@ def profile():
              align=MIDDLE_LEFT),
         text("Value", "", (w - 180, 70), (90, 0), role="body", colour="text", align=MIDDLE_LEFT,
              model=P + prop + " : String")])
+    rank_logo = lambda name, pos, prop: node(name, (110, 110), pos, [
+        {"type": "Lobby.CreatPrefab"},
+        bind("Lobby.CreatPrefab/PrefabKey : Int32", P + prop + " : Int32")])
     race = lambda name, label, pos, method, state, group: toggle(
         ids, name, label, (260, 100), pos, PV + method, P + state + " : Boolean", group=group)
     group = ids.new()
@@ -782,6 +825,11 @@ def profile():
                PV + "OnChangeKanBanConfirmBtn_Clicked", valid=P + "IsSelectedValid : Boolean"),
     ])
     cover_page["active"] = False
+    # The cover page slides in from the right when opened (the view restarts it) and back out.
+    cover_page["components"].append({
+        "type": "Platform.TweenAnimation", "id": "slide", "animationType": 2, "duration": 0.3,
+        "isRelative": True, "isFrom": True, "endValueV3": [1000, 0, 0], "autoPlay": False,
+        "autoKill": False})
     children = [
         button(ids, "BtnReturn", "返回", "secondary", (200, 100), (-370, 780),
                PV + "OnReturnBtn_Click"),
@@ -803,24 +851,36 @@ def profile():
         node("Stats", (920, 470), (0, 90), image("section"), [
             text("Heading", "战绩", (400, 70), (-240, 190), role="heading", colour="accent",
                  align=MIDDLE_LEFT),
-            value("CurrentRankName", "当前段位", "CurrentRankName", 110, -220),
-            value("CurrentRankLevel", "小段", "CurrentRankLevel", 110, 220),
-            value("CurrentRankScore", "当前积分", "CurrentRankScore", 30, -220),
-            value("BestRankName", "最高段位", "BestRankName", -50, -220),
-            value("BestRankScore", "最高积分", "BestRankScore", -50, 220),
-            value("RegisterTime", "注册天数", "RegisterTime", -130, -220),
-            value("UnLockCardNum", "卡牌系列", "UnLockCardNum", -130, 220),
-            value("WinRankNum", "排位胜场", "winRankNum", -210, -220),
+            # The tiers' logos (templates named by the rank rows), beside their names.
+            rank_logo("CurrentRankLogo", (-380, 70), "CurrentRankLogoResIndex"),
+            value("CurrentRankName", "当前段位", "CurrentRankName", 110, -100, 360),
+            value("CurrentRankLevel", "小段", "CurrentRankLevel", 110, 250, 280),
+            value("CurrentRankScore", "当前积分", "CurrentRankScore", 30, -100, 360),
+            rank_logo("BestRankLogo", (-380, -90), "BestRankLogoResIndex"),
+            value("BestRankName", "最高段位", "BestRankName", -50, -100, 360),
+            value("BestRankLevel", "小段", "BestRankLevel", -50, 250, 280),
+            value("BestRankScore", "最高积分", "BestRankScore", -130, -100, 360),
+            value("RegisterTime", "注册天数", "RegisterTime", -210, -300, 300),
+            value("UnLockCardNum", "卡牌系列", "UnLockCardNum", -210, 0, 300),
+            value("WinRankNum", "排位胜场", "winRankNum", -210, 300, 300),
         ]),
         node("Cover", (920, 660), (0, -500), image("section"), [
-            text("Heading", "看板", (200, 70), (-330, 260), role="heading", colour="accent",
+            text("Heading", "看板", (120, 70), (-380, 260), role="heading", colour="accent",
                  align=MIDDLE_LEFT),
-            text("CoverName", "", (360, 70), (-30, 260), role="body", align=MIDDLE_LEFT,
+            text("CoverName", "", (300, 70), (-160, 260), role="body", align=MIDDLE_LEFT,
+                 model=P + "SelectedKingCoverName : String"),
+            text("KingLabel", "君主", (90, 60), (30, 260), role="small", colour="textDim",
+                 align=MIDDLE_LEFT),
+            text("KingName", "", (170, 60), (150, 260), role="small", align=MIDDLE_LEFT,
                  model=P + "SelectedKingName : String"),
-            button(ids, "BtnChangeKanBan", "更换看板", "primary", (260, 100), (300, 260),
+            button(ids, "BtnChangeKanBan", "更换看板", "primary", (200, 100), (340, 260),
                    PV + "OnChangeKanBanBtn_Clicked"),
-            # The cover in use (or the one browsed on the cover page): its king's display.
-            node("Display", (860, 500), (0, -50), image("field"), [
+            # The cover in use (or the one browsed on the cover page): its king's display over
+            # the king's own background.
+            node("Display", (860, 500), (0, -50), image("field") + [
+                {"type": "Platform.RectMask2D"}], [
+                fill_parent(sprite("Background", (0, 0), (0, 0),
+                                   P + "SelectedKingBgImage : Int32")),
                 node("KingView", (10, 10), (0, 20), [
                     {"type": "Lobby.CreatPrefab"},
                     bind("Lobby.CreatPrefab/PrefabKey : Int32", P + "PrefabKey : Int32")],
@@ -943,9 +1003,50 @@ def mail():
                    MV + "OnBtnDetailClose_Clicked"),
         ])]))
     detail["active"] = False
+    def web_pic(name, size, pos, url_model, list_template=False):
+        """A picture downloaded from the address the model names, over a plain plate; a
+        failed download hides it and leaves the plate."""
+        b = bind("Lobby.LoadSpriteByWebRequset/SpriteUrl : String", url_model)
+        if list_template:
+            b["IsListTemplate"] = True
+        return node(name, size, pos, image("field", raycast=False), [
+            fill_parent(node("Pic", (0, 0), comps=[
+                {"type": "Platform.Image", "color": [1, 1, 1, 1], "raycastTarget": False,
+                 "preserveAspect": True},
+                {"type": "Lobby.LoadSpriteByWebRequset"}, b], active=True))])
+
+    N = "ListTemplate@Lobby.NoticeItem/"
+    notice_cell_id, notice_content_id, ng = ids.new(), ids.new(), ids.new()
+    # One notice: its title picture, tag, title and how long ago it started.
+    notice_cell = dict(node("Template", (900, 190), (0, 0), [
+        {"type": "Platform.Image", "color": C["section"], "$id": ng},
+        {"type": BUTTON, "targetGraphic": {"$ref": ng}},
+        event(ids, BUTTON + "/onClick", MV + "OnBtnNotice_Clicked", True),
+        {"type": "Platform.LayoutElement", "preferredHeight": 190}], [
+        web_pic("TitlePic", (300, 160), (-290, 0), N + "TitlePic : String", True),
+        node("Tag", (120, 50), (-60, 45), image("primary", raycast=False), [
+            fill_parent(node("Label", (0, 0), comps=[
+                text_comp("", "small", "buttonText"),
+                list_bind(bind(TEXT + "/text : String", N + "NoticeTag : String"))]))]),
+        node("Time", (260, 50), (300, 45), [
+            text_comp("", "small", "textDim", 5),
+            list_bind(bind(TEXT + "/text : String", N + "DurationTime : String"))]),
+        node("Title", (560, 70), (150, -30), [
+            text_comp("", "body", "text", MIDDLE_LEFT),
+            list_bind(bind(TEXT + "/text : String", N + "Title : String"))]),
+    ], active=False), **{"$id": notice_cell_id})
+    notice_content = dict(node("Content", (900, 0), (0, 0), [
+        {"type": "Platform.VerticalLayoutGroup", "spacing": 14},
+        {"type": "Platform.ContentSizeFitter", "verticalFit": 2},
+        {"type": "Framework.Core.ViewModelDataSourceListNoLoop",
+         "ViewModelPath": M + "NoticeItemList : Object"},
+        {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": notice_cell_id}}], [notice_cell],
+        anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1]), **{"$id": notice_content_id})
     notices = node("Notices", (940, 1300), (0, -60), shown_when(M + "IsShowNotice : Boolean"), [
-        cell_list("NoticeList", "NoticeItemList", "Lobby.NoticeItem", "OnBtnNotice_Clicked", [
-            ("Title", "Title", (820, 60), (0, 0), "body", "text")], (920, 1100), (0, 60)),
+        node("NoticeList", (920, 1100), (0, 60), image("field") + [
+            {"type": "Platform.RectMask2D"},
+            {"type": "Platform.ScrollRect", "content": {"$ref": notice_content_id},
+             "horizontal": False, "vertical": True, "movementType": 2}], [notice_content]),
         dict(text("Empty", "暂无公告", (900, 80), (0, 300), role="body", colour="textDim"),
              components=[text_comp("暂无公告", "body", "textDim")] + shown_when(
                  M + "IsHaveNotice : Boolean", inverse=True)),
@@ -953,14 +1054,21 @@ def mail():
     notices["active"] = False
     notice_detail = fill_parent(node("NoticeDetail", (0, 0), comps=image("dim") + shown_when(
         M + "IsOpenNoticeDetail : Boolean"), children=[
-        node("Panel", (900, 1100), (0, 0), image("panel", edge="panelEdge"), [
-            text("NoticeTitle", "", (820, 80), (0, 460), role="title", colour="accent",
+        node("Panel", (900, 1300), (0, 0), image("panel", edge="panelEdge"), [
+            text("NoticeTitle", "", (820, 80), (0, 560), role="title", colour="accent",
                  model=M + "CurrNoticeTitle : String"),
-            node("NoticeContent", (820, 680), (0, 20), image("field"), [
+            node("NoticeTag", (140, 56), (-340, 480), image("primary", raycast=False), [
+                fill_parent(node("Label", (0, 0), comps=[
+                    text_comp("", "small", "buttonText"),
+                    bind(TEXT + "/text : String", M + "CurrNoticeNoticeTag : String")]))]),
+            text("NoticeTime", "", (400, 56), (210, 480), role="small", colour="textDim",
+                 align=5, model=M + "CurrNoticeDurationTime : String"),
+            web_pic("NoticePic", (820, 360), (0, 250), M + "CurrNoticeContentPic : String"),
+            node("NoticeContent", (820, 440), (0, -180), image("field"), [
                 fill_parent(node("Text", (0, 0), comps=[text_comp("", "body", "text", 0),
                                                         bind(TEXT + "/text : String",
                                                              M + "CurrNoticeContent : String")]))]),
-            button(ids, "BtnNoticeClose", "关闭", "secondary", (260, 100), (0, -440),
+            button(ids, "BtnNoticeClose", "关闭", "secondary", (260, 100), (0, -560),
                    MV + "OnBtnNoticeClose_Clicked"),
         ])]))
     notice_detail["active"] = False

@@ -517,7 +517,36 @@ def king_folder(art):
     return art.rsplit("_", 1)[-1]
 
 
+RANK_TIERS = [  # the rank tiers' logo colours and glyphs (rank_icon_1 ... rank_icon_5)
+    ((184, 115, 64), "铜"), ((190, 199, 210), "银"), ((242, 199, 51), "金"),
+    ((115, 205, 242), "钻"), ((191, 90, 230), "王")]
+
+
+def rank_logo(colour, glyph):
+    """A tier's logo: a shield in the tier's colour with a light rim, a star above the tier's
+    glyph; drawn at twice its shown size so that it stays crisp at 1080 x 1920."""
+    w = h = 220
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    shield = [(20, 30), (110, 8), (200, 30), (196, 120), (110, 212), (24, 120)]
+    d.polygon(shield, fill=tuple(v // 3 for v in colour) + (255,))
+    inner = [(36, 42), (110, 24), (184, 42), (180, 116), (110, 192), (40, 116)]
+    d.polygon(inner, fill=colour + (255,))
+    d.line(shield + [shield[0]], fill=(250, 240, 210, 255), width=6)
+    star = [(110 + 26 * math.cos(math.radians(a)) * (1 if i % 2 == 0 else 0.45),
+             56 + 26 * math.sin(math.radians(a)) * (1 if i % 2 == 0 else 0.45))
+            for i, a in enumerate(range(-90, 270, 36))]
+    d.polygon(star, fill=(255, 250, 230, 255))
+    f = font(84)
+    box = d.textbbox((0, 0), glyph, font=f)
+    d.text(((w - (box[2] - box[0])) / 2 - box[0], 128 - (box[3] - box[1]) / 2 - box[1]), glyph,
+           font=f, fill=(30, 24, 36, 255))
+    return img
+
+
 def table_art():
+    for tier, (colour, glyph) in enumerate(RANK_TIERS, start=1):
+        save_missing(rank_logo(colour, glyph), "Art/Ranks/rank_icon_%d.png" % tier)
     for row in table_rows("战区模板表WarZoneTemplate.csv"):
         if row["ArtResource"]:
             save_missing(zone_picture(row["ArtResource"]),

@@ -149,7 +149,7 @@ TEST_F(ConfigLoaderTest, LoadsTheSampleContentInLoadOrderAfterTheLastRequest) {
 
     EXPECT_GT(CardTemplateManager::instance()->dataIdMap().size(), 30u);
     EXPECT_EQ(CardTemplateManager::instance()->FindCardId(101, 2), 1012);
-    EXPECT_EQ(KingTemplateManager::instance()->dataIdMap().size(), 6u);
+    EXPECT_EQ(KingTemplateManager::instance()->dataIdMap().size(), 8u);  // four kings, four covers
     EXPECT_NE(ZhTCLanguageTemplate::instance()->GetTextByKey("card_name_101"), nullptr);
 }
 

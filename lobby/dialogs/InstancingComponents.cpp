@@ -88,7 +88,14 @@ void LoadSpriteByWebRequset::SetSpriteUrl(std::string url) {
     if (url.empty() || url == mSpriteUrl) return;
     mSpriteUrl = url;
     StopRoutine(WebRequestCoroutine);
-    WebRequestCoroutine = StartRoutine(Download(std::move(url)));
+    downloadPending_ = !CanStartRoutines();
+    if (!downloadPending_) WebRequestCoroutine = StartRoutine(Download(std::move(url)));
+}
+
+void LoadSpriteByWebRequset::OnEnable() {
+    if (!downloadPending_) return;
+    downloadPending_ = false;
+    WebRequestCoroutine = StartRoutine(Download(mSpriteUrl));
 }
 
 Platform::Routine LoadSpriteByWebRequset::Download(std::string url) {

@@ -58,10 +58,15 @@ class LoadSpriteByWebRequset : public Platform::Component {
     const std::string& SpriteUrl() const { return mSpriteUrl; }
     void SetSpriteUrl(std::string url);
 
+  protected:
+    // An address set while the object is hidden downloads once it is shown.
+    void OnEnable() override;
+
   private:
     Platform::Routine Download(std::string url);
     Platform::RoutineHandle WebRequestCoroutine;
     std::string mSpriteUrl;
+    bool downloadPending_ = false;
 };
 
 }  // namespace Lobby

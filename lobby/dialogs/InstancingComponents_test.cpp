@@ -160,5 +160,31 @@ TEST_F(InstancingTest, AWebSpriteShowsAnImageAndHidesOnEveryKindOfFailure) {
     EXPECT_FALSE(go->activeSelf());
 }
 
+// An address set while the image's object is hidden (a pane shown and filled by one change)
+// downloads once the object is shown.
+TEST_F(InstancingTest, AnAddressSetWhileHiddenDownloadsWhenShown) {
+    Platform::TempFolder tmp("websprite-hidden");
+    std::ofstream(tmp / "banner.png", std::ios::binary) << Png(6, 3);
+    Testing::ContentServer server(tmp.path());
+    Platform::GameObject* pane = Platform::GameObject::CreateUI("pane");
+    Platform::GameObject* go = Platform::GameObject::CreateUI("banner");
+    go->transform()->SetParent(pane->transform(), false);
+    go->AddComponent<Platform::Image>();
+    auto* web = go->AddComponent<LoadSpriteByWebRequset>();
+    pane->SetActive(false);
+    web->SetSpriteUrl(server.baseUrl() + "banner.png");
+    Frames(2);
+    pane->SetActive(true);
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    do {
+        (void)Platform::Content::ContentSystem::webTextures().WaitForTransfer(50ms);
+        Frames(1);
+    } while (web->runningRoutineCount() > 0 && std::chrono::steady_clock::now() < end);
+    const auto& sprite = go->GetComponent<Platform::Image>()->sprite();
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->rect().width, 6);
+    EXPECT_TRUE(go->activeSelf());
+}
+
 }  // namespace
 }  // namespace Lobby

@@ -1,10 +1,14 @@
 #include "lobby/events/CellList.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "containers/GLog.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RectTransform.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/controls/ScrollRect.h"
+#include "platform/ui/layout/LayoutRebuilder.h"
 #include "shell/framework/ClassRegistry.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 
@@ -46,11 +50,43 @@ void CellList::NewItem() {
         cells[i]->transform()->SetSiblingIndex(static_cast<int>(i));
         if (create_) create_(cells[i], static_cast<int>(i));
     }
+    if (firstShown_ > 0) scrollPending_ = true;
+}
+
+void CellList::SetFirstShownCell(int32_t index) {
+    firstShown_ = index < 0 ? 0 : index;
+    scrollPending_ = true;
+}
+
+void CellList::LateUpdate() {
+    if (scrollPending_ && ScrollToFirstShownCell()) scrollPending_ = false;
+}
+
+bool CellList::ScrollToFirstShownCell() {
+    auto* content = dynamic_cast<Platform::RectTransform*>(transform());
+    auto* scroll = GetComponentInParent<Platform::ScrollRect>(true);
+    if (!content || !scroll || scroll->content.get() != content) return true;  // nothing to move
+    const std::vector<Platform::GameObject*> cells = Cells(transform());
+    // Waits for the list to reach the cell (a list filled later scrolls then).
+    if (firstShown_ >= static_cast<int32_t>(cells.size())) return false;
+    Platform::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+    auto* cell = dynamic_cast<Platform::RectTransform*>(cells[firstShown_]->transform());
+    Platform::RectTransform* view = scroll->viewRect();
+    if (!cell || !view) return true;
+    // Distances from the content's top edge, in the content's own units.
+    const float cellTop = cell->localPosition().y + cell->rect().yMax();
+    const float offset = content->rect().yMax() - cellTop;
+    const float room = content->rect().height - view->rect().height;
+    glm::vec2 at = content->anchoredPosition();
+    at.y = room <= 0.0f ? 0.0f : std::clamp(offset, 0.0f, room);
+    scroll->SetContentAnchoredPosition(at);
+    return true;
 }
 
 CLIENT_CLASS(CellList, "Lobby.CellList", void) {
     c.Mark(UI::ComponentClass::Of<CellList>());
     c.Property("ItemTemplateGo", &CellList::ItemTemplateGo);
+    c.Property("FirstShownCell", &CellList::FirstShownCell, &CellList::SetFirstShownCell);
 }
 
 void LinkCellList() {}

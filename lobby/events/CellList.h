@@ -9,6 +9,11 @@
 // group) the source is marked as a list template, so each outer cell binds it to its own item,
 // and the template lives outside the outer cell's template (a hidden object of the window): the
 // outer cell's bindings then never include the inner cells' own.
+//
+// `FirstShownCell` scrolls the scroll view whose content the list is so that this cell comes
+// first in view (as far as the content allows), once the cells exist and are laid out.
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "shell/ui/viewmodel/ListBinding.h"
@@ -18,7 +23,8 @@ namespace Lobby {
 class CellList : public Platform::Component, public Framework::Core::IBindableNoLoopList {
   public:
     CellList() = default;
-    CellList(const CellList& o) : Platform::Component(o), ItemTemplateGo(o.ItemTemplateGo) {}
+    CellList(const CellList& o)
+        : Platform::Component(o), ItemTemplateGo(o.ItemTemplateGo), firstShown_(o.firstShown_) {}
 
     Platform::Ref<Platform::GameObject> ItemTemplateGo;
 
@@ -26,15 +32,22 @@ class CellList : public Platform::Component, public Framework::Core::IBindableNo
     void NewItem() override;
     void SetCreateItem(CreateItem create) override { create_ = std::move(create); }
     [[nodiscard]] int cellCount() const;
+    int32_t FirstShownCell() const { return firstShown_; }
+    void SetFirstShownCell(int32_t index);
 
   protected:
+    void LateUpdate() override;
     void OnCloned(const Platform::CloneMap& map) override {
         ItemTemplateGo = map.Map(ItemTemplateGo);
     }
 
   private:
+    // True once the view shows the wanted cell first.
+    bool ScrollToFirstShownCell();
     int totalCount_ = 0;
     CreateItem create_;
+    int32_t firstShown_ = 0;
+    bool scrollPending_ = false;
 };
 
 // Referenced by the screens' install so that the registration is linked into the client.

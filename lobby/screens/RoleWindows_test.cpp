@@ -6,12 +6,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "containers/StringMap.h"
 #include "data/tables/ActivityTemplateManager.h"
 #include "data/tables/CommonTipManager.h"
 #include "data/tables/GameUtility.h"
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/KingTemplateManager.h"
 #include "data/tables/LanguageTemplate.h"
+#include "data/tables/RankTemplateManager.h"
+#include "lobby/dialogs/InstancingComponents.h"
+#include "lobby/dialogs/PooledNodeLoader.h"
 #include "lobby/dialogs/RewardPopup.h"
 #include "lobby/events/ActivityCheckIn.h"
 #include "lobby/events/RankModel.h"
@@ -23,14 +27,18 @@
 #include "platform/app/EngineServices.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"
+#include "platform/core/RectTransform.h"
 #include "platform/log/Log.h"
+#include "platform/tween/TweenAnimation.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/ui/pools/AssetLoader.h"
 #include "shell/ui/templates/ObjectTemplate.h"
+#include "shell/ui/widgets/GraphicWidgets.h"
 #include "shell/ui/windows/SimpleModeUI.h"
 #include "shell/utility/PlatformUtility.h"
+#include "shell/utility/TimeUtility.h"
 
 namespace Lobby {
 namespace {
@@ -282,6 +290,228 @@ TEST_F(RoleWindowsTest, TheShippedTablesHoldThePlansTipsAndTexts) {
     EXPECT_EQ(Config::GameUtility::GetLanguageByKey("sys_global_time_3", 1), "1小時");
     Common::PlatformUtility::SetChangeLanguageIndex(0);
     EXPECT_EQ(Config::GameUtility::GetLanguageByKey("sys_global_time_3", 1), "1小时");
+}
+
+// Template instances by key arrive two frames after they are asked for, named after the key.
+class InstancedWindowsTest : public RoleWindowsTest {
+  protected:
+    void SetUp() override {
+        RoleWindowsTest::SetUp();
+        PooledNodeLoader::Set(
+            [](int32_t key,
+               std::function<void(Platform::GameObject*)> receiver) -> Platform::Routine {
+                co_await Platform::NextFrame();
+                co_await Platform::NextFrame();
+                receiver(Platform::GameObject::Create("key_" + std::to_string(key)));
+            });
+        ranks.ProcessCSV(
+            "ID\tTiers\tMinScore\tMaxScore\tName\tLevel\tIcon\n"
+            "1\t1\t0\t300\tr1\tIII\trank_icon_1\n2\t1\t300\t600\tr1\tII\trank_icon_1\n"
+            "3\t1\t600\t1000\tr1\tI\trank_icon_1\n4\t2\t1000\t1500\tr2\tII\trank_icon_2\n"
+            "5\t2\t1500\t2000\tr2\tI\trank_icon_2\n6\t3\t2000\t3000\tr3\tI\trank_icon_3\n");
+    }
+    void TearDown() override {
+        PooledNodeLoader::Set({});
+        RoleWindowsTest::TearDown();
+    }
+    static Platform::GameObject* Part(Platform::GameObject* panel, const std::string& path) {
+        Platform::Transform* t = panel->transform()->Find(path);
+        return t ? t->gameObject() : nullptr;
+    }
+    static std::string ChildName(Platform::GameObject* go) {
+        if (!go) return "(missing)";
+        for (Platform::Transform* child : go->transform()->children())
+            return child->gameObject()->name();
+        return "";
+    }
+    static int32_t IconKey(const std::string& icon) {
+        return Qk::StringMap::instance().GetKey("UI/Common/Element/" + icon + ".prefab");
+    }
+    Config::RankTemplateManager ranks;
+};
+
+// Each ladder step shows its tier's logo, the bar between the reached steps and the next, and its
+// award's picture and quality frame; only a step that can be taken offers 领取; the ladder opens
+// at the step two below the player's tier and stays inside the window's frame.
+TEST_F(InstancedWindowsTest, TheLadderStepsShowLogoBarAndAwardAndOnlyAClaimableStepOffersIt) {
+    Config::ItemTemplateManager items;
+    items.ProcessCSV("ID\tType1\tType2\tName\tQuality\tIcon\n9902\t99\t9902\tn_g\t3\ticon_gold\n");
+    Config::RankRewardManager awards;
+    std::string rows = "ID\tSeasonID\tRankID\tReward_1_Id\tReward_1_Count\n";
+    for (int id = 1; id <= 6; ++id)
+        rows += std::to_string(id) + "\t1\t" + std::to_string(id) + "\t9902\t" +
+                std::to_string(id == 1 ? 0 : 100 * id) + "\n";
+    awards.ProcessCSV(rows);
+    auto model = Model<RankModel>();
+    model->SetSeasonID(1);
+    model->SetRankID(3);
+    model->SetRankScore(800);
+    model->RefreshRankListFromTable();
+    (*model->RankList)[1]->SetIsGet(true);  // step 2 taken
+    ASSERT_EQ(model->RefillCellIndex(), 1);
+    Platform::GameObject* panel = Make("Lobby.RankUI");
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 6; ++i) engine.Tick(0.05);
+    const std::string list = "Panel/Ladder/Content";
+    ASSERT_EQ(ShownCells(panel, list), 6);
+    const auto cell = [&](int n, const std::string& part) {
+        return Part(panel, list + "/Item" + std::to_string(n) + "/" + part);
+    };
+    EXPECT_EQ(ChildName(cell(1, "Logo")), "key_" + std::to_string(IconKey("rank_icon_1")));
+    EXPECT_EQ(ChildName(cell(4, "Logo")), "key_" + std::to_string(IconKey("rank_icon_2")));
+    EXPECT_EQ(ChildName(cell(6, "Logo")), "key_" + std::to_string(IconKey("rank_icon_3")));
+    const auto bar = [&](int n) {
+        return cell(n, "Progress")->GetComponent<Platform::Slider>()->value();
+    };
+    EXPECT_FLOAT_EQ(bar(2), 1.0f);
+    EXPECT_FLOAT_EQ(bar(3), 0.5f);  // (800 - 600) / (1000 - 600)
+    EXPECT_FLOAT_EQ(bar(4), 0.0f);
+    auto* quality = cell(3, "Award/Quality")->GetComponent<Framework::UI::ImageReplace>();
+    EXPECT_EQ(quality->SpriteName(), "Atalas/Common/General/Quality_3");
+    EXPECT_EQ(cell(3, "Award/Icon")->GetComponent<Framework::UI::ImageReplace>()->SpriteKey(),
+              (*model->RankList)[2]->IconImage());
+    EXPECT_FALSE(cell(1, "Award")->activeInHierarchy());  // no award
+    // 领取 only where the award can be taken: step 3 (reached, not taken).
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(cell(n, "ClaimRoot")->activeInHierarchy(), n == 3) << n;
+    EXPECT_TRUE(cell(2, "Taken")->activeInHierarchy());
+    EXPECT_TRUE(cell(5, "Locked")->activeInHierarchy());
+
+    // Opened at the second step: its top edge is the view's top edge, as far as the list goes.
+    auto* content = dynamic_cast<Platform::RectTransform*>(Part(panel, list)->transform());
+    auto* second = dynamic_cast<Platform::RectTransform*>(cell(2, "")->transform());
+    auto* view = dynamic_cast<Platform::RectTransform*>(Part(panel, "Panel/Ladder")->transform());
+    const float offset =
+        content->rect().yMax() - (second->localPosition().y + second->rect().yMax());
+    EXPECT_GT(offset, 100.0f);
+    EXPECT_NEAR(content->anchoredPosition().y,
+                std::min(offset, content->rect().height - view->rect().height), 0.5f);
+    EXPECT_GT(content->anchoredPosition().y, 100.0f);
+    // The ladder ends inside the panel.
+    auto* ladder = dynamic_cast<Platform::RectTransform*>(Part(panel, "Panel/Ladder")->transform());
+    auto* frame = dynamic_cast<Platform::RectTransform*>(Part(panel, "Panel")->transform());
+    EXPECT_GE(ladder->anchoredPosition().y - ladder->sizeDelta().y / 2, -frame->sizeDelta().y / 2);
+}
+
+// The notices list and pane show each notice's tag, how long ago it started, its title and its
+// pictures (the addresses go to the web image components).
+TEST_F(InstancedWindowsTest, TheNoticesShowTagTimeTitleAndTheirPictures) {
+    Config::ZhCNLanguageTemplate language;
+    language.ProcessCSV(
+        "ID\tKey\tText\n1\tsys_notice_tag_1\t活动\n2\tsys_global_time_6\t{0}前\n"
+        "3\tsys_global_time_3\t{0}小时\n");
+    auto mail = Model<MailModel>();
+    msg::RspNoticeInfo info;
+    msg::Notice* n = info.add_update();
+    n->set_id("n1");
+    n->set_label("1");
+    n->set_title("新赛季开启");
+    n->set_content("正文");
+    n->set_titlepic("http://127.0.0.1:1/notice/pic/season_title.png");
+    n->set_contentpic("http://127.0.0.1:1/notice/pic/season_content.png");
+    n->set_starttime(UtilitySet::TimeUtility::GetNowTimeStamp() - 2 * 3600);
+    mail->RefreshNoticeList(info);
+    Platform::GameObject* panel = Make("Lobby.MailUI");
+    ASSERT_NE(panel, nullptr);
+    mail->ShowNoticeList();
+    for (int i = 0; i < 3; ++i) engine.Tick(0.05);
+    const std::string list = "Panel/Notices/NoticeList/Content";
+    ASSERT_EQ(ShownCells(panel, list), 1);
+    EXPECT_EQ(CellText(panel, list, 1, "Tag/Label"), "活动");
+    EXPECT_EQ(CellText(panel, list, 1, "Time"), "2小时前");
+    EXPECT_EQ(CellText(panel, list, 1, "Title"), "新赛季开启");
+    const auto url = [&](const std::string& path) {
+        Platform::GameObject* go = Part(panel, path);
+        auto* web = go ? go->GetComponent<LoadSpriteByWebRequset>() : nullptr;
+        return web ? web->SpriteUrl() : "(missing)";
+    };
+    EXPECT_EQ(url(list + "/Item1/TitlePic/Pic"), n->titlepic());
+
+    mail->ShowNoticeDetail(0);
+    for (int i = 0; i < 3; ++i) engine.Tick(0.05);
+    const auto shown = [&](const std::string& path) {
+        Platform::GameObject* go = Part(panel, path);
+        auto* text = go ? go->GetComponent<Platform::Text>() : nullptr;
+        return text && go->activeInHierarchy() ? text->text() : "";
+    };
+    EXPECT_EQ(shown("NoticeDetail/Panel/NoticeTag/Label"), "活动");
+    EXPECT_EQ(shown("NoticeDetail/Panel/NoticeTime"), "2小时前");
+    EXPECT_EQ(url("NoticeDetail/Panel/NoticePic/Pic"), n->contentpic());
+}
+
+// The profile shows the logos of the current and best tier, the best tier's level, the cover's
+// background and names; the cover page slides in when opened.
+TEST_F(InstancedWindowsTest,
+       TheProfileShowsRankLogosBestLevelCoverBackgroundAndSlidesTheCoverPage) {
+    Config::ItemTemplateManager items;
+    items.ProcessCSV("ID\tType1\tType2\tName\n5101\t5\t1101\tn_1\n");
+    Config::KingTemplateManager kings;
+    kings.ProcessCSV(
+        "ID\tRace\tType\tOriginalName\tArtResource\tBattleSceneBg\n"
+        "1101\t1\t1001\tk_1\tc_ember\tash_plain\n");
+    Config::ZhCNLanguageTemplate language;
+    language.ProcessCSV("ID\tKey\tText\n1\tn_1\t看板·炉火\n2\tk_1\t炉火少女\n3\tr1\t青铜\n");
+    OwnKings({1101});
+    player().ornamentInfo.signBoardId = 5101;
+    player().statInfo.mmr = 650;
+    player().statInfo.maxMmr = 1700;
+    auto model = Model<RoleInfoModel>();
+    model->Init(RoleShowInfo(player()));
+    Platform::GameObject* panel = Make("Lobby.RoleInfoUI");
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 4; ++i) engine.Tick(0.05);
+    EXPECT_EQ(ChildName(Part(panel, "Panel/Stats/CurrentRankLogo")),
+              "key_" + std::to_string(IconKey("rank_icon_1")));
+    EXPECT_EQ(ChildName(Part(panel, "Panel/Stats/BestRankLogo")),
+              "key_" + std::to_string(IconKey("rank_icon_2")));
+    const auto shown = [&](const std::string& path) {
+        Platform::GameObject* go = Part(panel, path);
+        auto* text = go ? go->GetComponent<Platform::Text>() : nullptr;
+        return text && go->activeInHierarchy() ? text->text() : "";
+    };
+    EXPECT_EQ(shown("Panel/Stats/BestRankLevel/Value"), "I");
+    EXPECT_EQ(shown("Panel/Cover/CoverName"), "看板·炉火");
+    EXPECT_EQ(shown("Panel/Cover/KingName"), "炉火少女");
+    ASSERT_NE(model->SelectedKingBgImage(), 0);
+    EXPECT_EQ(Part(panel, "Panel/Cover/Display/Background")
+                  ->GetComponent<Framework::UI::ImageReplace>()
+                  ->SpriteKey(),
+              model->SelectedKingBgImage());
+
+    Platform::GameObject* page = Part(panel, "Panel/CoverPage");
+    ASSERT_NE(page->GetComponent<Platform::TweenAnimation>(), nullptr);
+    const float restX = page->transform()->localPosition().x;
+    Tap(panel, "Panel/Cover/BtnChangeKanBan");
+    engine.Tick(0.05);
+    EXPECT_TRUE(page->activeInHierarchy());
+    EXPECT_GT(page->transform()->localPosition().x, restX + 100.0f);  // still sliding in
+    for (int i = 0; i < 10; ++i) engine.Tick(0.05);
+    EXPECT_NEAR(page->transform()->localPosition().x, restX, 0.5f);
+}
+
+// Every race the cover page has a toggle for lists covers from the shipped tables, each with its
+// cover and king names and a display template that loads.
+TEST_F(RoleWindowsTest, EveryRaceWithAToggleHasShippedCoversWithNamesAndADisplay) {
+    Config::ItemTemplateManager items;
+    items.ProcessCSV(ReadTable("物品模板表ItemTemplate.csv"));
+    Config::KingTemplateManager kings;
+    kings.ProcessCSV(ReadTable("君主模板表KingTemplate.csv"));
+    Config::ZhCNLanguageTemplate language;
+    language.ProcessCSV(ReadTable("语言中文简体表LanguageZhCN.csv"));
+    player().ornamentInfo.signBoardId = 50101;
+    auto model = Model<RoleInfoModel>();
+    model->Init(RoleShowInfo(player()));
+    for (int race : {0, 2, 3}) {  // the races of the three toggles
+        SCOPED_TRACE(race);
+        model->OnSelectRaceChange(race);
+        ASSERT_NE(model->KingList(), nullptr);
+        EXPECT_GT(model->KingList()->Count(), 0);
+        EXPECT_NE(model->SelectedKingCoverName(), "");
+        EXPECT_NE(model->SelectedKingName(), "");
+        ASSERT_NE(model->PrefabKey(), 0);
+        const std::string address(Qk::StringMap::instance().GetValue(model->PrefabKey()));
+        EXPECT_TRUE(std::ifstream(std::string(CLIENT_CONTENT_DIR) + "/" + address).good())
+            << address;
+    }
 }
 
 }  // namespace

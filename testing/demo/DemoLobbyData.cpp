@@ -204,7 +204,7 @@ void AnswerLogged(ScriptedGameServer& server, const SessionLog& log, msg::CSMsgI
 }
 
 void InstallDemoLobby(ScriptedGameServer& server, SessionLog log,
-                      std::shared_ptr<DemoPlayerEdits> edits,
+                      std::shared_ptr<DemoPlayerEdits> edits, LobbyEntryPushes atLobbyEntry,
                       std::shared_ptr<DemoInventory> inventory) {
     const auto on = [&server, log](msg::CSMsgID id, const char* what, LobbyAnswer answer) {
         AnswerLogged(server, log, id, what, std::move(answer));
@@ -214,16 +214,19 @@ void InstallDemoLobby(ScriptedGameServer& server, SessionLog log,
     on(msg::REQ_EXTRA_DATAS,
        "RSP_SYNC_ITEMS (rename item, heads, frames, activity points), RSP_SYNC_MMR 650, "
        "RSP_MAIL_READY",
-       [inventory](const ReceivedRequest&) {
+       [inventory, atLobbyEntry](const ReceivedRequest&) {
            msg::CSRspBody items;
            ItemCounts held;
            for (auto [id, count] : kLobbyItems) held.emplace_back(id, inventory->Item(id));
            AddItems(*items.mutable_rspitems()->mutable_items(), held);
            msg::CSRspBody mmr;
            mmr.mutable_rspmmr()->set_mmr(kSampleRankScore);
-           return Replies{ServerReply::Of(msg::RSP_SYNC_ITEMS, items),
-                          ServerReply::Of(msg::RSP_SYNC_MMR, mmr),
-                          ServerReply::Of(msg::RSP_MAIL_READY)};
+           Replies replies{ServerReply::Of(msg::RSP_SYNC_ITEMS, items),
+                           ServerReply::Of(msg::RSP_SYNC_MMR, mmr),
+                           ServerReply::Of(msg::RSP_MAIL_READY)};
+           if (atLobbyEntry)
+               for (ServerReply& push : atLobbyEntry()) replies.push_back(std::move(push));
+           return replies;
        });
     // A claimed mail stays claimed: its detail and the next profile say so.
     const MailMarksPtr marks = std::make_shared<MailMarks>();

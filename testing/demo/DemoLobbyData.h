@@ -46,11 +46,15 @@ void AnswerLogged(ScriptedGameServer& server, const SessionLog& log, msg::CSMsgI
 
 // Installs the lobby answers on a server that holds the demo session (they replace its empty
 // answers to the same requests); `log` receives one line per request answered. A rename and new
-// ornaments are kept in `edits` (when given) for the next login's answer.
-// Awards and costs change `inventory` (the player's, as LobbyPlayer makes it; none: a new one),
-// and each answer that changes counts sends the totals first (RSP_UPDATE_ITEMS/_CARDS).
+// ornaments are kept in `edits` (when given) for the next login's answer. `atLobbyEntry` (when
+// given) adds its pushes to the answer of the lobby's first request (REQ_EXTRA_DATAS): the
+// notices, for instance. Awards and costs change `inventory` (the player's, as LobbyPlayer makes
+// it; none: a new one), and each answer that changes counts sends the totals first
+// (RSP_UPDATE_ITEMS/_CARDS).
+using LobbyEntryPushes = std::function<std::vector<ServerReply>()>;
 void InstallDemoLobby(ScriptedGameServer& server, SessionLog log,
                       std::shared_ptr<DemoPlayerEdits> edits = {},
+                      LobbyEntryPushes atLobbyEntry = {},
                       std::shared_ptr<DemoInventory> inventory = {});
 
 }  // namespace Testing::Demo

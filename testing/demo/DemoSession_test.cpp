@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -28,6 +29,7 @@
 #include "platform/content/BundleContentProvider.h"
 #include "platform/content/ContentBuilder.h"
 #include "platform/core/Engine.h"
+#include "platform/web/WebTexture.h"
 #include "protocol/BodyBinding.h"
 #include "shell/login/LoginData.h"
 #include "shell/net/GameConnector.h"
@@ -231,6 +233,15 @@ TEST_F(DemoLobbyLoopback, AClaimedMailAnswersWithItsAttachments) {
     EXPECT_THAT(ItemsOf(all), ElementsAre(std::pair{9901, 100}));
 }
 
+// The lobby's first answer carries the pushes given for it (the demo server gives its notices).
+TEST_F(DemoSessionLoopback, TheLobbysFirstAnswerCarriesTheNotices) {
+    InstallDemoLobby(server, Logger(), {}, [] { return LobbyNoticePushes(8); });
+    ASSERT_TRUE(connector.Send(Net::MsgNode::CreateFromReq(msg::REQ_EXTRA_DATAS)));
+    ASSERT_TRUE(Pump([&] { return arrivals.Has(msg::RSP_NOTICE_INFO); }));
+    EXPECT_TRUE(arrivals.Has(msg::RSP_MAIL_READY));
+    EXPECT_EQ(arrivals.Body(msg::RSP_NOTICE_INFO).noticeinfo().update_size(), 3);
+}
+
 // A rename and new ornaments are kept: the next login answers with them (the second sign-in of a
 // run showed the old name again), and a player installed without edits keeps its own.
 TEST_F(DemoLobbyLoopback, TheNextLoginAnswersWithTheNewNameAndOrnaments) {
@@ -327,7 +338,7 @@ class DemoWalletLoopback : public DemoSessionLoopback {
     void SetUp() override {
         DemoSessionLoopback::SetUp();
         InstallDemoSession(server, player, Logger());
-        InstallDemoLobby(server, Logger(), player.edits, player.inventory);
+        InstallDemoLobby(server, Logger(), player.edits, {}, player.inventory);
         InstallDemoCardsAndShop(server, Logger(), player.inventory);
         InstallDemoPassAndTasks(server, Logger(), player.inventory);
         InstallDemoActivities(server, Logger(), player.inventory);
@@ -846,6 +857,47 @@ TEST(DemoNoticeServer, ServesTheNoticeUnderAnyBasePathAndNothingElse) {
     EXPECT_NE(fetch("notice/other.json").first, "");
     EXPECT_NE(fetch("gameout.json").first, "");
     util.SetBaseUrl("");
+}
+
+// The lobby's notices have a tag each, a start time already past, and title and content pictures
+// that the client's web image loader fetches from the notice server and decodes; another name is
+// refused.
+TEST(DemoNoticeServer, ServesThePicturesItsLobbyNoticesName) {
+    NoticeServer http(Notice{});
+    const std::vector<ServerReply> pushes = LobbyNoticePushes(http.port());
+    ASSERT_EQ(pushes.size(), 1u);
+    ASSERT_EQ(pushes[0].id, msg::RSP_NOTICE_INFO);
+    const msg::RspNoticeInfo& info = pushes[0].body.noticeinfo();
+    ASSERT_EQ(info.update_size(), 3);
+    const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+    Platform::Web::WebTextureLoader loader;
+    const auto load = [&](const std::string& url) {
+        auto request = loader.Load(url);
+        for (int i = 0; i < 200 && !request->isDone(); ++i) {
+            loader.WaitForTransfer(std::chrono::milliseconds(50));
+            loader.Pump();
+        }
+        return request;
+    };
+    std::set<std::string> labels;
+    for (const msg::Notice& n : info.update()) {
+        SCOPED_TRACE(n.id());
+        labels.insert(n.label());
+        EXPECT_FALSE(n.title().empty());
+        EXPECT_GT(n.starttime(), 0);
+        EXPECT_LE(n.starttime(), now);
+        EXPECT_TRUE(n.endtime() == 0 || n.endtime() > now);
+        for (const std::string& url : {n.titlepic(), n.contentpic()}) {
+            auto picture = load(url);
+            ASSERT_TRUE(picture->succeeded()) << url << ": " << picture->error();
+            EXPECT_GT(picture->texture()->width(), 100) << url;
+        }
+    }
+    EXPECT_EQ(labels, (std::set<std::string>{"1", "2", "3"}));
+    EXPECT_FALSE(load("http://127.0.0.1:" + std::to_string(http.port()) + "/notice/pic/other.png")
+                     ->succeeded());
 }
 
 // The content system takes the demo's catalogue under both content paths and finds nothing to

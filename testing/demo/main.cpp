@@ -148,9 +148,14 @@ int main(int argc, char** argv) {
         Testing::ScriptedGameServer game(options.port);
         const Testing::Demo::DemoPlayer player = Testing::Demo::LobbyPlayer(options.newPlayer);
         Testing::Demo::InstallDemoSession(game, player, Print);
+        // The download server first: the lobby's notices name its pictures by address.
+        Testing::Demo::NoticeServer notice(Testing::Demo::Notice{}, options.httpPort, Print,
+                                           options.contentFolder);
         // One wallet for every answer: each award and cost sends the totals after it.
         const auto& inventory = player.inventory;
-        Testing::Demo::InstallDemoLobby(game, Print, player.edits, inventory);
+        Testing::Demo::InstallDemoLobby(
+            game, Print, player.edits,
+            [port = notice.port()] { return Testing::Demo::LobbyNoticePushes(port); }, inventory);
         Testing::Demo::InstallDemoDecks(game, Print);
         Testing::Demo::InstallDemoCardsAndShop(game, Print, inventory);
         Testing::Demo::InstallDemoInventory(game, Print, inventory);
@@ -173,8 +178,6 @@ int main(int argc, char** argv) {
             Testing::Demo::InstallDemoMatch(game, player, Print);
             Print("demo server: the home screen's Battle button starts a six-round match");
         }
-        Testing::Demo::NoticeServer notice(Testing::Demo::Notice{}, options.httpPort, Print,
-                                           options.contentFolder);
         Print("demo server listening on 127.0.0.1:" + std::to_string(game.port()));
         Print("demo notice server listening on http://127.0.0.1:" + std::to_string(notice.port()) +
               "/ (notice/gameout.json; the content catalogue under <base>/Assets/ and "
