@@ -192,6 +192,7 @@ class GuidePlayer : public Platform::Component {
                 if (state == Game::StateType::BATTLE) Battle();
                 break;
             case Phase::HOME_AGAIN:
+                if (state == Game::StateType::BATTLE) CloseAward();
                 if (state == Game::StateType::HOME) HomeAgain(*root);
                 break;
             case Phase::SECOND_LOGIN:
@@ -264,7 +265,8 @@ class GuidePlayer : public Platform::Component {
         if (!root) return false;
         const Game::StateType state = root->currentStateType();
         if (state == Game::StateType::HOME && phase_ == Phase::FIRST_HOME &&
-            Settled("home", Shown(HomeNode("MatchBtn")) && !Shown(HomeNode("ShopGroup"))) &&
+            Settled("home", Shown(HomeNode("MatchBtn")) && !Shown(HomeNode("ShopGroup")) &&
+                                Shown(HomeNode("GuideHandMatch"))) &&
             Shot("home-guided"))
             return true;
         if (auto* canvas = Battle::Presentation::GuideUICanvas::s_instance) {
@@ -279,6 +281,9 @@ class GuidePlayer : public Platform::Component {
             if (Settled(bubble, Shown(BattleScreenNode(bubble))) &&
                 Shot(std::string("bubble-") + bubble))
                 return true;
+        if (Settled("end-turn", Shown(BattleScreenNode("GuideHandEndTurn"))) &&
+            Shot("end-turn-pointer"))
+            return true;
         // The guide hand at the start, the middle and the end of its path (each 0.6 s apart).
         if (Shown(BattleScreenNode("obj_guide_hand"))) {
             handSeconds_ += Platform::Time::unscaledDeltaTime();
@@ -410,6 +415,21 @@ class GuidePlayer : public Platform::Component {
         wait_ = 1.0f;
     }
 
+    // The first win's award screen (over the battle): pictured, then closed by its close button.
+    void CloseAward() {
+        if (UI::SimpleModeUI* over = UI::UIRoot::FindWindow("Battle.BattleOverUI");
+            over && over->gameObject()->activeInHierarchy()) {
+            Platform::Transform* close = over->transform()->Find("BtnClose");
+            if (!close || !Shown(close->gameObject()) || wait_ > 0) return;
+            if (ShotTaker() && Shot("award")) return;
+            if (awardTaps_ >= 3) return Fail("the award screen does not close");
+            ++awardTaps_;
+            Tap(close->gameObject(), "the award screen's close button");
+            wait_ = 1.0f;
+            return;
+        }
+    }
+
     // Home after the battle: the server has closed the series, the guide switched the home
     // screen back; then the logout.
     void HomeAgain(Game::GameRoot& root) {
@@ -479,6 +499,7 @@ class GuidePlayer : public Platform::Component {
     bool announced_ = false;
     bool sawLogin_ = false;
     bool announcedHome_ = false;
+    int awardTaps_ = 0;
     int settingTaps_ = 0;
     bool settled_ = false;
     int32_t round_ = -1;

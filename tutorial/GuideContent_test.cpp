@@ -4,12 +4,14 @@
 // every guide text exists in both Chinese tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "data/tables/TutorialTriggerTemplateManager.h"
 #include "platform/log/Log.h"
@@ -94,11 +96,13 @@ TEST(GuideContent, TheGuideSeriesCoverEveryEventActionAndConditionAndEveryLinkHo
           Action::CLIENT_CLOSE_TRIGGER_WITH_ID, Action::SET_BATTLE_SCENE_INFO,
           Action::SET_BATTLE_MAIN_UI_INFO, Action::BATTLE_PLAYER_CHAT, Action::BATTLE_CARD_CHAT,
           Action::BATTLE_HAND_CARD_TO_WARZONE_GUIDE, Action::SET_TOP_SCENE, Action::BATTLE_MATCH,
-          Action::SKIP_BATTLE_AWEAR_UI, Action::SHOW_OBTAIN_CARD_ITEM_UI, Action::SET_HOME_MAIN,
-          Action::SET_HOME_CARD_UI_INFO, Action::SET_COMMON_UI_INFO, Action::SET_UI_TO_GUIDE_TOP,
+          Action::SHOW_OBTAIN_CARD_ITEM_UI, Action::SET_HOME_MAIN, Action::SET_HOME_CARD_UI_INFO,
+          Action::SET_COMMON_UI_INFO, Action::SET_UI_TO_GUIDE_TOP,
           Action::CHANGE_CURRENT_USED_DECK_TO_FIRST_POS, Action::CHANGE_STRATEGIST_TO_FIRST_POS,
           Action::TASK_WINDOW_CHANGE_TO_PAGE})
         EXPECT_TRUE(kinds.count(a)) << "action kind " << static_cast<int>(a);
+    // The first win's award is the player's to see: no guide step skips the award screen.
+    EXPECT_FALSE(kinds.count(Action::SKIP_BATTLE_AWEAR_UI));
     EXPECT_EQ(conditions,
               (std::set<Condition>{Condition::NONE, Condition::TIME_DELAY, Condition::MOUSE_CLICK,
                                    Condition::CLICK_UI_OBJECT}));
@@ -166,6 +170,142 @@ TEST(GuideContent, EveryGuideTextIsInBothChineseTables) {
             EXPECT_NE(text.find("\t" + key + "\t"), std::string::npos) << file << " " << key;
         }
     }
+}
+
+// The actions a trigger row queues, with every next action after them, in chain order.
+std::vector<const Config::TutorialActionConfig*> Chain(
+    const Config::TutorialActionTemplateManager& actions, int first) {
+    std::vector<const Config::TutorialActionConfig*> out;
+    for (int id = first; id > 0 && out.size() < 32;) {
+        const auto* row = actions.dataIdMap().Find(id);
+        if (!row) break;
+        out.push_back(row);
+        id = row->NextActionID;
+    }
+    return out;
+}
+
+// The names a chain's node switches turn on (flag 1) or off (flag 0), in order.
+std::vector<std::string> Switched(const std::vector<const Config::TutorialActionConfig*>& chain,
+                                  Action kind, int flag) {
+    std::vector<std::string> names;
+    for (const auto* row : chain)
+        if (row->eActionType == kind && row->actionParam2.intValue &&
+            !row->actionParam2.intValue->empty() && (*row->actionParam2.intValue)[0] == flag &&
+            row->actionParam1.strValue)
+            for (const auto& name : *row->actionParam1.strValue) names.push_back(name);
+    return names;
+}
+
+// The object named `name` below `node` in a shipped scene or template, with its parent.
+const nlohmann::json* FindNode(const nlohmann::json& node, const std::string& name,
+                               const nlohmann::json** parent = nullptr,
+                               const nlohmann::json* up = nullptr) {
+    if (node.is_object()) {
+        if (node.value("name", "") == name) {
+            if (parent) *parent = up;
+            return &node;
+        }
+        if (auto c = node.find("children"); c != node.end())
+            for (const auto& child : *c)
+                if (const auto* hit = FindNode(child, name, parent, &node)) return hit;
+        if (auto o = node.find("objects"); o != node.end())
+            for (const auto& child : *o)
+                if (const auto* hit = FindNode(child, name, parent, &node)) return hit;
+    }
+    return nullptr;
+}
+
+nlohmann::json Content(const std::string& path) {
+    std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/" + path);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// A person new to the game is shown what to tap at every step of the first login: on the home
+// screen a dimmed overlay with the match button above it, a pointer and a tip at it, and the card
+// bag's button out of reach; in the first battle a second step when the card lands in another
+// zone than the guide's, and a pointer at the end-turn button once it is in the right one. The
+// nodes the steps switch are in the shipped scene and template.
+TEST(GuideContent, TheFirstLoginPointsAtEveryControlItWaitsFor) {
+    Config::TutorialTriggerTemplateManager triggers;
+    Config::TutorialActionTemplateManager actions;
+    triggers.ProcessCSV(ConfigText("教学触发表GuideTrigger.csv"));
+    actions.ProcessCSV(ConfigText("教学动作表GuideAction.csv"));
+    auto chainOf = [&](int series, Event event, auto matches) {
+        for (int id : triggers.seriesIdMap().at(series)) {
+            const auto& row = *triggers.dataIdMap().Find(id);
+            if (row.eEventType == event && matches(row)) return Chain(actions, row.ActionID);
+        }
+        return std::vector<const Config::TutorialActionConfig*>{};
+    };
+    const auto any = [](const auto&) { return true; };
+
+    // Home: overlay and pointer on, the card bag off, before the wait for the match button.
+    const auto home = chainOf(102, Event::ENTER_HOME_STATE, any);
+    ASSERT_FALSE(home.empty());
+    const auto wait = std::find_if(home.begin(), home.end(), [](const auto* row) {
+        return row->eNextCondition == Condition::CLICK_UI_OBJECT;
+    });
+    ASSERT_NE(wait, home.end());
+    const std::vector<const Config::TutorialActionConfig*> before(home.begin(), wait + 1);
+    const auto on = Switched(before, Action::SET_HOME_MAIN, 1);
+    for (const char* name : {"GuideMask", "GuideHandMatch", "MatchBtn"})
+        EXPECT_NE(std::find(on.begin(), on.end(), name), on.end()) << name;
+    const auto off = Switched(before, Action::SET_HOME_MAIN, 0);
+    EXPECT_NE(std::find(off.begin(), off.end(), "CardBagBtn"), off.end());
+    // ...and off again once the match button was tapped.
+    const std::vector<const Config::TutorialActionConfig*> after(wait + 1, home.end());
+    const auto offAfter = Switched(after, Action::SET_HOME_MAIN, 0);
+    EXPECT_NE(std::find(offAfter.begin(), offAfter.end(), "GuideHandMatch"), offAfter.end());
+    const nlohmann::json scene = Content("Resources/Scenes/HomeScene.json");
+    const nlohmann::json* parent = nullptr;
+    const auto* mask = FindNode(scene, "GuideMask", &parent);
+    ASSERT_NE(mask, nullptr);
+    ASSERT_NE(parent, nullptr);
+    // The overlay comes right before the match button among its siblings: drawn under it.
+    const auto& siblings = (*parent)["children"];
+    for (size_t i = 0; i + 1 < siblings.size(); ++i)
+        if (siblings[i].value("name", "") == "GuideMask")
+            EXPECT_EQ(siblings[i + 1].value("name", ""), "MatchBtn");
+    const auto* match = FindNode(scene, "MatchBtn");
+    ASSERT_NE(match, nullptr);
+    EXPECT_NE(FindNode(*match, "GuideHandMatch"), nullptr);
+
+    // The battle: a drop of the guide's card on zone 1 or 2 hides the pointer and says why.
+    for (int zone : {1, 2}) {
+        SCOPED_TRACE(zone);
+        const auto wrong = chainOf(101, Event::BATTLE_CARD_PLACE_WAR_ZONE, [zone](const auto& row) {
+            const auto& zones = row.eventParam2.intValue;
+            return (*row.eventParam1.intValue)[0] == 1011 && zones &&
+                   std::find(zones->begin(), zones->end(), zone) != zones->end();
+        });
+        ASSERT_FALSE(wrong.empty());
+        const auto hidden = Switched(wrong, Action::SET_BATTLE_MAIN_UI_INFO, 0);
+        EXPECT_NE(std::find(hidden.begin(), hidden.end(), "obj_guide_hand"), hidden.end());
+        EXPECT_TRUE(std::any_of(wrong.begin(), wrong.end(), [](const auto* row) {
+            return row->eActionType == Action::BATTLE_CARD_CHAT ||
+                   row->eActionType == Action::BATTLE_PLAYER_CHAT;
+        }));
+    }
+    // ...and the drop on zone 0 points at the end-turn button, which the HUD holds.
+    const auto right = chainOf(101, Event::BATTLE_CARD_PLACE_WAR_ZONE, [](const auto& row) {
+        const auto& zones = row.eventParam2.intValue;
+        return (*row.eventParam1.intValue)[0] == 1011 && zones &&
+               std::find(zones->begin(), zones->end(), 0) != zones->end();
+    });
+    const auto shown = Switched(right, Action::SET_BATTLE_MAIN_UI_INFO, 1);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "GuideHandEndTurn"), shown.end());
+    // ...until round 2 opens (the event before the round banner carries the rounds played).
+    const auto nextRound = chainOf(101, Event::BATTLE_BEFORE_ROUND_START, [](const auto& row) {
+        return (*row.eventParam1.intValue)[0] == 1;
+    });
+    const auto hiddenLater = Switched(nextRound, Action::SET_BATTLE_MAIN_UI_INFO, 0);
+    EXPECT_NE(std::find(hiddenLater.begin(), hiddenLater.end(), "GuideHandEndTurn"),
+              hiddenLater.end());
+    const nlohmann::json hud = Content("UI/Battle/BattleMainUI.prefab");
+    const auto* endTurn = FindNode(hud, "EndTurn");
+    ASSERT_NE(endTurn, nullptr);
+    EXPECT_NE(FindNode(*endTurn, "GuideHandEndTurn"), nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // waiting dispatch as the real ones do (the round-end check before the round-end request, the
 // placed-card event after an own card reached its zone). The round end with nothing staged is
 // held and vetoed; the dragged card's event chains the guide's server request while the step
-// holds; the round ends then go out; the game result skips the award screen.
+// holds; the round ends then go out; the game result keeps the award screen.
 #include <gtest/gtest.h>
 
 #include "battle/logic/BattleState.h"
@@ -161,14 +161,16 @@ TEST_F(GuideFirstBattle, TheEmptyRoundEndIsVetoedAndThePlacedCardChainsTheGuides
     ASSERT_TRUE(h.PumpUntil([&] { return RoundEnds() >= 2u; }));
     EXPECT_EQ(GuideActionIds(), (std::vector<int>{9001}));
 
-    // The game result: the guide skips the award screen and opens the home trigger of the way
-    // back.
-    ASSERT_TRUE(
-        h.PumpUntil([&] { return !data()->isShowAwardUI && Game::GameRoot::IsTutorialIdle(); }));
+    // The game result: the guide keeps the award screen (the first win's award is shown) and
+    // opens the home trigger of the way back.
     auto* tutorial = static_cast<TutorialSystem*>(h.root->tutorialSystem());
-    const auto* home = tutorial->triggerSystem().NodesOf(E::ENTER_HOME_STATE);
-    ASSERT_NE(home, nullptr);
-    EXPECT_EQ(home->size(), 1u);
+    const auto homeTriggers = [&] {
+        const auto* home = tutorial->triggerSystem().NodesOf(E::ENTER_HOME_STATE);
+        return home ? home->size() : 0u;
+    };
+    ASSERT_TRUE(
+        h.PumpUntil([&] { return homeTriggers() == 1u && Game::GameRoot::IsTutorialIdle(); }));
+    EXPECT_TRUE(data()->isShowAwardUI);
 }
 
 }  // namespace

@@ -127,8 +127,13 @@ TEST_F(GuideLiveBattle, ADrawnCardGetsTheHandToZoneZeroUntilThePlacedCardHidesIt
     root->StartRoutine(Raise(Helper::YieldDispatch(GameEvents::SingleParaEvent2<uint64_t, int>{
                                  E::BATTLE_CARD_PLACE_WAR_ZONE, card, 0}),
                              placed));
-    ASSERT_GE(FramesUntil([&] { return placed; }, 30), 0);
+    // The guide then points at the end-turn button and says so (its bubble stays two seconds).
+    ASSERT_GE(FramesUntil([&] { return placed; }, 200), 0);
     EXPECT_FALSE(hand->activeSelf());
+    Platform::GameObject* endTurnPointer = Named("GuideHandEndTurn");
+    ASSERT_NE(endTurnPointer, nullptr);
+    EXPECT_TRUE(endTurnPointer->activeSelf());
+    EXPECT_TRUE(log.Contains("run action SET_BATTLE_MAIN_UI_INFO 32043"));
     EXPECT_EQ(context->runner->currentTween(), nullptr);
     EXPECT_TRUE(log.Contains("run action BATTLE_HAND_CARD_TO_WARZONE_GUIDE 32007"));
     EXPECT_TRUE(log.Contains("run action SET_BATTLE_MAIN_UI_INFO 32009"));

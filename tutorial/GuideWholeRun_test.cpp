@@ -8,7 +8,7 @@
 // the match; in the battle each raising step holds while its action plays; the game start's
 // bubbles show then hide after their seconds; the drawn card gets the guide hand toward zone 0;
 // the empty round end is vetoed; the card dragged into zone 0 chains the guide's request and the
-// round end goes out; the award screen is skipped into the home state; the way-back home event
+// round end goes out; the award screen shows and its close goes home; the way-back home event
 // switches exactly the named groups of the home screen; a guide sync pushed by the server closes
 // a series; a logout from the settings window and a new login: only the new login's tutorial
 // fires; each analytics record in order; every error line of the log.
@@ -307,11 +307,11 @@ TEST_F(GuideWholeRun, ANewPlayersFirstLoginBattleAndWayHome) {
     data()->ApplyRoundEnd();
     ASSERT_TRUE(Pump([&] { return RoundEnds() == 2u; }));
 
-    // ---- the result: the award screen is skipped, the leave tap goes straight home ----------
+    // ---- the result: the first win's award screen is shown, its close goes home -------------
     ASSERT_TRUE(Pump([&] {
         return data() && data()->gameData->isReceiveAward > 0 && BattleIdle() && GuideIdle();
     }));
-    EXPECT_FALSE(data()->isShowAwardUI);
+    EXPECT_TRUE(data()->isShowAwardUI);
     EXPECT_EQ(Opened(E::ENTER_HOME_STATE), 1u);  // the way-back trigger, opened by id
     // The result panel: a tap on it shows the leave window; the leave tap goes home.
     ASSERT_TRUE(Pump([&] { return ResultPanel() != nullptr; }));
@@ -319,6 +319,15 @@ TEST_F(GuideWholeRun, ANewPlayersFirstLoginBattleAndWayHome) {
         Platform::Camera::main()->WorldToScreenPoint(ResultPanel()->transform()->position())));
     ASSERT_TRUE(Pump([&] { return Screen("Leave") && Screen("Leave")->activeInHierarchy(); }));
     ASSERT_TRUE(f.Click(Screen("Leave")));  // the leave button, tapped by pointer
+    ASSERT_TRUE(Pump([&] {
+        UI::SimpleModeUI* over = UI::UIRoot::FindWindow("Battle.BattleOverUI");
+        Platform::Transform* close = over ? over->transform()->Find("BtnClose") : nullptr;
+        return close && close->gameObject()->activeInHierarchy();
+    }));
+    ASSERT_TRUE(f.Click(UI::UIRoot::FindWindow("Battle.BattleOverUI")
+                            ->transform()
+                            ->Find("BtnClose")
+                            ->gameObject()));  // the award screen's close button
     ASSERT_TRUE(Pump([&] {
         return f.h.root->currentStateType() == Game::StateType::HOME &&
                f.h.root->pendingStateChanges() == 0;

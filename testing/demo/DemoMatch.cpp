@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "protocol/BodyBinding.h"
+#include "protocol/EffectTargets.h"
 #include "testing/demo/DemoInventory.h"
 #include "testing/match/MatchScript.h"
 
@@ -97,6 +98,51 @@ int32_t SnapAt(const MatchScript& script, int32_t round) {
     return snap;
 }
 
+// What the script's effects have added to a card's power and cost by the start of `round`: one
+// entry per change, named by the card whose skill made it. A card no effect changed has none, so
+// each list with the table value before it sums to the card's value.
+struct CardContributions {
+    std::vector<msg::AttrData> power, cost;
+};
+
+CardContributions ContributionsTo(const MatchScript& script, int32_t guid, int32_t round) {
+    CardContributions out;
+    const Match::CardSpec card = script.Card(guid);
+    int32_t power = card.power, cost = card.cost;
+    std::vector<std::pair<int32_t, int32_t>> skillCards;  // skill guid, the card id it belongs to
+    auto note = [&](const ServerReply& r) {
+        if (r.id == msg::RSP_SYNC_SKILL_INIT && r.body.rspsyncskillinfo().type() == msg::INIT_CARD)
+            skillCards.emplace_back(r.body.rspsyncskillinfo().skillguid(),
+                                    script.Card(r.body.rspsyncskillinfo().guid()).id);
+        if (r.id != msg::RSP_SYNC_CMD) return;
+        const msg::Cmd& cmd = r.body.rspsynccmd();
+        const auto owner = std::find_if(skillCards.begin(), skillCards.end(),
+                                        [&cmd](const auto& s) { return s.first == cmd.guid(); });
+        if (owner == skillCards.end()) return;  // only card skills change cards in the scripts
+        for (const msg::TargetInfo& t : cmd.target()) {
+            if (t.targettype() != msg::CARD || t.guid() != guid) continue;
+            const Protocol::CardChange change = Protocol::ChangedValues(t.card());
+            auto add = [&](std::vector<msg::AttrData>& list, int32_t& value, int32_t now) {
+                if (now == value) return;
+                msg::AttrData& entry = list.emplace_back();
+                entry.set_srcid(owner->second);
+                entry.set_value(now - value);
+                value = now;
+            };
+            if (change.power) add(out.power, power, *change.power);
+            if (change.cost) add(out.cost, cost, *change.cost);
+        }
+    };
+    for (const ServerReply& r : script.start) note(r);
+    for (int32_t i = 1; i <= round && size_t(i) <= script.rounds.size(); ++i) {
+        const Match::Round& at = script.rounds[size_t(i) - 1];
+        for (const ServerReply& r : at.opening) note(r);
+        if (i == round) break;
+        for (const ServerReply& r : at.resolution) note(r);
+    }
+    return out;
+}
+
 // Notes the own cards a round end put on the board; before the zone-move round opens, appends
 // the permission for the first of them to move between zones (RSP_SYNC_CARD_MOVE, which the
 // client keeps until the round's input phase opens).
@@ -179,27 +225,21 @@ void InstallPlayerRequests(ScriptedGameServer& server, std::shared_ptr<const Mat
         out.push_back(Match::Wire::SnapNextRound(next));
         return out;
     });
-    // A card's information: its power and cost, each from its own table row; a zone's power per
-    // side from the zone.
-    server.OnRequest(msg::REQ_ATTR_DATAS, [script, log](const ReceivedRequest& req) {
+    // A card's information: what the effects so far have added to its power and cost (the
+    // client shows its table values first).
+    server.OnRequest(msg::REQ_ATTR_DATAS, [script, state, log](const ReceivedRequest& req) {
         const int32_t guid = req.body.reqattrdatas().guid();
         msg::CSRspBody body;
         msg::AttrDatas& attr = *body.mutable_rspattrdatas();
         attr.set_guid(guid);
-        if (guid >= kFirstCardGuid) {
-            const Match::CardSpec card = script->Card(guid);
-            if (card.id != 0) {
-                msg::AttrData& power = *attr.add_selfdatas();
-                power.set_srcid(card.id);
-                power.set_value(card.power);
-                msg::AttrData& cost = *attr.add_costarray();
-                cost.set_srcid(card.id);
-                cost.set_value(card.cost);
-            }
+        if (guid >= kFirstCardGuid && script->Card(guid).id != 0) {
+            const CardContributions made = ContributionsTo(*script, guid, state->round);
+            for (const msg::AttrData& entry : made.power) *attr.add_selfdatas() = entry;
+            for (const msg::AttrData& entry : made.cost) *attr.add_costarray() = entry;
         }
         log("demo server: REQ_ATTR_DATAS " + std::to_string(guid) +
             " -> RSP_SYNC_ATTR_DATAS with " + std::to_string(attr.selfdatas_size()) +
-            " power entries");
+            " power and " + std::to_string(attr.costarray_size()) + " cost entries");
         return std::vector<ServerReply>{ServerReply::Of(msg::RSP_SYNC_ATTR_DATAS, body)};
     });
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -48,6 +49,8 @@
 #include "testing/demo/DemoTaskData.h"
 #include "testing/demo/DemoTutorial.h"
 #include "testing/demo/NoticeServer.h"
+#include "testing/match/FirstBattleScript.h"
+#include "testing/match/MatchScript.h"
 
 namespace Testing::Demo {
 namespace {
@@ -705,18 +708,26 @@ TEST_F(DemoMatchLoopback, SnapCardInformationAndEscapeAreAnswered) {
         snap, ::testing::IsSupersetOf({msg::RSP_SYNC_PLAYER_SNAP, msg::RSP_SYNC_NEXT_SNAP_SCORE}));
     EXPECT_EQ(arrivals.LastBody(msg::RSP_SYNC_NEXT_SNAP_SCORE).rspdoublesnap().snap(), 2);
 
-    // A card's information: its power and cost, each from its table row.
-    Net::MsgNode info = Net::MsgNode::CreateFromReq(msg::REQ_ATTR_DATAS);
-    info.WriteMessageBody().mutable_reqattrdatas()->set_guid(104);
-    Exchange(info, msg::RSP_SYNC_ATTR_DATAS);
-    const msg::AttrDatas& attr = arrivals.LastBody(msg::RSP_SYNC_ATTR_DATAS).rspattrdatas();
-    EXPECT_EQ(attr.guid(), 104);
-    ASSERT_EQ(attr.selfdatas_size(), 1);
-    EXPECT_EQ(attr.selfdatas(0).srcid(), 1021);
-    EXPECT_EQ(attr.selfdatas(0).value(), 3);
-    EXPECT_FALSE(attr.selfdatas(0).iswarzone());
-    ASSERT_EQ(attr.costarray_size(), 1);
-    EXPECT_EQ(attr.costarray(0).value(), 2);
+    // A card's information: only what effects added (the client shows the table value first).
+    // A card no effect changed has no entries.
+    auto info = [&](int32_t guid) {
+        Net::MsgNode request = Net::MsgNode::CreateFromReq(msg::REQ_ATTR_DATAS);
+        request.WriteMessageBody().mutable_reqattrdatas()->set_guid(guid);
+        Exchange(request, msg::RSP_SYNC_ATTR_DATAS);
+        return arrivals.LastBody(msg::RSP_SYNC_ATTR_DATAS).rspattrdatas();
+    };
+    const msg::AttrDatas plain = info(104);
+    EXPECT_EQ(plain.guid(), 104);
+    EXPECT_EQ(plain.selfdatas_size(), 0);
+    EXPECT_EQ(plain.costarray_size(), 0);
+    // After round 1 the skill of card 101 (1011, power 2) has raised it to 4: one entry of 2.
+    Exchange(RoundEnd(1, {{101, 0}}), msg::RSP_ROUND_START);
+    const msg::AttrDatas raised = info(101);
+    ASSERT_EQ(raised.selfdatas_size(), 1);
+    EXPECT_EQ(raised.selfdatas(0).srcid(), 1011);
+    EXPECT_EQ(raised.selfdatas(0).value(), 2);
+    EXPECT_FALSE(raised.selfdatas(0).iswarzone());
+    EXPECT_EQ(raised.costarray_size(), 0);
 
     // Escape: a lost game, then the award with its items and the player's new experience.
     const std::vector<int> escape =
@@ -835,6 +846,25 @@ TEST(DemoSessionContent, EveryIdIsARowOfTheSampleTables) {
     const ServerReply taskList = TaskListReply();
     for (const msg::TaskInfo& task : taskList.body.rsptaskinfo().tasks())
         EXPECT_NE(tasks->dataIdMap().Find(task.taskid()), nullptr) << "task " << task.taskid();
+}
+
+// The opponents the demo's matches name are written in Chinese, as every other sample text.
+TEST(DemoSessionContent, TheOpponentsOfTheDemoMatchesHaveChineseNames) {
+    for (const Testing::Match::MatchScript& script :
+         {Testing::Match::SixRoundMatch(false, "p"), Testing::Match::FirstBattleMatch("p")}) {
+        SCOPED_TRACE(script.roomId);
+        for (const ServerReply& reply : script.start) {
+            if (reply.id != msg::RSP_GAME_START) continue;
+            for (const auto& player : reply.body.rspgamestart().players()) {
+                if (player.key() == "p") continue;
+                const std::string& name = player.value().nickname();
+                EXPECT_FALSE(name.empty());
+                EXPECT_TRUE(std::none_of(name.begin(), name.end(), [](char c) {
+                    return std::isalpha(uint8_t(c));
+                })) << name;
+            }
+        }
+    }
 }
 
 // The notice as the client's download utility fetches it under its content-server base path.

@@ -19,7 +19,7 @@ MatchScript FirstBattleMatch(const std::string& ownId) {
     m.roomId = "room-first-battle";
     m.mapId = 1;
     m.ownId = ownId;
-    PlayerSpec them{"them", "Guide", 202, 71, {{201, 1021, 2, 3}}};
+    PlayerSpec them{"them", "新手教官", 202, 71, {{201, 1021, 2, 3}}};
     PlayerSpec me{ownId, "Me", 201, 70, {{101, 1011, 1, 2}, {102, 1012, 1, 3}}};
     m.players = {them, me};
     const PlayerSpec& own = m.players[1];

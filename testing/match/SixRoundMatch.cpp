@@ -104,7 +104,7 @@ MatchScript SixRoundMatch(bool reconnect, const std::string& ownId) {
     // Card table: 1011 (1, 2), 1021 (2, 3), 1031 (5, 8), 1041 (1, 1), 1051 (2, 2), 1061 (4, 5),
     // 1071 (2, 3), 1081 (3, 3) as (cost, power).
     PlayerSpec them{"them",
-                    "Them",
+                    "夜行者",
                     202,
                     71,
                     {{201, 1021, 2, 3},

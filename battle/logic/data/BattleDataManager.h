@@ -166,6 +166,9 @@ class BattleDataManager {
     bool isShowAwardUI = true;
     bool isEscape = false;
 
+    // Takes a card out of the list its record names (own hand, opponent hand or a zone side).
+    void LeavePlace(uint64_t handle, const CardRoleData& data);
+
   private:
     // How a card enters a hand list: its owner, input flag, source fields (ownerType none: kept),
     // whether the record is always rebuilt, and which list (own hand, or the opponent hand).
@@ -187,8 +190,6 @@ class BattleDataManager {
                                uint64_t& handle) const;
     // Overwrites an existing record or adds a new one; returns the handle.
     uint64_t Store(uint64_t handle, const CardRoleData& data);
-    // Takes a card out of the list its record names (own hand, opponent hand or a zone side).
-    void LeavePlace(uint64_t handle, const CardRoleData& data);
     void BuildKings(const std::vector<const msg::BltPlr*>& players);
     int32_t round() const { return gameData ? gameData->round : 0; }
 

@@ -41,6 +41,14 @@ void Store(BattleDataManager& data, TargetBaseDataContainer<T>& store, uint64_t 
         std::span<const R>(rows.data(), rows.size()));
 }
 
+// The battle's war zones; none (logged) before the game start or the reconnect snapshot made
+// them, when a routine skips its zone part.
+Data::WarZoneDataManager* ZonesOf(BattleDataManager& data, const char* what) {
+    if (!data.warZoneDataManager)
+        Qk::GLog::LogErrorFormat("{0}: the war zones are not set up yet; zone part skipped", what);
+    return data.warZoneDataManager.get();
+}
+
 void QueueRefresh(BattleDataManager& data) {
     data.QueueStep(Step::REFRESH_WAR_ZONE, uint64_t(0));
 }
@@ -132,9 +140,10 @@ void ApplyTargetInfoToManager(BattleDataManager& data, uint64_t handle,
                 break;
             }
             case msg::GRID: {
+                Data::WarZoneDataManager* zones = ZonesOf(data, "grid target");
                 Data::WarZoneData* zone =
-                    data.warZoneDataManager->Zone(target.guid(), "grid target");
-                if (!zone) continue;  // logged by the lookup
+                    zones ? zones->Zone(target.guid(), "grid target") : nullptr;
+                if (!zone) continue;  // logged
                 row.zoneOrCardHandle = uint64_t(target.guid());
                 row.playerIndex = PlayerIndex(data, target.playerid());
                 row.gridData.flag = target.grid().bitmap();
@@ -334,20 +343,22 @@ template <typename T>
 void ProcessCardMoveToAssignZone(BattleDataManager& data, uint64_t handle,
                                  TargetBaseDataContainer<T>& store,
                                  const msg::CmdMoveAssignCards& message) {
-    Data::WarZoneDataManager& zones = *data.warZoneDataManager;
+    Data::WarZoneDataManager* zones = ZonesOf(data, "move to an assigned zone");
     std::vector<CardRow<HeaderType::MOVE_CARD_TO_ASSIGN_ZONE_PROCESS>> rows;
     for (const msg::AssignMove& move : message.cards()) {
+        if (!zones) break;
         const uint64_t h = NeededCard(data, move.cardguid(), "move to an assigned zone");
-        if (h == 0 || !zones.Zone(move.warguid(), "move to an assigned zone")) continue;
+        if (h == 0 || !zones->Zone(move.warguid(), "move to an assigned zone")) continue;
+        // Out of the list it is in now: a hand card leaves its hand, a zone card its zone.
+        data.LeavePlace(h, *data.FindCard(h));
         CardRoleData& card = *data.FindCard(h);
-        zones.RemoveCard(card.warZoneIndex, h, card.playerOwner);
-        zones.AddCardToWarZone(move.warguid(), h, card.playerOwner, false);
+        zones->AddCardToWarZone(move.warguid(), h, card.playerOwner, false);
         card.warZoneIndex = move.warguid();
         rows.push_back({h});
     }
     Store(data, store, handle, HeaderType::MOVE_CARD_TO_ASSIGN_ZONE_PROCESS, PlaceholderHeader{},
           rows);
-    QueueRefresh(data);
+    if (zones) QueueRefresh(data);
 }
 
 template <typename T>
@@ -357,9 +368,10 @@ void ProcessExchangeWarZone(BattleDataManager& data, uint64_t handle,
     const auto& ids = message.warzones();
     const ExchangeWarZoneHeader header{ids.size() > 0 ? ids[0] : 0, ids.size() > 1 ? ids[1] : 0,
                                        ids.size() > 2 ? ids[2] : 0};
-    // Anything but a permutation is logged by the zones, which keep their order.
-    (void)data.warZoneDataManager->RefreshWarZonePosition(header.zoneId0, header.zoneId1,
-                                                          header.zoneId2, &data);
+    // Anything but a permutation is logged by the zones, which keep their order. Before the zones
+    // exist only the views change places, and those are alike until a zone is shown.
+    if (Data::WarZoneDataManager* zones = ZonesOf(data, "zone exchange"))
+        (void)zones->RefreshWarZonePosition(header.zoneId0, header.zoneId1, header.zoneId2, &data);
     Store(data, store, handle, HeaderType::EXCHANGE_WARZONE_PROCESS, header,
           std::vector<CardRow<HeaderType::EXCHANGE_WARZONE_PROCESS>>{});
 }
@@ -368,10 +380,11 @@ template <typename T>
 void ProcessDestroyWarZones(BattleDataManager& data, uint64_t handle,
                             TargetBaseDataContainer<T>& store,
                             const msg::CmdDestroyWarZone& message) {
+    Data::WarZoneDataManager* zones = ZonesOf(data, "zone destroy");
     std::vector<ZoneRow> rows;
     for (int32_t zone : message.warzones()) {
-        if (!data.warZoneDataManager->Zone(zone, "zone destroy")) continue;
-        data.warZoneDataManager->DestroyWarZone(zone);
+        if (!zones || !zones->Zone(zone, "zone destroy")) continue;
+        zones->DestroyWarZone(zone);
         rows.push_back({zone});
     }
     Store(data, store, handle, HeaderType::DESTROY_WARZONE_PROCESS, PlaceholderHeader{}, rows);

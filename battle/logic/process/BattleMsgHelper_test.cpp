@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "battle/logic/data/BattleDataManager.h"
 #include "battle/logic/fixtures/BattleTestFixtures.h"
 #include "battle/logic/listeners/ListenerManager.h"
 #include "battle/logic/net/BattleMsgProxy.h"
 #include "containers/LeakCheckedTest.h"
 #include "data/tables/SkillTemplateManager.h"
+#include "platform/log/Log.h"
 
 namespace Battle::Process {
 namespace {
@@ -582,6 +585,90 @@ TEST_F(EffectTest, CardChangingKindsSkipUnknownCardsAndRecordKindsKeepThem) {
     }));
     EXPECT_EQ(buffStore().Get(buff).header.msgId, HeaderType::NEW_CARD_BACK_TO_DECK_PROCESS);
     EXPECT_NE(data->FindRoleDataByInstanceId(802), 0u);
+}
+
+// An own hand card the server sends to a zone leaves the hand: it is listed once, in the zone.
+TEST_F(EffectTest, AHandCardSentToAZoneLeavesTheHand) {
+    ASSERT_EQ(data->handCardData->handAreaCards, (std::vector<uint64_t>{own}));
+    msg::CSRspBody body;
+    auto* m = body.mutable_rspcmdmoveassigncards();
+    m->set_type(msg::BUFF_TRIGGER);
+    m->set_guid(kBuff);
+    auto* move = m->add_cards();
+    move->set_cardguid(501);
+    move->set_warguid(1);
+    Platform::LogCapture log;
+    Dispatch(msg::RSP_MOVE_ASSIGN_CARDS, body);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
+    EXPECT_TRUE(data->handCardData->handAreaCards.empty());
+    EXPECT_EQ(data->warZoneDataManager->zoneDataArray[1].cardPositionArray[0],
+              (std::vector<uint64_t>{own}));
+    EXPECT_EQ(data->FindCard(own)->warZoneIndex, 1);
+    EXPECT_EQ(TakeQueue(),
+              (Queue{{Cmd::BUFF, -1}, {Cmd::TINY_PROCESS, int32_t(Step::REFRESH_WAR_ZONE)}}));
+}
+
+// Before the game start the battle has no war zones: each zone effect logs, changes nothing of
+// the board and still leaves its record; no zone refresh is queued.
+TEST_F(EffectTest, ZoneEffectsBeforeTheGameStartSkipTheirZonePart) {
+    data->warZoneDataManager.reset();
+    const uint64_t buff = buffStore().hashKeyMap().at(kBuff);
+    struct Case {
+        const char* name;
+        msg::CSMsgID id;
+        std::function<void(msg::CSRspBody&)> fill;
+    };
+    const std::vector<Case> cases{
+        {"grid target", msg::RSP_SYNC_CMD,
+         [](msg::CSRspBody& b) {
+             auto* cmd = b.mutable_rspsynccmd();
+             cmd->set_type(msg::BUFF_START);
+             cmd->set_guid(kBuff);
+             auto* t = cmd->add_target();
+             t->set_targettype(msg::GRID);
+             t->set_guid(1);
+             t->set_playerid(Testing::kOwnId);
+             t->mutable_grid()->set_bitmap(1);
+             t->mutable_grid()->set_maxpushnum(2);
+         }},
+        {"move to an assigned zone", msg::RSP_MOVE_ASSIGN_CARDS,
+         [](msg::CSRspBody& b) {
+             auto* m = b.mutable_rspcmdmoveassigncards();
+             m->set_type(msg::BUFF_TRIGGER);
+             m->set_guid(kBuff);
+             auto* move = m->add_cards();
+             move->set_cardguid(501);
+             move->set_warguid(1);
+         }},
+        {"zone exchange", msg::RSP_EXCHANGE_WARZONE,
+         [](msg::CSRspBody& b) {
+             auto* m = b.mutable_rspcmdexchangewarzone();
+             m->set_type(msg::BUFF_TRIGGER);
+             m->set_guid(kBuff);
+             for (int z : {2, 0, 1}) m->add_warzones(z);
+         }},
+        {"zone destroy", msg::RSP_DESTROY_WARZONE,
+         [](msg::CSRspBody& b) {
+             auto* m = b.mutable_rspcmddestroywarzone();
+             m->set_type(msg::BUFF_TRIGGER);
+             m->set_guid(kBuff);
+             m->add_warzones(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        msg::CSRspBody body;
+        c.fill(body);
+        Platform::LogCapture log;
+        Dispatch(c.id, body);
+        EXPECT_TRUE(log.Contains(std::string(c.name) + ": the war zones are not set up yet"));
+        EXPECT_EQ(TakeQueue(), (Queue{{Cmd::BUFF, -1}}));
+        EXPECT_EQ(data->warZoneDataManager, nullptr);
+    }
+    // The hand card stayed where it was.
+    EXPECT_EQ(data->handCardData->handAreaCards, (std::vector<uint64_t>{own}));
+    EXPECT_EQ(data->FindCard(own)->warZoneIndex, -1);
+    EXPECT_TRUE(buffStore().Exists(buff));
 }
 
 }  // namespace

@@ -122,6 +122,10 @@ void BattleInputManagerSystem::Abandon() {
     if (card) {
         card->AddStepOrder(false);
         DisableFly(card, true);
+        // Nothing is staged: the view goes back to where the card's record places it (its hand
+        // slot or zone slot) instead of hanging where the pointer left it.
+        if (const uint64_t handle = HandleOf(card))
+            card->transform()->SetPosition(PlaybackScene::Get().CardTargetPosition(handle));
     }
     PlaybackScene::Get().ClearZoneTip();
     PlaybackScene::Get().ClearZonePick();

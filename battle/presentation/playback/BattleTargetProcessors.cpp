@@ -545,8 +545,14 @@ Platform::Routine ApplyExchangeWarZone(uint64_t handle, TargetBaseDataContainer<
         if (old[order[slot]] && old[slot])
             move.Push(old[order[slot]], old[slot]->position(),
                       LerpPositionHelper::LerpType::POW_LERP, 3.0f, false);
+    // The model already lists the cards under their new zones, and each zone view ends where the
+    // slot's view stands now: the card views travel with their zones and are attached to them,
+    // so no card is shown under a zone that does not count it.
+    const auto placed =
+        Helper::PushZoneCardsToSlots(*data, move, LerpPositionHelper::LerpType::POW_LERP, 3.0f);
     co_await move.Play(0.5f);
     scene.ReorderZoneViews(order);
+    Helper::AttachZoneCards(placed);
 }
 
 template <typename T>

@@ -221,41 +221,15 @@ Platform::Routine BattleTinyProcessor::ClientMoveCard(Step data) {
 Platform::Routine BattleTinyProcessor::RefreshWarZonePreview() {
     BattleDataManager* model = PlaybackData();
     if (!model) co_return;
-    IPlaybackScene& scene = PlaybackScene::Get();
-    struct Placed {
-        uint64_t handle;
-        int zone;
-        ZoneSide side;
-        int slot;
-    };
-    std::vector<Placed> placed;
+    if (!model->warZoneDataManager) {
+        Qk::GLog::LogErrorFormat("zone refresh: the war zones are not set up yet; skipped");
+        co_return;
+    }
     LerpPositionHelper group = LerpPositionHelper::Create();
-    const auto& zones = model->warZoneDataManager->zoneDataArray;
-    for (int z = 0; z < int(zones.size()); ++z) {
-        for (int s = 0; s < 2; ++s) {
-            const auto& list = zones[z].cardPositionArray[s];
-            for (int p = 0; p < int(list.size()); ++p) {
-                const CardRoleData* card = model->FindCard(list[p]);
-                if (!card || card->performerHandle == 0) continue;
-                const ZoneSide side = SideOf(card->playerOwner);
-                const glm::vec3 target = scene.ZoneSlotPosition(z, side, p);
-                if (Platform::Transform* view = scene.CardView(list[p])) {
-                    if (glm::distance(view->position(), target) <= 0.001f)
-                        view->SetPosition(target);
-                    else
-                        group.Push(scene.CardAttach(list[p]), target,
-                                   LerpPositionHelper::LerpType::PROGRESS_LERP, 0.0f, false);
-                }
-                placed.push_back({list[p], z, side, p});
-            }
-        }
-    }
+    const auto placed = Helper::PushZoneCardsToSlots(
+        *model, group, LerpPositionHelper::LerpType::PROGRESS_LERP, 0.0f);
     co_await group.Play(0.4f);
-    for (const Placed& p : placed) {
-        scene.UnAttach(p.handle);
-        scene.AttachToZone(p.handle, p.zone, p.side, p.slot, false, true);
-        scene.PlaceParentAtView(p.handle);
-    }
+    Helper::AttachZoneCards(placed);
 }
 
 Platform::Routine BattleTinyProcessor::PlayDrawCard(uint64_t cardHandle, int index) {
@@ -400,7 +374,12 @@ Platform::Routine BattleTinyProcessor::ApplyGameResult(Step) {
     co_await Platform::WaitForSeconds(0.75);
     model = PlaybackData();
     if (!model) co_return;
-    const auto zones = model->warZoneDataManager->zoneDataArray;
+    // A game over before the zones were set up still shows its result, with no zone pulses.
+    std::vector<Data::WarZoneData> zones;
+    if (model->warZoneDataManager)
+        zones = model->warZoneDataManager->zoneDataArray;
+    else
+        Qk::GLog::LogErrorFormat("game result: the war zones are not set up yet; no zone pulses");
     for (int z = 0; z < int(zones.size()); ++z) {
         const auto [own, other] = std::pair{zones[z].scores[0], zones[z].scores[1]};
         if (own == other) continue;

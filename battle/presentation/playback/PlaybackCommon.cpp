@@ -39,6 +39,44 @@ Platform::Routine ApplyCardHideComplete(uint64_t handle, Data::BattleDataManager
     co_await Platform::NextFrame();
 }
 
+std::vector<ZoneCardPlace> PushZoneCardsToSlots(const Data::BattleDataManager& data,
+                                                LerpPositionHelper& group,
+                                                LerpPositionHelper::LerpType lerpType,
+                                                float parameter) {
+    std::vector<ZoneCardPlace> placed;
+    if (!data.warZoneDataManager) return placed;
+    IPlaybackScene& scene = PlaybackScene::Get();
+    const auto& zones = data.warZoneDataManager->zoneDataArray;
+    for (int z = 0; z < int(zones.size()); ++z) {
+        for (int s = 0; s < 2; ++s) {
+            const auto& list = zones[z].cardPositionArray[s];
+            for (int p = 0; p < int(list.size()); ++p) {
+                const Data::CardRoleData* card = data.FindCard(list[p]);
+                if (!card || card->performerHandle == 0) continue;
+                const ZoneSide side = SideOf(card->playerOwner);
+                const glm::vec3 target = scene.ZoneSlotPosition(z, side, p);
+                if (Platform::Transform* view = scene.CardView(list[p])) {
+                    if (glm::distance(view->position(), target) <= 0.001f)
+                        view->SetPosition(target);
+                    else
+                        group.Push(scene.CardAttach(list[p]), target, lerpType, parameter, false);
+                }
+                placed.push_back({list[p], z, side, p});
+            }
+        }
+    }
+    return placed;
+}
+
+void AttachZoneCards(const std::vector<ZoneCardPlace>& placed) {
+    IPlaybackScene& scene = PlaybackScene::Get();
+    for (const ZoneCardPlace& p : placed) {
+        scene.UnAttach(p.handle);
+        scene.AttachToZone(p.handle, p.zone, p.side, p.slot, false, true);
+        scene.PlaceParentAtView(p.handle);
+    }
+}
+
 }  // namespace BattleProcessorHelper
 
 Data::BattleDataManager* PlaybackData() {

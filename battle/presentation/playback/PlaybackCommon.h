@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "battle/logic/data/BattleDataManager.h"
+#include "battle/presentation/playback/PlaybackScene.h"
 #include "battle/presentation/views/Movers.h"
 #include "data/player/GameEvents.h"
 #include "platform/core/Ref.h"
@@ -34,6 +35,24 @@ inline Platform::Routine YieldDispatch(EEventType type, int parameter) {
 // The card is marked HIDING; two frames pass, in which the card-view system releases its view and
 // the logic system takes it out of its hand or zone.
 Platform::Routine ApplyCardHideComplete(uint64_t handle, Data::BattleDataManager& data);
+
+// A zone card's place in the model: its zone, side and slot.
+struct ZoneCardPlace {
+    uint64_t handle;
+    int zone;
+    ZoneSide side;
+    int slot;
+};
+
+// Every zone card with a view, in zone, side and slot order; a view away from its slot is pushed
+// onto `group` (with `lerpType` and `parameter`), one already there is set onto it.
+std::vector<ZoneCardPlace> PushZoneCardsToSlots(const Data::BattleDataManager& data,
+                                                LerpPositionHelper& group,
+                                                LerpPositionHelper::LerpType lerpType,
+                                                float parameter);
+// The cards are attached to the zone slots they were moved to, and a holder of a view (a clip)
+// is placed at the view.
+void AttachZoneCards(const std::vector<ZoneCardPlace>& placed);
 
 }  // namespace BattleProcessorHelper
 

@@ -331,6 +331,19 @@ TEST_F(PlaybackTest, GameEndPulsesTheWinnersAndSnapsOnlyInTheLastRound) {
     }
 }
 
+// A game over or a zone refresh before the game start made the zones: logged, no zone is touched,
+// and the game over still shows its result.
+TEST_F(PlaybackTest, GameEndAndZoneRefreshBeforeTheZonesExistSkipOnlyTheZones) {
+    data->warZoneDataManager.reset();
+    Platform::LogCapture log;
+    FramesOf(Step(Kind::GAME_END));
+    EXPECT_TRUE(scene->pulses.empty());
+    EXPECT_NE(scene->FrameOf("result"), -1);
+    EXPECT_TRUE(log.Contains("game result: the war zones are not set up yet"));
+    EXPECT_EQ(FramesOf(Step(Kind::REFRESH_WAR_ZONE)), 0);
+    EXPECT_TRUE(log.Contains("zone refresh: the war zones are not set up yet"));
+}
+
 TEST_F(PlaybackTest, AnUnknownKingPlaysNoCutIn) {
     Platform::LogCapture log;
     EXPECT_EQ(FramesOf(Step(Kind::KING_KILL_START_PLAY, 9999)), 0);
@@ -1122,6 +1135,22 @@ TEST_F(InputTest, TheTimerEndingTheRoundMidDragCancelsItThatFrame) {
     EXPECT_EQ(data->inputData->commandStack.size(), staged);
     EXPECT_EQ(data->FindCard(HandleOf(cardA))->warZoneIndex, -1);
     EXPECT_GE(scene->tipsCleared, 1);
+}
+
+// The dropped drag's view goes back to the card's place in the model, still with nothing staged.
+TEST_F(InputTest, ADragDroppedByTheTimerPutsTheCardBackWhereItsRecordPlacesIt) {
+    Drag(cardA, scene->zones[0]->position(), false);
+    ASSERT_EQ(input()->currentSelectedCard(), cardA);
+    const size_t staged = data->inputData->commandStack.size();
+    auto& self = data->playerDataManager->playerDataArray[0];
+    self.currentRoundTime = self.roundTime() - 0.01f;
+    Tick();
+    ASSERT_EQ(input()->currentSelectedCard(), nullptr);
+    EXPECT_LT(
+        glm::distance(cardA->transform()->position(), scene->CardTargetPosition(HandleOf(cardA))),
+        1e-4f);
+    EXPECT_EQ(data->FindCard(HandleOf(cardA))->warZoneIndex, -1);
+    EXPECT_LE(data->inputData->commandStack.size(), staged);  // no staging call added any
 }
 
 TEST_F(InputTest, AClickAsksForTheCardInfoWithCurrentValuesAndTellsTheTutorial) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/logic/data/BattleDataManager.h"
+#include "battle/logic/process/TargetData.h"
 #include "battle/presentation/BattleMainScene.h"
 #include "battle/presentation/hud/BattleMainUI.h"
 #include "battle/presentation/playback/PlaybackPorts.h"
@@ -124,6 +125,48 @@ TEST_F(ScenePlaybackTest, ARefreshPlacesAViewsHolderAtTheView) {
     EXPECT_TRUE(data.commandManager->commandQueue.empty());
     EXPECT_LT(glm::distance(view->transform()->position(), slot), 1e-3f);
     EXPECT_LT(glm::distance(holder->transform()->position(), slot), 1e-3f);
+}
+
+// A zone exchange: the zone views change places and every card view goes with its zone, attached
+// to the slot the model lists it in, so each card stands under the zone that counts it.
+TEST_F(ScenePlaybackTest, AZoneExchangeTakesTheCardViewsToTheirZonesSlots) {
+    Data::BattleDataManager& data = board.data();
+    BattleMainScene* scene = board.scene();
+    const std::vector<int> order{2, 0, 1};
+    std::vector<WarZonePreview*> oldViews;
+    for (int z = 0; z < 3; ++z) oldViews.push_back(scene->zone(z));
+    ASSERT_TRUE(
+        data.warZoneDataManager->RefreshWarZonePosition(order[0], order[1], order[2], &data));
+    auto& skills = *data.skillManager;
+    Process::TargetBaseData<Process::BattleSkillData> record;
+    record.instanceId = 4242;
+    const uint64_t h = skills.PushData(record);
+    Process::TargetDataHelper::CreateTargetDataHeader(
+        skills.Get(h), Process::HeaderType::EXCHANGE_WARZONE_PROCESS,
+        Process::ExchangeWarZoneHeader{order[0], order[1], order[2]}, *data.targetDataComManager,
+        *data.targetListDataComManager,
+        std::span<const Process::CardRow<Process::HeaderType::EXCHANGE_WARZONE_PROCESS>>{});
+    data.commandManager->commandQueue.clear();
+    data.commandManager->PushSkillMsg(h);
+    Frames(24);
+    EXPECT_TRUE(data.commandManager->commandQueue.empty());
+    for (int z = 0; z < 3; ++z) {
+        SCOPED_TRACE(z);
+        ASSERT_EQ(scene->zone(z), oldViews[size_t(order[size_t(z)])]);
+        for (int side = 0; side < 2; ++side) {
+            const auto& list =
+                data.warZoneDataManager->zoneDataArray[size_t(z)].cardPositionArray[size_t(side)];
+            ASSERT_FALSE(list.empty());
+            for (int p = 0; p < int(list.size()); ++p) {
+                CardPreview* view = board.ViewOf(list[size_t(p)]);
+                ASSERT_NE(view, nullptr);
+                EXPECT_EQ(view->attachZonePreview(), scene->zone(z));
+                const glm::vec3 slot =
+                    scene->zone(z)->GetTargetPosition(side == 0 ? PosIndex::DOWN : PosIndex::UP, p);
+                EXPECT_LT(glm::distance(view->transform()->position(), slot), 1e-3f);
+            }
+        }
+    }
 }
 
 // An opponent card's entry still held when its battle ends is not found by the next battle
