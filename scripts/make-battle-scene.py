@@ -248,7 +248,7 @@ def scene():
     for i, c in enumerate(clip_nodes):
         c["$id"] = 400 + i
     # UI anchors are given in design pixels (1080 x 1920); scene anchors give their depth.
-    hud = [("handAreaPoint", [540, 300, 0]), ("selfGetCardPoint", [960, 420, 0]),
+    hud = [("handAreaPoint", [540, 320, 0]), ("selfGetCardPoint", [960, 420, 0]),
            ("enemyGetCardPoint", [960, 1700, 0]), ("enemyDiscardCardPoint", [120, 1700, 0]),
            ("enemyHandCardPoint", [540, 1830, 0]), ("selfDeckPoint", [980, 260, 0]),
            ("enemyDeckPoint", [980, 1820, 0]), ("custom1Point", [540, 960, 0]),
@@ -321,10 +321,12 @@ def scene():
                       {"type": "Battle.SceneCameraSettings", "fov": 60, "cameraDistance": 24,
                        "xRotate": 10},
                       {"type": "Platform.PhysicsRaycaster"}],
-                  children=[node("TopCamera", components=[
+                  # The battle attaches the cameras under "EffectCamera" to the rig, so their field
+                  # of view widens with the main camera's on narrow screens.
+                  children=[node("EffectCamera", [0, 0, 0], children=[node("TopCamera", components=[
                       {"type": "Platform.Camera", "fieldOfView": 60, "depth": 1,
                        "nearClipPlane": 0.3, "farClipPlane": 1000, "cullingLayers": ["TopCard"]},
-                      {"type": "Battle.CopyFromCamera"}])])
+                      {"type": "Battle.CopyFromCamera"}])])])
     return {"loadFrames": 1, "objects": [camera, root]}
 
 
