@@ -68,8 +68,6 @@ Game::GameRoot* BuildClient() {
     Platform::DontDestroyOnLoad(object);
     Game::GameRoot* root = object->AddComponent<Game::GameRoot>();
     root->isRunGuide = true;  // the scene's setting: the guide runs unless switched off
-    // The battle's background where the map has its own music (content/Battlefield/<name>/).
-    root->globalParamater.defaultBattleBGPNG = "battle_board";
     // The interface camera lives with the root, so it outlasts every scene change.
     root->uiCamera = Platform::Ref<Platform::Component>(Game::CreateUICamera(object->transform()));
     // The long-absence return to login acts in every state, so it lives on the root object.

@@ -248,7 +248,7 @@ def scene():
     for i, c in enumerate(clip_nodes):
         c["$id"] = 400 + i
     # UI anchors are given in design pixels (1080 x 1920); scene anchors give their depth.
-    hud = [("handAreaPoint", [540, 320, 0]), ("selfGetCardPoint", [960, 420, 0]),
+    hud = [("handAreaPoint", [540, 300, 0]), ("selfGetCardPoint", [960, 420, 0]),
            ("enemyGetCardPoint", [960, 1700, 0]), ("enemyDiscardCardPoint", [120, 1700, 0]),
            ("enemyHandCardPoint", [540, 1830, 0]), ("selfDeckPoint", [980, 260, 0]),
            ("enemyDeckPoint", [980, 1820, 0]), ("custom1Point", [540, 960, 0]),

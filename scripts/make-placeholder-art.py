@@ -400,7 +400,7 @@ def battle():
         d.line([(0, k), (390, k + 60)], fill=(255, 255, 255, 12), width=2)
     save(Image.alpha_composite(board, lines).convert("RGB"), "Battle", "board.png", colors=0)
     # The default battle background ("Battlefield/<name>/<name>.png", named by the client's
-    # root): the board itself, for maps with their own music.
+    # root's defaultBattleBGPNG): the board itself, for maps with their own music.
     save_missing(Image.alpha_composite(board, lines).convert("RGB"),
                  "Battlefield/battle_board/battle_board.png")
     # The result words in the language of the rest of the client.
