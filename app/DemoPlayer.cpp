@@ -18,6 +18,7 @@
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/views/BattleCardInfoUI.h"
 #include "battle/presentation/views/CardPreview.h"
+#include "battle/presentation/views/InfoParameters.h"
 #include "battle/presentation/views/WarZonePreview.h"
 #include "containers/GLog.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
@@ -232,6 +233,15 @@ class DemoPlayer : public Platform::Component {
         return true;
     }
 
+    // The snap's picture, taken at once (its effect hides after a moment).
+    bool SnapPicture() {
+        if (Platform::Settings::Get("demo.shots").empty() || shotsTaken_.count("snap"))
+            return false;
+        TakeShot("snap");
+        shotsTaken_.insert("snap");
+        return true;
+    }
+
     // A tap on a shown widget; false when it is not shown.
     bool TapUi(Platform::GameObject* go, float pause = kActionPause) {
         const auto at = UiPoint(go);
@@ -285,7 +295,7 @@ class DemoPlayer : public Platform::Component {
         auto* proxy = BattleModelSource::proxy();
         const bool idle = data->commandManager->commandQueue.empty() &&
                           !data->commandManager->isBusy && (!proxy || proxy->heldIds().empty());
-        if (ReadCardInformation() || AnswerTip()) return;
+        if (ReadCardInformation() || ReadKingInformation() || AnswerTip()) return;
         if (data->gameData->isReceiveAward > 0 && idle) {
             Leave();
             return;
@@ -299,6 +309,8 @@ class DemoPlayer : public Platform::Component {
         if ((round_ == 1 || round_ == data->gameData->maxGameRound) &&
             Picture("round" + std::to_string(round_)))
             return;
+        // The snap's effect and the next round's score tip, once they show.
+        if (snapped_ && (Hud("SnapKeepEffect") || Hud("PlayerSnapEffect")) && SnapPicture()) return;
         if (endPressedAt_ >= 0.0f) {
             // The press was taken when the round left the input phase; else press again.
             if (Platform::Time::unscaledTime() - endPressedAt_ < kEndTurnRetry) return;
@@ -335,11 +347,19 @@ class DemoPlayer : public Platform::Component {
             Say("presses the snap button in round " + std::to_string(round_));
             return true;
         }
+        // Both kings' information, each opened by a tap on its portrait.
+        if (kingInfoAsked_ < 2 &&
+            TapUi(Hud(kingInfoAsked_ == 0 ? "SelfKing/Portrait" : "EnemyKing/Portrait"))) {
+            Say(std::string("opens the information of the ") +
+                (kingInfoAsked_ == 0 ? "own" : "opposing") + " king");
+            ++kingInfoAsked_;
+            return true;
+        }
         const auto& kings = data.kingDataManager->kingDataArray;
         if (round_ >= 2 && !kingUsed_ && !kings.empty() && kings[0].isUsed == 0 &&
-            kings[0].config && TapUi(Hud("SelfKing/KingSkill"))) {
+            kings[0].config && DragKing(1)) {
             kingUsed_ = true;
-            Say("uses the king skill in round " + std::to_string(round_));
+            Say("uses the king skill by drag onto zone 1 in round " + std::to_string(round_));
             return true;
         }
         // Escape in round 3: the snap of round 2 blocks escape in its own round.
@@ -358,6 +378,45 @@ class DemoPlayer : public Platform::Component {
         }
         if (const auto move = NextHandPlay(data)) return Drag(data, *move, "plays card ");
         return false;
+    }
+
+    // Drags from the own king's portrait onto the zone's view by pointer.
+    bool DragKing(int zoneIndex) {
+        auto* scene = Battle::Presentation::BattleMainScene::Current();
+        auto* zone = scene ? scene->zone(zoneIndex) : nullptr;
+        const auto from = UiPoint(Hud("SelfKing/Portrait"));
+        const auto to = zone ? WorldPoint(zone->transform()) : std::nullopt;
+        if (!from || !to) return false;
+        gestures_.Drag(*from, *to);
+        wait_ = kActionPause;
+        return true;
+    }
+
+    // While a king's information is open: its picture, then closed by its button.
+    bool ReadKingInformation() {
+        for (const char* cls : {Battle::Presentation::KingInfoBase::kBattleKingInfoUI,
+                                Battle::Presentation::KingInfoBase::kHomeKingInfoUI}) {
+            UI::SimpleModeUI* info = ShownWindow(cls);
+            if (!info) continue;
+            if (Picture(cls == std::string(Battle::Presentation::KingInfoBase::kBattleKingInfoUI)
+                            ? "king-info"
+                            : "enemy-king-info"))
+                return true;
+            Platform::Transform* close = info->transform()->Find("BtnClose");
+            if (!close) close = FindDeep(info->transform(), "BtnClose");
+            if (close && TapUi(close->gameObject())) Say(std::string("closes ") + cls);
+            return true;
+        }
+        return false;
+    }
+
+    static Platform::Transform* FindDeep(Platform::Transform* at, const std::string& name) {
+        for (size_t i = 0; i < at->childCount(); ++i) {
+            Platform::Transform* c = at->GetChild(i);
+            if (c->gameObject()->name() == name) return c;
+            if (Platform::Transform* d = FindDeep(c, name)) return d;
+        }
+        return nullptr;
     }
 
     // Drags the card's view onto the zone's view by pointer.
@@ -463,6 +522,7 @@ class DemoPlayer : public Platform::Component {
     float endPressedAt_ = -1.0f;
     // Once per match.
     bool infoAsked_ = false, snapped_ = false, kingUsed_ = false, zoneMoved_ = false;
+    int kingInfoAsked_ = 0;  // 0, 1 or 2 of the two kings' information popups opened
     bool escaped_ = false, escapeConfirmed_ = false, resultSeen_ = false;
     int32_t escapeRefusedIn_ = -1;
     int32_t infoCard_ = 0;

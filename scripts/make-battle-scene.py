@@ -321,10 +321,12 @@ def scene():
                       {"type": "Battle.SceneCameraSettings", "fov": 60, "cameraDistance": 24,
                        "xRotate": 10},
                       {"type": "Platform.PhysicsRaycaster"}],
-                  children=[node("TopCamera", components=[
+                  # The battle attaches the cameras under "EffectCamera" to the rig, so their field
+                  # of view widens with the main camera's on narrow screens.
+                  children=[node("EffectCamera", [0, 0, 0], children=[node("TopCamera", components=[
                       {"type": "Platform.Camera", "fieldOfView": 60, "depth": 1,
                        "nearClipPlane": 0.3, "farClipPlane": 1000, "cullingLayers": ["TopCard"]},
-                      {"type": "Battle.CopyFromCamera"}])])
+                      {"type": "Battle.CopyFromCamera"}])])])
     return {"loadFrames": 1, "objects": [camera, root]}
 
 

@@ -399,6 +399,10 @@ def battle():
     for k in range(0, 693, 40):
         d.line([(0, k), (390, k + 60)], fill=(255, 255, 255, 12), width=2)
     save(Image.alpha_composite(board, lines).convert("RGB"), "Battle", "board.png", colors=0)
+    # The default battle background ("Battlefield/<name>/<name>.png", named by the client's
+    # root's defaultBattleBGPNG): the board itself, for maps with their own music.
+    save_missing(Image.alpha_composite(board, lines).convert("RGB"),
+                 "Battlefield/battle_board/battle_board.png")
     # The result words in the language of the rest of the client.
     for name, text, colour in [("win", "胜利", (250, 210, 80)), ("lose", "失败", (200, 80, 80)),
                                ("draw", "平局", (200, 200, 210)),

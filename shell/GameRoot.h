@@ -36,7 +36,9 @@ class CommonMsgProxy;
 // Start-up values of audio and the battle background, edited in the scene.
 struct GlobalParamater {
     std::string homeAudioUrl;
-    std::string defaultBattleBGPNG;
+    // The battle's background where the map has its own music
+    // (content "Battlefield/<name>/<name>.png").
+    std::string defaultBattleBGPNG = "battle_board";
     std::string defaultBattleBGM;
     int32_t homeAudioUrlIndex = 0;
     int32_t defaultBattleBGPNGIndex = 0;

@@ -2,13 +2,88 @@
 
 #include "battle/logic/BattleMainLogic.h"
 #include "battle/logic/BattleState.h"
+#include "battle/presentation/BattleMainScene.h"
+#include "battle/presentation/BattleSceneContext.h"
 #include "battle/presentation/BattleSystems.h"
+#include "battle/presentation/hud/BattleMainUI.h"
 #include "battle/presentation/results/BattleResultScreens.h"
+#include "battle/presentation/views/Movers.h"
 #include "containers/GLog.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
 #include "shell/framework/ClassRegistry.h"
+#include "shell/ui/pools/SplitResAutoReleasePool.h"
 #include "shell/ui/windows/PopupUIManager.h"
 
 namespace Battle::Presentation {
+
+namespace {
+
+SceneCameraSettings* MainCameraRig() {
+    Platform::Camera* camera = Platform::Camera::main();
+    return camera ? camera->GetComponent<SceneCameraSettings>() : nullptr;
+}
+
+BattleMainUI* Hud() {
+    BattleMainScene* scene = BattleSceneContext::mainScene();
+    return scene ? dynamic_cast<BattleMainUI*>(scene->mainUI.get()) : nullptr;
+}
+
+}  // namespace
+
+void BattleWorldPorts::SetCameraSettings() {
+    if (SceneCameraSettings* rig = MainCameraRig()) rig->SetCameraSettings();
+}
+
+void BattleWorldPorts::AttachEffectCameras() {
+    SceneCameraSettings* rig = MainCameraRig();
+    Platform::GameObject* effects = Platform::GameObject::Find(kEffectCameraObject);
+    if (!rig || !effects) return;
+    for (Platform::Camera* camera : effects->GetComponentsInChildren<Platform::Camera>(true))
+        rig->attachedCameraList.emplace_back(camera);
+    rig->ForceUpdateAttached();
+}
+
+void BattleWorldPorts::ClearAttachedCameras() {
+    if (SceneCameraSettings* rig = MainCameraRig()) rig->attachedCameraList.clear();
+}
+
+Platform::Routine BattleWorldPorts::LoadBackground(int32_t backgroundKey) {
+    BattleMainScene* scene = BattleSceneContext::mainScene();
+    UI::SplitResAutoReleasePool* pool = UI::SplitResAutoReleasePool::instance();
+    Platform::Ref<Platform::SpriteRenderer> terrain(scene ? scene->terrainScene.get() : nullptr);
+    if (!terrain || !pool) co_return;
+    // A picture that does not load must not blank the board: the terrain keeps its own.
+    std::shared_ptr<Platform::Sprite> picture;
+    co_await pool->YieldLoadResNode<Platform::Sprite>(
+        backgroundKey, terrain.get(),
+        [&picture](std::shared_ptr<Platform::Sprite> s) { picture = std::move(s); });
+    if (!picture) {
+        Qk::GLog::LogError("battle: the background " + std::to_string(backgroundKey) +
+                           " does not load; the board keeps its own picture");
+        co_return;
+    }
+    if (terrain) terrain->SetSprite(std::move(picture));
+}
+
+void BattleWorldPorts::ManualRefreshCard(uint64_t handle) {
+    if (auto* roles = BattleWorld::GetSys<BattleCardRoleSystem>())
+        roles->manulyRefreshResArray.push_back(handle);
+}
+
+void BattleWorldPorts::OnPlayerSnap() {
+    if (BattleMainUI* hud = Hud()) hud->OnPlayerSnap();
+}
+
+void BattleWorldPorts::OnDoubleSnap() {
+    if (BattleMainUI* hud = Hud()) hud->OnDoubleSnap();
+}
+
+void BattleWorldPorts::GMCommandsInit(const msg::GMList& list) {
+    if (BattleMainUI* hud = Hud()) hud->ShowDeveloperControls(list.list_size() > 0);
+}
 
 void BattleWorldPorts::OnBeginCatch() {
     if (auto* control = BattleWorld::GetSys<BattlePlayTimeControlSystem>()) control->OnBeginCatch();

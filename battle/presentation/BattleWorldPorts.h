@@ -1,8 +1,10 @@
 #pragma once
-// The battle model's upward calls that the battle world answers: the presentation's start-up and
-// shut-down, the reveal phase's time control, the face-down cards about to be destroyed, the
-// loading popup and the award. The
-// composition root installs them; calls the world does not answer keep their do-nothing defaults.
+// The battle model's upward calls that the battle world answers: the main camera's rig (placement,
+// the effect cameras attached on entry and forgotten on exit), the presentation's start-up and
+// shut-down with the background picture, the reveal phase's time control, the card views to
+// rebuild, the face-down cards about to be destroyed, the HUD's snap effects, the loading popup
+// and the award. The composition root installs them; calls the world does not answer keep their
+// do-nothing defaults.
 #include <memory>
 
 #include "battle/logic/BattlePorts.h"
@@ -10,9 +12,29 @@
 
 namespace Battle::Presentation {
 
+class SceneCameraSettings;
+
 class BattleWorldPorts : public IBattlePorts {
   public:
+    // The scene object whose cameras (its own and its children's) follow the main camera's field
+    // of view during a battle.
+    static constexpr const char* kEffectCameraObject = "EffectCamera";
+
     ~BattleWorldPorts() override;
+    // The rig on the main camera; without one (no main camera, or a camera without the rig) the
+    // calls do nothing.
+    void SetCameraSettings() override;
+    void AttachEffectCameras() override;
+    void ClearAttachedCameras() override;
+    // The picture of `backgroundKey` on the scene root's terrain; a key without a picture keeps
+    // the terrain's own picture (logged).
+    Platform::Routine LoadBackground(int32_t backgroundKey) override;
+    // The card's view is rebuilt from its record by the card-view system's next update.
+    void ManualRefreshCard(uint64_t handle) override;
+    void OnPlayerSnap() override;
+    void OnDoubleSnap() override;
+    // A server that offers developer commands gets the HUD's developer controls.
+    void GMCommandsInit(const msg::GMList& list) override;
     void OnBeginCatch() override;
     void OnEndCatch() override;
     void PreDestroyBackCards(std::span<const int32_t> guids) override;

@@ -4,6 +4,7 @@
 #include "battle/presentation/effects/EffectPreview.h"
 #include "battle/presentation/effects/EffectTimelineClips.h"
 #include "battle/presentation/hud/BattleMainUI.h"
+#include "battle/presentation/hud/KingPortraitInput.h"
 #include "battle/presentation/input/CardInput.h"
 #include "platform/render2d/LineRenderer.h"
 #include "platform/timeline/PathMagic.h"
@@ -56,6 +57,11 @@ CLIENT_CLASS_NAMED(CardInput, CardInput, "Battle.CardInput", void) {
     c.Mark(ComponentClass::Of<CardInput>());
 }
 
+CLIENT_CLASS_NAMED(KingPortraitInput, KingPortraitInput, "Battle.KingPortraitInput", void) {
+    c.Mark(ComponentClass::Of<KingPortraitInput>());
+    c.Property("isSelf", &KingPortraitInput::isSelf);
+}
+
 CLIENT_CLASS_NAMED(BattleMainUI, BattleMainUI, "Battle.BattleMainUI", void) {
     c.Mark(ComponentClass::Of<BattleMainUI>());
     c.Property("uiTextEngery", &BattleMainUI::uiTextEngery);
@@ -91,6 +97,7 @@ CLIENT_CLASS_NAMED(BattleMainUI, BattleMainUI, "Battle.BattleMainUI", void) {
     c.Property("uiSkillGuideLine", &BattleMainUI::uiSkillGuideLine);
     c.Property("uiLineStartNode", &BattleMainUI::uiLineStartNode);
     c.Property("uiFastForwardWindow", &BattleMainUI::uiFastForwardWindow);
+    c.Property("uiDeveloperWindow", &BattleMainUI::uiDeveloperWindow);
 }
 
 // The king cast panels: windows without behaviour of their own.

@@ -158,7 +158,9 @@ void BattleMainUI::Start() {
         {"Undo", &BattleMainUI::OnUnDoAll},
         {"Snap", &BattleMainUI::OnSnapClick},
         {"KingSkill", &BattleMainUI::OnKingSkillClick},
-        {"Leave", &BattleMainUI::OnEnterHomeClick}};
+        {"Leave", &BattleMainUI::OnEnterHomeClick},
+        {"GetWin", &BattleMainUI::TempGetWin},
+        {"SnapCancel", &BattleMainUI::OnSnapCancelClick}};
     Platform::Ref<BattleMainUI> self(this);
     for (Platform::Button* button : GetComponentsInChildren<Platform::Button>(true)) {
         for (const auto& [name, handler] : bindings) {
@@ -205,6 +207,10 @@ void BattleMainUI::OnPlayerSnap() {
 
 void BattleMainUI::OnDoubleSnap() {
     SetActive(snapKeepEffect, true);
+}
+
+void BattleMainUI::ShowDeveloperControls(bool isShow) {
+    SetActive(uiDeveloperWindow, isShow);
 }
 
 void BattleMainUI::SetNextRoundSnapHide() {

@@ -57,6 +57,9 @@ class BattleMainUI : public Platform::Component {
     Platform::Ref<Platform::GameObject> uiEnemyAviableNode, uiEnemySkillUseCompleteNode;
     Platform::Ref<Platform::GameObject> uiSelfKingAviableNode, uiSelfKingUseCompleteNode;
     Platform::Ref<Platform::GameObject> uiSelfSkillPlayAnimNode, uiSkillEffectAvaible;
+    // Developer controls (a direct win, one snap less), shown when the server offers developer
+    // commands.
+    Platform::Ref<Platform::GameObject> uiDeveloperWindow;
     // King portraits (loaded by the king table's picture keys at game start).
     Platform::Ref<Platform::Image> uiSelfKing, uiEnemyKing;
     // Room, own user id and opposing name, shown for diagnosis.
@@ -74,6 +77,7 @@ class BattleMainUI : public Platform::Component {
     void OnPlayerSnap();
     void OnDoubleSnap();
     void SetNextRoundSnapHide();
+    void ShowDeveloperControls(bool isShow);
     // true restarts the own king's used tweens; false rewinds and pauses them.
     void PlayKingSkillCompleteAnimation(bool isPlay);
 
@@ -102,8 +106,9 @@ class BattleMainUI : public Platform::Component {
     [[nodiscard]] glm::vec3 initLinePosition() const { return initLinePosition_; }
 
   protected:
-    // Binds the buttons named "EndTurn", "Escape", "Undo", "Snap", "KingSkill" and "Leave" below
-    // the HUD to their handlers (the layout names them).
+    // Binds the buttons named "EndTurn", "Escape", "Undo", "Snap", "KingSkill", "Leave",
+    // "GetWin" and "SnapCancel" below the HUD to their handlers (the layout names them); the king
+    // portraits reach theirs through KingPortraitInput.
     void Start() override;
     void LateUpdate() override;
 
