@@ -30,7 +30,6 @@ namespace {
 
 constexpr const char* kHomeMusic = "home_theme.wav";
 constexpr const char* kDefaultBattleMusic = "battle_theme.wav";
-constexpr const char* kDefaultBattleBackground = "trial_ground";
 
 void InstallContent() {
     // The shipped content from the one content root that every reader uses.
@@ -77,10 +76,9 @@ Game::GameRoot* BuildClient() {
     Game::GameRoot* root = object->AddComponent<Game::GameRoot>();
     root->isRunGuide = true;  // the scene's setting: the guide runs unless switched off
     // The scene's start-up values: the built-in tracks (content/Resources/BGM, drawn by
-    // scripts/make-sounds.py) and the default battle background.
+    // scripts/make-sounds.py); the default battle background is the root's own ("battle_board").
     root->globalParamater.homeAudioUrl = kHomeMusic;
     root->globalParamater.defaultBattleBGM = kDefaultBattleMusic;
-    root->globalParamater.defaultBattleBGPNG = kDefaultBattleBackground;
     // The interface camera lives with the root, so it outlasts every scene change.
     root->uiCamera = Platform::Ref<Platform::Component>(Game::CreateUICamera(object->transform()));
     // The long-absence return to login acts in every state, so it lives on the root object.
