@@ -21,6 +21,7 @@
 #include "shell/GameRoot.h"
 #include "shell/UICamera.h"
 #include "shell/states/EmptyState.h"
+#include "shell/ui/windows/UIRoot.h"
 #include "tutorial/TutorialInstall.h"
 
 namespace App {
@@ -70,6 +71,8 @@ Game::GameRoot* BuildClient() {
     root->isRunGuide = true;  // the scene's setting: the guide runs unless switched off
     // The interface camera lives with the root, so it outlasts every scene change.
     root->uiCamera = Platform::Ref<Platform::Component>(Game::CreateUICamera(object->transform()));
+    // The one static canvas comes with the interface root (made by the lobby's install above).
+    root->staticCanvas = UI::UIRoot::StaticCanvas();
     // The long-absence return to login acts in every state, so it lives on the root object.
     object->AddComponent<Battle::Presentation::ApplicationCatch>();
     // The battle scene is a data file: read it while the player signs in, so the battle state's
