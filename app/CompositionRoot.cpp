@@ -22,6 +22,7 @@
 #include "shell/GameRoot.h"
 #include "shell/UICamera.h"
 #include "shell/states/EmptyState.h"
+#include "shell/ui/windows/UIRoot.h"
 #include "tutorial/TutorialInstall.h"
 
 namespace App {
@@ -81,6 +82,8 @@ Game::GameRoot* BuildClient() {
     root->globalParamater.defaultBattleBGM = kDefaultBattleMusic;
     // The interface camera lives with the root, so it outlasts every scene change.
     root->uiCamera = Platform::Ref<Platform::Component>(Game::CreateUICamera(object->transform()));
+    // The one static canvas comes with the interface root (made by the lobby's install above).
+    root->staticCanvas = UI::UIRoot::StaticCanvas();
     // The long-absence return to login acts in every state, so it lives on the root object.
     object->AddComponent<Battle::Presentation::ApplicationCatch>();
     // The battle scene is a data file: read it while the player signs in, so the battle state's

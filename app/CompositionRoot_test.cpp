@@ -2,7 +2,8 @@
 // HUD anchors project through, and that camera lasts as long as the root; the audio player it
 // makes plays the home music from start-up on, in the login scene and then in the home scene, at
 // the volumes the settings give it; the start-up makes the view models marked for it; and every
-// track the start-up values, the tables and the battle scene name ships where its request loads it.
+// track the start-up values, the tables and the battle scene name ships where its request loads it;
+// the root holds the interface root's static canvas.
 #include "app/CompositionRoot.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "battle/presentation/views/SmallComponents.h"
 #include "containers/StringMap.h"
 #include "data/tables/ConfigLoader.h"
 #include "platform/app/Application.h"
@@ -24,6 +26,7 @@
 #include "platform/content/ContentAddress.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RectTransform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraTags.h"
@@ -35,6 +38,7 @@
 #include "shell/ui/audio/AudioPlaySystem.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/viewmodel/ViewModel.h"
+#include "shell/ui/windows/UIRoot.h"
 #include "testing/TempFolder.h"
 
 namespace App {
@@ -56,6 +60,16 @@ TEST(CompositionRootTest, TheRootOwnsTheInterfaceCamera) {
         EXPECT_EQ(Platform::FindCameraWithTag(Platform::kUICameraTag), camera);
         EXPECT_NE(Platform::Camera::main(), camera);
         EXPECT_EQ(camera->transform()->parent(), root->transform());  // kept across scenes
+
+        // The one static canvas is the interface root's: an object that attaches to it fills
+        // it, and a scene unload clears it out.
+        ASSERT_TRUE(root->staticCanvas);
+        EXPECT_EQ(root->staticCanvas->transform()->parent(), UI::UIRoot::root()->transform());
+        auto* attached = Platform::GameObject::CreateUI("Attached");
+        attached->AddComponent<Battle::Presentation::StaticCanvasAutoAttach>();
+        engine.Tick(1.0 / 30.0);
+        EXPECT_EQ(attached->transform()->parent(), root->staticCanvas->transform());
+        EXPECT_EQ(attached->rectTransform()->anchorMax(), glm::vec2(1.0f, 1.0f));
         root->OnApplicationQuit();
     }
     Config::ConfigLoader::Unload();

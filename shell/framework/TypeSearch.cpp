@@ -63,6 +63,38 @@ TypeSearchCore::ClassList TypeSearchCore::GetSubClasses(const ClassInfo& type) c
     return GetSubClasses(type.type());
 }
 
+CLIENT_CLASS(TypeSearchBase, "Framework.Core.TypeSearchBase", void) {}
+
+namespace {
+const TypeSearchLists* ListsOf(const ClassInfo& type) {
+    const ClassInfo* base = ClassRegistry::Global().Find<TypeSearchBase>();
+    const ClassInfo* search = TypeExpand::SearchBaseTo(&type, base);
+    return search ? search->FindMark<TypeSearchLists>(false) : nullptr;
+}
+const TypeSearchBase::ClassList kNoClasses;
+const TypeSearchBase::NameList kNoNames;
+}  // namespace
+
+const TypeSearchBase::ClassList& TypeSearchBase::GetTypes(const ClassInfo& type) {
+    const TypeSearchLists* lists = ListsOf(type);
+    return lists ? lists->types() : kNoClasses;
+}
+
+const TypeSearchBase::NameList& TypeSearchBase::GetTypeFullNames(const ClassInfo& type) {
+    const TypeSearchLists* lists = ListsOf(type);
+    return lists ? lists->typeFullNames() : kNoNames;
+}
+
+const TypeSearchBase::NameList& TypeSearchBase::GetTypeNames(const ClassInfo& type) {
+    const TypeSearchLists* lists = ListsOf(type);
+    return lists ? lists->typeNames() : kNoNames;
+}
+
+const std::vector<std::string>& TypeSearchAttribute::TypeFullNames() const {
+    const ClassInfo* cls = ClassRegistry::Global().Find(TypeSearchType);
+    return cls ? TypeSearchBase::GetTypeFullNames(*cls) : kNoNames;
+}
+
 namespace TypeExpand {
 const ClassInfo* SearchBaseTo(const ClassInfo* type, const ClassInfo* baseType) {
     const ClassInfo* current = type;

@@ -36,6 +36,31 @@ struct TSIgnoreInheritedAttribute : TSIgnoreAttribute {
 class TypeSearchBase {
   public:
     virtual ~TypeSearchBase() = default;
+
+    using ClassList = std::vector<const ClassInfo*>;
+    using NameList = std::vector<std::string>;
+    // The three lists of a type-search class given at run time: the class in `type`'s base chain
+    // whose direct base is TypeSearchBase (a closed TypeSearchFull) is found and its lists read.
+    // Empty lists when `type` is no type-search class.
+    static const ClassList& GetTypes(const ClassInfo& type);
+    static const NameList& GetTypeFullNames(const ClassInfo& type);
+    static const NameList& GetTypeNames(const ClassInfo& type);
+};
+
+// Class mark of each closed TypeSearchFull: its three static lists, reached by class.
+struct TypeSearchLists {
+    static constexpr bool kInherited = false;
+    const std::vector<const ClassInfo*>& (*types)() = nullptr;
+    const std::vector<std::string>& (*typeFullNames)() = nullptr;
+    const std::vector<std::string>& (*typeNames)() = nullptr;
+};
+
+// Property mark: the property offers the full names of a type search's classes as its choices
+// while authoring (no property of the client carries it).
+struct TypeSearchAttribute {
+    std::type_index TypeSearchType = typeid(void);  // a type-search class
+    // TypeSearchBase::GetTypeFullNames of TypeSearchType; empty when that class is unregistered.
+    [[nodiscard]] const std::vector<std::string>& TypeFullNames() const;
 };
 
 class TypeSearchCore : public FrameworkSingleton<TypeSearchCore> {
@@ -67,6 +92,7 @@ class TypeSearchFull : public TypeSearchBase {
   public:
     static const std::vector<const ClassInfo*>& Types() {
         (void)declared_;
+        (void)registered_;
         static const auto& types = TypeSearchCore::Instance().Ensure(typeid(T), &Excluded);
         return types;
     }
@@ -91,6 +117,18 @@ class TypeSearchFull : public TypeSearchBase {
         return out;
     }
     static inline const bool declared_ = TypeSearchCore::Declare(typeid(T), &Excluded);
+    // The closed search is a registered class (base TypeSearchBase) whose lists are found by
+    // class through TypeSearchBase::GetTypes and its siblings.
+    static inline const bool registered_ = [] {
+        std::string name = std::string("Framework.Core.TypeSearchFull[") + typeid(T).name() + "," +
+                           typeid(TIgnore).name() + "]";
+        ClassRegistry::Global().Enqueue(
+            name, typeid(TypeSearchFull).name(), [name](ClassRegistry& r) {
+                r.Register<TypeSearchFull, TypeSearchBase>(name).Mark(
+                    TypeSearchLists{&Types, &TypeFullNames, &TypeNames});
+            });
+        return true;
+    }();
 };
 
 template <typename T>

@@ -60,6 +60,15 @@ CLIENT_CLASS(Counter, "TS.Dup", void) {
 }
 
 using ModelTypes = TypeSearchDefault<ModelBase>;
+// A named search, as the view-model list is: derived from the closed search.
+class NamedModelTypes : public ModelTypes {};
+CLIENT_CLASS(NamedModelTypes, "TS.NamedModelTypes", ModelTypes) {}
+struct Chooser {
+    std::string model;
+};
+CLIENT_CLASS(Chooser, "TS.Chooser", void) {
+    c.Property("Model", &Chooser::model).Mark(TypeSearchAttribute{typeid(NamedModelTypes)});
+}
 class NeverSearched {};
 
 }  // namespace TypeSearchTest
@@ -81,6 +90,26 @@ TEST(TypeSearch, FindsIndirectSubclassesInOrderAndHonoursIgnoreMarks) {
     EXPECT_EQ(&ModelTypes::Types(), &ModelTypes::Types());
     EXPECT_EQ(ModelTypes::Types()[2], ClassRegistry::Global().Find<ViaIntermediate>());
     EXPECT_TRUE(TypeSearchCore::Instance().GetSubClasses(typeid(NeverSearched)).empty());
+}
+
+TEST(TypeSearch, ListsOfASearchGivenAtRunTimeAndTheChoicesOfAMarkedProperty) {
+    auto& reg = ClassRegistry::Global();
+    const ClassInfo* named = reg.Find<NamedModelTypes>();
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(&TypeSearchBase::GetTypes(*named), &ModelTypes::Types());
+    EXPECT_EQ(TypeSearchBase::GetTypeFullNames(*named), ModelTypes::TypeFullNames());
+    EXPECT_EQ(TypeSearchBase::GetTypeNames(*named), ModelTypes::TypeNames());
+    EXPECT_EQ(ModelTypes::TypeFullNames().front(), "TS.B_Direct");
+    EXPECT_EQ(ModelTypes::TypeNames().front(), "B_Direct");
+    // A class that is no search gives empty lists.
+    EXPECT_TRUE(TypeSearchBase::GetTypes(*reg.Find<Direct>()).empty());
+    EXPECT_TRUE(TypeSearchBase::GetTypeFullNames(*reg.Find<Direct>()).empty());
+
+    const PropertyInfo* model = reg.Find<Chooser>()->FindProperty("Model");
+    ASSERT_NE(model, nullptr);
+    const auto* mark = model->marks.Find<TypeSearchAttribute>();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->TypeFullNames(), ModelTypes::TypeFullNames());
 }
 
 TEST(TypeSearch, MarkQueries) {

@@ -7,16 +7,40 @@
 //    client was started with --fullscreen;
 //  - AutoUIRootMatch makes the canvas scaler match the height on screens relatively wider than the
 //    root canvas's design size and the width otherwise, when started and re-checked every 2 s.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/core/Rect.h"
 #include "platform/core/RectTransform.h"
 #include "platform/ui/CanvasScaler.h"
+
+namespace Game {
+
+// One device's screen additions, as the safe-area component's scene data lists them.
+struct SpecialScreen {
+    std::string DeviceName;
+    int32_t WidthPlus = 0;
+    int32_t HightPlus = 0;
+};
+
+// A per-device table of screen width and height additions. Scenes carry it on the safe-area
+// component; nothing reads it yet (the safe area comes from the device).
+struct SpcialScreenData {
+    std::vector<SpecialScreen> Data;
+};
+
+}  // namespace Game
 
 namespace Framework::UI {
 
 class AnchorSafeArea : public Platform::Component {
   public:
     AnchorSafeArea() = default;
-    AnchorSafeArea(const AnchorSafeArea& other) : Component(other) {}
+    AnchorSafeArea(const AnchorSafeArea& other) : Component(other), mSuitData(other.mSuitData) {}
+
+    // Per-device additions carried as scene data; applying the safe area does not read them.
+    Game::SpcialScreenData mSuitData;
 
     void ApplySafeArea();
     const Platform::Rect& lastSafeArea() const { return mLastSafeArea; }

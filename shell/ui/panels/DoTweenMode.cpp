@@ -1,5 +1,7 @@
 #include "shell/ui/panels/DoTweenMode.h"
 
+#include "platform/tween/Tween.h"
+
 #include "containers/GLog.h"
 #include "shell/framework/ClassRegistry.h"
 
@@ -9,6 +11,14 @@ using Qk::GLog;
 
 // ---------------------------------------------------------------------------------------------
 // Tweens
+
+void DefaultAnimationComponent::OnApply(Platform::Transform* transform) {
+    if (transform) Platform::Tweens::Scale(transform, 1.0f, kDuration)->SetAutoKill(true);
+}
+
+void DefaultAnimationComponent::Revert(Platform::Transform* transform) {
+    if (transform) Platform::Tweens::Scale(transform, 0.0f, kDuration)->SetAutoKill(true);
+}
 
 void DoTweenUICore::Init(Platform::GameObject* root) {
     attachedAnimation_.clear();

@@ -18,6 +18,15 @@
 
 namespace UI {
 
+// A stand-alone pair of scale tweens for a transform: OnApply grows it to full size, Revert shrinks
+// it to nothing, each over one second and killed when done. No panel uses it.
+class DefaultAnimationComponent {
+  public:
+    static constexpr float kDuration = 1.0f;
+    void OnApply(Platform::Transform* transform);
+    void Revert(Platform::Transform* transform);
+};
+
 // The show and hide tweens of a panel: its clip players when it has any, else its tween
 // animations by id.
 class DoTweenUICore {

@@ -72,6 +72,24 @@ struct Panel : ::testing::Test {
     }
 };
 
+TEST_F(Panel, TheDefaultAnimationGrowsATransformToFullSizeAndShrinksItToNothingInOneSecond) {
+    auto* go = Platform::GameObject::Create("scaled");
+    go->transform()->SetLocalScale(glm::vec3(0.0f));
+    DefaultAnimationComponent animation;
+    animation.OnApply(go->transform());
+    for (int i = 0; i < 5; ++i) engine.Tick(0.1);
+    EXPECT_GT(go->transform()->localScale().x, 0.0f);
+    EXPECT_LT(go->transform()->localScale().x, 1.0f);
+    for (int i = 0; i < 6; ++i) engine.Tick(0.1);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.0f);
+    EXPECT_EQ(Platform::TweenManager::Instance().activeCount(), 0u);
+
+    animation.Revert(go->transform());
+    for (int i = 0; i < 11; ++i) engine.Tick(0.1);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().y, 0.0f);
+    EXPECT_EQ(Platform::TweenManager::Instance().activeCount(), 0u);
+}
+
 TEST_F(Panel, ShowBindsOnceInitialisesAndShowsTheControllerThenRunsThePanelThenTheTween) {
     auto* go = Platform::GameObject::Create("TracedPanel");
     auto* container = go->AddComponent<Framework::Core::ViewControllerContainer>();

@@ -2,7 +2,6 @@
 // hyperlink text with the platform text's fields (its text is scanned for links when a template
 // sets it) and its click event for bindings, and the rich-text link opener with its camera.
 #include "platform/render/Camera.h"
-#include "platform/ui/graphics/Text.h"
 #include "shell/framework/ClassRegistry.h"
 #include "shell/ui/kit/HyperlinkText.h"
 #include "shell/ui/templates/FieldTypes.h"
@@ -14,7 +13,8 @@ namespace UI::Registrations {
 using Framework::UI::HyperlinkRichText;
 using Framework::UI::HyperlinkText;
 
-CLIENT_CLASS_NAMED(HyperlinkText, HyperlinkText, "Framework.UI.HyperlinkText", Platform::Text) {
+CLIENT_CLASS_NAMED(HyperlinkText, HyperlinkText, "Framework.UI.HyperlinkText",
+                   Framework::UI::DefText) {
     c.Mark(ComponentClass::Of<HyperlinkText>());
     c.Mark(Framework::Core::WidgetEventAttribute::Of("onHrefClick", &HyperlinkText::onHrefClick));
 }

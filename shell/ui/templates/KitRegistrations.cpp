@@ -15,6 +15,7 @@
 #include "shell/ui/kit/TextFitting.h"
 #include "shell/ui/templates/FieldTypes.h"
 #include "shell/ui/templates/ObjectTemplate.h"
+#include "shell/ui/viewmodel/WidgetEvent.h"
 
 namespace UI::Registrations {
 
@@ -93,6 +94,8 @@ CLIENT_CLASS_NAMED(MultiplyMaterial, MultiplyMaterial, "Framework.UI.MultiplyMat
 }
 CLIENT_CLASS_NAMED(ButtonPosHelper, ButtonPosHelper, "Framework.UI.ButtonPosHelper", void) {
     c.Mark(ComponentClass::Of<ButtonPosHelper>());
+    // The press position and whether it is a press (true) or a release, for bindings.
+    c.Mark(Framework::Core::WidgetEventAttribute::Of("ButtonEvent", &ButtonPosHelper::ButtonEvent));
 }
 
 // ---- screen adaptation ------------------------------------------------------------------------
@@ -100,6 +103,16 @@ CLIENT_CLASS_NAMED(ButtonPosHelper, ButtonPosHelper, "Framework.UI.ButtonPosHelp
 // On a rectangle under a canvas.
 CLIENT_CLASS_NAMED(AnchorSafeArea, AnchorSafeArea, "Framework.UI.AnchorSafeArea", void) {
     c.Mark(ComponentClass::Of<AnchorSafeArea>());
+    c.Property("mSuitData", &AnchorSafeArea::mSuitData);
+}
+// The safe area's per-device table, as scene data.
+CLIENT_CLASS_NAMED(SpecialScreen, Game::SpecialScreen, "Game.SpecialScreen", void) {
+    c.Property("DeviceName", &Game::SpecialScreen::DeviceName);
+    c.Property("WidthPlus", &Game::SpecialScreen::WidthPlus);
+    c.Property("HightPlus", &Game::SpecialScreen::HightPlus);
+}
+CLIENT_CLASS_NAMED(SpcialScreenData, Game::SpcialScreenData, "Game.SpcialScreenData", void) {
+    c.Property("Data", &Game::SpcialScreenData::Data);
 }
 // Beside the canvas scaler it sets.
 CLIENT_CLASS_NAMED(AutoUIRootMatch, AutoUIRootMatch, "Framework.UI.AutoUIRootMatch", void) {
@@ -154,6 +167,9 @@ bool ConvertMaterial(const nlohmann::json& in, FieldTypes::Value& value, const T
     FieldTypes::Register(typeid(std::shared_ptr<Platform::Material>), &ConvertMaterial);
     FieldTypes::RegisterArray<std::shared_ptr<Platform::Material>>();
     FieldTypes::RegisterRecord<AtuoLineFeed>();
+    FieldTypes::RegisterRecord<Game::SpecialScreen>();
+    FieldTypes::RegisterArray<Game::SpecialScreen>();
+    FieldTypes::RegisterRecord<Game::SpcialScreenData>();
     FieldTypes::RegisterReference<DefText>();
     FieldTypes::RegisterReference<DefImage>();
     FieldTypes::RegisterReference<Platform::ContentSizeFitter>();

@@ -4,6 +4,9 @@
 // and the safe-area anchors on a tall screen with a notch).
 #include <gtest/gtest.h>
 
+#include "platform/helpers/CoroutineExtension.h"
+#include "platform/helpers/DontDestroy.h"
+#include "platform/helpers/StaticSubCanvasParent.h"
 #include "platform/log/Log.h"
 #include "platform/render/Screen.h"
 #include "platform/render2d/SpriteLibrary.h"
@@ -13,10 +16,12 @@
 #include "shell/ui/UiTestSupport.h"
 #include "shell/ui/kit/ButtonPosHelper.h"
 #include "shell/ui/kit/DefWidgets.h"
+#include "shell/ui/kit/HyperlinkText.h"
 #include "shell/ui/kit/QuillInputModule.h"
 #include "shell/ui/kit/ScreenAdaptation.h"
 #include "shell/ui/kit/TextFitting.h"
 #include "shell/ui/templates/ObjectTemplate.h"
+#include "shell/ui/viewmodel/DataBinding.h"
 
 namespace Framework::UI {
 namespace {
@@ -175,6 +180,68 @@ TEST_F(KitTemplate, EveryKitComponentTakesItsFieldsFromOneTemplate) {
     ASSERT_NE(match, nullptr);
     EXPECT_EQ(match->mCanvasScaler.get(), root->GetComponent<CanvasScaler>());
     EXPECT_NE(At<AnchorSafeArea>(root, "SafeArea"), nullptr);
+    DestroyImmediate(root);
+}
+
+// The link text is a kit text (its line feed fields and text setter), the press helper's event is
+// bindable, the safe area carries its per-device table, and the scene-object helpers are made.
+constexpr const char* kMoreKit = R"({
+  "name": "More", "rect": true,
+  "components": [{"type": "Framework.UI.AnchorSafeArea",
+                  "mSuitData": {"Data": [{"DeviceName": "Phone X", "WidthPlus": 12,
+                                          "HightPlus": -30}]}},
+                 {"type": "Platform.StaticSubCanvasParent"},
+                 {"type": "Platform.DontDestroy"},
+                 {"type": "Platform.CoroutineExtension"}],
+  "children": [
+    {"name": "Link", "rect": true, "components": [
+      {"type": "Platform.ContentSizeFitter", "$id": 41},
+      {"type": "Framework.UI.HyperlinkText", "text": "读<ahref=1,terms><color=#0000ff>协议</color></a>",
+       "enableTextAtuoLineFeed": true, "atuoLineFeed": {"TextMaxWidth": 900, "ContentSizeFitter": {"$ref": 41}}}]},
+    {"name": "Press", "rect": true, "components": [{"type": "Framework.UI.ButtonPosHelper"}]}]
+})";
+
+TEST_F(KitTemplate, LinkTextsPressEventsScreenDataAndSceneHelpersComeFromTemplates) {
+    LogCapture log;
+    std::string error;
+    auto tmpl = ::UI::ObjectTemplate::Parse("UI/Test/More.prefab", kMoreKit, error);
+    ASSERT_TRUE(tmpl) << error;
+    GameObject* root = tmpl->Instantiate();
+    ASSERT_NE(root, nullptr);
+    Frames(1);
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0u)
+        << (log.entries().empty() ? "" : log.entries()[0].text);
+
+    auto* link = At<HyperlinkText>(root, "Link");
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->enableTextAtuoLineFeed);
+    EXPECT_FLOAT_EQ(link->atuoLineFeed.TextMaxWidth, 900.0f);
+    EXPECT_TRUE(link->IsShortText);  // the kit text's setter laid the short text out
+    EXPECT_EQ(link->text(), "读<color=#0000ff>协议</color>");
+    ASSERT_EQ(link->hrefInfos().size(), 1u);
+    EXPECT_EQ(link->hrefInfos()[0].info, "terms");
+
+    GameObject* press = root->transform()->Find("Press")->gameObject();
+    auto event = Framework::Core::DataBindingTypeResolve::MakeViewDataBindingEvent(
+        press, "Framework.UI.ButtonPosHelper/ButtonEvent");
+    ASSERT_TRUE(event);
+    std::vector<Framework::Core::EventArg> seen;
+    Framework::Core::EventWatcher watcher(
+        *event, [&](const Framework::Core::EventArg& arg) { seen.push_back(arg); });
+    At<ButtonPosHelper>(root, "Press")->ButtonEvent.Invoke(glm::vec3(1, 2, 0), true);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Get<glm::vec3>(0), glm::vec3(1, 2, 0));
+    EXPECT_TRUE(seen[0].Get<bool>(1));
+
+    auto* safe = root->GetComponent<AnchorSafeArea>();
+    ASSERT_EQ(safe->mSuitData.Data.size(), 1u);
+    EXPECT_EQ(safe->mSuitData.Data[0].DeviceName, "Phone X");
+    EXPECT_EQ(safe->mSuitData.Data[0].WidthPlus, 12);
+    EXPECT_EQ(safe->mSuitData.Data[0].HightPlus, -30);
+
+    EXPECT_NE(root->GetComponent<StaticSubCanvasParent>(), nullptr);
+    EXPECT_NE(root->GetComponent<DontDestroy>(), nullptr);
+    EXPECT_EQ(CoroutineExtension::instance(), root->GetComponent<CoroutineExtension>());
     DestroyImmediate(root);
 }
 

@@ -1,6 +1,9 @@
 // Class-registry entries of the engine's components and of this kit's own, so that object
 // templates and scene files can make them by name and set their fields.
 #include "platform/audio/AudioSource.h"
+#include "platform/helpers/CoroutineExtension.h"
+#include "platform/helpers/DontDestroy.h"
+#include "platform/helpers/StaticSubCanvasParent.h"
 #include "platform/tween/TweenAnimation.h"
 #include "shell/framework/ClassRegistry.h"
 #include "shell/ui/audio/AudioPlaySystem.h"
@@ -30,6 +33,22 @@ CLIENT_CLASS_NAMED(AudioSource, AudioSource, "Platform.AudioSource", void) {
 }
 CLIENT_CLASS_NAMED(AudioListener, AudioListener, "Platform.AudioListener", void) {
     c.Mark(ComponentClass::Of<AudioListener>());
+}
+
+// The scene-object helpers a scene or template may carry: the parent of sub-canvases that live
+// until the next scene unload, the keep-across-scene-loads mark and the late routine stepper.
+using Platform::CoroutineExtension;
+using Platform::DontDestroy;
+using Platform::StaticSubCanvasParent;
+CLIENT_CLASS_NAMED(StaticSubCanvasParent, StaticSubCanvasParent, "Platform.StaticSubCanvasParent",
+                   void) {
+    c.Mark(ComponentClass::Of<StaticSubCanvasParent>());
+}
+CLIENT_CLASS_NAMED(DontDestroy, DontDestroy, "Platform.DontDestroy", void) {
+    c.Mark(ComponentClass::Of<DontDestroy>());
+}
+CLIENT_CLASS_NAMED(CoroutineExtension, CoroutineExtension, "Platform.CoroutineExtension", void) {
+    c.Mark(ComponentClass::Of<CoroutineExtension>());
 }
 
 using Platform::TweenAnimation;

@@ -20,6 +20,12 @@ class ViewController;
 class ViewModelDataSource : public Platform::Component {
   public:
     std::string ViewModelPath;
+
+    // Authoring: the view-model class names offered for ViewModelPath. GetPaths fills the list;
+    // CheckPaths refreshes it (fills it when it is empty).
+    std::vector<std::string> ViewModelClasses;
+    void GetPaths();
+    void CheckPaths();
 };
 
 // Base of the member bindings: one widget property bound to one view-model property.
@@ -61,6 +67,19 @@ class MemberBindingAbstract : public Platform::Component {
     virtual void OnBindingDestroy() {}
     bool isWatching() const { return watchToken_ != 0 && !watched_.expired(); }
 
+    // Authoring: the widget paths of this object, the view-model paths whose type fits the widget
+    // property (list-item paths for a list template) and the converters, as choices.
+    std::vector<std::string> ViewPaths;
+    std::vector<std::string> ModelPaths;
+    std::vector<std::string> ModelConvertMethods;
+    virtual void GetPaths();
+    // Whether the authoring view hides the widget path (never, for these bindings).
+    [[nodiscard]] virtual bool IsHideViewPath() const { return false; }
+    // The two ends' types differ, so the value needs a converter.
+    [[nodiscard]] bool IsNeedDataConverter() const;
+    // Whether the authoring view shows the converter: one is needed or set.
+    [[nodiscard]] bool IsDisplayConverter() const;
+
   protected:
     void OnDestroy() override;
 
@@ -81,6 +100,9 @@ class MemberBindingTwoWay : public MemberBindingAbstract {
         : MemberBindingAbstract(o), EventPath(o.EventPath) {}
     std::string EventPath;
     std::unique_ptr<EventWatcher> watcher;
+    // Authoring: the widget events of this object, for EventPath.
+    std::vector<std::string> EventPaths;
+    void GetPaths() override;
     void OnBindingDestroy() override { watcher.reset(); }
 
   protected:
@@ -107,6 +129,12 @@ class EventBinding : public Platform::Component {
     void InitEventWatcher(WidgetEventAttribute::Action action);
     void SetEventAction(WidgetEventAttribute::Action action);
     [[nodiscard]] bool IsEventValid() const { return watcher_ && !watcher_->disposed(); }
+
+    // Authoring: the widget events of this object and the handlers of the screen's controller
+    // (the nearest container at or above this object).
+    std::vector<std::string> ViewEvents;
+    std::vector<std::string> ViewModelMethods;
+    void GetPaths();
     void OnBindingDestroy() { watcher_.reset(); }
 
   protected:
@@ -123,6 +151,9 @@ class ViewControllerContainer : public Platform::Component {
     std::vector<Platform::Ref<ViewModelDataSource>> ViewModels;
     std::vector<Platform::Ref<EventBinding>> EventBindings;
     std::vector<Platform::Ref<MemberBindingAbstract>> MemberBindings;
+    // Authoring: the controller class names offered for ViewControllerClass.
+    std::vector<std::string> ViewControllerClasses;
+    void GetPaths();
 
     [[nodiscard]] bool IsViewControllerClassNull() const { return ViewControllerClass.empty(); }
     [[nodiscard]] bool IsViewModelKeyRepeated() const;

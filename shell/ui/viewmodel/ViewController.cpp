@@ -1,5 +1,7 @@
 #include "shell/ui/viewmodel/ViewController.h"
 
+#include "shell/ui/viewmodel/View.h"
+
 #include <algorithm>
 
 #include "containers/GLog.h"
@@ -202,6 +204,10 @@ void ViewController::DataBindingDisconnect(const ViewControllerContainer* contai
     for (auto* source : CollectAllBelow<ViewModelDataSourceTab>(*container)) source->Unwatch();
     for (auto* source : CollectAllBelow<ViewModelDataSourceArray>(*container)) source->Unwatch();
     for (auto* e : CollectAllBelow<EventBinding>(*container)) e->OnBindingDestroy();
+}
+
+std::string ViewController::GUID() const {
+    return View ? View->GUID : std::string();
 }
 
 std::unique_ptr<ViewController> CreateViewController(const std::string& className) {

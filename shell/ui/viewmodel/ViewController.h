@@ -15,12 +15,15 @@
 
 namespace Framework::Core {
 
+class View;
 class ViewModelDataSourceTab;
 class ViewModelDataSourceArray;
 
 class ViewController : public FrameworkObject {
   public:
     Platform::Ref<Platform::GameObject> UIObj;
+    // The host when a View runs the controller; null when a panel does.
+    Framework::Core::View* View = nullptr;
     std::unordered_map<std::string, ViewModelPtr> ViewModels;
 
     // Fetches the view models the container names into ViewModels; logs
@@ -39,7 +42,8 @@ class ViewController : public FrameworkObject {
     void Hide() { OnHide(); }
     void Closing() { OnClose(); }
     TaskPtr Open() { return OnOpen(); }
-    std::string GUID() const { return ""; }
+    // The host View's id, or "" without a host.
+    std::string GUID() const;
 
     // Lists bound to list-valued properties (recycling and non-recycling widgets).
     void BindingListViewAndViewModels(const ViewControllerContainer& container);

@@ -2,6 +2,7 @@
 
 #include "platform/core/LayerMask.h"
 #include "platform/core/RectTransform.h"
+#include "platform/helpers/StaticSubCanvasParent.h"
 #include "shell/ui/kit/ScreenAdaptation.h"
 #include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/PopupUIManager.h"
@@ -49,6 +50,8 @@ Platform::GameObject* UIRoot::Create() {
     root->rectTransform()->SetSizeDelta({1080.0f, 1920.0f});
     root->SetLayer(5);  // "UI"
     Platform::DontDestroyOnLoad(root);
+    // First, so that every window draws above what it adopts.
+    MakeLayer(root, kStaticCanvas)->AddComponent<Platform::StaticSubCanvasParent>();
     MakeSafeLayer(root, kFixedLayer)->AddComponent<FixedUIManager>();
     MakeSafeLayer(root, kSingleLayer)->AddComponent<SingleModeUIManager>();
     MakeSafeLayer(root, kPopupLayer)->AddComponent<PopupUIManager>();
@@ -60,6 +63,11 @@ Platform::GameObject* UIRoot::Create() {
 
 Platform::GameObject* UIRoot::root() {
     return Root().get();
+}
+
+Platform::StaticSubCanvasParent* UIRoot::StaticCanvas() {
+    Platform::Transform* layer = Layer(kStaticCanvas);
+    return layer ? layer->gameObject()->GetComponent<Platform::StaticSubCanvasParent>() : nullptr;
 }
 
 Platform::Transform* UIRoot::Layer(std::string_view name) {

@@ -1,6 +1,8 @@
 #pragma once
-// The interface root: one object "UIRoot" (kept across scene loads) with one child per window
-// layer, each carrying its manager: "FixedLayer" (FixedUIManager), "SingleLayer"
+// The interface root: one object "UIRoot" (kept across scene loads) with the static canvas
+// "StaticCanvas" (the root's StaticSubCanvasParent: sub-canvases it adopts fill the screen below
+// the windows until the next scene unload) and one child per window layer, each carrying its
+// manager: "FixedLayer" (FixedUIManager), "SingleLayer"
 // (SingleModeUIManager), "PopupLayer" (PopupUIManager, whose rectangle the popups fill) and
 // "GuideLayer" (where the tutorial puts its overlay). The tutorial searches this tree; it also
 // relies on the object layers "GuideUI" and "GuideScene", which the root defines when they are
@@ -12,6 +14,10 @@
 #include <string_view>
 
 #include "platform/core/GameObject.h"
+
+namespace Platform {
+class StaticSubCanvasParent;
+}
 
 namespace UI {
 
@@ -27,6 +33,7 @@ class UIRoot {
     static constexpr const char* kSingleLayer = "SingleLayer";
     static constexpr const char* kPopupLayer = "PopupLayer";
     static constexpr const char* kGuideLayer = "GuideLayer";
+    static constexpr const char* kStaticCanvas = "StaticCanvas";
     static constexpr int kGuideUILayer = 8;
     static constexpr int kGuideSceneLayer = 9;
 
@@ -35,6 +42,8 @@ class UIRoot {
     // layer covers the whole screen.
     static Platform::GameObject* Create();
     static Platform::GameObject* root();
+    // The static canvas's component, or null before Create.
+    static Platform::StaticSubCanvasParent* StaticCanvas();
     // The layer child of that name, or null.
     static Platform::Transform* Layer(std::string_view name);
 

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/helpers/StaticSubCanvasParent.h"
+
 #include "platform/core/LayerMask.h"
 #include "platform/log/Log.h"
 #include "shell/ui/UiTestSupport.h"
@@ -311,7 +313,13 @@ TEST_F(WindowManagersTest, TheRootHasOneChildPerWindowLayerAndTheGuideLayersExis
     std::vector<std::string> names;
     for (Transform* child : root->transform()->children())
         names.push_back(child->gameObject()->name());
-    EXPECT_THAT(names, ElementsAre("FixedLayer", "SingleLayer", "PopupLayer", "GuideLayer"));
+    EXPECT_THAT(names, ElementsAre("StaticCanvas", "FixedLayer", "SingleLayer", "PopupLayer",
+                                   "GuideLayer"));
+    // The static canvas below the windows: what it adopts fills the root and goes at the next
+    // scene unload.
+    ASSERT_NE(UIRoot::StaticCanvas(), nullptr);
+    EXPECT_EQ(UIRoot::StaticCanvas()->gameObject(),
+              UIRoot::Layer(UIRoot::kStaticCanvas)->gameObject());
     EXPECT_EQ(UIRoot::Layer(UIRoot::kPopupLayer)->GetComponent<PopupUIManager>(), popup);
     EXPECT_GE(LayerMask::NameToLayer("GuideUI"), 0);
     EXPECT_GE(LayerMask::NameToLayer("GuideScene"), 0);
