@@ -1293,6 +1293,19 @@ def activities():
     vbuy = list_cell_button(ids, "BtnBuy", "购买", "primary", (220, 96), (320, -150),
                             V + "OnActivityVipCardBuy_Clicked")
     vbuy["components"] += shown(VC + "IsBought : Boolean", inverse=True)
+    def vip_rewards():
+        """Each card's purchase and daily rewards, shown for that card; a tap shows the item
+        through the card's own handlers."""
+        rows = []
+        for card, suffix in ((1, ""), (2, "2")):
+            for n, kind, y in ((1, "Buy", 40), (2, "Daily", -50)):
+                row = award_cells(ids, kind + "Rewards" + suffix, (700, 72), (90, y),
+                                  VC + kind + "RewardItems : Object",
+                                  V + "OnVipCard%dRewardItem%d_Clicked" % (card, n), named=True)
+                row["components"] += shown(VC + "IsCard_%d : Boolean" % card)
+                rows.append(row)
+        return rows
+
     vip_id = ids.new()
     vip = dict(node("Template", (900, 420), (0, 0), kit.image("section", raycast=False) + [
         {"type": "Platform.LayoutElement", "preferredWidth": 900, "preferredHeight": 420}], [
@@ -1304,12 +1317,9 @@ def activities():
                   "textDim"),
         kit.text("BuyLabel", "购买即得", (140, 50), (-365, 40), role="small", colour="textDim",
                  align=kit.MIDDLE_LEFT),
-        award_cells(ids, "BuyRewards", (700, 72), (90, 40), VC + "BuyRewardItems : Object",
-                    named=True),
         kit.text("DailyLabel", "每日领取", (140, 50), (-365, -50), role="small",
                  colour="textDim", align=kit.MIDDLE_LEFT),
-        award_cells(ids, "DailyRewards", (700, 72), (90, -50), VC + "DailyRewardItems : Object",
-                    named=True),
+    ] + vip_rewards() + [
         node("Price", (300, 60), (-290, -150), [], [
             icon("Currency", (48, 48), (-120, 0), VC + "ConsumeIcon : Int32"),
             cell_text("Count", VC + "ConsumeCount : Int32", (200, 60), (10, 0), "body",
