@@ -401,6 +401,51 @@ def labelled(name, label, model, pos, width=420):
             bind(kit.TEXT + "/text : String", model, "Framework.Core.DataConvertor/IntToString")])])
 
 
+def func_tabs(t, pop):
+    """The function sheet's two tabs over its top: 信息 (the card's level now, or its top level)
+    and 升级 (the level-up page, where the sheet opens); each tab tells the card panel's view
+    controller when it is picked, and the sheet shows the picked page."""
+    M, V = "Lobby.CardInfoModel/", "Lobby.CardInfoView/"
+    group = 5014
+    tabs = []
+    for i, (name, label, method, state) in enumerate((
+            ("TabInfo", "信息", "OnCardFuncInfoToggle_ValueChanged", "IsShowCardFunc_Info"),
+            ("TabLvUp", "升级", "OnCardFuncLvUpToggle_ValueChanged", "CardLevelUpToggleIsOn"))):
+        g, sel, ev = 5015 + 3 * i, 5016 + 3 * i, 5017 + 3 * i
+        tabs.append(node(name, (300, 80), (-160 + 320 * i, 0), [
+            {"type": "Platform.Image", "color": C["field"], "$id": g},
+            {"type": "Platform.Toggle", "isOn": i == 1, "targetGraphic": {"$ref": g},
+             "graphic": {"$ref": sel}, "group": {"$ref": group}},
+            {"type": "Framework.Core.EventBinding", "$id": ev,
+             "ViewEvent": "Platform.Toggle/onValueChanged", "ViewModelMethod": V + method},
+            bind("Platform.Toggle/isOn : Boolean", M + state + " : Boolean")], [
+            node("Selected", (300, 80), comps=[{"type": "Platform.Image", "color": C["primary"],
+                                                "raycastTarget": False, "$id": sel}]),
+            node("Label", (300, 80), comps=[text_comp(label, "body", "buttonText")])]))
+    bar = node("FuncTabs", (660, 90), (0, 350), [
+        {"type": "Platform.ToggleGroup", "allowSwitchOff": False, "$id": group}], tabs)
+    info = node("Info", (1000, 820), (0, 0), [
+        {"type": "Framework.UI.SceneObjectActive"},
+        bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
+             M + "IsShowCardFunc_Info : Boolean")], [
+        node("NowLabel", (200, 70), (-360, 230), [
+            text_comp("当前等级", "body", "textDim", kit.MIDDLE_LEFT)]),
+        stars("NowStars", M + "CurrentCardLevel : Object", (-40, 230), 5021),
+        node("MaxNote", (900, 60), (0, 140), [
+            text_comp("已达最高等级", "body", "accent"),
+            {"type": "Framework.UI.SceneObjectActive"},
+            bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
+                 M + "IsShowCardLevelMax : Boolean")]),
+        node("Hint", (900, 60), (0, 60), [
+            text_comp("切换到“升级”查看升级所需", "small", "textDim")])])
+    pop["children"] = [k for k in pop["children"] if k["name"] not in ("FuncTabs", "Info")] + [
+        info, bar]
+    for c in t["components"]:
+        if c.get("type") == "Framework.Core.ViewControllerContainer":
+            refs = [r for r in c["EventBindings"] if r["$ref"] not in (5017, 5020)]
+            c["EventBindings"] = refs + [{"$ref": 5017}, {"$ref": 5020}]
+
+
 def card_detail():
     path = os.path.join(kit.HOME, "Card", "HomeCardInfoUI.prefab")
     t = load(path)
@@ -459,7 +504,6 @@ def card_detail():
     maxed = old["Max"]
     maxed["anchoredPosition"] = [0, -110]
     lvup["children"] = [
-        node("Heading", (900, 70), (0, 350), [text_comp("卡牌升级", "heading", "accent")]),
         node("NowLabel", (200, 70), (-360, 250), [
             text_comp("当前", "body", "textDim", kit.MIDDLE_LEFT)]),
         stars("NowStars", M + "CurrentCardLevel : Object", (-40, 250), 5011),
@@ -471,6 +515,7 @@ def card_detail():
             text_comp("升级消耗", "small", "textDim", kit.MIDDLE_LEFT)]),
         labelled("OwnCount", "持有本卡", M + "CurrConsumeCardCount : Int32", (-355, -80), 270),
         cost_list(5013), maxed, btn]
+    func_tabs(t, pop)
     save(path, t)
     return path
 

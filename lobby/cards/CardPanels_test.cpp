@@ -174,6 +174,25 @@ TEST_F(CardPanelTest, BackSwitchesToTheLinkedCardsParentThenCloses) {
     EXPECT_FALSE(PanelShown());
 }
 
+TEST_F(CardPanelTest, TheFunctionSheetsTabsSwitchBetweenTheCardsLevelAndItsUpgrade) {
+    HomeCardInfoUI* panel = Open(1041);
+    ASSERT_NE(panel, nullptr);
+    const std::string sheet = "#" + std::string(HomeCardInfoUI::kWindowName) + "/FuncPop/";
+    ASSERT_TRUE(client.Click("#" + std::string(HomeCardInfoUI::kWindowName) + "/BtnFunc"));
+    ASSERT_TRUE(model->IsShowCardFuncPop());
+    EXPECT_TRUE(model->IsShowCardFunc_LvUp());  // the sheet opens on the level-up page
+    EXPECT_TRUE(Testing::LobbyFixture::Shown(sheet + "LvUp"));
+    EXPECT_FALSE(Testing::LobbyFixture::Shown(sheet + "Info"));
+    ASSERT_TRUE(client.Click(sheet + "FuncTabs/TabInfo"));
+    EXPECT_TRUE(model->IsShowCardFunc_Info());
+    EXPECT_TRUE(Testing::LobbyFixture::Shown(sheet + "Info"));
+    EXPECT_FALSE(Testing::LobbyFixture::Shown(sheet + "LvUp"));
+    ASSERT_TRUE(client.Click(sheet + "FuncTabs/TabLvUp"));
+    EXPECT_TRUE(model->IsShowCardFunc_LvUp());
+    EXPECT_FALSE(Testing::LobbyFixture::Shown(sheet + "Info"));
+    EXPECT_TRUE(Testing::LobbyFixture::Shown(sheet + "LvUp"));
+}
+
 TEST_F(CardPanelTest, TheWindowButtonFollowsTheOpener) {
     // From the bag, unowned: no button, a black silhouette.
     HomeCardInfoUI::s_IsCheckWindow = HomeCardInfoUI::kCheckOwned;
