@@ -164,6 +164,39 @@ def group_of(n, group_id):
 
 # ---- the card bag ---------------------------------------------------------------------------------
 
+def filter_switch(t, flt):
+    """The grouping choices stay folded until asked for: 筛选 opens them (the model's
+    FilterOpen), 收起 beside them folds them again."""
+    M, V = "Lobby.CardBagModel/", "Lobby.CardBagView/"
+    folded = lambda inverse: [{"type": "Framework.UI.SceneObjectActive"},
+                              bind("Framework.UI.SceneObjectActive/%s : Boolean" % (
+                                  "IsDeActive" if inverse else "IsActive"),
+                                  M + "FilterOpen : Boolean")]
+    for k in flt["children"]:
+        if k["name"] in ("RaceToggle", "ClassToggle", "ShowNoHave"):
+            k["components"] = [c for c in k["components"]
+                               if c.get("type") != "Framework.UI.SceneObjectActive" and
+                               "FilterOpen" not in json.dumps(c)]
+            k["components"] += folded(False)
+
+    def switch(name, label, pos, method, g, ev, inverse):
+        return node(name, (200, 80), pos, [
+            {"type": "Platform.Image", "color": C["secondary"], "$id": g},
+            {"type": kit.BUTTON, "targetGraphic": {"$ref": g}},
+            {"type": "Framework.Core.EventBinding", "$id": ev,
+             "ViewEvent": kit.BUTTON + "/onClick", "ViewModelMethod": V + method}] + folded(inverse),
+            [kit.fill_parent(node("Label", (0, 0), comps=[
+                text_comp(label, "button", "buttonText")]))])
+    flt["children"] = [k for k in flt["children"]
+                       if k["name"] not in ("OpenFilterBtn", "CloseFilterBtn")] + [
+        switch("OpenFilterBtn", "筛选", (-260, 0), "OnOpenFilterBtn_Click", 5041, 5042, True),
+        switch("CloseFilterBtn", "收起", (460, 0), "OnCloseFilterBtn_Click", 5043, 5044, False)]
+    for c in t["components"]:
+        if c.get("type") == "Framework.Core.ViewControllerContainer":
+            refs = [r for r in c["EventBindings"] if r["$ref"] not in (5042, 5044)]
+            c["EventBindings"] = refs + [{"$ref": 5042}, {"$ref": 5044}]
+
+
 def card_bag():
     path = os.path.join(kit.HOME, "Card", "CardBagUI.prefab")
     t = load(path)
@@ -179,6 +212,7 @@ def card_bag():
     show_state(find(flt, "RaceToggle"), 5005, 5004)
     show_state(find(flt, "ClassToggle"), 5006, 5004)
     show_state(find(flt, "ShowNoHave"), 5007, tick=True)
+    filter_switch(t, flt)
     # A group's title: its name left, "owned/total" right.
     title = find(find(t, "GroupTemplate"), "Title")
     title["components"][0].update({"alignment": kit.MIDDLE_LEFT, "color": C["accent"],

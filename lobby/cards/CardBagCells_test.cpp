@@ -128,6 +128,8 @@ TEST_F(CardBagCellsTest, TheTogglesRegroupByMechanismAndShowTheUnownedCards) {
                         ->GetComponent<CreatUICard>();
     EXPECT_FALSE(unowned->IsHave());
 
+    bag->SetFilterOpen(true);  // the grouping choices are folded until opened
+    client.Frames(1);
     SwitchOn(std::string(kFilter) + "/ClassToggle");
     client.Frames(4);
     EXPECT_EQ(bag->CardFilterType(), 1);
@@ -165,6 +167,12 @@ TEST_F(CardBagCellsTest, TapsOnTheTogglesTheCellsAndTheKingTabReachThem) {
     client.Answer(msg::RSP_DECKS, decks);
     client.Frames(6);
 
+    // The grouping choices are folded until 筛选 opens them.
+    EXPECT_FALSE(Testing::LobbyFixture::Shown(std::string(kFilter) + "/ClassToggle"));
+    ASSERT_TRUE(client.Click(std::string(kFilter) + "/OpenFilterBtn"));
+    client.Frames(2);
+    EXPECT_TRUE(bag->FilterOpen());
+    EXPECT_FALSE(Testing::LobbyFixture::Shown(std::string(kFilter) + "/OpenFilterBtn"));
     ASSERT_TRUE(client.Click(std::string(kFilter) + "/ClassToggle"));
     client.Frames(4);
     EXPECT_EQ(bag->CardFilterType(), 1);
@@ -183,6 +191,12 @@ TEST_F(CardBagCellsTest, TapsOnTheTogglesTheCellsAndTheKingTabReachThem) {
     client.Frames(4);
     EXPECT_FALSE(bag->IsShowNoHave());
     EXPECT_EQ(Groups(), (std::vector<Group>{{Race(1), {51011}}, {Race(2), {1041}}}));
+    // 收起 folds them again.
+    ASSERT_TRUE(client.Click(std::string(kFilter) + "/CloseFilterBtn"));
+    client.Frames(2);
+    EXPECT_FALSE(bag->FilterOpen());
+    EXPECT_FALSE(Testing::LobbyFixture::Shown(std::string(kFilter) + "/ShowNoHave"));
+    EXPECT_TRUE(Testing::LobbyFixture::Shown(std::string(kFilter) + "/OpenFilterBtn"));
 
     // A card cell in the list's first column (where the deck list once lay over it).
     const auto tapCard = [&] {
