@@ -162,6 +162,24 @@ def group_of(n, group_id):
             c["allowSwitchOff"] = False
 
 
+# ---- red points ------------------------------------------------------------------------------------
+
+def red_point(n, path, obj_id, suffix_model=None):
+    """A red dot on the element `n` while the red-point node `path` counts anything; with
+    `suffix_model`, the node is `path` joined with that model value (a card's id)."""
+    n["$id"] = obj_id
+    n["components"] = [c for c in n["components"]
+                       if "RedPoint.RedPointBinding" not in json.dumps(c)]
+    b = {"type": "RedPoint.RedPointBinding", "RedPointPosition": {"$ref": obj_id},
+         "RedPointPath": path, "DynamicTemplateType": "RedPointSimple"}
+    if suffix_model:
+        b["HasSuffix"] = True
+    n["components"].append(b)
+    if suffix_model:
+        n["components"].append(bind("RedPoint.RedPointBinding/Suffix : String", suffix_model,
+                                     "Framework.Core.DataConvertor/IntToString"))
+
+
 # ---- the card bag ---------------------------------------------------------------------------------
 
 def filter_switch(t, flt):
@@ -204,6 +222,8 @@ def card_bag():
     group_of(tabs, 5001)
     show_state(find(tabs, "CardTab"), 5002, 5001)
     show_state(find(tabs, "KingTab"), 5003, 5001)
+    red_point(find(tabs, "CardTab"), "HomeMain/Book/CardTab", 5050)
+    red_point(find(tabs, "KingTab"), "HomeMain/Book/KingTab", 5051)
     flt = find(t, "Filter")
     group_of(flt, 5004)
     for c in flt["components"]:
@@ -550,6 +570,10 @@ def card_detail():
         labelled("OwnCount", "持有本卡", M + "CurrConsumeCardCount : Int32", (-355, -80), 270),
         cost_list(5013), maxed, btn]
     func_tabs(t, pop)
+    # The shown card's upgrade points: on the function button and on the level-up tab.
+    function = "HomeMain/Book/CardTab/CardListFunction/CardInfoFunction"
+    red_point(find(t, "BtnFunc"), function, 5052, M + "ShowCardID : Int32")
+    red_point(find(pop, "TabLvUp"), function + "/FuncitionTabLvUp", 5053, M + "ShowCardID : Int32")
     save(path, t)
     return path
 

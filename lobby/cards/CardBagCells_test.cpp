@@ -3,6 +3,8 @@
 // and the show-unowned switch.
 #include <gtest/gtest.h>
 
+#include "lobby/redpoint/RedPointBinding.h"
+
 #include <glm/glm.hpp>
 
 #include "battle/presentation/views/CardPreviewLobby.h"
@@ -142,6 +144,25 @@ TEST_F(CardBagCellsTest, TheTogglesRegroupByMechanismAndShowTheUnownedCards) {
     client.Frames(4);
     EXPECT_EQ(bag->CardFilterType(), 0);
     EXPECT_EQ(Groups(), (std::vector<Group>{{Race(1), {51011}}, {Race(2), {1041}}}));
+}
+
+TEST_F(CardBagCellsTest, TheTabsShowTheDotsOfTheirBranches) {
+    const auto dotOn = [&](const char* tab) -> RedPoint::RedPointTemplate* {
+        Platform::GameObject* go =
+            Testing::LobbyFixture::Find(std::string("#Lobby.CardBagUI/Body/Tabs/") + tab);
+        return go ? go->GetComponentInChildren<RedPoint::RedPointTemplate>() : nullptr;
+    };
+    EXPECT_EQ(dotOn("KingTab"), nullptr);
+    auto& tree = RedPoint::RedPointManager::Instance();
+    tree.UpdateCount("HomeMain/Book/KingTab", 1);
+    tree.UpdateCount("HomeMain/Book/CardTab/CardListNew_104", 1);
+    client.Frames(6);
+    ASSERT_NE(dotOn("KingTab"), nullptr);
+    ASSERT_NE(dotOn("CardTab"), nullptr);
+    tree.UpdateCount("HomeMain/Book/KingTab", 0);
+    client.Frames(2);
+    EXPECT_EQ(dotOn("KingTab"), nullptr);
+    EXPECT_NE(dotOn("CardTab"), nullptr);
 }
 
 TEST_F(CardBagCellsTest, ACardCellOpensTheCardPanelOverTheBag) {
