@@ -167,7 +167,9 @@ def group_of(n, group_id):
 def red_point(n, path, obj_id, suffix_model=None):
     """A red dot on the element `n` while the red-point node `path` counts anything; with
     `suffix_model`, the node is `path` joined with that model value (a card's id)."""
-    n["$id"] = obj_id
+    # An element other fields already point at keeps its id.
+    n.setdefault("$id", obj_id)
+    obj_id = n["$id"]
     n["components"] = [c for c in n["components"]
                        if "RedPoint.RedPointBinding" not in json.dumps(c)]
     b = {"type": "RedPoint.RedPointBinding", "RedPointPosition": {"$ref": obj_id},

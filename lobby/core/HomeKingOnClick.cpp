@@ -72,4 +72,7 @@ CLIENT_CLASS(KingItem, "Lobby.KingItem", void) {
     c.Property("KingID", &KingItem::KingID);
 }
 
+// Referenced by the lobby's install so that the registrations above are linked into the client.
+void LinkHomeKing() {}
+
 }  // namespace Lobby

@@ -173,4 +173,7 @@ CLIENT_CLASS(RedPointSimpleCount, "RedPoint.RedPointSimpleCount", void) {
     c.Property("CountLable", &RedPointSimpleCount::CountLable);
 }
 
+// Referenced by the lobby's install so that the registrations above are linked into the client.
+void LinkRedPointBindings() {}
+
 }  // namespace RedPoint
