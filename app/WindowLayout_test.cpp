@@ -122,15 +122,18 @@ void CollectTappables(const nlohmann::json& node, const Box& parent, const std::
 }
 
 // Pairs of controls that share a place because the code never shows them at the same time:
-// template file, the two paths, and why. (None yet: every shipped window gives each control its
-// own place.)
+// template file, the two paths, and why.
 struct SharedPlace {
     const char* file;
     const char* first;
     const char* second;
     const char* why;
 };
-const std::vector<SharedPlace> kSharedPlaces = {};
+const std::vector<SharedPlace> kSharedPlaces = {
+    {"CardBagUI.prefab", "/CardBagUI/Body/Filter/RaceToggle",
+     "/CardBagUI/Body/Filter/OpenFilterBtn",
+     "the open button shows only while the grouping choices are folded (FilterOpen false)"},
+};
 
 TEST(WindowLayout, NoTwoShownButtonsOrTogglesOfAWindowTemplateLieOnTopOfEachOther) {
     std::set<std::tuple<std::string, std::string, std::string>> allowed;

@@ -143,6 +143,13 @@ const std::vector<Step>& Steps() {
         {"mail-read-again", Kind::Click, "@/Panel/Mails/MailList/Content/Item1", "REQ_MAIL_LIST"},
         {"mail-detail-claimed", Kind::Wait, "20"},
         {"mail-detail-close", Kind::Click, "@/MailDetail/Panel/BtnDetailClose"},
+        // The other two read as well: home's mail point goes once nothing is unread.
+        {"mail-read-2", Kind::Click, "@/Panel/Mails/MailList/Content/Item2", "REQ_MAIL_LIST"},
+        {"mail-detail-2", Kind::Wait, "20"},
+        {"mail-detail-2-close", Kind::Click, "@/MailDetail/Panel/BtnDetailClose"},
+        {"mail-read-3", Kind::Click, "@/Panel/Mails/MailList/Content/Item3", "REQ_MAIL_LIST"},
+        {"mail-detail-3", Kind::Wait, "20"},
+        {"mail-detail-3-close", Kind::Click, "@/MailDetail/Panel/BtnDetailClose"},
         {"notices", Kind::Click, "@/Panel/Tabs/NoticeTab"},
         {"notice-open", Kind::Click, "@/Panel/Notices/NoticeList/Content/Item1"},
         {"notice-close", Kind::Click, "@/NoticeDetail/Panel/BtnNoticeClose"},

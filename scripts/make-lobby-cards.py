@@ -162,7 +162,60 @@ def group_of(n, group_id):
             c["allowSwitchOff"] = False
 
 
+# ---- red points ------------------------------------------------------------------------------------
+
+def red_point(n, path, obj_id, suffix_model=None):
+    """A red dot on the element `n` while the red-point node `path` counts anything; with
+    `suffix_model`, the node is `path` joined with that model value (a card's id)."""
+    # An element other fields already point at keeps its id.
+    n.setdefault("$id", obj_id)
+    obj_id = n["$id"]
+    n["components"] = [c for c in n["components"]
+                       if "RedPoint.RedPointBinding" not in json.dumps(c)]
+    b = {"type": "RedPoint.RedPointBinding", "RedPointPosition": {"$ref": obj_id},
+         "RedPointPath": path, "DynamicTemplateType": "RedPointSimple"}
+    if suffix_model:
+        b["HasSuffix"] = True
+    n["components"].append(b)
+    if suffix_model:
+        n["components"].append(bind("RedPoint.RedPointBinding/Suffix : String", suffix_model,
+                                     "Framework.Core.DataConvertor/IntToString"))
+
+
 # ---- the card bag ---------------------------------------------------------------------------------
+
+def filter_switch(t, flt):
+    """The grouping choices stay folded until asked for: 筛选 opens them (the model's
+    FilterOpen), 收起 beside them folds them again."""
+    M, V = "Lobby.CardBagModel/", "Lobby.CardBagView/"
+    folded = lambda inverse: [{"type": "Framework.UI.SceneObjectActive"},
+                              bind("Framework.UI.SceneObjectActive/%s : Boolean" % (
+                                  "IsDeActive" if inverse else "IsActive"),
+                                  M + "FilterOpen : Boolean")]
+    for k in flt["children"]:
+        if k["name"] in ("RaceToggle", "ClassToggle", "ShowNoHave"):
+            k["components"] = [c for c in k["components"]
+                               if c.get("type") != "Framework.UI.SceneObjectActive" and
+                               "FilterOpen" not in json.dumps(c)]
+            k["components"] += folded(False)
+
+    def switch(name, label, pos, method, g, ev, inverse):
+        return node(name, (200, 80), pos, [
+            {"type": "Platform.Image", "color": C["secondary"], "$id": g},
+            {"type": kit.BUTTON, "targetGraphic": {"$ref": g}},
+            {"type": "Framework.Core.EventBinding", "$id": ev,
+             "ViewEvent": kit.BUTTON + "/onClick", "ViewModelMethod": V + method}] + folded(inverse),
+            [kit.fill_parent(node("Label", (0, 0), comps=[
+                text_comp(label, "button", "buttonText")]))])
+    flt["children"] = [k for k in flt["children"]
+                       if k["name"] not in ("OpenFilterBtn", "CloseFilterBtn")] + [
+        switch("OpenFilterBtn", "筛选", (-260, 0), "OnOpenFilterBtn_Click", 5041, 5042, True),
+        switch("CloseFilterBtn", "收起", (460, 0), "OnCloseFilterBtn_Click", 5043, 5044, False)]
+    for c in t["components"]:
+        if c.get("type") == "Framework.Core.ViewControllerContainer":
+            refs = [r for r in c["EventBindings"] if r["$ref"] not in (5042, 5044)]
+            c["EventBindings"] = refs + [{"$ref": 5042}, {"$ref": 5044}]
+
 
 def card_bag():
     path = os.path.join(kit.HOME, "Card", "CardBagUI.prefab")
@@ -171,6 +224,8 @@ def card_bag():
     group_of(tabs, 5001)
     show_state(find(tabs, "CardTab"), 5002, 5001)
     show_state(find(tabs, "KingTab"), 5003, 5001)
+    red_point(find(tabs, "CardTab"), "HomeMain/Book/CardTab", 5050)
+    red_point(find(tabs, "KingTab"), "HomeMain/Book/KingTab", 5051)
     flt = find(t, "Filter")
     group_of(flt, 5004)
     for c in flt["components"]:
@@ -179,6 +234,7 @@ def card_bag():
     show_state(find(flt, "RaceToggle"), 5005, 5004)
     show_state(find(flt, "ClassToggle"), 5006, 5004)
     show_state(find(flt, "ShowNoHave"), 5007, tick=True)
+    filter_switch(t, flt)
     # A group's title: its name left, "owned/total" right.
     title = find(find(t, "GroupTemplate"), "Title")
     title["components"][0].update({"alignment": kit.MIDDLE_LEFT, "color": C["accent"],
@@ -401,6 +457,51 @@ def labelled(name, label, model, pos, width=420):
             bind(kit.TEXT + "/text : String", model, "Framework.Core.DataConvertor/IntToString")])])
 
 
+def func_tabs(t, pop):
+    """The function sheet's two tabs over its top: 信息 (the card's level now, or its top level)
+    and 升级 (the level-up page, where the sheet opens); each tab tells the card panel's view
+    controller when it is picked, and the sheet shows the picked page."""
+    M, V = "Lobby.CardInfoModel/", "Lobby.CardInfoView/"
+    group = 5014
+    tabs = []
+    for i, (name, label, method, state) in enumerate((
+            ("TabInfo", "信息", "OnCardFuncInfoToggle_ValueChanged", "IsShowCardFunc_Info"),
+            ("TabLvUp", "升级", "OnCardFuncLvUpToggle_ValueChanged", "CardLevelUpToggleIsOn"))):
+        g, sel, ev = 5015 + 3 * i, 5016 + 3 * i, 5017 + 3 * i
+        tabs.append(node(name, (300, 80), (-160 + 320 * i, 0), [
+            {"type": "Platform.Image", "color": C["field"], "$id": g},
+            {"type": "Platform.Toggle", "isOn": i == 1, "targetGraphic": {"$ref": g},
+             "graphic": {"$ref": sel}, "group": {"$ref": group}},
+            {"type": "Framework.Core.EventBinding", "$id": ev,
+             "ViewEvent": "Platform.Toggle/onValueChanged", "ViewModelMethod": V + method},
+            bind("Platform.Toggle/isOn : Boolean", M + state + " : Boolean")], [
+            node("Selected", (300, 80), comps=[{"type": "Platform.Image", "color": C["primary"],
+                                                "raycastTarget": False, "$id": sel}]),
+            node("Label", (300, 80), comps=[text_comp(label, "body", "buttonText")])]))
+    bar = node("FuncTabs", (660, 90), (0, 350), [
+        {"type": "Platform.ToggleGroup", "allowSwitchOff": False, "$id": group}], tabs)
+    info = node("Info", (1000, 820), (0, 0), [
+        {"type": "Framework.UI.SceneObjectActive"},
+        bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
+             M + "IsShowCardFunc_Info : Boolean")], [
+        node("NowLabel", (200, 70), (-360, 230), [
+            text_comp("当前等级", "body", "textDim", kit.MIDDLE_LEFT)]),
+        stars("NowStars", M + "CurrentCardLevel : Object", (-40, 230), 5021),
+        node("MaxNote", (900, 60), (0, 140), [
+            text_comp("已达最高等级", "body", "accent"),
+            {"type": "Framework.UI.SceneObjectActive"},
+            bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
+                 M + "IsShowCardLevelMax : Boolean")]),
+        node("Hint", (900, 60), (0, 60), [
+            text_comp("切换到“升级”查看升级所需", "small", "textDim")])])
+    pop["children"] = [k for k in pop["children"] if k["name"] not in ("FuncTabs", "Info")] + [
+        info, bar]
+    for c in t["components"]:
+        if c.get("type") == "Framework.Core.ViewControllerContainer":
+            refs = [r for r in c["EventBindings"] if r["$ref"] not in (5017, 5020)]
+            c["EventBindings"] = refs + [{"$ref": 5017}, {"$ref": 5020}]
+
+
 def card_detail():
     path = os.path.join(kit.HOME, "Card", "HomeCardInfoUI.prefab")
     t = load(path)
@@ -459,7 +560,6 @@ def card_detail():
     maxed = old["Max"]
     maxed["anchoredPosition"] = [0, -110]
     lvup["children"] = [
-        node("Heading", (900, 70), (0, 350), [text_comp("卡牌升级", "heading", "accent")]),
         node("NowLabel", (200, 70), (-360, 250), [
             text_comp("当前", "body", "textDim", kit.MIDDLE_LEFT)]),
         stars("NowStars", M + "CurrentCardLevel : Object", (-40, 250), 5011),
@@ -471,6 +571,11 @@ def card_detail():
             text_comp("升级消耗", "small", "textDim", kit.MIDDLE_LEFT)]),
         labelled("OwnCount", "可用本卡", M + "CurrConsumeCardCount : Int32", (-355, -80), 270),
         cost_list(5013), maxed, btn]
+    func_tabs(t, pop)
+    # The shown card's upgrade points: on the function button and on the level-up tab.
+    function = "HomeMain/Book/CardTab/CardListFunction/CardInfoFunction"
+    red_point(find(t, "BtnFunc"), function, 5052, M + "ShowCardID : Int32")
+    red_point(find(pop, "TabLvUp"), function + "/FuncitionTabLvUp", 5053, M + "ShowCardID : Int32")
     save(path, t)
     return path
 
@@ -1293,6 +1398,19 @@ def activities():
     vbuy = list_cell_button(ids, "BtnBuy", "购买", "primary", (220, 96), (320, -150),
                             V + "OnActivityVipCardBuy_Clicked")
     vbuy["components"] += shown(VC + "IsBought : Boolean", inverse=True)
+    def vip_rewards():
+        """Each card's purchase and daily rewards, shown for that card; a tap shows the item
+        through the card's own handlers."""
+        rows = []
+        for card, suffix in ((1, ""), (2, "2")):
+            for n, kind, y in ((1, "Buy", 40), (2, "Daily", -50)):
+                row = award_cells(ids, kind + "Rewards" + suffix, (700, 72), (90, y),
+                                  VC + kind + "RewardItems : Object",
+                                  V + "OnVipCard%dRewardItem%d_Clicked" % (card, n), named=True)
+                row["components"] += shown(VC + "IsCard_%d : Boolean" % card)
+                rows.append(row)
+        return rows
+
     vip_id = ids.new()
     vip = dict(node("Template", (900, 420), (0, 0), kit.image("section", raycast=False) + [
         {"type": "Platform.LayoutElement", "preferredWidth": 900, "preferredHeight": 420}], [
@@ -1304,12 +1422,9 @@ def activities():
                   "textDim"),
         kit.text("BuyLabel", "购买即得", (140, 50), (-365, 40), role="small", colour="textDim",
                  align=kit.MIDDLE_LEFT),
-        award_cells(ids, "BuyRewards", (700, 72), (90, 40), VC + "BuyRewardItems : Object",
-                    named=True),
         kit.text("DailyLabel", "每日领取", (140, 50), (-365, -50), role="small",
                  colour="textDim", align=kit.MIDDLE_LEFT),
-        award_cells(ids, "DailyRewards", (700, 72), (90, -50), VC + "DailyRewardItems : Object",
-                    named=True),
+    ] + vip_rewards() + [
         node("Price", (300, 60), (-290, -150), [], [
             icon("Currency", (48, 48), (-120, 0), VC + "ConsumeIcon : Int32"),
             cell_text("Count", VC + "ConsumeCount : Int32", (200, 60), (10, 0), "body",

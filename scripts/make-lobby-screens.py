@@ -1193,6 +1193,129 @@ def restyle_all():
     return done
 
 
+# ---- red points -----------------------------------------------------------------------------------
+
+RED_POINT_FOLDER = os.path.join(ROOT, "content", "UI", "Common", "RedPointTemplate")
+# The types a binding's DynamicTemplateType names (the template files' names).
+RED_POINT_SIMPLE = "RedPointSimple"
+RED_POINT_COUNT = "RedPointSimpleCount"
+
+
+def write_template(path, t):
+    """Writes a template when its text changes; returns the path."""
+    text = json.dumps(t, ensure_ascii=False, indent=1) + "\n"
+    if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as fh:
+            fh.write(text)
+    return path
+
+
+def red_point_templates():
+    """The two red points a binding shows (content/UI/Common/RedPointTemplate): a round red dot
+    at the top right corner of the element, and the same dot with the count written on it. The
+    canvas group hides the dot while the count is 0; neither takes the pointer from the element."""
+    def dot(name, component, children=()):
+        return {"name": name, "rect": True, "anchorMin": [1, 1], "anchorMax": [1, 1],
+                "anchoredPosition": [-14, -14], "sizeDelta": [40, 40],
+                "components": [
+                    {"type": "Platform.CanvasGroup", "$id": 2},
+                    {"type": "Platform.Image", "color": [1, 1, 1, 1], "raycastTarget": False},
+                    {"type": "Framework.UI.ImageReplace", "SpriteName": "Art/Icons/red_point"},
+                    component],
+                "children": list(children)}
+    simple = dot(RED_POINT_SIMPLE, {"type": "RedPoint.RedPointSimple", "CanvasGroup": {"$ref": 2}})
+    count = dot(RED_POINT_COUNT,
+                {"type": "RedPoint.RedPointSimpleCount", "CanvasGroup": {"$ref": 2},
+                 "CountLable": {"$ref": 3}},
+                [{"name": "Count", "rect": True, "$id": 3, "anchorMin": [0, 0],
+                  "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0],
+                  "components": [dict(text_comp("", "small", "buttonText"), fontSize=26)],
+                  "children": []}])
+    return [write_template(os.path.join(RED_POINT_FOLDER, t["name"] + ".prefab"), t)
+            for t in (simple, count)]
+
+
+def red_point_binding(path, element_id, kind=RED_POINT_SIMPLE, suffix=None):
+    """The binding component of an element (by its template $id) watching `path`; with
+    `suffix`, a cell's binding whose suffix its view sets."""
+    b = {"type": "RedPoint.RedPointBinding", "RedPointPosition": {"$ref": element_id},
+         "RedPointPath": path, "DynamicTemplateType": kind}
+    if suffix is not None:
+        b["HasSuffix"] = True
+    return b
+
+
+# The home screen's buttons and the branches of the red-point tree they show.
+HOME_RED_POINTS = [("Mail", "HomeMain/Mail", RED_POINT_SIMPLE),
+                   ("Task", "HomeMain/Task", RED_POINT_COUNT),
+                   ("Shop", "HomeMain/Shop", RED_POINT_SIMPLE),
+                   ("CardBagBtn", "HomeMain/Book", RED_POINT_SIMPLE),
+                   ("RoleInfoBtn", "HomeMain/Role", RED_POINT_SIMPLE),
+                   ("Collection", "HomeMain/Collection", RED_POINT_SIMPLE),
+                   ("RankBtn", "HomeMain/Rank", RED_POINT_SIMPLE),
+                   ("DailyBox", "HomeMain/DailyBox", RED_POINT_SIMPLE)]
+# The home screen's marks of an open function: a green bar under the button, unlike a red dot.
+OPEN_MARK = {"colour": [0.35, 0.85, 0.45, 1], "size": [110, 6], "pos": [0, -70]}
+
+
+def object_span(text, name):
+    """The text span of the scene object named `name` (from its name to its closing brace)."""
+    start = text.index('"name": "%s",' % name)
+    start = text.rindex("{", 0, start)
+    depth = 0
+    for i in range(start, len(text)):
+        depth += {"{": 1, "}": -1}.get(text[i], 0)
+        if depth == 0:
+            return start, i + 1
+    raise ValueError(name)
+
+
+def indented(value, indent):
+    lines = json.dumps(value, ensure_ascii=False, indent=1).split("\n")
+    return "\n".join([lines[0]] + [" " * indent + line for line in lines[1:]])
+
+
+def home_scene():
+    """The lobby scene's red points and open marks (content/Resources/Scenes/HomeScene.json, kept
+    in its own layout: the changes are made in its text): each home button carries a binding of
+    its branch of the red-point tree, and the open marks are green bars, not red squares."""
+    path = os.path.join(ROOT, "content", "Resources", "Scenes", "HomeScene.json")
+    with open(path, encoding="utf-8") as fh:
+        text = fh.read()
+    before = text
+    for name, branch, kind in HOME_RED_POINTS:
+        start, end = object_span(text, name)
+        block = text[start:end]
+        if '"type": "RedPoint.RedPointBinding"' in block:
+            continue
+        element = json.loads(block)["$id"]
+        # After the object's last component: its components list closes before its children.
+        close = block.rindex("]", 0, block.index('"children"'))
+        last = block.rindex("}", 0, close) + 1
+        pad = last - block.rindex("\n", 0, last) - 2
+        comp = indented(red_point_binding(branch, element, kind), pad)
+        block = block[:last] + ",\n" + " " * pad + comp + block[last:]
+        text = text[:start] + block + text[end:]
+    for group in ("Shop", "Task", "Mail", "BattlePass", "Activity", "CheckIn", "Collection",
+                  "CardOpen", "DailyBox"):
+        start, end = object_span(text, group + "Open")
+        mark = json.loads(text[start:end])
+        mark["anchoredPosition"] = OPEN_MARK["pos"]
+        mark["sizeDelta"] = OPEN_MARK["size"]
+        for c in mark["components"]:
+            if c.get("type") == "Platform.Image":
+                c["color"] = OPEN_MARK["colour"]
+                c["raycastTarget"] = False
+        pad = start - text.rindex("\n", 0, start) - 1
+        text = text[:start] + indented(mark, pad) + text[end:]
+    if text != before:
+        json.loads(text)  # still a scene file
+        with open(path, "w", encoding="utf-8") as fh:
+            fh.write(text)
+    return path
+
+
 # ---- the kings' figures ---------------------------------------------------------------------------
 
 def king_figures():
@@ -1235,6 +1358,40 @@ def king_figures():
     return done
 
 
+def home_kings():
+    """The king shown on the home screen (content/King/<folder>/<HomeSpineArtResource>.prefab):
+    its figure plays as a skeleton ("idle_main" looping, "atk_main" once), a button covering it
+    plays the attack on a tap (Lobby.HomeKingOnClick), and Lobby.KingItem names the king."""
+    import csv
+    with open(os.path.join(ROOT, "content", "Config", "君主模板表KingTemplate.csv"),
+              encoding="utf-8") as f:
+        kings = {r["HomeSpineArtResource"]: r for r in csv.DictReader(f, delimiter="\t")}
+    done = []
+    for folder, _, files in os.walk(os.path.join(ROOT, "content", "King")):
+        for name in sorted(files):
+            row = kings.get(name[:-len(".prefab")]) if name.endswith(".prefab") else None
+            if not row:
+                continue
+            path = os.path.join(folder, name)
+            with open(path, encoding="utf-8") as fh:
+                t = json.load(fh)
+            t["components"] = [
+                {"type": "Platform.Image", "color": [1, 1, 1, 0.01], "$id": 1},
+                {"type": BUTTON, "targetGraphic": {"$ref": 1}, "transition": 0, "$id": 2},
+                {"type": "Platform.SkeletonAnimation", "animations": "idle_main:2.4;atk_main:0.9",
+                 "$id": 3},
+                {"type": "Lobby.HomeKingOnClick", "mSpineBtn": {"$ref": 2},
+                 "mSkeletonAnimation": {"$ref": 3}},
+                {"type": "Lobby.KingItem", "KingID": int(row["ID"])}]
+            # The figure and its name leave the pointer to the king's button.
+            for child in t.get("children", []):
+                for c in child.get("components", []):
+                    if c.get("type") in ("Platform.Image",) + TEXTS:
+                        c["raycastTarget"] = False
+            done.append(write_template(path, t))
+    return done
+
+
 def kit_widgets():
     """Converts every shipped template's texts and buttons to the kit's
     (scripts/use-kit-widgets.py), so that templates written or merged with the platform's types
@@ -1251,8 +1408,9 @@ def main():
     # First too, so that the code that loads and changes templates meets the kit's types only.
     converted = kit_widgets()
     king_figures()
+    home_kings()
     written = [settings(), rename(), head_editor(), rank(), profile(), mail(),
-               collection()] + [
+               collection(), home_scene()] + red_point_templates() + [
         check_in("Lobby.ActivityCheckInUI_" + kind) for kind in ("1", "2", "default")]
     restyled = restyle_all()
     converted += kit_widgets()

@@ -138,6 +138,11 @@ def icons():
         img = rounded(64, 64, 14, colour + (255,), (40, 40, 40, 255), 3)
         label(img, name[0].upper(), 34, (40, 40, 40, 255))
         save(img, "Icons", "icon_%s.png" % name)
+    # The red point of the lobby's attention marks: a round red dot with a light rim.
+    dot = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
+    ImageDraw.Draw(dot).ellipse([2, 2, 45, 45], fill=(226, 40, 40, 255),
+                                outline=(255, 236, 220, 255), width=4)
+    save(dot, "Icons", "red_point.png")
 
 
 def windows():

@@ -3,6 +3,8 @@
 // and the show-unowned switch.
 #include <gtest/gtest.h>
 
+#include "lobby/redpoint/RedPointBinding.h"
+
 #include <glm/glm.hpp>
 
 #include "battle/presentation/views/CardPreviewLobby.h"
@@ -128,6 +130,8 @@ TEST_F(CardBagCellsTest, TheTogglesRegroupByMechanismAndShowTheUnownedCards) {
                         ->GetComponent<CreatUICard>();
     EXPECT_FALSE(unowned->IsHave());
 
+    bag->SetFilterOpen(true);  // the grouping choices are folded until opened
+    client.Frames(1);
     SwitchOn(std::string(kFilter) + "/ClassToggle");
     client.Frames(4);
     EXPECT_EQ(bag->CardFilterType(), 1);
@@ -140,6 +144,25 @@ TEST_F(CardBagCellsTest, TheTogglesRegroupByMechanismAndShowTheUnownedCards) {
     client.Frames(4);
     EXPECT_EQ(bag->CardFilterType(), 0);
     EXPECT_EQ(Groups(), (std::vector<Group>{{Race(1), {51011}}, {Race(2), {1041}}}));
+}
+
+TEST_F(CardBagCellsTest, TheTabsShowTheDotsOfTheirBranches) {
+    const auto dotOn = [&](const char* tab) -> RedPoint::RedPointTemplate* {
+        Platform::GameObject* go =
+            Testing::LobbyFixture::Find(std::string("#Lobby.CardBagUI/Body/Tabs/") + tab);
+        return go ? go->GetComponentInChildren<RedPoint::RedPointTemplate>() : nullptr;
+    };
+    EXPECT_EQ(dotOn("KingTab"), nullptr);
+    auto& tree = RedPoint::RedPointManager::Instance();
+    tree.UpdateCount("HomeMain/Book/KingTab", 1);
+    tree.UpdateCount("HomeMain/Book/CardTab/CardListNew_104", 1);
+    client.Frames(6);
+    ASSERT_NE(dotOn("KingTab"), nullptr);
+    ASSERT_NE(dotOn("CardTab"), nullptr);
+    tree.UpdateCount("HomeMain/Book/KingTab", 0);
+    client.Frames(2);
+    EXPECT_EQ(dotOn("KingTab"), nullptr);
+    EXPECT_NE(dotOn("CardTab"), nullptr);
 }
 
 TEST_F(CardBagCellsTest, ACardCellOpensTheCardPanelOverTheBag) {
@@ -165,6 +188,12 @@ TEST_F(CardBagCellsTest, TapsOnTheTogglesTheCellsAndTheKingTabReachThem) {
     client.Answer(msg::RSP_DECKS, decks);
     client.Frames(6);
 
+    // The grouping choices are folded until 筛选 opens them.
+    EXPECT_FALSE(Testing::LobbyFixture::Shown(std::string(kFilter) + "/ClassToggle"));
+    ASSERT_TRUE(client.Click(std::string(kFilter) + "/OpenFilterBtn"));
+    client.Frames(2);
+    EXPECT_TRUE(bag->FilterOpen());
+    EXPECT_FALSE(Testing::LobbyFixture::Shown(std::string(kFilter) + "/OpenFilterBtn"));
     ASSERT_TRUE(client.Click(std::string(kFilter) + "/ClassToggle"));
     client.Frames(4);
     EXPECT_EQ(bag->CardFilterType(), 1);
@@ -183,6 +212,12 @@ TEST_F(CardBagCellsTest, TapsOnTheTogglesTheCellsAndTheKingTabReachThem) {
     client.Frames(4);
     EXPECT_FALSE(bag->IsShowNoHave());
     EXPECT_EQ(Groups(), (std::vector<Group>{{Race(1), {51011}}, {Race(2), {1041}}}));
+    // 收起 folds them again.
+    ASSERT_TRUE(client.Click(std::string(kFilter) + "/CloseFilterBtn"));
+    client.Frames(2);
+    EXPECT_FALSE(bag->FilterOpen());
+    EXPECT_FALSE(Testing::LobbyFixture::Shown(std::string(kFilter) + "/ShowNoHave"));
+    EXPECT_TRUE(Testing::LobbyFixture::Shown(std::string(kFilter) + "/OpenFilterBtn"));
 
     // A card cell in the list's first column (where the deck list once lay over it).
     const auto tapCard = [&] {

@@ -4,6 +4,9 @@
 // without a view.
 #include <gtest/gtest.h>
 
+#include "lobby/redpoint/RedPointBinding.h"
+#include "lobby/redpoint/RedPointManager.h"
+
 #include "battle/presentation/views/CardPreviewLobby.h"
 #include "battle/presentation/views/SpriteNumber.h"
 #include "battle/presentation/views/WarZonePreview.h"
@@ -172,6 +175,47 @@ TEST_F(CardPanelTest, BackSwitchesToTheLinkedCardsParentThenCloses) {
     view->OnBackBtn_Click({});
     client.Frames(12);
     EXPECT_FALSE(PanelShown());
+}
+
+TEST_F(CardPanelTest, TheFunctionSheetsTabsSwitchBetweenTheCardsLevelAndItsUpgrade) {
+    HomeCardInfoUI* panel = Open(1041);
+    ASSERT_NE(panel, nullptr);
+    const std::string sheet = "#" + std::string(HomeCardInfoUI::kWindowName) + "/FuncPop/";
+    ASSERT_TRUE(client.Click("#" + std::string(HomeCardInfoUI::kWindowName) + "/BtnFunc"));
+    ASSERT_TRUE(model->IsShowCardFuncPop());
+    EXPECT_TRUE(model->IsShowCardFunc_LvUp());  // the sheet opens on the level-up page
+    EXPECT_TRUE(Testing::LobbyFixture::Shown(sheet + "LvUp"));
+    EXPECT_FALSE(Testing::LobbyFixture::Shown(sheet + "Info"));
+    ASSERT_TRUE(client.Click(sheet + "FuncTabs/TabInfo"));
+    EXPECT_TRUE(model->IsShowCardFunc_Info());
+    EXPECT_TRUE(Testing::LobbyFixture::Shown(sheet + "Info"));
+    EXPECT_FALSE(Testing::LobbyFixture::Shown(sheet + "LvUp"));
+    ASSERT_TRUE(client.Click(sheet + "FuncTabs/TabLvUp"));
+    EXPECT_TRUE(model->IsShowCardFunc_LvUp());
+    EXPECT_FALSE(Testing::LobbyFixture::Shown(sheet + "Info"));
+    EXPECT_TRUE(Testing::LobbyFixture::Shown(sheet + "LvUp"));
+}
+
+TEST_F(CardPanelTest, TheShownCardsUpgradePointsSitOnTheFunctionButtonAndTheLevelUpTab) {
+    const std::string w = "#" + std::string(HomeCardInfoUI::kWindowName) + "/";
+    const auto dotOn = [&](const std::string& path) -> RedPoint::RedPointTemplate* {
+        Platform::GameObject* go = Testing::LobbyFixture::Find(w + path);
+        return go ? go->GetComponentInChildren<RedPoint::RedPointTemplate>() : nullptr;
+    };
+    const std::string function = "HomeMain/Book/CardTab/CardListFunction/CardInfoFunction";
+    auto& tree = RedPoint::RedPointManager::Instance();
+    tree.UpdateCount(function, "1041", 1);
+    tree.UpdateCount(function + "/FuncitionTabLvUp", "1041", 1);
+    tree.UpdateCount(function, "1011", 1);  // another card's: not on this panel
+    ASSERT_NE(Open(1041), nullptr);
+    EXPECT_NE(dotOn("BtnFunc"), nullptr);
+    ASSERT_TRUE(client.Click(w + "BtnFunc"));
+    client.Frames(6);
+    EXPECT_NE(dotOn("FuncPop/FuncTabs/TabLvUp"), nullptr);
+    tree.UpdateCount(function, "1041", 0);
+    client.Frames(2);
+    EXPECT_EQ(dotOn("BtnFunc"), nullptr);
+    tree.ClearCount("HomeMain/Book");
 }
 
 TEST_F(CardPanelTest, TheWindowButtonFollowsTheOpener) {

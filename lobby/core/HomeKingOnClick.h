@@ -1,15 +1,20 @@
 #pragma once
 // The king shown on the home screen: a tap plays its attack once, but only from its idle loop;
 // whenever an animation completes the king returns to the idle loop. KingItem marks a king object
-// in the lobby scene by its king id.
+// in the lobby scene by its king id. Both are placed on the home king's figure template.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/controls/Button.h"
+
+namespace Platform {
+class SkeletonAnimation;
+}
 
 namespace Lobby {
 
@@ -25,13 +30,32 @@ class IKingSkeleton {
     Platform::Event<> complete;
 };
 
+// The skeletal-animation player behind the interface: track 0's name, its animations, and its
+// completions raised as the skeleton's.
+class SkeletonAnimationKing : public IKingSkeleton {
+  public:
+    explicit SkeletonAnimationKing(Platform::SkeletonAnimation& animation);
+    ~SkeletonAnimationKing() override;
+    SkeletonAnimationKing(const SkeletonAnimationKing&) = delete;
+    SkeletonAnimationKing& operator=(const SkeletonAnimationKing&) = delete;
+
+    std::string CurrentAnimationName() const override;
+    void SetAnimation(int track, const std::string& name, bool loop) override;
+
+  private:
+    Platform::Ref<Platform::SkeletonAnimation> animation_;
+    Platform::ListenerToken completeToken_ = 0;
+};
+
 class HomeKingOnClick : public Platform::Component {
   public:
     static constexpr const char* kIdle = "idle_main";
     static constexpr const char* kAttack = "atk_main";
 
     Platform::Ref<Platform::Button> mSpineBtn;
-    // Not owned; set by the scene before the component starts and kept alive while it lives.
+    // The king's figure as the template sets it; the component drives it through `skeleton`.
+    Platform::Ref<Platform::SkeletonAnimation> mSkeletonAnimation;
+    // Not owned; when none is set before the component starts, the one over mSkeletonAnimation.
     IKingSkeleton* skeleton = nullptr;
 
     void SwitchSpineAnimation();
@@ -42,6 +66,7 @@ class HomeKingOnClick : public Platform::Component {
     void OnDestroy() override;
 
   private:
+    std::unique_ptr<SkeletonAnimationKing> ownSkeleton_;
     Platform::ListenerToken completeToken_ = 0;
 };
 

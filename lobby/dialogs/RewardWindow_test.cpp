@@ -11,6 +11,7 @@
 #include "lobby/cards/CardInfoModel.h"
 #include "lobby/cards/HomeCardInfoUI.h"
 #include "lobby/dialogs/RewardPopup.h"
+#include "platform/ui/graphics/Image.h"
 #include "shell/ui/widgets/GraphicWidgets.h"
 #include "shell/ui/windows/UIRoot.h"
 #include "testing/LobbyFixture.h"
@@ -174,6 +175,11 @@ TEST_F(RewardWindowTest, TheItemWindowShowsTheItemAndItsCloseRaises20014First) {
     };
     EXPECT_EQ(image("ItemIcon")->SpriteKey(), Key("Atalas/ItemIcon_L/icon_diamond.png"));
     EXPECT_EQ(image("ItemQuality")->SpriteName(), "Atalas/Common/General/Quality_5");
+    // The quality's glow behind the icon, drawn from its effect picture.
+    EXPECT_TRUE(L::Shown(w + "Item/ItemQualityEffect"));
+    EXPECT_EQ(image("ItemQualityEffect")->SpriteName(), "Effects/CommonEffect/FX/FX_UI_Quality_5");
+    EXPECT_NE(L::Find(w + "Item/ItemQualityEffect")->GetComponent<Platform::Image>()->sprite(),
+              nullptr);
 
     std::vector<bool> openAtEvent;
     Framework::Core::EventManager::Instance().Binding(

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "lobby/events/AllActsModel.h"
 
@@ -15,6 +17,10 @@
 #include "data/tables/ShopTemplateManager.h"
 #include "lobby/events/ActivityTestWorld.h"
 #include "lobby/events/ActivityView.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/controls/Button.h"
+#include "shell/ui/panels/DoTweenMode.h"
+#include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/utility/TimeUtility.h"
 
 namespace Lobby {
@@ -284,6 +290,55 @@ TEST_F(Activity, RewardCellsOpenTheirItemsAndOutOfRangeTapsDoNothing) {
     view.OnVipCard2RewardItem1_Clicked(0, {});  // no second card
     view.OnCollectionPreviewAward_Click({});    // no collection
     EXPECT_EQ(windows->opened, (std::vector<std::string>{"item:1", "item:2"}));
+}
+
+TEST_F(Activity, TheWindowsVipRewardCellsShowTheirItemsByTap) {
+    Acts({{3001, 1}, {3002, 1}});
+    const std::string address = "UI/Home/Activity/ActivityUI.prefab";
+    std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/" + address, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto tmpl = UI::ObjectTemplate::Parse(address, text.str(), error);
+    ASSERT_TRUE(tmpl) << error;
+    Platform::GameObject* panel = tmpl->Instantiate();
+    auto* ui = panel->GetComponent<UI::DoTweenMode>();
+    ASSERT_NE(ui, nullptr);
+    auto show = ui->StartRoutine(ui->OnShow({}));
+    Frames(5);
+    model->ShowVipCardPage();
+    Frames(2);
+    // Card 1 (31): buys item 1, item 2 daily; card 2 (32): buys items 2 and 3, item 1 daily.
+    struct Case {
+        const char* cell;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Item1/BuyRewards/Item1", "item:1"},
+        {"Item1/DailyRewards/Item1", "item:2"},
+        {"Item2/BuyRewards2/Item2", "item:3"},
+        {"Item2/DailyRewards2/Item1", "item:1"},
+    };
+    Platform::Transform* list = nullptr;
+    for (Platform::Transform* t : panel->GetComponentsInChildren<Platform::Transform>(true))
+        if (t->gameObject()->name() == "VipList") list = t;
+    ASSERT_NE(list, nullptr);
+    Platform::Transform* content = list->Find("Viewport/Content");
+    if (!content) content = list->Find("Content");
+    ASSERT_NE(content, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        Platform::Transform* cell = content->Find(c.cell);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(cell->gameObject()->activeInHierarchy());
+        windows->opened.clear();
+        cell->gameObject()->GetComponent<Platform::Button>()->onClick.Invoke();
+        EXPECT_EQ(windows->opened, (std::vector<std::string>{c.expected}));
+    }
+    // A card shows its own rewards only.
+    EXPECT_FALSE(content->Find("Item1/BuyRewards2")->gameObject()->activeSelf());
+    EXPECT_FALSE(content->Find("Item2/DailyRewards")->gameObject()->activeSelf());
+    Platform::DestroyImmediate(panel);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "shell/framework/ClassRegistry.h"
 #include "shell/framework/UtilTool.h"
 #include "shell/ui/pools/PoolResProcessor.h"
+#include "shell/ui/templates/FieldTypes.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 
 namespace RedPoint {
@@ -148,6 +149,8 @@ void RedPointBinding::DisableTemplate() {
 CLIENT_CLASS(RedPointBinding, "RedPoint.RedPointBinding", void) {
     using B = RedPointBinding;
     c.Mark(UI::ComponentClass::Of<RedPointBinding>());
+    UI::FieldTypes::RegisterReference<Platform::Transform>();
+    c.Property("RedPointPosition", &B::RedPointPosition);
     c.Property("HasSuffix", &B::HasSuffix);
     c.Property(
         "RedPointPath", [](const B& b) { return b.RedPointPath(); }, &B::SetRedPointPath);
@@ -159,9 +162,18 @@ CLIENT_CLASS(RedPointBinding, "RedPoint.RedPointBinding", void) {
 }
 CLIENT_CLASS(RedPointSimple, "RedPoint.RedPointSimple", void) {
     c.Mark(UI::ComponentClass::Of<RedPointSimple>());
+    UI::FieldTypes::RegisterReference<Platform::CanvasGroup>();
+    c.Property("CanvasGroup", &RedPointSimple::CanvasGroup);
 }
 CLIENT_CLASS(RedPointSimpleCount, "RedPoint.RedPointSimpleCount", void) {
     c.Mark(UI::ComponentClass::Of<RedPointSimpleCount>());
+    UI::FieldTypes::RegisterReference<Platform::CanvasGroup>();
+    UI::FieldTypes::RegisterReference<Platform::Text>();
+    c.Property("CanvasGroup", &RedPointSimpleCount::CanvasGroup);
+    c.Property("CountLable", &RedPointSimpleCount::CountLable);
 }
+
+// Referenced by the lobby's install so that the registrations above are linked into the client.
+void LinkRedPointBindings() {}
 
 }  // namespace RedPoint

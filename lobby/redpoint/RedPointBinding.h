@@ -50,6 +50,9 @@ class RedPointBinding : public Platform::Component {
     using TemplateSource = std::function<Platform::Routine(
         std::string type, std::function<void(Platform::GameObject*)> receiver)>;
     static void SetTemplateSource(TemplateSource source);
+    // The tree outlives every element: a binding that goes without being switched off (its
+    // engine torn down) must not leave its callback behind.
+    ~RedPointBinding() override { Unregister(); }
 
     Platform::Ref<Platform::Transform> RedPointPosition;
     bool HasSuffix = false;

@@ -29,11 +29,16 @@
 #include "shell/ui/windows/PopupUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
 
+namespace RedPoint {
+void LinkRedPointBindings();
+}
+
 namespace Lobby {
 
 // Files whose classes are made only by name (templates, bindings): the calls below link them in.
 void LinkTipPanels();
 void LinkCoverKingModels();
+void LinkHomeKing();
 
 namespace {
 
@@ -168,6 +173,8 @@ bool RegisterHomeScene(Platform::SceneManager& scenes) {
 void InstallHome() {
     LinkTipPanels();
     LinkCoverKingModels();
+    LinkHomeKing();
+    RedPoint::LinkRedPointBindings();
     Framework::Core::FunctionUIManager::Instance().SetEnvironment(UnlockEnvironment());
     static const auto receivers = std::make_shared<HomeScreenReceivers>();
     static const auto feed = std::make_shared<HomeModelFeed>();
