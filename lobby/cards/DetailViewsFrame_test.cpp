@@ -17,6 +17,7 @@
 #include "lobby/cards/HomeCardInfoUI.h"
 #include "lobby/cards/KingInfoPanels.h"
 #include "platform/core/RectTransform.h"
+#include "platform/render/Renderer.h"
 #include "platform/render2d/WorldDrawList.h"
 #include "platform/ui/UISystem.h"
 #include "shell/ui/windows/FixedUIManager.h"
@@ -106,6 +107,15 @@ TEST_F(DetailViewsFrameTest, TheCardDetailViewIsDrawnOverItsPanelAsLargeAsTheFac
     ASSERT_NE(panel->attachCard(), nullptr);
     ExpectOver(Frame(panel, static_cast<const Platform::Component*>(panel->attachCard())),
                ScreenRect(std::string("#") + HomeCardInfoUI::kWindowName + "/CardFace"));
+    // Its art is the sprite plane's (1041 tilts): the plane the template gives it is drawn.
+    const auto* plane = panel->attachCard()->GetComponentInChildren<Platform::MeshRenderer>();
+    ASSERT_NE(plane, nullptr);
+    Platform::DrawList frame;
+    Platform::WorldDrawList::ComposeFrame(Platform::UISystem::Current().drawList(), frame);
+    EXPECT_TRUE(std::any_of(frame.quads().begin(), frame.quads().end(),
+                            [plane](const Platform::DrawQuad& q) {
+                                return q.source == plane && q.texture && q.rect.height > 400.0f;
+                            }));
 }
 
 TEST_F(DetailViewsFrameTest, TheKingDetailViewIsDrawnOverItsPanelAsLargeAsTheFigure) {

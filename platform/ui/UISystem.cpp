@@ -565,8 +565,9 @@ void UISystem::EmitGraphic(const PendingGraphic& p) {
     float shownScale = -1.0f;
     const FontSize* layoutFace = nullptr;
     const FontSize* rasterFace = nullptr;
+    std::array<glm::vec2, 4> shown;
     for (const UIQuad& q : mesh) {
-        std::array<glm::vec2, 4> local = q.pos;
+        const std::array<glm::vec2, 4>* local = &q.pos;
         const FontSize* glyphFace = q.glyphFont;
         if (glyphFace) {
             if (shownScale < 0.0f) {
@@ -583,15 +584,16 @@ void UISystem::EmitGraphic(const PendingGraphic& p) {
             if (rasterFace != glyphFace) {
                 const GlyphBox b = ShownGlyphBox(*glyphFace, *rasterFace, q.glyph,
                                                  {q.pos[0].x, q.pos[0].y, q.pos[2].x, q.pos[2].y});
-                local = {glm::vec2(b.x0, b.y0), glm::vec2(b.x0, b.y1), glm::vec2(b.x1, b.y1),
+                shown = {glm::vec2(b.x0, b.y0), glm::vec2(b.x0, b.y1), glm::vec2(b.x1, b.y1),
                          glm::vec2(b.x1, b.y0)};
+                local = &shown;
                 glyphFace = rasterFace;
             }
         }
         DrawQuad& d = drawList_.Add();
         glm::vec2 lo(1e30f), hi(-1e30f);
         for (int i = 0; i < 4; ++i) {
-            d.corners[i] = toScreen(local[i]);
+            d.corners[i] = toScreen((*local)[i]);
             lo = glm::min(lo, d.corners[i]);
             hi = glm::max(hi, d.corners[i]);
         }
