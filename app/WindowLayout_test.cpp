@@ -296,15 +296,11 @@ bool ShowsTextOrPicture(const nlohmann::json& node) {
     return false;
 }
 
-// Texts a player is not meant to read: the developer console (test builds only) and the battle
-// HUD's developer read-outs; the battle's round and energy captions are small labels of their own
-// HUD, left to its next pass (path prefix, why).
+// Texts a player is not meant to read: the developer console (test builds only). The battle
+// HUD's room and player lines and its captions are on every player's board, so they are small
+// labels too (path prefix, why).
 const std::vector<std::pair<std::string, const char*>> kSmallTextAllowed = {
     {"GmToolUI.prefab: /GmToolUI/", "the developer console of test builds"},
-    {"BattleMainUI.prefab: /BattleMainUI/SafeArea/Diagnosis/",
-     "the battle HUD's developer read-outs"},
-    {"BattleMainUI.prefab: /BattleMainUI/SafeArea/Round/Caption", "a battle HUD caption (24 px)"},
-    {"BattleMainUI.prefab: /BattleMainUI/SafeArea/Energy/Caption", "a battle HUD caption (24 px)"},
 };
 
 TEST(WindowLayout, EveryTextOfAWindowTemplateIsLargeEnoughToRead) {

@@ -130,10 +130,11 @@ def zone(index, x, ids):
          "powers": [{"$ref": own_id}, {"$ref": opp_id}],
          "downScoreEffect": {"$ref": down_fx}, "upScoreEffect": {"$ref": up_fx}}], children=[
         # Name and effect share the panel's left three quarters (the scores sit at the right):
-        # the name at about 36 design pixels, the effect at 32 wrapped into up to three lines
-        # (a world unit is about 72 design pixels).
+        # lines of about 38 and 32 design pixels (a world unit is about 72 design pixels), so a
+        # font of 32 for the name and of 27 for the effect, wrapped into up to three lines (a
+        # line is some 1.18 times the font's size).
         node("name", [-0.45, 0.7, -0.01], **{"$id": name_id}, components=[
-            {"type": "Platform.TextMesh", "text": "?", "characterSize": 0.5,
+            {"type": "Platform.TextMesh", "text": "?", "characterSize": 0.53,
              "sortingOrder": -8}]),
         node("desc", [-0.45, -0.42, -0.01], **{"$id": desc_id}, components=[
             {"type": "Platform.TextMesh", "text": "", "characterSize": 0.45, "maxWidth": 3.3,

@@ -33,6 +33,16 @@ C, SIZE, node, text_comp, bind = kit.C, kit.SIZE, kit.node, kit.text_comp, kit.b
 QUALITY = {1: (0.59, 0.59, 0.59, 1), 2: (0.2, 0.45, 0.9, 1), 3: (0.59, 0.25, 0.84, 1),
            4: (0.94, 0.61, 0.1, 1), 5: (0.9, 0.16, 0.29, 1)}
 FACE = (170, 240)
+# Detail views (the pooled card and king views, 1 unit = 100 art pixels at the views' own scale of
+# 3) are placed under a panel's attach point, whose scale gives design pixels per view unit: the
+# card view's 5.7 units and the king view's 18 fill the height of the face or figure they lie on.
+CARD_VIEW_HEIGHT = 1.9 * 3
+KING_VIEW_HEIGHT = 6.0 * 3
+
+
+def attach_view(attach, at, height, view_height):
+    attach["position"] = [at[0], at[1], 0]
+    attach["scale"] = [round(height / view_height, 2)] * 2 + [1]
 DIGITS = ["Art/Battle/digit_%d.png" % i for i in range(10)] + ["Art/Battle/digit_minus.png"]
 
 
@@ -507,9 +517,12 @@ def card_detail():
     t = load(path)
     keep = [k for k in t["children"] if k["name"] not in ("CardFace", "Panel")]
     # The card's face, large: follows the shown card, so an upgrade shows the new card at once.
+    # The lobby face follows the shown card (an upgrade shows the new card at once) but is not
+    # drawn: the card's detail view lies over it, as large.
     face = node("CardFace", FACE, (0, 420), [
         {"type": "Lobby.CreatUICard"},
-        bind("Lobby.CreatUICard/CardID : Int32", M + "ShowCardID : Int32")],
+        bind("Lobby.CreatUICard/CardID : Int32", M + "ShowCardID : Int32"),
+        {"type": "Platform.CanvasGroup", "alpha": 0, "blocksRaycasts": False}],
         scale=[2.6, 2.6, 1])
     panel = node("Panel", (1000, 1860), comps=[
         {"type": "Platform.Image", "color": C["panel"], "raycastTarget": False},
@@ -517,6 +530,8 @@ def card_detail():
         children=[node("Title", (600, 90), (0, 860), [
             text_comp("卡牌详情", "title", "accent")])])
     t["children"] = [panel] + keep[:1] + [face] + keep[1:]
+    # The card's detail view lies over its lobby face, as large.
+    attach_view(find(t, "RoleAttach"), (0, 420), FACE[1] * 2.6, CARD_VIEW_HEIGHT)
     desc = find(t, "SkillDesc")
     desc.update({"anchoredPosition": [0, -190], "sizeDelta": [900, 200]})
     desc["components"][0].update({"fontSize": SIZE["body"], "color": C["text"]})
@@ -913,14 +928,12 @@ def pack_reveal():
     cover["sizeDelta"] = [620, 920]
     desc = kids["SkillDesc"]
     desc["components"][0].update({"fontSize": SIZE["body"], "color": C["text"]})
-    # The card's lobby face (as the card detail shows it), over the page's frame.
-    face = node("CardFace", FACE, (0, 0), [
-        {"type": "Lobby.CreatUICard"},
-        lt(bind("Lobby.CreatUICard/CardID : Int32",
-                "ListTemplate@Lobby.CardPackShowCardItem/CardID : Int32"))],
-        scale=[3.5, 3.5, 1])
-    page["children"] = [kids["Purple"], kids["Gold"], frame, face, kids["CardParent"], desc,
-                        cover]
+    # The card's detail view on the page's frame, as large as the card detail's face; the card
+    # back sorts above it (the view sorts one above the window's canvas) until it is turned.
+    kids["CardParent"]["scale"] = [round(FACE[1] * 3.5 / CARD_VIEW_HEIGHT, 2)] * 2 + [1]
+    cover["components"][0:0] = [
+        {"type": "Platform.Canvas", "overrideSorting": True, "sortingOrder": 102}]
+    page["children"] = [kids["Purple"], kids["Gold"], frame, kids["CardParent"], desc, cover]
     for name in ("BtnBack", "BtnClose"):
         b = find(t, name)
         b["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
@@ -1596,6 +1609,8 @@ def king_detail():
     for c in t["components"]:
         if c.get("type") == "Home.HomeKingInfoUI":
             c["kingFigures"] = {"$ref": 6201}
+    # The king's detail view lies over its figure's picture (520 x 780 at 0, 180), as large.
+    attach_view(keep["RoleAttach"], (0, 180), 780, KING_VIEW_HEIGHT)
     desc = keep["SkillDesc"]
     desc.update({"anchoredPosition": [0, -620], "sizeDelta": [840, 170]})
     desc["components"][0].update({"fontSize": SIZE["body"], "color": C["text"]})

@@ -90,10 +90,11 @@ Platform::Routine CreatePackCard::CreatCard() {
         if (cardObjID_ == mCardID) co_return;
         ReturnCard();
     }
+    // The page's panel sorts at its own canvas's layer and order (its window's, above the
+    // windows' root canvas): the card goes one above it.
     Platform::Canvas* canvas = GetComponentInParent<Platform::Canvas>(true);
-    Platform::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
-    const int layer = root ? root->sortingLayerID() : 0;
-    const int order = root ? root->sortingOrder() : 0;
+    const int layer = canvas ? canvas->sortingLayerID() : 0;
+    const int order = canvas ? canvas->sortingOrder() : 0;
     const int32_t id = mCardID;
     co_await PackCardViews::Create(*row, mCardParent, [this, layer, order, id](PackCardView view) {
         if (view.setDepth) view.setDepth(layer, order + 1);

@@ -215,6 +215,40 @@ const GlyphBitmap& FontSize::Bitmap(char32_t code) const {
     return bitmaps_.emplace(code, std::move(b)).first->second;
 }
 
+void FontSize::ReleaseBitmaps() const {
+    bitmaps_.clear();
+    bitmaps_.rehash(0);
+}
+
+int RasterPixelSize(int layoutSize, float shownScale) {
+    if (layoutSize <= 0 || !(shownScale > 0.0f)) return layoutSize;
+    if (std::abs(shownScale - 1.0f) <= 0.04f) return layoutSize;
+    const float shown = float(layoutSize) * shownScale;
+    const int step = shown > 96.0f ? 4 : shown > 48.0f ? 2 : 1;
+    const int size = int(std::lround(shown / float(step))) * step;
+    return std::clamp(size, 4, 256);
+}
+
+GlyphBox ShownGlyphBox(const FontSize& layout, const FontSize& raster, char32_t code,
+                       const GlyphBox& layoutBox) {
+    if (&layout == &raster) return layoutBox;
+    const GlyphMetrics& g = layout.Glyph(code);
+    const GlyphMetrics& h = raster.Glyph(code);
+    // Units per layout pixel along each axis, from the box the layout bitmap fills.
+    const float ux = g.width > 0 ? (layoutBox.x1 - layoutBox.x0) / float(g.width) : 1.0f;
+    const float uy = g.height > 0 ? (layoutBox.y1 - layoutBox.y0) / float(g.height) : 1.0f;
+    // The pen position on the baseline, then the raster's bitmap box in layout pixels.
+    const float penX = layoutBox.x0 - float(g.bearingX) * ux;
+    const float baseY = layoutBox.y0 - float(g.bearingY - g.height) * uy;
+    const float r = float(layout.pixelSize()) / float(raster.pixelSize());
+    GlyphBox out;
+    out.x0 = penX + float(h.bearingX) * r * ux;
+    out.y0 = baseY + float(h.bearingY - h.height) * r * uy;
+    out.x1 = out.x0 + float(h.width) * r * ux;
+    out.y1 = out.y0 + float(h.height) * r * uy;
+    return out;
+}
+
 float FontSize::MeasureAdvance(std::string_view utf8) const {
     float total = 0.0f;
     for (size_t pos = 0; pos < utf8.size();) total += Glyph(DecodeUtf8(utf8, pos)).advance;

@@ -10,6 +10,11 @@
 // advance. Glyphs load as outlines with the face's default hinting (FT_LOAD_NO_BITMAP: embedded
 // bitmaps are skipped), so every size measures from the same outlines. Fonts live for the process
 // once loaded (cached by path and face index).
+//
+// Layout measures a text at its font size in its own units; a renderer draws each glyph from a
+// raster at the size the text is shown (RasterPixelSize, ShownGlyphBox), so an enlarged or
+// shrunk text samples its bitmap about one texel per screen pixel instead of stretching the
+// layout-size bitmap.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,6 +66,10 @@ class FontSize {
     const GlyphBitmap& Bitmap(char32_t code) const;
     // Sum of the advances of a UTF-8 text's code points (no line breaks handled).
     [[nodiscard]] float MeasureAdvance(std::string_view utf8) const;
+    // Drops the cached bitmaps (a renderer that let go of this size's atlas); metrics stay, and a
+    // bitmap asked for again is rendered again.
+    void ReleaseBitmaps() const;
+    size_t cachedBitmapCount() const { return bitmaps_.size(); }
 
     FontSize(const Font* font, int pixelSize, FontStyle style);
     ~FontSize();
@@ -117,6 +126,24 @@ class Font {
     void* face_ = nullptr;
     mutable std::unordered_map<int, std::unique_ptr<FontSize>> sizes_;  // key: size * 4 + style
 };
+
+// The pixel size to rasterise glyphs of a `layoutSize` text shown at `shownScale` screen pixels
+// per layout pixel. Within 4% of the layout size the layout's own raster serves (the common
+// case: nothing more is made). Otherwise the shown size, rounded to a ladder (every size to 48,
+// then steps of 2 and 4 pixels above 48 and 96) and clamped to 4..256, so scale tweens and odd
+// window sizes reuse a bounded set of sizes.
+[[nodiscard]] int RasterPixelSize(int layoutSize, float shownScale);
+
+// A glyph quad's box re-placed for a raster of another size: `layoutBox` (min and max corners in
+// the text's own units) is where the layout face's bitmap of `code` lies; the result is where
+// the raster face's bitmap of the same glyph lies, on the same pen position and baseline, in the
+// same units. The layout box gives the units per layout pixel (a mesh effect may have moved the
+// quad, never resized it).
+struct GlyphBox {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+[[nodiscard]] GlyphBox ShownGlyphBox(const FontSize& layout, const FontSize& raster, char32_t code,
+                                     const GlyphBox& layoutBox);
 
 // Decodes one code point of UTF-8 at `pos` and advances it; malformed bytes decode as U+FFFD
 // one byte at a time.

@@ -6,7 +6,8 @@
 // Positions are screen pixels from the bottom-left corner. A quad either samples `texture` at its
 // UVs (null texture: plain colour) or, when `glyph` is set, draws that glyph's bitmap from the
 // renderer's glyph atlas (UVs then run 0..1 over the glyph's bitmap, v = 1 at its top row, which
-// is the first row of GlyphBitmap::pixels). The colour multiplies the
+// is the first row of GlyphBitmap::pixels; the face is the raster at the size the glyph is shown,
+// which may differ from the face the text was laid out with). The colour multiplies the
 // texture. A quad is clipped to `clip` when `clipped` is set.
 #include <array>
 #include <cstdint>
@@ -41,6 +42,9 @@ struct DrawQuad {
     // Sorting layer value and order of the canvas that drew it.
     int sortingLayerValue = 0;
     int sortingOrder = 0;
+    // Interface quads: the drawing rank of their canvas among the frame's canvases (ascending
+    // along the interface's list), where scene views placed under a panel are slotted in.
+    int canvasRank = 0;
     // The graphic that made it (valid during the frame the list was built in).
     const Object* source = nullptr;
 };

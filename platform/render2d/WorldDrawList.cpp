@@ -12,12 +12,15 @@
 #include "platform/render/SortingLayer.h"
 #include "platform/render2d/LineRenderer.h"
 #include "platform/render2d/TextMesh.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UISystem.h"
 
 namespace Platform {
 
 namespace {
 
 struct Keyed {
+    int slot;  // views under a panel: the canvas rank they draw at (0 for the cameras' views)
     int layerValue;
     int order;
     int innerOrder;
@@ -41,13 +44,19 @@ void SortingOf(const Renderer& r, int& layerValue, int& order, int& inner) {
     order = r.sortingOrder();
 }
 
+// A world point on the screen: through the camera, or (no camera: a view under a screen-space
+// overlay canvas, whose world units are screen pixels) as it is, z being its depth.
+glm::vec3 ToScreen(const Camera* cam, const glm::vec3& p) {
+    return cam ? cam->WorldToScreenPoint(p) : p;
+}
+
 // Projects four world corners (bl, tl, tr, br); false when any lies behind the camera.
-bool Project(const Camera& cam, const std::array<glm::vec3, 4>& world, DrawQuad& q,
+bool Project(const Camera* cam, const std::array<glm::vec3, 4>& world, DrawQuad& q,
              float& distance) {
     float sum = 0;
     for (int i = 0; i < 4; ++i) {
-        glm::vec3 s = cam.WorldToScreenPoint(world[i]);
-        if (s.z <= cam.nearClipPlane() || s.z > cam.farClipPlane()) return false;
+        glm::vec3 s = ToScreen(cam, world[i]);
+        if (cam && (s.z <= cam->nearClipPlane() || s.z > cam->farClipPlane())) return false;
         q.corners[i] = glm::vec2(s.x, s.y);
         sum += s.z;
     }
@@ -90,11 +99,13 @@ char32_t NextCode(const std::string& s, size_t& i) {
 
 class Collector {
   public:
-    Collector(const Camera& cam, std::vector<Keyed>& out) : cam_(cam), out_(out) {}
+    // `cam` null: views under an overlay canvas (see ToScreen).
+    Collector(const Camera* cam, std::vector<Keyed>& out) : cam_(cam), out_(out) {}
 
-    void Add(const Renderer& r, size_t seq) {
+    void Add(const Renderer& r, size_t seq, int slot = 0) {
         SortingOf(r, layer_, order_, inner_);
         seq_ = seq;
+        slot_ = slot;
         if (auto* s = dynamic_cast<const SpriteRenderer*>(&r)) return AddSprite(*s);
         if (auto* m = dynamic_cast<const MeshRenderer*>(&r)) return AddPlane(*m);
         if (auto* t = dynamic_cast<const TextMesh*>(&r)) return AddText(*t);
@@ -107,8 +118,9 @@ class Collector {
         if (!Project(cam_, world, q, distance)) return;
         q.sortingLayerValue = layer_;
         q.sortingOrder = order_;
+        q.canvasRank = slot_;
         q.source = source;
-        out_.push_back(Keyed{layer_, order_, inner_, distance, seq_, q});
+        out_.push_back(Keyed{slot_, layer_, order_, inner_, distance, seq_, q});
     }
 
     void AddSprite(const SpriteRenderer& r) {
@@ -195,10 +207,17 @@ class Collector {
     void AddText(const TextMesh& r) {
         if (r.text().empty()) return;
         const Transform& t = *r.transform();
-        // Pixel size from the projected height of one line, so the glyphs are sharp on screen.
-        const glm::vec3 a = cam_.WorldToScreenPoint(t.TransformPoint({0, 0, 0}));
-        const glm::vec3 b = cam_.WorldToScreenPoint(t.TransformPoint({0, r.characterSize(), 0}));
-        const int px = std::clamp(int(std::lround(glm::length(glm::vec2(b - a)))), 4, 256);
+        // The face whose line height is the projected height of one line, so that its glyphs
+        // are drawn one texel per screen pixel (a face's line height is some 1.2 times its
+        // pixel size).
+        const glm::vec3 a = ToScreen(cam_, t.TransformPoint({0, 0, 0}));
+        const glm::vec3 b = ToScreen(cam_, t.TransformPoint({0, r.characterSize(), 0}));
+        const float shownLine = glm::length(glm::vec2(b - a));
+        const FontSize& probe =
+            Font::Default()->AtSize(std::clamp(int(std::lround(shownLine)), 4, 256));
+        const float perPixel = probe.lineHeight() / float(probe.pixelSize());
+        const int px =
+            std::clamp(int(std::lround(shownLine / (perPixel > 0.0f ? perPixel : 1.0f))), 4, 256);
         const FontSize& face = Font::Default()->AtSize(px);
         const float unit = r.characterSize() / face.lineHeight();  // world units per pixel
         std::vector<std::string> lines(1);
@@ -247,7 +266,8 @@ class Collector {
             const glm::vec3 along = p1 - p0;
             if (glm::length(along) <= 0) continue;
             // Widen across the segment, in the plane facing the camera.
-            glm::vec3 side = glm::cross(along, cam_.transform()->forward());
+            const glm::vec3 forward = cam_ ? cam_->transform()->forward() : glm::vec3(0, 0, 1);
+            glm::vec3 side = glm::cross(along, forward);
             if (glm::length(side) <= 0) continue;
             side = glm::normalize(side);
             const float w0 = glm::mix(r.startWidth(), r.endWidth(), float(i) / total) * 0.5f;
@@ -259,34 +279,92 @@ class Collector {
         }
     }
 
-    const Camera& cam_;
+    const Camera* cam_;
     std::vector<Keyed>& out_;
-    int layer_ = 0, order_ = 0, inner_ = 0;
+    int slot_ = 0, layer_ = 0, order_ = 0, inner_ = 0;
     size_t seq_ = 0;
 };
 
 }  // namespace
 
-void WorldDrawList::BuildForCamera(const Camera& camera, DrawList& out) {
+namespace {
+
+// The renderers of the frame that are views placed under a panel (see WorldDrawList.h), by their
+// index in Renderer::Enabled(), with the canvas rank they draw at and the camera of their canvas
+// (null: an overlay canvas).
+struct PanelViews {
+    std::vector<int> slot;  // -1: drawn by the cameras
+    std::vector<const Camera*> camera;
+    size_t count = 0;
+};
+
+// The nearest enabled canvas on the object or above it.
+const Canvas* OwningCanvas(const Transform* t) {
+    for (; t; t = t->parent())
+        if (const auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->isActiveAndEnabled())
+            return c;
+    return nullptr;
+}
+
+void FindPanelViews(PanelViews& views) {
+    const auto& renderers = Renderer::Enabled();
+    views.slot.assign(renderers.size(), -1);
+    views.camera.assign(renderers.size(), nullptr);
+    views.count = 0;
+    const UISystem* ui = UISystem::TryCurrent();
+    if (!ui) return;
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        const Renderer* r = renderers[i];
+        const GameObject* go = r->gameObject();
+        if (!go || !go->activeInHierarchy()) continue;
+        const Canvas* canvas = OwningCanvas(r->transform());
+        // Only a view moved into its panel's layer belongs to the panel.
+        if (!canvas || canvas->gameObject()->layer() != go->layer()) continue;
+        const Canvas* root = canvas->rootCanvas();
+        const Camera* cam = root && root->renderMode() != RenderMode::ScreenSpaceOverlay
+                                ? root->eventCamera()
+                                : nullptr;
+        if (cam && !(cam->cullingMask() & (1 << go->layer()))) continue;
+        int layerValue = 0, order = 0, inner = 0;
+        SortingOf(*r, layerValue, order, inner);
+        const int slot = ui->RendererSlot(*canvas, layerValue, order);
+        if (slot < 0) continue;
+        views.slot[i] = slot;
+        views.camera[i] = cam;
+        ++views.count;
+    }
+}
+
+bool KeyedBefore(const Keyed& a, const Keyed& b) {
+    if (a.slot != b.slot) return a.slot < b.slot;
+    if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.innerOrder != b.innerOrder) return a.innerOrder < b.innerOrder;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.sequence < b.sequence;
+}
+
+void CollectForCamera(const Camera& camera, const PanelViews* views, DrawList& out) {
     static thread_local std::vector<Keyed> keyed;
     keyed.clear();
-    Collector collect(camera, keyed);
+    Collector collect(&camera, keyed);
     const auto& renderers = Renderer::Enabled();
     for (size_t i = 0; i < renderers.size(); ++i) {
         const Renderer* r = renderers[i];
         const GameObject* go = r->gameObject();
         if (!go || !go->activeInHierarchy()) continue;
+        if (views && i < views->slot.size() && views->slot[i] >= 0) continue;
         if (!(camera.cullingMask() & (1 << go->layer()))) continue;
         collect.Add(*r, i);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.innerOrder != b.innerOrder) return a.innerOrder < b.innerOrder;
-        if (a.distance != b.distance) return a.distance > b.distance;
-        return a.sequence < b.sequence;
-    });
+    std::stable_sort(keyed.begin(), keyed.end(), KeyedBefore);
     for (const Keyed& k : keyed) out.Add() = k.quad;
+}
+
+}  // namespace
+
+void WorldDrawList::BuildForCamera(const Camera& camera, DrawList& out) {
+    CollectForCamera(camera, nullptr, out);
 }
 
 void WorldDrawList::Build(DrawList& out) {
@@ -298,8 +376,34 @@ void WorldDrawList::Build(DrawList& out) {
 }
 
 void WorldDrawList::ComposeFrame(const DrawList& ui, DrawList& out) {
-    Build(out);
-    for (const DrawQuad& q : ui.quads()) out.Add() = q;
+    static thread_local PanelViews views;
+    FindPanelViews(views);
+    out.Clear();
+    for (const Camera* cam : Camera::allCameras()) {
+        if (cam->targetTexture()) continue;
+        CollectForCamera(*cam, &views, out);
+    }
+    if (views.count == 0) {
+        for (const DrawQuad& q : ui.quads()) out.Add() = q;
+        return;
+    }
+    // The panels' views, each after the interface quads of the canvases drawn before its slot.
+    static thread_local std::vector<Keyed> keyed;
+    keyed.clear();
+    const auto& renderers = Renderer::Enabled();
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        if (views.slot[i] < 0) continue;
+        Collector collect(views.camera[i], keyed);
+        collect.Add(*renderers[i], i, views.slot[i]);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), KeyedBefore);
+    size_t next = 0;
+    for (const DrawQuad& q : ui.quads()) {
+        while (next < keyed.size() && keyed[next].slot <= q.canvasRank)
+            out.Add() = keyed[next++].quad;
+        out.Add() = q;
+    }
+    while (next < keyed.size()) out.Add() = keyed[next++].quad;
 }
 
 }  // namespace Platform

@@ -6,6 +6,13 @@
 // renderer sorts its subtree as one block at the group's layer and order), then farther first,
 // then the order the renderers were enabled. The frame's picture is the world quads, then the
 // user interface's (ComposeFrame), which is what the window layer draws.
+//
+// A view placed under a panel (a renderer below a canvas, moved into the canvas object's layer,
+// and seen by the canvas's camera when it has one) is the panel's, not the cameras': the frame
+// draws it among the interface's canvases where its sorting layer and order put it (a card view
+// at its panel's root order plus one lies over the panel and under the windows above it),
+// projected through the canvas's camera, or, under an overlay canvas, in screen pixels as the
+// canvas's own graphics are.
 #include "platform/render/DrawList.h"
 
 namespace Platform {

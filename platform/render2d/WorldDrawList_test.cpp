@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/font/Font.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/render2d/LineRenderer.h"
+#include "platform/render2d/PanelWindow_testutil.h"
 #include "platform/render2d/TextMesh.h"
 #include "platform/render2d/WorldDrawList.h"
 #include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UISystem.h"
+#include "platform/ui/graphics/Image.h"
 
 namespace Platform {
 namespace {
@@ -126,7 +132,10 @@ TEST_F(WorldDrawListTest, TextMeshWrapsLinesAtItsWidestLine) {
         WorldDrawList::Build(list);
         std::vector<Row> out;
         for (const DrawQuad& q : list.quads()) {
-            if (out.empty() || std::abs(out.back().y - q.rect.y) > 1.0f) out.push_back({q.rect.y});
+            // Rows are a line apart; round letters reach a pixel or so below the baseline.
+            const float rowGap = text->characterSize() * pixelsPerUnit * 0.25f;
+            if (out.empty() || std::abs(out.back().y - q.rect.y) > rowGap)
+                out.push_back({q.rect.y});
             out.back().glyphs += q.glyph;
             out.back().left = std::min(out.back().left, q.rect.x);
             out.back().right = std::max(out.back().right, q.rect.x + q.rect.width);
@@ -153,6 +162,25 @@ TEST_F(WorldDrawListTest, TextMeshWrapsLinesAtItsWidestLine) {
     for (const Row& row : rows()) EXPECT_EQ(row.glyphs.size() % 2, 0u);
 }
 
+// A scene text is drawn from the face whose glyphs fill the screen pixels it covers one texel to
+// a pixel (the line's projected height is that face's line height), at any distance.
+TEST_F(WorldDrawListTest, TextMeshGlyphsAreDrawnAtTheirRastersSize) {
+    Screen::SetResolution(1080, 1920);
+    auto* text = GameObject::Create("text")->AddComponent<TextMesh>();
+    text->SetText("此出战力");
+    for (const float size : {0.2f, 0.35f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(size);
+        text->SetCharacterSize(size);
+        WorldDrawList::Build(list);
+        ASSERT_EQ(list.size(), 4u);
+        for (const DrawQuad& q : list.quads()) {
+            const GlyphBitmap& bitmap = q.glyphFont->Bitmap(q.glyph);
+            EXPECT_NEAR(q.rect.height, float(bitmap.height), 1.0f);
+            EXPECT_NEAR(q.rect.width, float(bitmap.width), 1.0f);
+        }
+    }
+}
+
 TEST_F(WorldDrawListTest, ComposeFrameDrawsTheInterfaceOnTop) {
     AddSprite("a", {0, 0, 0});
     DrawList ui, frame;
@@ -160,6 +188,77 @@ TEST_F(WorldDrawListTest, ComposeFrameDrawsTheInterfaceOnTop) {
     WorldDrawList::ComposeFrame(ui, frame);
     ASSERT_EQ(frame.size(), 2u);
     EXPECT_EQ(frame[1].color, Color(0, 1, 0, 1));
+}
+
+// A panel with a scene view under its attach point: an overlay canvas (screen pixels) whose
+// window root holds the panel at order 100, the view's attach point on it, and a second window
+// at order 200 over part of it. The view is a sprite whose sorting group is set from the
+// panel's canvas, one order above it.
+class PanelViewTest : public WorldDrawListTest {
+  protected:
+    void SetUp() override {
+        WorldDrawListTest::SetUp();
+        Screen::SetResolution(1080, 1920);
+        GameObject* root = GameObject::CreateUI("Windows");
+        root->AddComponent<Canvas>();
+        panel = testing::AddPanelWindow(root, "Panel", 100, {800, 1200}, {0, 0});
+        attach = GameObject::CreateUI("RoleAttach");
+        attach->transform()->SetParent(panel->transform(), false);
+        attach->transform()->SetLocalScale({100, 100, 1});  // a 2 x 1 unit sprite: 200 x 100
+        view = GameObject::Create("view");
+        view->transform()->SetParent(attach->transform(), false);
+        view->AddComponent<SortingGroup>()->SetSortingOrder(101);
+        view->AddComponent<SpriteRenderer>()->SetSprite(sprite);
+        over = testing::AddPanelWindow(root, "Over", 200, {300, 300}, {400, 0});
+    }
+    // The frame's quads by the name of what drew them.
+    std::vector<std::string> Frame() {
+        engine.Tick(0.016);
+        WorldDrawList::ComposeFrame(UISystem::Current().drawList(), list);
+        std::vector<std::string> names;
+        for (const DrawQuad& q : list.quads())
+            names.push_back(static_cast<const Component*>(q.source)->name());
+        return names;
+    }
+    const DrawQuad* QuadOf(const GameObject* go) const {
+        for (const DrawQuad& q : list.quads())
+            if (static_cast<const Component*>(q.source)->gameObject() == go) return &q;
+        return nullptr;
+    }
+    GameObject* panel = nullptr;
+    GameObject* attach = nullptr;
+    GameObject* view = nullptr;
+    GameObject* over = nullptr;
+};
+
+TEST_F(PanelViewTest, AViewUnderAPanelIsDrawnOverItAndUnderTheWindowsAbove) {
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"Panel", "view", "Over"}));
+    // Where the panel shows it, in screen pixels: 200 x 100 about the screen's centre.
+    const DrawQuad* q = QuadOf(view);
+    ASSERT_NE(q, nullptr);
+    EXPECT_NEAR(q->rect.x, 440.0f, 1e-2f);
+    EXPECT_NEAR(q->rect.y, 910.0f, 1e-2f);
+    EXPECT_NEAR(q->rect.width, 200.0f, 1e-2f);
+    EXPECT_NEAR(q->rect.height, 100.0f, 1e-2f);
+
+    // Sorted at the panel's own order it still lies on its panel (after the panel's quads).
+    view->GetComponent<SortingGroup>()->SetSortingOrder(100);
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"Panel", "view", "Over"}));
+    // Above the upper window's order it covers that window too.
+    view->GetComponent<SortingGroup>()->SetSortingOrder(201);
+    EXPECT_EQ(Frame(), (std::vector<std::string>{"Panel", "Over", "view"}));
+}
+
+TEST_F(PanelViewTest, AViewOutOfItsPanelsLayerIsTheCamerasAgain) {
+    // Moved back to another layer (returned to its pool), the cameras draw it, under the
+    // interface, as any scene object.
+    view->SetLayer(3);
+    cam->SetCullingMask(~0);
+    const std::vector<std::string> names = Frame();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "view");
+    const glm::vec3 bl = cam->WorldToScreenPoint(view->transform()->TransformPoint({-1, -0.5f, 0}));
+    EXPECT_NEAR(QuadOf(view)->corners[0].x, bl.x, 1e-2f);
 }
 
 TEST_F(WorldDrawListTest, TweenAnimationRetargetsAndReusesItsTween) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/font/Font.h"
 #include "platform/log/Log.h"
@@ -106,9 +107,28 @@ SDL_Texture* DrawListRenderer::TextureFor(const Texture& texture, bool grey, Upl
 }
 
 GlyphAtlas& DrawListRenderer::AtlasFor(const FontSize& font) {
-    std::unique_ptr<GlyphAtlas>& atlas = atlases_[&font];
-    if (!atlas) atlas = std::make_unique<GlyphAtlas>(renderer_, font);
-    return *atlas;
+    auto found = atlases_.find(&font);
+    if (found == atlases_.end()) {
+        // Full: the atlas drawn longest ago goes, unless every one is in this frame.
+        if (atlases_.size() >= kMaxAtlases) {
+            auto oldest = atlases_.end();
+            for (auto it = atlases_.begin(); it != atlases_.end(); ++it)
+                if (it->second.lastUsed < drawCount_ &&
+                    (oldest == atlases_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                    oldest = it;
+            if (oldest != atlases_.end()) DropAtlas(oldest);
+        }
+        found =
+            atlases_.emplace(&font, Atlas{std::make_unique<GlyphAtlas>(renderer_, font), 0}).first;
+    }
+    found->second.lastUsed = drawCount_;
+    return *found->second.atlas;
+}
+
+void DrawListRenderer::DropAtlas(std::unordered_map<const FontSize*, Atlas>::iterator it) {
+    // Its pages held the only copy the renderer needs; the face renders a bitmap again on demand.
+    it->first->ReleaseBitmaps();
+    atlases_.erase(it);
 }
 
 void DrawListRenderer::Flush() {
@@ -231,6 +251,11 @@ bool DrawListRenderer::DrawAligned(const DrawQuad& q, SDL_Texture* texture, Uplo
 }
 
 void DrawListRenderer::DropUnused() {
+    for (auto it = atlases_.begin(); it != atlases_.end();) {
+        auto next = std::next(it);
+        if (drawCount_ - it->second.lastUsed > kUnusedFrames) DropAtlas(it);
+        it = next;
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (drawCount_ - it->second.lastUsed > kUnusedFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

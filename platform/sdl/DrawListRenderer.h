@@ -42,6 +42,7 @@ class DrawListRenderer {
     const Stats& lastStats() const { return stats_; }
     size_t textureCount() const { return textures_.size(); }
     size_t atlasCount() const { return atlases_.size(); }
+    static constexpr size_t kMaxAtlases = 24;
     MaterialEffects& materials() { return materials_; }
     // Opaque pictures at full alpha are copied without blending (on by default; OpaqueCopy.h).
     void SetOpaqueCopies(bool on) { opaqueCopies_ = on; }
@@ -76,7 +77,14 @@ class DrawListRenderer {
     SDL_Renderer* renderer_;
     MaterialEffects materials_;
     std::unordered_map<std::uint64_t, Uploaded> textures_;
-    std::unordered_map<const FontSize*, std::unique_ptr<GlyphAtlas>> atlases_;
+    // One atlas per face and size drawn; faces not drawn for a while (a scale tween's passing
+    // sizes) are let go, and at most kMaxAtlases are kept.
+    struct Atlas {
+        std::unique_ptr<GlyphAtlas> atlas;
+        long lastUsed = 0;
+    };
+    std::unordered_map<const FontSize*, Atlas> atlases_;
+    void DropAtlas(std::unordered_map<const FontSize*, Atlas>::iterator it);
     std::unordered_map<std::uint64_t, bool> reportedTextures_;
     long drawCount_ = 0;
     bool opaqueCopies_ = true;

@@ -1,7 +1,8 @@
 #pragma once
 // Glyph bitmaps of one face and size packed into SDL textures (pages of white pixels whose alpha
 // is the glyph's coverage), so each glyph quad of the draw list samples its own bitmap: the same
-// FreeType bitmap the text layout measured, at the size layout used.
+// FreeType bitmap of the face the draw list names (the size the glyph is shown at). Pages are
+// sized to the face (256 to 1024 pixels a side), so the many small faces of a frame stay small.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -23,7 +24,7 @@ struct AtlasGlyph {
 
 class GlyphAtlas {
   public:
-    static constexpr int kPageSize = 1024;
+    static constexpr int kMaxPageSize = 1024;
 
     GlyphAtlas(SDL_Renderer* renderer, const FontSize& font);
     ~GlyphAtlas();
@@ -33,12 +34,15 @@ class GlyphAtlas {
     // Packs the glyph on first use. A bitmap larger than a page is not drawn (logged once).
     const AtlasGlyph& Get(char32_t code);
     size_t pageCount() const { return pages_.size(); }
+    int pageSize() const { return pageSize_; }
+    const FontSize& font() const { return font_; }
 
   private:
     bool NewPage();
 
     SDL_Renderer* renderer_;
     const FontSize& font_;
+    int pageSize_;
     std::vector<SDL_Texture*> pages_;
     // Shelf packing on the last page.
     int penX_ = 0, penY_ = 0, shelfHeight_ = 0;

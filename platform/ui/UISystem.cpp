@@ -12,6 +12,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/RectTransform.h"
+#include "platform/font/Font.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -558,11 +559,41 @@ void UISystem::EmitGraphic(const PendingGraphic& p) {
     if (p.alpha < 0.0f) return;  // a mask that does not show its graphic
     const Material* material = &g->materialForRendering();
     const Texture* texture = g->mainTexture();
+    // Glyphs are laid out at their font size in the graphic's units and drawn from a raster at
+    // the size they are shown (the canvas's and every parent's scale): asked once per graphic
+    // and per face, as texts rarely mix faces.
+    float shownScale = -1.0f;
+    const FontSize* layoutFace = nullptr;
+    const FontSize* rasterFace = nullptr;
+    std::array<glm::vec2, 4> shown;
     for (const UIQuad& q : mesh) {
+        const std::array<glm::vec2, 4>* local = &q.pos;
+        const FontSize* glyphFace = q.glyphFont;
+        if (glyphFace) {
+            if (shownScale < 0.0f) {
+                const glm::vec2 c = p.rect.center();
+                shownScale = glm::length(toScreen(c + glm::vec2(0.0f, 1.0f)) - toScreen(c));
+            }
+            if (glyphFace != layoutFace) {
+                layoutFace = glyphFace;
+                const int size = RasterPixelSize(glyphFace->pixelSize(), shownScale);
+                rasterFace = size == glyphFace->pixelSize()
+                                 ? glyphFace
+                                 : &glyphFace->font().AtSize(size, glyphFace->style());
+            }
+            if (rasterFace != glyphFace) {
+                const GlyphBox b = ShownGlyphBox(*glyphFace, *rasterFace, q.glyph,
+                                                 {q.pos[0].x, q.pos[0].y, q.pos[2].x, q.pos[2].y});
+                shown = {glm::vec2(b.x0, b.y0), glm::vec2(b.x0, b.y1), glm::vec2(b.x1, b.y1),
+                         glm::vec2(b.x1, b.y0)};
+                local = &shown;
+                glyphFace = rasterFace;
+            }
+        }
         DrawQuad& d = drawList_.Add();
         glm::vec2 lo(1e30f), hi(-1e30f);
         for (int i = 0; i < 4; ++i) {
-            d.corners[i] = toScreen(q.pos[i]);
+            d.corners[i] = toScreen((*local)[i]);
             lo = glm::min(lo, d.corners[i]);
             hi = glm::max(hi, d.corners[i]);
         }
@@ -577,12 +608,40 @@ void UISystem::EmitGraphic(const PendingGraphic& p) {
         d.clipped = p.clipped;
         d.texture = q.glyphFont ? nullptr : texture;
         d.material = material;
-        d.glyphFont = q.glyphFont;
+        d.glyphFont = glyphFace;
         d.glyph = q.glyph;
         d.sortingLayerValue = group.layerValue;
         d.sortingOrder = group.order;
+        d.canvasRank = static_cast<int>(group.first);
         d.source = g;
     }
+}
+
+int UISystem::RendererSlot(const Canvas& canvas, int layerValue, int order) const {
+    const Canvas* sorting = canvas.sortingCanvas();
+    const SortGroup* own = nullptr;
+    for (const SortGroup& g : sortGroups_)
+        if (g.canvas == sorting) {
+            own = &g;
+            break;
+        }
+    if (!own) return -1;
+    int rank = 0;
+    for (const SortGroup& g : sortGroups_) {
+        bool before;
+        if (g.overlay != own->overlay)
+            before = g.overlay < own->overlay;
+        else if (g.cameraDepth != own->cameraDepth)
+            before = g.cameraDepth < own->cameraDepth;
+        else if (g.layerValue != layerValue)
+            before = g.layerValue < layerValue;
+        else if (g.order != order)
+            before = g.order < order;
+        else
+            before = g.sequence <= own->sequence;
+        if (before) ++rank;
+    }
+    return rank;
 }
 
 // ---- raycast query ---------------------------------------------------------------------------

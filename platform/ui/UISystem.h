@@ -55,6 +55,12 @@ class UISystem {
     std::uint64_t layoutRebuilds() const { return layoutRebuilds_; }
     std::uint64_t drawRebuilds() const { return drawRebuilds_; }
 
+    // Where a scene view under `canvas`, sorting at (layerValue, order), draws among the last
+    // draw's canvases: the number of canvas ranks drawn before it (DrawQuad::canvasRank), the
+    // canvases of its own sort group and those walked before it at the same layer and order
+    // included; -1 when the canvas was not in the last draw.
+    [[nodiscard]] int RendererSlot(const Canvas& canvas, int layerValue, int order) const;
+
     // Query over the last draw (see GraphicRaycast.h).
     void Raycast(const Canvas* onlyRoot, glm::vec2 screenPoint, std::vector<GraphicHit>& out) const;
 

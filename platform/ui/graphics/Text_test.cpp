@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/core/Engine.h"
 #include "platform/font/DirectFreeType_testutil.h"
 #include "platform/render/Screen.h"
@@ -261,6 +263,66 @@ TEST_F(TextComponentTest, PreferredSizesComeFromTheFontAndGlyphQuadsFromTheLayou
     EXPECT_NEAR(list[0].rect.y, 960.0f + t.glyphBox.y, 1e-3f);
     EXPECT_EQ(list[0].glyph, U'T');
     EXPECT_EQ(list[0].glyphFont, &Font::Default()->AtSize(26));
+}
+
+// A text shown enlarged (a card face at 2.6 or 3.5 times) or shrunk (a 540 x 960 window) keeps
+// its layout in its own units, and each glyph is drawn from a raster at the size shown: its quad
+// covers about one screen pixel per texel of the glyph's bitmap, not a layout-size bitmap blown
+// up or squeezed.
+TEST_F(TextComponentTest, AScaledTextIsRasterisedAtItsShownSize) {
+    ASSERT_TRUE(Font::Default());
+    const std::string sample = "此出战力Ag";
+    text_->SetFontSize(20);
+    text_->SetText(sample);
+    text_->rectTransform()->SetSizeDelta({400.0f, 60.0f});
+    engine_.Tick(0.016);
+    const std::vector<TextCharacter> designLayout = text_->characters();
+    struct Case {
+        float scale;
+        int rasterSize;
+    };
+    for (const Case c : {Case{2.6f, 52}, Case{3.5f, 70}, Case{0.5f, 10}, Case{1.0f, 20}}) {
+        SCOPED_TRACE(c.scale);
+        text_->transform()->SetLocalScale({c.scale, c.scale, 1.0f});
+        engine_.Tick(0.016);
+        // Layout: unchanged, in design units.
+        ASSERT_EQ(text_->characters().size(), designLayout.size());
+        for (size_t i = 0; i < designLayout.size(); ++i)
+            EXPECT_EQ(text_->characters()[i].glyphBox, designLayout[i].glyphBox);
+        const DrawList& list = UISystem::Current().drawList();
+        ASSERT_FALSE(list.empty());
+        for (const DrawQuad& q : list.quads()) {
+            ASSERT_NE(q.glyphFont, nullptr);
+            EXPECT_EQ(q.glyphFont->pixelSize(), c.rasterSize);
+            const GlyphBitmap& bitmap = q.glyphFont->Bitmap(q.glyph);
+            EXPECT_NEAR(q.rect.height, float(bitmap.height), 1.5f) << uint32_t(q.glyph);
+            EXPECT_NEAR(q.rect.width, float(bitmap.width), 1.5f) << uint32_t(q.glyph);
+        }
+        // The glyphs stand where the layout put them, scaled about the label's centre (within a
+        // layout pixel: the bearings are whole pixels of their own size).
+        const DrawQuad& first = list[0];
+        const Rect& box = designLayout[0].glyphBox;
+        EXPECT_NEAR(first.rect.x, 540.0f + box.x * c.scale, c.scale + 0.5f);
+        EXPECT_NEAR(first.rect.y, 960.0f + box.y * c.scale, c.scale + 0.5f);
+    }
+}
+
+TEST(RasterPixelSizeTest, FollowsTheShownSizeOnABoundedLadder) {
+    struct Case {
+        int layout;
+        float scale;
+        int raster;
+    };
+    for (const Case c :
+         {Case{20, 1.0f, 20}, Case{20, 1.03f, 20}, Case{20, 0.5f, 10}, Case{26, 0.5f, 13},
+          Case{20, 2.6f, 52}, Case{40, 2.6f, 104}, Case{32, 20.0f, 256}, Case{10, 0.1f, 4}}) {
+        SCOPED_TRACE(std::to_string(c.layout) + " x " + std::to_string(c.scale));
+        EXPECT_EQ(RasterPixelSize(c.layout, c.scale), c.raster);
+    }
+    // A scale tween from 0 to 3 passes through a bounded set of sizes.
+    std::set<int> sizes;
+    for (int i = 0; i <= 3000; ++i) sizes.insert(RasterPixelSize(40, float(i) / 1000.0f));
+    EXPECT_LE(sizes.size(), 80u);
 }
 
 }  // namespace
