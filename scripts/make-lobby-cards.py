@@ -931,6 +931,7 @@ def pack_reveal():
     # The card's detail view on the page's frame, as large as the card detail's face; the card
     # back sorts above it (the view sorts one above the window's canvas) until it is turned.
     kids["CardParent"]["scale"] = [round(FACE[1] * 3.5 / CARD_VIEW_HEIGHT, 2)] * 2 + [1]
+    cover["components"] = [c for c in cover["components"] if c.get("type") != "Platform.Canvas"]
     cover["components"][0:0] = [
         {"type": "Platform.Canvas", "overrideSorting": True, "sortingOrder": 102}]
     page["children"] = [kids["Purple"], kids["Gold"], frame, kids["CardParent"], desc, cover]
