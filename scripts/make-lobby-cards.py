@@ -135,9 +135,7 @@ def show_state(toggle, graphic_id, group_id=None, tick=False):
     if tick:
         mark = node("Box", (h - 24, h - 24), (-w / 2 + h / 2, 0), [
             {"type": "Platform.Image", "color": C["tickBox"], "raycastTarget": False}], [
-            node("Tick", (h - 40, h - 40), comps=[
-                {"type": "Platform.Image", "color": C["tick"], "raycastTarget": False,
-                 "$id": graphic_id}])])
+            kit.tick_mark(h - 24, graphic_id)])
         label = find(toggle, "Label")
         label["sizeDelta"] = [w - h, h]
         label["anchoredPosition"] = [h / 2 - 6, 0]
@@ -628,6 +626,68 @@ def buy_dialog():
     return path
 
 
+def item_info():
+    """The item window: a dim over the window behind, a framed panel with its title and a close
+    button in its top corner beside the item, its name, text and the answer button."""
+    path = os.path.join(ROOT, "content", "UI", "Common", "CommonItemInfoUI.prefab")
+    t = load(path)
+    t["components"][0]["color"] = [0, 0, 0, 0]  # the frame is a child, drawn over the dim
+    w, h = t["sizeDelta"]
+    t["children"] = [k for k in t["children"] if k["name"] not in ("Dim", "Frame", "Title",
+                                                                   "BtnCorner")]
+    frame = kit.fill_parent(node("Frame", (0, 0), comps=[
+        {"type": "Platform.Image", "color": C["panel"], "raycastTarget": False},
+        {"type": "Platform.Outline", "effectColor": C["panelEdge"], "effectDistance": [4, -4]}]))
+    corner = node("BtnCorner", (180, 96), (w / 2 - 110, h / 2 - 70), [
+        {"type": "Platform.Image", "color": C["secondary"], "$id": 3},
+        {"type": kit.BUTTON, "targetGraphic": {"$ref": 3}},
+        {"type": "Framework.Core.EventBinding", "$id": 4, "ViewEvent": kit.BUTTON + "/onClick",
+         "ViewModelMethod": "Lobby.CommonItemInfoView/OnCloseBtn_Clicked"}], [
+        node("Label", (180, 96), comps=[text_comp("关闭", "button", "buttonText")])])
+    t["children"] = [node("Dim", (4000, 4000), comps=[
+        {"type": "Platform.Image", "color": C["dim"]}]), frame,
+        node("Title", (560, 90), (0, h / 2 - 70), [text_comp("物品信息", "title", "accent")]),
+        corner] + t["children"]
+    for c in t["components"]:
+        if c.get("type") == "Framework.Core.ViewControllerContainer":
+            c["EventBindings"] = [r for r in c["EventBindings"] if r.get("$ref") != 4] + [
+                {"$ref": 4}]
+    close = find(t, "BtnClose")
+    close["components"][0]["color"] = C["primary"]
+    find(close, "Label")["components"][0]["fontSize"] = SIZE["button"]
+    find(t, "ItemDesc")["components"][0].update({"fontSize": SIZE["body"],
+                                                  "color": C["textDim"]})
+    save(path, t)
+    return path
+
+
+def keep_place(n):
+    """Leaves a node out of its parent's layout row."""
+    n["components"] = [c for c in n["components"] if c.get("type") != "Platform.LayoutElement"]
+    n["components"].append({"type": "Platform.LayoutElement", "ignoreLayout": True})
+
+
+def tip_close(t, panel):
+    """The tip's close button in the panel's top-right corner: it does what the first button does
+    (the one every tip shows: its cancel, or its only answer), so no caller waits on a tip that
+    was dismissed."""
+    w, h = panel["sizeDelta"]
+    close = node("BtnClose", (150, 96), (w / 2 - 95, h / 2 - 68), [
+        {"type": "Platform.Image", "color": C["secondary"]},
+        {"type": kit.BUTTON, "label": {"$ref": 119}},
+        {"type": "Platform.LayoutElement", "ignoreLayout": True},
+        {"type": "Framework.Core.EventBinding", "$id": 105,
+         "ViewEvent": kit.BUTTON + "/onClick",
+         "ViewModelMethod": "Lobby.CommonTipView/OnFirstBtn_Clicked"}], [
+        node("Label", (150, 96), comps=[
+            text_comp("关闭", "small", "buttonText") | {"$id": 119}])])
+    for c in t["components"]:
+        if c.get("type") == "Framework.Core.ViewControllerContainer":
+            c["EventBindings"] = [r for r in c["EventBindings"] if r.get("$ref") != 105] + [
+                {"$ref": 105}]
+    return close
+
+
 def tips():
     """The common tips (a refused purchase's tip among them): the style's dim, a framed panel,
     light texts, buttons of the style's height with the first one secondary."""
@@ -649,10 +709,24 @@ def tips():
         panel["components"] += [{"type": "Platform.Image", "color": C["panel"]},
                                 {"type": "Platform.Outline", "effectColor": C["panelEdge"],
                                  "effectDistance": [4, -4]}]
-        for name, role, colour in (("Title", "heading", "accent"), ("Content", "body", "text")):
+        for name, role, colour in (("Title", "title", "accent"), ("Content", "body", "text")):
             n = find(panel, name)
             if n:
                 n["components"][0].update({"fontSize": SIZE[role], "color": C[colour]})
+        find(panel, "Title")["sizeDelta"] = [420, 70]  # clear of the close button
+        # The shown buttons sit side by side, centred along the panel's foot (a layout row over
+        # the panel; the texts and the close button keep their places).
+        panel["components"].append(
+            {"type": "Platform.HorizontalLayoutGroup", "spacing": 24, "childAlignment": 7,
+             "padding": {"bottom": 44}, "childForceExpandWidth": False,
+             "childForceExpandHeight": False, "childControlWidth": False,
+             "childControlHeight": False})
+        for name in ("Title", "Content"):
+            n = find(panel, name)
+            if n:
+                keep_place(n)
+        panel["children"] = [k for k in panel["children"] if k["name"] != "BtnClose"]
+        panel["children"].append(tip_close(t, panel))
         for i, name in enumerate(("FirstBtn", "SecondBtn", "ThirdBtn", "FourthBtn")):
             b = find(panel, name)
             if not b:
@@ -1643,7 +1717,7 @@ def main():
     faces = (card_faces() + currency_icons() + pack_art() + quality_effects() + card_back() +
              item_icon_art())
     screens = [card_bag(), card_detail(), king_detail(), shop(), buy_dialog(), pack_screen(),
-               pack_reveal(), season_pass(), tasks(), activities()] + tips()
+               pack_reveal(), season_pass(), tasks(), activities()] + tips() + [item_info()]
     converted += kit.kit_widgets()
     print("lobby cards: %d card faces, %d screens, %d converted to kit widgets" % (
         len(faces), len(screens), len(converted)))

@@ -137,6 +137,13 @@ def button(ids, name, label, kind, size, pos, method, valid=None, label_model=No
     return node(name, (size[0], h), pos, comps, [label_node] + list(children))
 
 
+def tick_mark(box, graphic_id):
+    """The toggle's graphic: a tick glyph filling its box, shown while the toggle is on."""
+    return node("Tick", (box, box), comps=[
+        text_comp("\u2713", "title", "tick") | {"$id": graphic_id, "fontSize": int(box * 0.8),
+                                                 "raycastTarget": False}])
+
+
 def toggle(ids, name, label, size, pos, method, state=None, group=None):
     """A toggle whose tick shows its state, with its label beside the box."""
     tick = ids.new()
@@ -149,9 +156,7 @@ def toggle(ids, name, label, size, pos, method, state=None, group=None):
     if state:
         comps.append(bind("Platform.Toggle/isOn : Boolean", state))
     box = node("Box", (box_h, box_h), (-size[0] / 2 + 10 + box_h / 2, 0), image("tickBox"),
-               [node("Tick", (box_h - 16, box_h - 16), comps=[
-                   {"type": "Platform.Image", "color": C["tick"], "$id": tick,
-                    "raycastTarget": False}])])
+               [tick_mark(box_h, tick)])
     lbl = node("Label", (size[0] - box_h - 40, size[1]), (box_h / 2 + 10, 0),
                [text_comp(label, "body", "text", MIDDLE_LEFT)])
     return node(name, size, pos, comps, [box, lbl])
@@ -286,9 +291,7 @@ def settings():
                  "IsSelected : Boolean") | {"IsListTemplate": True},
             event(ids, "Platform.Toggle/onValueChanged", V + "OnLanguageToggle_Clicked", True),
             {"type": "Platform.LayoutElement", "preferredHeight": 110}], [
-            node("Box", (70, 70), (-320, 0), image("tickBox"), [
-                node("Tick", (54, 54), comps=[{"type": "Platform.Image", "color": C["tick"],
-                                               "$id": lang_tick, "raycastTarget": False}])]),
+            node("Box", (70, 70), (-320, 0), image("tickBox"), [tick_mark(70, lang_tick)]),
             node("Name", (560, 100), (40, 0), [
                 text_comp("", "body", "text", MIDDLE_LEFT),
                 bind(TEXT + "/text : String",
