@@ -399,6 +399,10 @@ def labelled(name, label, model, pos, width=420):
             bind(kit.TEXT + "/text : String", model, "Framework.Core.DataConvertor/IntToString")])])
 
 
+# The x of a top-corner button 200 wide inside a panel 1000 wide (its frame 20 away).
+CORNER_X = 380
+
+
 def card_detail():
     path = os.path.join(kit.HOME, "Card", "HomeCardInfoUI.prefab")
     t = load(path)
@@ -411,9 +415,14 @@ def card_detail():
     panel = node("Panel", (1000, 1860), comps=[
         {"type": "Platform.Image", "color": C["panel"], "raycastTarget": False},
         {"type": "Platform.Outline", "effectColor": C["panelEdge"], "effectDistance": [4, -4]}],
-        children=[node("Title", (600, 90), (0, 860), [
+        children=[node("Title", (500, 90), (0, 860), [
             text_comp("卡牌详情", "title", "accent")])])
     t["children"] = [panel] + keep[:1] + [face] + keep[1:]
+    for name in ("BtnBack", "BtnClose"):  # in the panel's top corners, inside its frame
+        b = find(t, name)
+        b.update({"anchoredPosition": [-CORNER_X if name == "BtnBack" else CORNER_X, 860],
+                  "sizeDelta": [200, kit.STYLE["buttonHeight"]]})
+        find(b, "Label")["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
     desc = find(t, "SkillDesc")
     desc.update({"anchoredPosition": [0, -190], "sizeDelta": [900, 200]})
     desc["components"][0].update({"fontSize": SIZE["body"], "color": C["text"]})
@@ -705,7 +714,7 @@ def tips():
         w, h = panel.get("sizeDelta") or [700, 480]
         panel["sizeDelta"] = [max(w, 760), max(h, 520)]
         panel["components"] = [c for c in panel["components"] if c.get("type") not in (
-            "Platform.Image", "Platform.Outline")]
+            "Platform.Image", "Platform.Outline", "Platform.HorizontalLayoutGroup")]
         panel["components"] += [{"type": "Platform.Image", "color": C["panel"]},
                                 {"type": "Platform.Outline", "effectColor": C["panelEdge"],
                                  "effectDistance": [4, -4]}]
@@ -882,6 +891,13 @@ def pack_reveal():
     cover["sizeDelta"] = [620, 920]
     desc = kids["SkillDesc"]
     desc["components"][0].update({"fontSize": SIZE["body"], "color": C["text"]})
+    # A card still face down keeps its skill text to itself.
+    desc["components"] = [c for c in desc["components"] if not (
+        c.get("type") == "Framework.UI.SceneObjectActive" or "IsCardShow" in c.get(
+            "ViewModelPath", ""))] + [
+        {"type": "Framework.UI.SceneObjectActive"},
+        lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
+                "ListTemplate@Lobby.CardPackShowCardItem/IsCardShow : Boolean"))]
     # The card's lobby face (as the card detail shows it), over the page's frame.
     face = node("CardFace", FACE, (0, 0), [
         {"type": "Lobby.CreatUICard"},
@@ -893,12 +909,12 @@ def pack_reveal():
     for name in ("BtnBack", "BtnClose"):
         b = find(t, name)
         b["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
-        b["anchoredPosition"] = [-420 if name == "BtnBack" else 420, 850]
+        b["anchoredPosition"] = [-CORNER_X if name == "BtnBack" else CORNER_X, 850]
         find(b, "Label")["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
         find(b, "Label")["components"][0]["fontSize"] = SIZE["body"]
     t["children"] = [k for k in t["children"] if k["name"] not in ("Title", "Hint")]
     t["children"] += [
-        node("Title", (600, 90), (0, 850), [text_comp("开包结果", "title", "accent")]),
+        node("Title", (500, 90), (0, 850), [text_comp("开包结果", "title", "accent")]),
         node("Hint", (1000, 50), (0, -660), [
             text_comp("点击卡背翻开卡牌，左右滑动查看下一张", "small", "textDim")])]
     save(path, t)

@@ -659,7 +659,11 @@ def check_in(panel_class):
             part("mod_item", (180, 180), (0, 0), [
                 {"type": "Platform.Image", "color": [1, 1, 1, 0.01], "$id": g},
                 {"type": BUTTON, "targetGraphic": {"$ref": g}}], [
-                pic("img_bg", (180, 180)), pic("img_quality", (180, 180)),
+                # The base stays dark where an item names no base picture (never a white block).
+                dict(pic("img_bg", (180, 180)), components=[
+                    {"type": "Platform.Image", "color": C["field"], "raycastTarget": False},
+                    {"type": "Framework.UI.ImageReplace"}]),
+                pic("img_quality", (180, 180)),
                 part("Canvas", (180, 180), (0, 0), [], [
                     pic("icon", (140, 140)),
                     part("obj_count", (120, 44), (40, -66), image("dim", raycast=False), [
@@ -674,8 +678,10 @@ def check_in(panel_class):
                  colour="accent"),
             part("Card", (180, 220), (0, 0), [], [node("Cardroot", (180, 220))]),
             item,
-            fill_parent(node("obj_get", (0, 0), comps=image("dim", raycast=False), children=[
-                text("Stamp", "已签到", (200, 80), (0, 0), role="heading", colour="accent")])),
+            # A signed day keeps its award in view under a label along its foot.
+            node("obj_get", (200, 64), (0, -120), image("tick", raycast=False), children=[
+                text("Stamp", "\u2713 已签到", (200, 64), (0, 0), role="small",
+                     colour="buttonText")]),
         ])
         cell["$id"] = day_ids[i]
         return cell
