@@ -200,8 +200,9 @@ def card_bag():
     for c in deck["components"]:
         if c.get("type") == "Platform.LayoutElement":
             c["preferredHeight"] = 100
-    find(deck, "Name")["components"][0]["fontSize"] = SIZE["small"]
+    find(deck, "Name")["components"][0]["fontSize"] = SIZE["body"]
     deck_detail(t)
+    bag_frame(t)
     # The cells carry the face; their own block stays dark under it.
     for name in ("CardCell",):
         cell = find(t, name)
@@ -209,6 +210,31 @@ def card_bag():
     king_tab(t)
     save(path, t)
     return path
+
+
+def bag_frame(t):
+    """The card bag's frame and title: a framed panel behind the screen (the first child of the
+    first drawn group, as the card list's place in the tree is fixed), the header's buttons and
+    the lists moved in from the screen's edges to inside the frame."""
+    tabs = find(t, "Tabs")
+    tabs["children"] = [k for k in tabs["children"] if k["name"] != "Frame"]
+    ty = tabs["anchoredPosition"][1]
+    tabs["children"].insert(0, node("Frame", (1040, 1880), (0, -ty), [
+        {"type": "Platform.Image", "color": C["panel"], "raycastTarget": False},
+        {"type": "Platform.Outline", "effectColor": C["panelEdge"], "effectDistance": [4, -4]}]))
+    header = find(t, "Header")
+    header["children"] = [k for k in header["children"] if k["name"] != "Title"]
+    for name, x in (("BtnBack", -CORNER_X - 10), ("BtnAddDeck", 170), ("BtnClose", CORNER_X + 10)):
+        b = find(header, name)
+        b.update({"anchoredPosition": [x, 0], "sizeDelta": [200, kit.STYLE["buttonHeight"]]})
+        find(b, "Label")["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
+    header["children"].append(node("Title", (340, 90), (-110, 0), [
+        text_comp("卡牌收藏", "title", "accent")]))
+    for name, x, w in (("CardList", -155, 720), ("Filter", -155, 720), ("KingList", -155, 720),
+                       ("DeckList", 360, 300), ("LibraryList", 360, 300), ("DeckName", 360, 300)):
+        n = find(t, name)
+        n["anchoredPosition"] = [x, n["anchoredPosition"][1]]
+        n["sizeDelta"] = [w, n["sizeDelta"][1]]
 
 
 def deck_detail(t):

@@ -1132,13 +1132,88 @@ def kit_widgets():
     return module.convert()
 
 
+# ---- the home screen's deck picker ----------------------------------------------------------------
+
+def deck_picker():
+    """The deck picker of the home scene (HomeScene's DeckSelect): a dim over home, a framed
+    panel with its title and a close in its top corner, and per deck its king's picture, its
+    name, its king and card count and the mark of the home deck."""
+    path = os.path.join(ROOT, "content", "Resources", "Scenes", "HomeScene.json")
+    with open(path, encoding="utf-8") as f:
+        scene = json.load(f)
+
+    def find(n, name):
+        if n.get("name") == name:
+            return n
+        for k in n.get("children", []):
+            got = find(k, name)
+            if got:
+                return got
+        return None
+
+    pick = next(got for o in scene["objects"] for got in [find(o, "DeckSelect")] if got)
+    w, h = pick["sizeDelta"]
+    pick["components"] = [{"type": "Platform.Image", "color": [0, 0, 0, 0]}]
+    pick["children"] = [k for k in pick["children"] if k["name"] not in ("Dim", "Frame")]
+    pick["children"][0:0] = [
+        node("Dim", (4000, 4000), comps=image("dim")),
+        fill_parent(node("Frame", (0, 0), comps=image("panel", raycast=False, edge="panelEdge")))]
+    title = find(pick, "PickerTitle")
+    title.update({"anchoredPosition": [-90, h / 2 - 70], "sizeDelta": [360, 90]})
+    title["components"][0].update({"fontSize": SIZE["title"], "color": C["accent"]})
+    close = find(pick, "DeckSelectCloseBtn")
+    close.update({"anchoredPosition": [w / 2 - 100, h / 2 - 70], "sizeDelta": [160, 96]})
+    close["components"][0]["color"] = C["secondary"]
+    find(close, "Label")["sizeDelta"] = [160, 96]
+    find(close, "Label")["components"][0]["fontSize"] = SIZE["button"]
+    find(pick, "DecksContent").update({"anchoredPosition": [0, -40], "sizeDelta": [580, 700]})
+    item = find(pick, "DeckItemTemplate")
+    item["sizeDelta"] = [560, 130]
+    kids = {k["name"]: k for k in item["children"]}
+    art = kids["DeckImage"]
+    art.update({"anchoredPosition": [-215, 0], "sizeDelta": [100, 116]})
+    art["components"] = [{"type": "Platform.Image", "color": [1, 1, 1, 1], "preserveAspect": True,
+                          "raycastTarget": False}, {"type": "Framework.UI.ImageReplace"}]
+    name = kids["DeckText"]
+    name.update({"anchoredPosition": [20, 24], "sizeDelta": [300, 56]})
+    name["components"][0]["fontSize"] = SIZE["body"]
+    kids["Full_Error"]["anchoredPosition"] = [240, 30]
+    info, mark = 2101, 2102
+    item["children"] = [art, name, kids["Full_Error"],
+                        dict(node("DeckInfo", (300, 44), (20, -30), comps=[
+                            text_comp("", "small", "textDim", MIDDLE_LEFT) | {"$id": info}])),
+                        dict(node("Current", (110, 44), (215, -30), comps=image(
+                            "tick", raycast=False), children=[
+                            node("Label", (110, 44), comps=[
+                                text_comp("\u2713 当前", "small", "buttonText")])],
+                            active=False), **{"$id": mark})]
+    for c in item["components"]:
+        if c.get("type") == "Lobby.HomeCreatDeckList":
+            c.update({"DeckInfoText": {"$ref": info}, "CurrentMark": {"$ref": mark}})
+    # The scene's text is partly laid out by hand: only the picker's own lines are rewritten.
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    at = next(i for i, l in enumerate(lines) if l.strip() == '"name": "DeckSelect",')
+    indent = len(lines[at]) - len(lines[at].lstrip()) - 1
+    start = max(i for i in range(at) if lines[i] == " " * indent + "{")
+    end = next(i for i in range(at, len(lines)) if lines[i].startswith(" " * indent + "}"))
+    body = json.dumps(pick, ensure_ascii=False, indent=1).split("\n")
+    body = [" " * indent + l for l in body]
+    body[-1] += lines[end][indent + 1:]  # the separator after the object, if any
+    lines[start:end + 1] = body
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+    return path
+
+
 def main():
     # First too, so that the code that loads and changes templates meets the kit's types only.
     converted = kit_widgets()
     king_figures()
     written = [settings(), rename(), head_editor(), rank(), profile(), mail(),
                collection()] + [
-        check_in("Lobby.ActivityCheckInUI_" + kind) for kind in ("1", "2", "default")]
+        check_in("Lobby.ActivityCheckInUI_" + kind) for kind in ("1", "2", "default")] + [
+        deck_picker()]
     restyled = restyle_all()
     converted += kit_widgets()
     print("lobby screens: %d built from the style, %d restyled, %d converted to kit widgets" % (
