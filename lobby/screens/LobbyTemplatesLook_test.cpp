@@ -1,0 +1,172 @@
+// The shipped lobby templates as a player sees them: a toggle's graphic is a tick, a window's
+// corner buttons lie inside its frame, a signed check-in day keeps its award in view under a
+// label, an item's base never shows as a white block, a face-down card keeps its skill text
+// hidden, and the card bag is a framed, titled screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace Lobby {
+namespace {
+
+using nlohmann::json;
+
+json Load(const std::string& rel) {
+    std::ifstream in(std::filesystem::path(CLIENT_CONTENT_DIR) / rel);
+    return json::parse(in, nullptr, false);
+}
+
+// The array `key` of `n` by reference (an empty one when missing).
+const json& List(const json& n, const char* key) {
+    static const json none = json::array();
+    const auto it = n.find(key);
+    return it != n.end() && it->is_array() ? *it : none;
+}
+
+const json* Find(const json& n, const std::string& name) {
+    if (n.value("name", "") == name) return &n;
+    for (const auto& c : List(n, "children"))
+        if (const json* got = Find(c, name)) return got;
+    return nullptr;
+}
+
+const json* Component(const json& n, const std::string& type) {
+    for (const auto& c : List(n, "components"))
+        if (c.value("type", "") == type) return &c;
+    return nullptr;
+}
+
+// Every object of a template, with its path.
+void Walk(const json& n, const std::string& at,
+          const std::function<void(const json&, const std::string&)>& visit) {
+    const std::string path = at + "/" + n.value("name", "");
+    visit(n, path);
+    for (const auto& c : List(n, "children")) Walk(c, path, visit);
+}
+
+// The component of `n`'s tree with this "$id".
+const json* ById(const json& n, int id) {
+    for (const auto& c : List(n, "components"))
+        if (c.value("$id", -1) == id) return &c;
+    for (const auto& k : List(n, "children"))
+        if (const json* got = ById(k, id)) return got;
+    return nullptr;
+}
+
+float X(const json& n) {
+    return n.value("anchoredPosition", json::array({0, 0}))[0].get<float>();
+}
+float Y(const json& n) {
+    return n.value("anchoredPosition", json::array({0, 0}))[1].get<float>();
+}
+float W(const json& n) {
+    return n.value("sizeDelta", json::array({100, 100}))[0].get<float>();
+}
+float H(const json& n) {
+    return n.value("sizeDelta", json::array({100, 100}))[1].get<float>();
+}
+
+TEST(LobbyTemplatesLook, ATickedToggleShowsATickGlyph) {
+    for (const char* file : {"UI/Home/Setting/SettingUI.prefab", "UI/Home/Card/CardBagUI.prefab"}) {
+        SCOPED_TRACE(file);
+        const json t = Load(file);
+        ASSERT_FALSE(t.is_discarded());
+        int ticks = 0;
+        Walk(t, "", [&](const json& n, const std::string& path) {
+            const json* toggle = Component(n, "Platform.Toggle");
+            if (!toggle || !Find(n, "Box")) return;  // tabs show a highlight instead
+            const json* graphic = ById(t, toggle->at("graphic").value("$ref", -1));
+            ASSERT_NE(graphic, nullptr) << path;
+            EXPECT_EQ(graphic->value("type", ""), "Framework.UI.DefText") << path;
+            EXPECT_EQ(graphic->value("text", ""), "\u2713") << path;
+            ++ticks;
+        });
+        EXPECT_GT(ticks, 0);
+    }
+}
+
+TEST(LobbyTemplatesLook, CornerButtonsLieInsideTheWindowsFrame) {
+    struct Case {
+        const char* file;
+        const char* frame;  // the node whose rectangle is the frame; empty: the screen
+        std::vector<const char*> buttons;
+    };
+    for (const Case& c :
+         {Case{"UI/Home/Card/HomeCardInfoUI.prefab", "Panel", {"BtnBack", "BtnClose"}},
+          Case{"UI/Home/CardPack/CardPackShowUI.prefab", "", {"BtnBack", "BtnClose"}},
+          Case{"UI/Home/Card/CardBagUI.prefab", "Frame", {"BtnBack", "BtnAddDeck", "BtnClose"}}}) {
+        SCOPED_TRACE(c.file);
+        const json t = Load(c.file);
+        const json* frame = *c.frame ? Find(t, c.frame) : nullptr;
+        if (*c.frame && !frame) {
+            ADD_FAILURE() << "no " << c.frame;
+            continue;
+        }
+        const float half = frame ? W(*frame) / 2 : 500;  // 40 in from the screen's edge
+        for (const char* name : c.buttons) {
+            const json* b = Find(t, name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_LE(std::abs(X(*b)) + W(*b) / 2, half - 10) << name;
+        }
+    }
+}
+
+TEST(LobbyTemplatesLook, TheCardBagIsAFramedTitledScreenWithItsListsInside) {
+    const json t = Load("UI/Home/Card/CardBagUI.prefab");
+    const json* frame = Find(t, "Frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(Component(*frame, "Platform.Outline"), nullptr);
+    const json* title = Find(*Find(t, "Header"), "Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_GE(Component(*title, "Framework.UI.DefText")->value("fontSize", 0), 44);
+    for (const char* name : {"CardList", "DeckList", "LibraryList", "Filter"}) {
+        const json* n = Find(t, name);
+        EXPECT_LE(std::abs(X(*n)) + W(*n) / 2, W(*frame) / 2) << name;
+    }
+    // Deck names are body text, not small labels.
+    const json* deck = Find(*Find(t, "DeckList"), "Name");
+    EXPECT_GE(Component(*deck, "Framework.UI.DefText")->value("fontSize", 0), 32);
+}
+
+TEST(LobbyTemplatesLook, ASignedCheckInDayIsLabelledAndItsItemBaseIsNeverWhite) {
+    for (const char* kind : {"1", "2", "default"}) {
+        const std::string file =
+            std::string("UI/Home/Activity/ActivityCheckInUI_") + kind + ".prefab";
+        SCOPED_TRACE(file);
+        const json t = Load(file);
+        const json* day = Find(t, "Day1");
+        ASSERT_NE(day, nullptr);
+        const json* signed_ = Find(*day, "obj_get");
+        ASSERT_NE(signed_, nullptr);
+        // The label covers at most the day's foot: the award stays in view.
+        EXPECT_LE(H(*signed_), H(*day) / 4);
+        EXPECT_LT(Y(*signed_), -H(*day) / 4);
+        const json* stamp = Find(*signed_, "Stamp");
+        ASSERT_NE(stamp, nullptr);
+        EXPECT_NE(Component(*stamp, "Framework.UI.DefText")->value("text", "").find("已签到"),
+                  std::string::npos);
+        const auto colour = Component(*Find(*day, "img_bg"), "Platform.Image")->at("color");
+        EXPECT_LT(colour[0].get<float>() + colour[1].get<float>() + colour[2].get<float>(), 1.0f)
+            << "an item without a base picture shows a dark base";
+    }
+}
+
+TEST(LobbyTemplatesLook, AFaceDownPackCardKeepsItsSkillTextHidden) {
+    const json t = Load("UI/Home/CardPack/CardPackShowUI.prefab");
+    const json* desc = Find(*Find(t, "CardPage"), "SkillDesc");
+    ASSERT_NE(desc, nullptr);
+    ASSERT_NE(Component(*desc, "Framework.UI.SceneObjectActive"), nullptr);
+    bool bound = false;
+    for (const auto& c : desc->at("components"))
+        bound |= c.value("ViewPath", "") == "Framework.UI.SceneObjectActive/IsActive : Boolean" &&
+                 c.value("ViewModelPath", "").ends_with("/IsCardShow : Boolean");
+    EXPECT_TRUE(bound);
+}
+
+}  // namespace
+}  // namespace Lobby
