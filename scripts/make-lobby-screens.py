@@ -1134,6 +1134,55 @@ def kit_widgets():
 
 # ---- the home screen's deck picker ----------------------------------------------------------------
 
+def scene_find(scene, name):
+    def find(n):
+        if n.get("name") == name:
+            return n
+        for k in n.get("children", []):
+            got = find(k)
+            if got:
+                return got
+        return None
+    return next(got for o in (scene["objects"] if "objects" in scene else [scene])
+                for got in [find(o)] if got)
+
+
+def splice(lines, name, obj):
+    """Writes `obj` over the lines of the scene object of that name (the first one)."""
+    at = next(i for i, l in enumerate(lines) if l.strip() == '"name": "%s",' % name)
+    indent = len(lines[at]) - len(lines[at].lstrip()) - 1
+    start = max(i for i in range(at) if lines[i] == " " * indent + "{")
+    end = next(i for i in range(at, len(lines)) if lines[i].startswith(" " * indent + "}"))
+    body = [" " * indent + l for l in json.dumps(obj, ensure_ascii=False, indent=1).split("\n")]
+    body[-1] += lines[end][indent + 1:]  # the separator after the object, if any
+    lines[start:end + 1] = body
+
+
+# The home screen's side buttons (each the button of its group).
+SIDE_BUTTONS = ("Shop", "Task", "Mail", "BattlePass", "Activity", "CheckIn", "Collection",
+                "CardOpen")
+
+
+def side_buttons(home):
+    """One style for the home screen's side buttons and its settings button: the secondary
+    colour with a centred label, no letter icons on some of them only."""
+    for name in SIDE_BUTTONS:
+        b = scene_find(home, name)
+        b["components"][0]["color"] = C["secondary"]
+        b["children"] = [k for k in b["children"] if k["name"] != name + "Icon"]
+        label = next(k for k in b["children"] if k["name"] == "Label")
+        label.update({"anchoredPosition": [0, 0], "sizeDelta": [b["sizeDelta"][0], 60]})
+        label["components"][0].update({"fontSize": SIZE["button"], "color": C["buttonText"]})
+    setting = scene_find(home, "SettingBtn")
+    setting.update({"sizeDelta": [130, 80], "anchoredPosition": [440, 60]})
+    setting["components"][0]["color"] = C["secondary"]
+    setting["children"] = [k for k in setting["children"] if k["name"] != "SettingBtnIcon"]
+    label = next(k for k in setting["children"] if k["name"] == "Label")
+    label.update({"anchoredPosition": [0, 0], "sizeDelta": [130, 60]})
+    label["components"][0].update({"text": "设置", "fontSize": SIZE["button"],
+                                   "color": C["buttonText"]})
+
+
 def deck_picker():
     """The deck picker of the home scene (HomeScene's DeckSelect): a dim over home, a framed
     panel with its title and a close in its top corner, and per deck its king's picture, its
@@ -1151,7 +1200,7 @@ def deck_picker():
                 return got
         return None
 
-    pick = next(got for o in scene["objects"] for got in [find(o, "DeckSelect")] if got)
+    pick = scene_find(scene, "DeckSelect")
     w, h = pick["sizeDelta"]
     pick["components"] = [{"type": "Platform.Image", "color": [0, 0, 0, 0]}]
     pick["children"] = [k for k in pick["children"] if k["name"] not in ("Dim", "Frame")]
@@ -1190,17 +1239,12 @@ def deck_picker():
     for c in item["components"]:
         if c.get("type") == "Lobby.HomeCreatDeckList":
             c.update({"DeckInfoText": {"$ref": info}, "CurrentMark": {"$ref": mark}})
-    # The scene's text is partly laid out by hand: only the picker's own lines are rewritten.
+    side_buttons(scene_find(scene, "HomeMainUI"))
+    # The scene's text is partly laid out by hand: only the objects changed here are rewritten.
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
-    at = next(i for i, l in enumerate(lines) if l.strip() == '"name": "DeckSelect",')
-    indent = len(lines[at]) - len(lines[at].lstrip()) - 1
-    start = max(i for i in range(at) if lines[i] == " " * indent + "{")
-    end = next(i for i in range(at, len(lines)) if lines[i].startswith(" " * indent + "}"))
-    body = json.dumps(pick, ensure_ascii=False, indent=1).split("\n")
-    body = [" " * indent + l for l in body]
-    body[-1] += lines[end][indent + 1:]  # the separator after the object, if any
-    lines[start:end + 1] = body
+    for name in ("DeckSelect", "SettingBtn") + SIDE_BUTTONS:
+        splice(lines, name, scene_find(scene, name))
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
     return path
