@@ -168,5 +168,35 @@ TEST(LobbyTemplatesLook, AFaceDownPackCardKeepsItsSkillTextHidden) {
     EXPECT_TRUE(bound);
 }
 
+TEST(LobbyTemplatesLook, HomesSideButtonsShareOneStyleAndSettingsIsLabelled) {
+    const json scene = Load("Resources/Scenes/HomeScene.json");
+    ASSERT_FALSE(scene.is_discarded());
+    const json* home = nullptr;
+    for (const auto& o : scene.at("objects"))
+        if (!home) home = Find(o, "HomeMainUI");
+    ASSERT_NE(home, nullptr);
+    const auto colour = [](const json& b) { return Component(b, "Platform.Image")->at("color"); };
+    const json* shop = Find(*home, "Shop");
+    ASSERT_NE(shop, nullptr);
+    for (const char* name : {"Shop", "Task", "Mail", "BattlePass", "Activity", "CheckIn",
+                             "Collection", "CardOpen", "SettingBtn"}) {
+        SCOPED_TRACE(name);
+        const json* b = Find(*home, name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(colour(*b), colour(*shop));
+        const json* label = Find(*b, "Label");
+        ASSERT_NE(label, nullptr);
+        const json* text = Component(*label, "Framework.UI.DefText");
+        EXPECT_FALSE(text->value("text", "").empty());
+        EXPECT_GE(text->value("fontSize", 0), 32);
+        int icons = 0;  // no letter icon on some of them only
+        for (const auto& k : List(*b, "children")) icons += k.value("name", "").ends_with("Icon");
+        EXPECT_EQ(icons, 0);
+    }
+    EXPECT_EQ(Component(*Find(*Find(*home, "SettingBtn"), "Label"), "Framework.UI.DefText")
+                  ->value("text", ""),
+              "设置");
+}
+
 }  // namespace
 }  // namespace Lobby
