@@ -47,14 +47,7 @@ def save(path, template):
         f.write("\n")
 
 
-def find(n, name):
-    if n.get("name") == name:
-        return n
-    for k in n.get("children", []):
-        got = find(k, name)
-        if got:
-            return got
-    return None
+find = kit.find
 
 
 def sprite(path, colour=(1, 1, 1, 1), raycast=False):
@@ -1019,6 +1012,24 @@ def full_screen(kind, model, title_text, children, ids, folder):
     return kit.write(t, folder, kind + "UI.prefab")
 
 
+def tap_cell(ids, size, method, cell_id, children):
+    """A hidden list cell template that reports its index to `method` when tapped."""
+    g = ids.new()
+    return dict(node("Template", size, (0, 0), kit.image("section", ids=g) + [
+        {"type": kit.BUTTON, "targetGraphic": {"$ref": g}},
+        kit.event(ids, kit.BUTTON + "/onClick", method, True),
+        {"type": "Platform.LayoutElement", "preferredWidth": size[0],
+         "preferredHeight": size[1]}], children, active=False), **{"$id": cell_id})
+
+
+def level_text(I, size, pos):
+    """A list cell's level ("Lv.N") from its item's sort id."""
+    return node("Level", size, pos, [
+        text_comp("", "heading", "accent", kit.MIDDLE_LEFT),
+        lt(bind(kit.TEXT + "/text : String", I + "SortId : Int32",
+                "Framework.Core.DataConvertor/IntToLvString"))])
+
+
 def season_pass():
     """The pass: its name, level, experience bar ("cur/max") and time left; the showcase of the
     next big award; the ladder of level awards, each with its icon, name and count, its kind
@@ -1034,34 +1045,20 @@ def season_pass():
     get["components"] += [{"type": "Framework.UI.SceneObjectActive"},
                           lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
                                   I + "IsCanUse : Boolean"))]
-    g = ids.new()
-    step = dict(node("Template", (900, 130), (0, 0), kit.image("section", ids=g) + [
-        {"type": kit.BUTTON, "targetGraphic": {"$ref": g}},
-        kit.event(ids, kit.BUTTON + "/onClick", V + "OnRewardItem_Click", True),
-        {"type": "Platform.LayoutElement", "preferredWidth": 900, "preferredHeight": 130}], [
-        node("Level", (130, 60), (-375, 0), [
-            text_comp("", "heading", "accent", kit.MIDDLE_LEFT),
-            lt(bind(kit.TEXT + "/text : String", I + "SortId : Int32",
-                    "Framework.Core.DataConvertor/IntToLvString"))]),
+    step = tap_cell(ids, (900, 130), V + "OnRewardItem_Click", step_id, [
+        level_text(I, (130, 60), (-375, 0)),
         *item_texts(I, (240, 56), ((-250, 0), (-70, 20)), (-120, -30)),
         chip("Key", "大奖", (100, 44), (120, 26), I + "IsKeyItem : Boolean", "primary"),
         chip("Paid", "付费", (100, 44), (120, -26), I + "IsCustom_0 : Boolean", "secondary"),
         get,
         chip("Taken", "已领取", (200, 100), (330, 0), I + "IsHaveUse : Boolean"),
         chip("Locked", "未解锁", (200, 100), (330, 0), I + "IsLock : Boolean"),
-    ], active=False), **{"$id": step_id})
-    g = ids.new()
-    big = dict(node("Template", (860, 150), (0, 0), kit.image("section", ids=g) + [
-        {"type": kit.BUTTON, "targetGraphic": {"$ref": g}},
-        kit.event(ids, kit.BUTTON + "/onClick", V + "OnBigRewardItem_Click", True),
-        {"type": "Platform.LayoutElement", "preferredWidth": 860, "preferredHeight": 150}], [
-        node("Level", (160, 60), (-330, 0), [
-            text_comp("", "heading", "accent", kit.MIDDLE_LEFT),
-            lt(bind(kit.TEXT + "/text : String", I + "SortId : Int32",
-                    "Framework.Core.DataConvertor/IntToLvString"))]),
+    ])
+    big = tap_cell(ids, (860, 150), V + "OnBigRewardItem_Click", big_id, [
+        level_text(I, (160, 60), (-330, 0)),
         *item_texts(I, (360, 56), ((-190, 0), (40, 20)), (-10, -30)),
         node("Hint", (220, 50), (300, 0), [text_comp("点击查看", "small", "textDim")]),
-    ], active=False), **{"$id": big_id})
+    ])
     fill, handle = ids.new(), ids.new()
     bar = node("ExpBar", (460, 30), (-10, -10), kit.image("track", raycast=False) + [
         {"type": "Platform.Slider", "minValue": 0, "maxValue": 1, "interactable": False,

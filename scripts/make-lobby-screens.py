@@ -1134,17 +1134,20 @@ def kit_widgets():
 
 # ---- the home screen's deck picker ----------------------------------------------------------------
 
+def find(n, name):
+    """The first node of that name in `n`'s tree (`n` itself included), or none."""
+    if n.get("name") == name:
+        return n
+    for k in n.get("children", []):
+        got = find(k, name)
+        if got:
+            return got
+    return None
+
+
 def scene_find(scene, name):
-    def find(n):
-        if n.get("name") == name:
-            return n
-        for k in n.get("children", []):
-            got = find(k)
-            if got:
-                return got
-        return None
     return next(got for o in (scene["objects"] if "objects" in scene else [scene])
-                for got in [find(o)] if got)
+                for got in [find(o, name)] if got)
 
 
 def splice(lines, name, obj):
@@ -1190,16 +1193,6 @@ def deck_picker():
     path = os.path.join(ROOT, "content", "Resources", "Scenes", "HomeScene.json")
     with open(path, encoding="utf-8") as f:
         scene = json.load(f)
-
-    def find(n, name):
-        if n.get("name") == name:
-            return n
-        for k in n.get("children", []):
-            got = find(k, name)
-            if got:
-                return got
-        return None
-
     pick = scene_find(scene, "DeckSelect")
     w, h = pick["sizeDelta"]
     pick["components"] = [{"type": "Platform.Image", "color": [0, 0, 0, 0]}]

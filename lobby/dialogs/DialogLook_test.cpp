@@ -3,15 +3,13 @@
 // item window has a dim over the window behind, a framed panel, a title and a corner close.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "data/tables/CommonTipManager.h"
 #include "data/tables/GameUtility.h"
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/LanguageTemplate.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
 #include "lobby/dialogs/RewardPopup.h"
+#include "lobby/events/ContentTables_testutil.h"
 #include "platform/core/RectTransform.h"
 #include "shell/ui/windows/UIRoot.h"
 #include "testing/LobbyFixture.h"
@@ -21,12 +19,7 @@ namespace {
 
 using ::Testing::LobbyFixture;
 
-std::string ContentTable(const char* file) {
-    std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/Config/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Testing::ContentTable;
 
 // The world rectangle's centre x and its left, right, bottom and top of a shown widget.
 struct Extent {

@@ -27,7 +27,7 @@ class HomeCreatDeckList : public Platform::Component {
     void SetDeckImageText(const std::string& name);
     // Full_Error shows exactly when the deck is not full.
     void SetDeckIsFull(bool isFull);
-    // The king's art on DeckImage (its sprite name; empty keeps the template's picture), the line
+    // The king's art on DeckImage (its sprite name; empty: a plain panel), the line
     // under the name (king and card count) and whether this deck is the home deck.
     void SetDeckDetail(const std::string& kingArt, const std::string& info, bool current);
     // The button on the item's object (none when the template has none).

@@ -451,9 +451,14 @@ void HomeCreatDeckList::SetDeckIsFull(bool isFull) {
 }
 void HomeCreatDeckList::SetDeckDetail(const std::string& kingArt, const std::string& info,
                                       bool current) {
-    if (Platform::Image* image = DeckImage.get(); image && !kingArt.empty())
+    if (Platform::Image* image = DeckImage.get()) {
+        // A deck without a king shows a plain coloured panel, never a blank white picture; the
+        // cells are pooled, so both looks are set each time.
         if (auto* art = image->gameObject()->GetComponent<Framework::UI::ImageReplace>())
             art->SetSpriteName(kingArt);
+        image->SetColor(kingArt.empty() ? Platform::Color{0.35f, 0.3f, 0.55f, 1.0f}
+                                        : Platform::Color{1.0f, 1.0f, 1.0f, 1.0f});
+    }
     if (Platform::Text* text = DeckInfoText.get()) text->SetText(info);
     if (Platform::GameObject* mark = CurrentMark.get()) mark->SetActive(current);
 }

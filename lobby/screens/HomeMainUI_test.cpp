@@ -24,6 +24,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/controls/Slider.h"
+#include "platform/ui/graphics/Image.h"
 #include "shell/sdk/SDKInterface.h"
 #include "shell/ui/widgets/GraphicWidgets.h"
 #include "testing/LobbyFixture.h"
@@ -258,6 +259,8 @@ TEST_F(HomeMainUITest, ThePickerShowsEachDecksKingAndCountAndMarksTheHomeDeck) {
         EXPECT_EQ(info->GetComponent<Platform::Text>()->text(), want[i].info);
         EXPECT_EQ(mark->activeInHierarchy(), want[i].current);
         EXPECT_EQ(art->GetComponent<Framework::UI::ImageReplace>()->SpriteName(), want[i].art);
+        const Platform::Color tint = art->GetComponent<Platform::Image>()->color();
+        EXPECT_EQ(tint.r + tint.g + tint.b < 2.0f, !*want[i].art) << "no king: no white block";
     }
     ui->CloseDeckSelect();
 }
