@@ -72,8 +72,8 @@ def number(name, pos, background, res_id):
 
 
 def frame(quality):
-    # Four bars in the quality's colour around the art and a gem at the top: drawn last, so the
-    # art never covers the frame.
+    # Four bars in the quality's colour around the art and a gem at the top: drawn after the
+    # art, so the art never covers the frame.
     colour = list(QUALITY.get(quality, QUALITY[1]))
     w, h, t = FACE[0], FACE[1], 7
     bar = lambda name, size, pos: node(name, size, pos, [
@@ -86,20 +86,21 @@ def frame(quality):
 
 
 def card_face(art, quality):
-    # Child order as the view reads it: "Role" (the art, dimmed when not owned), "numbers"
-    # (power, cost), "Name", "Quality".
+    # The view finds its parts by name: "Role" (the art, dimmed when not owned), "numbers"
+    # (power, cost), "Name", "Quality". The frame is drawn over the art but under the cost and
+    # power badges, which sit on its corners (drawn under it, they showed a grey bar across).
     return {"name": "ui_" + art, "rect": True, "sizeDelta": list(FACE), "components": [
         {"type": "Battle.CardPreviewUI"}, {"type": "Battle.EntityUserData"},
         {"type": "Platform.Canvas"}] + sprite("", (0.1, 0.09, 0.12, 1)), "children": [
         node("Role", (FACE[0] - 14, FACE[1] - 14), comps=sprite("Art/Cards/Battle/%s.png" % art)),
+        frame(quality),
         node("numbers", FACE, children=[
             number("power", (FACE[0] / 2 - 26, -FACE[1] / 2 + 26), "Art/Battle/number_bg_power.png",
                    10),
             number("cost", (-FACE[0] / 2 + 26, FACE[1] / 2 - 26), "Art/Battle/number_bg_cost.png",
                    11)]),
         node("Name", (FACE[0] - 20, 40), (0, -FACE[1] / 2 + 66), [
-            text_comp("", "small", "text") | {"fontSize": 26}]),
-        frame(quality)]}
+            text_comp("", "small", "text") | {"fontSize": 26}])]}
 
 
 def card_faces():

@@ -4,6 +4,7 @@
 // hidden, and the card bag is a framed, titled screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -196,6 +197,29 @@ TEST(LobbyTemplatesLook, HomesSideButtonsShareOneStyleAndSettingsIsLabelled) {
     EXPECT_EQ(Component(*Find(*Find(*home, "SettingBtn"), "Label"), "Framework.UI.DefText")
                   ->value("text", ""),
               "设置");
+}
+
+// The cost and power badges sit on the frame's corners: drawn before the frame, a grey bar of a
+// common card's frame cut across them.
+TEST(LobbyTemplatesLook, ACardFacesBadgesAreDrawnOverItsFrame) {
+    int faces = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             std::filesystem::path(CLIENT_CONTENT_DIR) / "Card")) {
+        const std::string file = entry.path().filename().string();
+        if (!file.starts_with("ui_") || entry.path().extension() != ".prefab") continue;
+        std::ifstream in(entry.path());
+        const json face = json::parse(in, nullptr, false);
+        ASSERT_FALSE(face.is_discarded()) << file;
+        std::vector<std::string> order;
+        for (const auto& k : List(face, "children")) order.push_back(k.value("name", ""));
+        const auto at = [&](const char* name) {
+            return std::find(order.begin(), order.end(), name) - order.begin();
+        };
+        EXPECT_LT(at("Quality"), at("numbers")) << file;
+        EXPECT_LT(at("Role"), at("Quality")) << file;
+        ++faces;
+    }
+    EXPECT_GT(faces, 10);
 }
 
 }  // namespace
