@@ -655,6 +655,48 @@ def buy_dialog():
     return path
 
 
+def shop_card_info():
+    """The shop's card preview: a framed panel with its title, the card's face (not its id), the
+    owned count labelled, the price with its currency's icon over the buy button, and back and
+    close inside the frame."""
+    path = os.path.join(kit.HOME, "Shop", "ShopCardInfoUI.prefab")
+    t = load(path)
+    S = "Lobby.ShopCardInfoModel/"
+    drop = ("Frame", "Title", "CardFace", "ShowCardID", "HaveNum")
+    t["children"] = [k for k in t["children"] if k["name"] not in drop]
+    t["children"][0:0] = [node("Frame", (1000, 1860), comps=[
+        {"type": "Platform.Image", "color": C["panel"], "raycastTarget": False},
+        {"type": "Platform.Outline", "effectColor": C["panelEdge"], "effectDistance": [4, -4]}],
+        children=[node("Title", (500, 90), (0, 860), [text_comp("卡牌预览", "title", "accent")])])]
+    t["children"] += [
+        node("CardFace", FACE, (0, 380), [
+            {"type": "Lobby.CreatUICard"},
+            bind("Lobby.CreatUICard/CardID : Int32", S + "ShowCardID : Int32")],
+            scale=[2.4, 2.4, 1]),
+        labelled("HaveNum", "持有", S + "HaveNum : Int32", (0, -200), 360)]
+    for name in ("BtnBack", "BtnClose"):
+        b = find(t, name)
+        b.update({"anchoredPosition": [-CORNER_X if name == "BtnBack" else CORNER_X, 860],
+                  "sizeDelta": [200, kit.STYLE["buttonHeight"]]})
+        find(b, "Label")["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
+    find(t, "SkillDesc")["anchoredPosition"] = [0, -100]
+    desc = find(t, "SkillDesc")["components"][0]
+    desc.update({"fontSize": SIZE["body"], "color": C["text"]})
+    root = find(t, "BuyRoot")
+    root["children"] = [k for k in root["children"] if k["name"] not in ("PriceLabel",
+                                                                      "PriceIcon")]
+    price = find(root, "UnitPrice")
+    price.update({"anchoredPosition": [60, 70], "sizeDelta": [200, 60]})
+    price["components"][0].update({"alignment": kit.MIDDLE_LEFT, "color": C["accent"],
+                                   "fontSize": SIZE["body"]})
+    root["children"] += [
+        node("PriceLabel", (140, 60), (-190, 70), [text_comp("价格", "body", "textDim", 5)]),
+        icon("PriceIcon", (50, 50), (-70, 70), S + "CurrencyImage : Int32",
+             list_template=False)]
+    save(path, t)
+    return path
+
+
 def item_info():
     """The item window: a dim over the window behind, a framed panel with its title and a close
     button in its top corner beside the item, its name, text and the answer button."""
@@ -1757,7 +1799,7 @@ def main():
     faces = (card_faces() + currency_icons() + pack_art() + quality_effects() + card_back() +
              item_icon_art())
     screens = [card_bag(), card_detail(), king_detail(), shop(), buy_dialog(), pack_screen(),
-               pack_reveal(), season_pass(), tasks(), activities()] + tips() + [item_info()]
+               pack_reveal(), season_pass(), tasks(), activities()] + tips() + [item_info(), shop_card_info()]
     converted += kit.kit_widgets()
     print("lobby cards: %d card faces, %d screens, %d converted to kit widgets" % (
         len(faces), len(screens), len(converted)))

@@ -222,5 +222,39 @@ TEST(LobbyTemplatesLook, ACardFacesBadgesAreDrawnOverItsFrame) {
     EXPECT_GT(faces, 10);
 }
 
+// The shop's card preview shows the card's face, not its id; the owned count is labelled; the
+// price carries its currency's icon; the window is a framed, titled panel.
+TEST(LobbyTemplatesLook, TheShopsCardPreviewShowsTheCardNotItsId) {
+    const json t = Load("UI/Home/Shop/ShopCardInfoUI.prefab");
+    ASSERT_FALSE(t.is_discarded());
+    const std::string S = "Lobby.ShopCardInfoModel/";
+    bool face = false, icon = false, rawId = false;
+    Walk(t, "", [&](const json& n, const std::string&) {
+        for (const auto& c : List(n, "components")) {
+            const std::string view = c.value("ViewPath", ""), model = c.value("ViewModelPath", "");
+            face |= view == "Lobby.CreatUICard/CardID : Int32" && model == S + "ShowCardID : Int32";
+            icon |= view == "Framework.UI.ImageReplace/SpriteKey : Int32" &&
+                    model == S + "CurrencyImage : Int32";
+            rawId |=
+                view.starts_with("Framework.UI.DefText/") && model.starts_with(S + "ShowCardID");
+        }
+    });
+    EXPECT_TRUE(face);
+    EXPECT_TRUE(icon);
+    EXPECT_FALSE(rawId);
+    const json* owned = Find(t, "HaveNum");
+    ASSERT_NE(owned, nullptr);
+    ASSERT_NE(Find(*owned, "Label"), nullptr);
+    EXPECT_EQ(Component(*Find(*owned, "Label"), "Framework.UI.DefText")->value("text", ""), "持有");
+    const json* frame = Find(t, "Frame");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NE(Component(*frame, "Platform.Outline"), nullptr);
+    EXPECT_NE(Find(*frame, "Title"), nullptr);
+    for (const char* name : {"BtnBack", "BtnClose"}) {
+        const json* b = Find(t, name);
+        EXPECT_LE(std::abs(X(*b)) + W(*b) / 2, W(*frame) / 2 - 10) << name;
+    }
+}
+
 }  // namespace
 }  // namespace Lobby
