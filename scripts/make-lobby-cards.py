@@ -57,14 +57,7 @@ def save(path, template):
         f.write("\n")
 
 
-def find(n, name):
-    if n.get("name") == name:
-        return n
-    for k in n.get("children", []):
-        got = find(k, name)
-        if got:
-            return got
-    return None
+find = kit.find
 
 
 def sprite(path, colour=(1, 1, 1, 1), raycast=False):
@@ -89,8 +82,8 @@ def number(name, pos, background, res_id):
 
 
 def frame(quality):
-    # Four bars in the quality's colour around the art and a gem at the top: drawn last, so the
-    # art never covers the frame.
+    # Four bars in the quality's colour around the art and a gem at the top: drawn after the
+    # art, so the art never covers the frame.
     colour = list(QUALITY.get(quality, QUALITY[1]))
     w, h, t = FACE[0], FACE[1], 7
     bar = lambda name, size, pos: node(name, size, pos, [
@@ -103,20 +96,21 @@ def frame(quality):
 
 
 def card_face(art, quality):
-    # Child order as the view reads it: "Role" (the art, dimmed when not owned), "numbers"
-    # (power, cost), "Name", "Quality".
+    # The view finds its parts by name: "Role" (the art, dimmed when not owned), "numbers"
+    # (power, cost), "Name", "Quality". The frame is drawn over the art but under the cost and
+    # power badges, which sit on its corners (drawn under it, they showed a grey bar across).
     return {"name": "ui_" + art, "rect": True, "sizeDelta": list(FACE), "components": [
         {"type": "Battle.CardPreviewUI"}, {"type": "Battle.EntityUserData"},
         {"type": "Platform.Canvas"}] + sprite("", (0.1, 0.09, 0.12, 1)), "children": [
         node("Role", (FACE[0] - 14, FACE[1] - 14), comps=sprite("Art/Cards/Battle/%s.png" % art)),
+        frame(quality),
         node("numbers", FACE, children=[
             number("power", (FACE[0] / 2 - 26, -FACE[1] / 2 + 26), "Art/Battle/number_bg_power.png",
                    10),
             number("cost", (-FACE[0] / 2 + 26, FACE[1] / 2 - 26), "Art/Battle/number_bg_cost.png",
                    11)]),
         node("Name", (FACE[0] - 20, 40), (0, -FACE[1] / 2 + 66), [
-            text_comp("", "small", "text") | {"fontSize": 26}]),
-        frame(quality)]}
+            text_comp("", "small", "text") | {"fontSize": 26}])]}
 
 
 def card_faces():
@@ -145,9 +139,7 @@ def show_state(toggle, graphic_id, group_id=None, tick=False):
     if tick:
         mark = node("Box", (h - 24, h - 24), (-w / 2 + h / 2, 0), [
             {"type": "Platform.Image", "color": C["tickBox"], "raycastTarget": False}], [
-            node("Tick", (h - 40, h - 40), comps=[
-                {"type": "Platform.Image", "color": C["tick"], "raycastTarget": False,
-                 "$id": graphic_id}])])
+            kit.tick_mark(h - 24, graphic_id)])
         label = find(toggle, "Label")
         label["sizeDelta"] = [w - h, h]
         label["anchoredPosition"] = [h / 2 - 6, 0]
@@ -268,8 +260,9 @@ def card_bag():
     for c in deck["components"]:
         if c.get("type") == "Platform.LayoutElement":
             c["preferredHeight"] = 100
-    find(deck, "Name")["components"][0]["fontSize"] = SIZE["small"]
+    find(deck, "Name")["components"][0]["fontSize"] = SIZE["body"]
     deck_detail(t)
+    bag_frame(t)
     # The cells carry the face; their own block stays dark under it.
     for name in ("CardCell",):
         cell = find(t, name)
@@ -277,6 +270,31 @@ def card_bag():
     king_tab(t)
     save(path, t)
     return path
+
+
+def bag_frame(t):
+    """The card bag's frame and title: a framed panel behind the screen (the first child of the
+    first drawn group, as the card list's place in the tree is fixed), the header's buttons and
+    the lists moved in from the screen's edges to inside the frame."""
+    tabs = find(t, "Tabs")
+    tabs["children"] = [k for k in tabs["children"] if k["name"] != "Frame"]
+    ty = tabs["anchoredPosition"][1]
+    tabs["children"].insert(0, node("Frame", (1040, 1880), (0, -ty), [
+        {"type": "Platform.Image", "color": C["panel"], "raycastTarget": False},
+        {"type": "Platform.Outline", "effectColor": C["panelEdge"], "effectDistance": [4, -4]}]))
+    header = find(t, "Header")
+    header["children"] = [k for k in header["children"] if k["name"] != "Title"]
+    for name, x in (("BtnBack", -CORNER_X - 10), ("BtnAddDeck", 170), ("BtnClose", CORNER_X + 10)):
+        b = find(header, name)
+        b.update({"anchoredPosition": [x, 0], "sizeDelta": [200, kit.STYLE["buttonHeight"]]})
+        find(b, "Label")["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
+    header["children"].append(node("Title", (340, 90), (-110, 0), [
+        text_comp("卡牌收藏", "title", "accent")]))
+    for name, x, w in (("CardList", -155, 720), ("Filter", -155, 720), ("KingList", -155, 720),
+                       ("DeckList", 360, 300), ("LibraryList", 360, 300), ("DeckName", 360, 300)):
+        n = find(t, name)
+        n["anchoredPosition"] = [x, n["anchoredPosition"][1]]
+        n["sizeDelta"] = [w, n["sizeDelta"][1]]
 
 
 def deck_detail(t):
@@ -510,6 +528,8 @@ def func_tabs(t, pop):
         if c.get("type") == "Framework.Core.ViewControllerContainer":
             refs = [r for r in c["EventBindings"] if r["$ref"] not in (5017, 5020)]
             c["EventBindings"] = refs + [{"$ref": 5017}, {"$ref": 5020}]
+# The x of a top-corner button 200 wide inside a panel 1000 wide (its frame 20 away).
+CORNER_X = 380
 
 
 def card_detail():
@@ -527,11 +547,16 @@ def card_detail():
     panel = node("Panel", (1000, 1860), comps=[
         {"type": "Platform.Image", "color": C["panel"], "raycastTarget": False},
         {"type": "Platform.Outline", "effectColor": C["panelEdge"], "effectDistance": [4, -4]}],
-        children=[node("Title", (600, 90), (0, 860), [
+        children=[node("Title", (500, 90), (0, 860), [
             text_comp("卡牌详情", "title", "accent")])])
     t["children"] = [panel] + keep[:1] + [face] + keep[1:]
     # The card's detail view lies over its lobby face, as large.
     attach_view(find(t, "RoleAttach"), (0, 420), FACE[1] * 2.6, CARD_VIEW_HEIGHT)
+    for name in ("BtnBack", "BtnClose"):  # in the panel's top corners, inside its frame
+        b = find(t, name)
+        b.update({"anchoredPosition": [-CORNER_X if name == "BtnBack" else CORNER_X, 860],
+                  "sizeDelta": [200, kit.STYLE["buttonHeight"]]})
+        find(b, "Label")["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
     desc = find(t, "SkillDesc")
     desc.update({"anchoredPosition": [0, -190], "sizeDelta": [900, 200]})
     desc["components"][0].update({"fontSize": SIZE["body"], "color": C["text"]})
@@ -748,6 +773,110 @@ def buy_dialog():
     return path
 
 
+def shop_card_info():
+    """The shop's card preview: a framed panel with its title, the card's face (not its id), the
+    owned count labelled, the price with its currency's icon over the buy button, and back and
+    close inside the frame."""
+    path = os.path.join(kit.HOME, "Shop", "ShopCardInfoUI.prefab")
+    t = load(path)
+    S = "Lobby.ShopCardInfoModel/"
+    drop = ("Frame", "Title", "CardFace", "ShowCardID", "HaveNum")
+    t["children"] = [k for k in t["children"] if k["name"] not in drop]
+    t["children"][0:0] = [node("Frame", (1000, 1860), comps=[
+        {"type": "Platform.Image", "color": C["panel"], "raycastTarget": False},
+        {"type": "Platform.Outline", "effectColor": C["panelEdge"], "effectDistance": [4, -4]}],
+        children=[node("Title", (500, 90), (0, 860), [text_comp("卡牌预览", "title", "accent")])])]
+    t["children"] += [
+        node("CardFace", FACE, (0, 380), [
+            {"type": "Lobby.CreatUICard"},
+            bind("Lobby.CreatUICard/CardID : Int32", S + "ShowCardID : Int32")],
+            scale=[2.4, 2.4, 1]),
+        labelled("HaveNum", "持有", S + "HaveNum : Int32", (0, -200), 360)]
+    for name in ("BtnBack", "BtnClose"):
+        b = find(t, name)
+        b.update({"anchoredPosition": [-CORNER_X if name == "BtnBack" else CORNER_X, 860],
+                  "sizeDelta": [200, kit.STYLE["buttonHeight"]]})
+        find(b, "Label")["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
+    find(t, "SkillDesc")["anchoredPosition"] = [0, -100]
+    desc = find(t, "SkillDesc")["components"][0]
+    desc.update({"fontSize": SIZE["body"], "color": C["text"]})
+    root = find(t, "BuyRoot")
+    root["children"] = [k for k in root["children"] if k["name"] not in ("PriceLabel",
+                                                                      "PriceIcon")]
+    price = find(root, "UnitPrice")
+    price.update({"anchoredPosition": [60, 70], "sizeDelta": [200, 60]})
+    price["components"][0].update({"alignment": kit.MIDDLE_LEFT, "color": C["accent"],
+                                   "fontSize": SIZE["body"]})
+    root["children"] += [
+        node("PriceLabel", (140, 60), (-190, 70), [text_comp("价格", "body", "textDim", 5)]),
+        icon("PriceIcon", (50, 50), (-70, 70), S + "CurrencyImage : Int32",
+             list_template=False)]
+    save(path, t)
+    return path
+
+
+def item_info():
+    """The item window: a dim over the window behind, a framed panel with its title and a close
+    button in its top corner beside the item, its name, text and the answer button."""
+    path = os.path.join(ROOT, "content", "UI", "Common", "CommonItemInfoUI.prefab")
+    t = load(path)
+    t["components"][0]["color"] = [0, 0, 0, 0]  # the frame is a child, drawn over the dim
+    w, h = t["sizeDelta"]
+    t["children"] = [k for k in t["children"] if k["name"] not in ("Dim", "Frame", "Title",
+                                                                   "BtnCorner")]
+    frame = kit.fill_parent(node("Frame", (0, 0), comps=[
+        {"type": "Platform.Image", "color": C["panel"], "raycastTarget": False},
+        {"type": "Platform.Outline", "effectColor": C["panelEdge"], "effectDistance": [4, -4]}]))
+    corner = node("BtnCorner", (180, 96), (w / 2 - 110, h / 2 - 70), [
+        {"type": "Platform.Image", "color": C["secondary"], "$id": 3},
+        {"type": kit.BUTTON, "targetGraphic": {"$ref": 3}},
+        {"type": "Framework.Core.EventBinding", "$id": 4, "ViewEvent": kit.BUTTON + "/onClick",
+         "ViewModelMethod": "Lobby.CommonItemInfoView/OnCloseBtn_Clicked"}], [
+        node("Label", (180, 96), comps=[text_comp("关闭", "button", "buttonText")])])
+    t["children"] = [node("Dim", (4000, 4000), comps=[
+        {"type": "Platform.Image", "color": C["dim"]}]), frame,
+        node("Title", (560, 90), (0, h / 2 - 70), [text_comp("物品信息", "title", "accent")]),
+        corner] + t["children"]
+    for c in t["components"]:
+        if c.get("type") == "Framework.Core.ViewControllerContainer":
+            c["EventBindings"] = [r for r in c["EventBindings"] if r.get("$ref") != 4] + [
+                {"$ref": 4}]
+    close = find(t, "BtnClose")
+    close["components"][0]["color"] = C["primary"]
+    find(close, "Label")["components"][0]["fontSize"] = SIZE["button"]
+    find(t, "ItemDesc")["components"][0].update({"fontSize": SIZE["body"],
+                                                  "color": C["textDim"]})
+    save(path, t)
+    return path
+
+
+def keep_place(n):
+    """Leaves a node out of its parent's layout row."""
+    n["components"] = [c for c in n["components"] if c.get("type") != "Platform.LayoutElement"]
+    n["components"].append({"type": "Platform.LayoutElement", "ignoreLayout": True})
+
+
+def tip_close(t, panel):
+    """The tip's close button in the panel's top-right corner: it does what the first button does
+    (the one every tip shows: its cancel, or its only answer), so no caller waits on a tip that
+    was dismissed."""
+    w, h = panel["sizeDelta"]
+    close = node("BtnClose", (150, 96), (w / 2 - 95, h / 2 - 68), [
+        {"type": "Platform.Image", "color": C["secondary"]},
+        {"type": kit.BUTTON, "label": {"$ref": 119}},
+        {"type": "Platform.LayoutElement", "ignoreLayout": True},
+        {"type": "Framework.Core.EventBinding", "$id": 105,
+         "ViewEvent": kit.BUTTON + "/onClick",
+         "ViewModelMethod": "Lobby.CommonTipView/OnFirstBtn_Clicked"}], [
+        node("Label", (150, 96), comps=[
+            text_comp("关闭", "small", "buttonText") | {"$id": 119}])])
+    for c in t["components"]:
+        if c.get("type") == "Framework.Core.ViewControllerContainer":
+            c["EventBindings"] = [r for r in c["EventBindings"] if r.get("$ref") != 105] + [
+                {"$ref": 105}]
+    return close
+
+
 def tips():
     """The common tips (a refused purchase's tip among them): the style's dim, a framed panel,
     light texts, buttons of the style's height with the first one secondary."""
@@ -765,14 +894,28 @@ def tips():
         w, h = panel.get("sizeDelta") or [700, 480]
         panel["sizeDelta"] = [max(w, 760), max(h, 520)]
         panel["components"] = [c for c in panel["components"] if c.get("type") not in (
-            "Platform.Image", "Platform.Outline")]
+            "Platform.Image", "Platform.Outline", "Platform.HorizontalLayoutGroup")]
         panel["components"] += [{"type": "Platform.Image", "color": C["panel"]},
                                 {"type": "Platform.Outline", "effectColor": C["panelEdge"],
                                  "effectDistance": [4, -4]}]
-        for name, role, colour in (("Title", "heading", "accent"), ("Content", "body", "text")):
+        for name, role, colour in (("Title", "title", "accent"), ("Content", "body", "text")):
             n = find(panel, name)
             if n:
                 n["components"][0].update({"fontSize": SIZE[role], "color": C[colour]})
+        find(panel, "Title")["sizeDelta"] = [420, 70]  # clear of the close button
+        # The shown buttons sit side by side, centred along the panel's foot (a layout row over
+        # the panel; the texts and the close button keep their places).
+        panel["components"].append(
+            {"type": "Platform.HorizontalLayoutGroup", "spacing": 24, "childAlignment": 7,
+             "padding": {"bottom": 44}, "childForceExpandWidth": False,
+             "childForceExpandHeight": False, "childControlWidth": False,
+             "childControlHeight": False})
+        for name in ("Title", "Content"):
+            n = find(panel, name)
+            if n:
+                keep_place(n)
+        panel["children"] = [k for k in panel["children"] if k["name"] != "BtnClose"]
+        panel["children"].append(tip_close(t, panel))
         for i, name in enumerate(("FirstBtn", "SecondBtn", "ThirdBtn", "FourthBtn")):
             b = find(panel, name)
             if not b:
@@ -928,6 +1071,13 @@ def pack_reveal():
     cover["sizeDelta"] = [620, 920]
     desc = kids["SkillDesc"]
     desc["components"][0].update({"fontSize": SIZE["body"], "color": C["text"]})
+    # A card still face down keeps its skill text to itself.
+    desc["components"] = [c for c in desc["components"] if not (
+        c.get("type") == "Framework.UI.SceneObjectActive" or "IsCardShow" in c.get(
+            "ViewModelPath", ""))] + [
+        {"type": "Framework.UI.SceneObjectActive"},
+        lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
+                "ListTemplate@Lobby.CardPackShowCardItem/IsCardShow : Boolean"))]
     # The card's detail view on the page's frame, as large as the card detail's face; the card
     # back sorts above it (the view sorts one above the window's canvas) until it is turned.
     kids["CardParent"]["scale"] = [round(FACE[1] * 3.5 / CARD_VIEW_HEIGHT, 2)] * 2 + [1]
@@ -938,12 +1088,12 @@ def pack_reveal():
     for name in ("BtnBack", "BtnClose"):
         b = find(t, name)
         b["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
-        b["anchoredPosition"] = [-420 if name == "BtnBack" else 420, 850]
+        b["anchoredPosition"] = [-CORNER_X if name == "BtnBack" else CORNER_X, 850]
         find(b, "Label")["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
         find(b, "Label")["components"][0]["fontSize"] = SIZE["body"]
     t["children"] = [k for k in t["children"] if k["name"] not in ("Title", "Hint")]
     t["children"] += [
-        node("Title", (600, 90), (0, 850), [text_comp("开包结果", "title", "accent")]),
+        node("Title", (500, 90), (0, 850), [text_comp("开包结果", "title", "accent")]),
         node("Hint", (1000, 50), (0, -660), [
             text_comp("点击卡背翻开卡牌，左右滑动查看下一张", "small", "textDim")])]
     save(path, t)
@@ -1022,6 +1172,24 @@ def full_screen(kind, model, title_text, children, ids, folder):
     return kit.write(t, folder, kind + "UI.prefab")
 
 
+def tap_cell(ids, size, method, cell_id, children):
+    """A hidden list cell template that reports its index to `method` when tapped."""
+    g = ids.new()
+    return dict(node("Template", size, (0, 0), kit.image("section", ids=g) + [
+        {"type": kit.BUTTON, "targetGraphic": {"$ref": g}},
+        kit.event(ids, kit.BUTTON + "/onClick", method, True),
+        {"type": "Platform.LayoutElement", "preferredWidth": size[0],
+         "preferredHeight": size[1]}], children, active=False), **{"$id": cell_id})
+
+
+def level_text(I, size, pos):
+    """A list cell's level ("Lv.N") from its item's sort id."""
+    return node("Level", size, pos, [
+        text_comp("", "heading", "accent", kit.MIDDLE_LEFT),
+        lt(bind(kit.TEXT + "/text : String", I + "SortId : Int32",
+                "Framework.Core.DataConvertor/IntToLvString"))])
+
+
 def season_pass():
     """The pass: its name, level, experience bar ("cur/max") and time left; the showcase of the
     next big award; the ladder of level awards, each with its icon, name and count, its kind
@@ -1037,34 +1205,20 @@ def season_pass():
     get["components"] += [{"type": "Framework.UI.SceneObjectActive"},
                           lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
                                   I + "IsCanUse : Boolean"))]
-    g = ids.new()
-    step = dict(node("Template", (900, 130), (0, 0), kit.image("section", ids=g) + [
-        {"type": kit.BUTTON, "targetGraphic": {"$ref": g}},
-        kit.event(ids, kit.BUTTON + "/onClick", V + "OnRewardItem_Click", True),
-        {"type": "Platform.LayoutElement", "preferredWidth": 900, "preferredHeight": 130}], [
-        node("Level", (130, 60), (-375, 0), [
-            text_comp("", "heading", "accent", kit.MIDDLE_LEFT),
-            lt(bind(kit.TEXT + "/text : String", I + "SortId : Int32",
-                    "Framework.Core.DataConvertor/IntToLvString"))]),
+    step = tap_cell(ids, (900, 130), V + "OnRewardItem_Click", step_id, [
+        level_text(I, (130, 60), (-375, 0)),
         *item_texts(I, (240, 56), ((-250, 0), (-70, 20)), (-120, -30)),
         chip("Key", "大奖", (100, 44), (120, 26), I + "IsKeyItem : Boolean", "primary"),
         chip("Paid", "付费", (100, 44), (120, -26), I + "IsCustom_0 : Boolean", "secondary"),
         get,
         chip("Taken", "已领取", (200, 100), (330, 0), I + "IsHaveUse : Boolean"),
         chip("Locked", "未解锁", (200, 100), (330, 0), I + "IsLock : Boolean"),
-    ], active=False), **{"$id": step_id})
-    g = ids.new()
-    big = dict(node("Template", (860, 150), (0, 0), kit.image("section", ids=g) + [
-        {"type": kit.BUTTON, "targetGraphic": {"$ref": g}},
-        kit.event(ids, kit.BUTTON + "/onClick", V + "OnBigRewardItem_Click", True),
-        {"type": "Platform.LayoutElement", "preferredWidth": 860, "preferredHeight": 150}], [
-        node("Level", (160, 60), (-330, 0), [
-            text_comp("", "heading", "accent", kit.MIDDLE_LEFT),
-            lt(bind(kit.TEXT + "/text : String", I + "SortId : Int32",
-                    "Framework.Core.DataConvertor/IntToLvString"))]),
+    ])
+    big = tap_cell(ids, (860, 150), V + "OnBigRewardItem_Click", big_id, [
+        level_text(I, (160, 60), (-330, 0)),
         *item_texts(I, (360, 56), ((-190, 0), (40, 20)), (-10, -30)),
         node("Hint", (220, 50), (300, 0), [text_comp("点击查看", "small", "textDim")]),
-    ], active=False), **{"$id": big_id})
+    ])
     fill, handle = ids.new(), ids.new()
     bar = node("ExpBar", (460, 30), (-10, -10), kit.image("track", raycast=False) + [
         {"type": "Platform.Slider", "minValue": 0, "maxValue": 1, "interactable": False,
@@ -1774,7 +1928,7 @@ def main():
     faces = (card_faces() + currency_icons() + pack_art() + quality_effects() + card_back() +
              item_icon_art())
     screens = [card_bag(), card_detail(), king_detail(), shop(), buy_dialog(), pack_screen(),
-               pack_reveal(), season_pass(), tasks(), activities()] + tips()
+               pack_reveal(), season_pass(), tasks(), activities()] + tips() + [item_info(), shop_card_info()]
     converted += kit.kit_widgets()
     print("lobby cards: %d card faces, %d screens, %d converted to kit widgets" % (
         len(faces), len(screens), len(converted)))

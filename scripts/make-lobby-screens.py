@@ -151,6 +151,13 @@ def button(ids, name, label, kind, size, pos, method, valid=None, label_model=No
     return node(name, (size[0], h), pos, comps, [label_node] + list(children))
 
 
+def tick_mark(box, graphic_id):
+    """The toggle's graphic: a tick glyph filling its box, shown while the toggle is on."""
+    return node("Tick", (box, box), comps=[
+        text_comp("\u2713", "title", "tick") | {"$id": graphic_id, "fontSize": int(box * 0.8),
+                                                 "raycastTarget": False}])
+
+
 def toggle(ids, name, label, size, pos, method, state=None, group=None):
     """A toggle whose tick shows its state, with its label beside the box."""
     tick = ids.new()
@@ -164,9 +171,7 @@ def toggle(ids, name, label, size, pos, method, state=None, group=None):
     if state:
         comps.append(bind("Platform.Toggle/isOn : Boolean", state))
     box = node("Box", (box_h, box_h), (-size[0] / 2 + 10 + box_h / 2, 0), image("tickBox"),
-               [node("Tick", (box_h - 16, box_h - 16), comps=[
-                   {"type": "Platform.Image", "color": C["tick"], "$id": tick,
-                    "raycastTarget": False}])])
+               [tick_mark(box_h, tick)])
     lbl = node("Label", (size[0] - box_h - 40, size[1]), (box_h / 2 + 10, 0),
                [text_comp(label, "body", "text", MIDDLE_LEFT)])
     return node(name, size, pos, comps, [box, lbl])
@@ -302,9 +307,7 @@ def settings():
             event(ids, "Platform.Toggle/onValueChanged", V + "OnLanguageToggle_Clicked", True),
             {"type": "Platform.LayoutElement", "preferredHeight": 110}]
             + click_sound(ids, "TogglePlaySound"), [
-            node("Box", (70, 70), (-320, 0), image("tickBox"), [
-                node("Tick", (54, 54), comps=[{"type": "Platform.Image", "color": C["tick"],
-                                               "$id": lang_tick, "raycastTarget": False}])]),
+            node("Box", (70, 70), (-320, 0), image("tickBox"), [tick_mark(70, lang_tick)]),
             node("Name", (560, 100), (40, 0), [
                 text_comp("", "body", "text", MIDDLE_LEFT),
                 bind(TEXT + "/text : String",
@@ -712,7 +715,11 @@ def check_in(panel_class):
             part("mod_item", (180, 180), (0, 0), [
                 {"type": "Platform.Image", "color": [1, 1, 1, 0.01], "$id": g},
                 {"type": BUTTON, "targetGraphic": {"$ref": g}}], [
-                pic("img_bg", (180, 180)), pic("img_quality", (180, 180)),
+                # The base stays dark where an item names no base picture (never a white block).
+                dict(pic("img_bg", (180, 180)), components=[
+                    {"type": "Platform.Image", "color": C["field"], "raycastTarget": False},
+                    {"type": "Framework.UI.ImageReplace"}]),
+                pic("img_quality", (180, 180)),
                 part("Canvas", (180, 180), (0, 0), [], [
                     pic("icon", (140, 140)),
                     part("obj_count", (120, 44), (40, -66), image("dim", raycast=False), [
@@ -727,8 +734,10 @@ def check_in(panel_class):
                  colour="accent"),
             part("Card", (180, 220), (0, 0), [], [node("Cardroot", (180, 220))]),
             item,
-            fill_parent(node("obj_get", (0, 0), comps=image("dim", raycast=False), children=[
-                text("Stamp", "已签到", (200, 80), (0, 0), role="heading", colour="accent")])),
+            # A signed day keeps its award in view under a label along its foot.
+            node("obj_get", (200, 64), (0, -120), image("tick", raycast=False), children=[
+                text("Stamp", "\u2713 已签到", (200, 64), (0, 0), role="small",
+                     colour="buttonText")]),
         ])
         cell["$id"] = day_ids[i]
         return cell
@@ -1404,6 +1413,117 @@ def kit_widgets():
     return module.convert()
 
 
+# ---- the home screen's deck picker ----------------------------------------------------------------
+
+def find(n, name):
+    """The first node of that name in `n`'s tree (`n` itself included), or none."""
+    if n.get("name") == name:
+        return n
+    for k in n.get("children", []):
+        got = find(k, name)
+        if got:
+            return got
+    return None
+
+
+def scene_find(scene, name):
+    return next(got for o in (scene["objects"] if "objects" in scene else [scene])
+                for got in [find(o, name)] if got)
+
+
+def splice(lines, name, obj):
+    """Writes `obj` over the lines of the scene object of that name (the first one)."""
+    at = next(i for i, l in enumerate(lines) if l.strip() == '"name": "%s",' % name)
+    indent = len(lines[at]) - len(lines[at].lstrip()) - 1
+    start = max(i for i in range(at) if lines[i] == " " * indent + "{")
+    end = next(i for i in range(at, len(lines)) if lines[i].startswith(" " * indent + "}"))
+    body = [" " * indent + l for l in json.dumps(obj, ensure_ascii=False, indent=1).split("\n")]
+    body[-1] += lines[end][indent + 1:]  # the separator after the object, if any
+    lines[start:end + 1] = body
+
+
+# The home screen's side buttons (each the button of its group).
+SIDE_BUTTONS = ("Shop", "Task", "Mail", "BattlePass", "Activity", "CheckIn", "Collection",
+                "CardOpen")
+
+
+def side_buttons(home):
+    """One style for the home screen's side buttons and its settings button: the secondary
+    colour with a centred label, no letter icons on some of them only."""
+    for name in SIDE_BUTTONS:
+        b = scene_find(home, name)
+        b["components"][0]["color"] = C["secondary"]
+        b["children"] = [k for k in b["children"] if k["name"] != name + "Icon"]
+        label = next(k for k in b["children"] if k["name"] == "Label")
+        label.update({"anchoredPosition": [0, 0], "sizeDelta": [b["sizeDelta"][0], 60]})
+        label["components"][0].update({"fontSize": SIZE["button"], "color": C["buttonText"]})
+    setting = scene_find(home, "SettingBtn")
+    setting.update({"sizeDelta": [130, 80], "anchoredPosition": [440, 60]})
+    setting["components"][0]["color"] = C["secondary"]
+    setting["children"] = [k for k in setting["children"] if k["name"] != "SettingBtnIcon"]
+    label = next(k for k in setting["children"] if k["name"] == "Label")
+    label.update({"anchoredPosition": [0, 0], "sizeDelta": [130, 60]})
+    label["components"][0].update({"text": "设置", "fontSize": SIZE["button"],
+                                   "color": C["buttonText"]})
+
+
+def deck_picker():
+    """The deck picker of the home scene (HomeScene's DeckSelect): a dim over home, a framed
+    panel with its title and a close in its top corner, and per deck its king's picture, its
+    name, its king and card count and the mark of the home deck."""
+    path = os.path.join(ROOT, "content", "Resources", "Scenes", "HomeScene.json")
+    with open(path, encoding="utf-8") as f:
+        scene = json.load(f)
+    pick = scene_find(scene, "DeckSelect")
+    w, h = pick["sizeDelta"]
+    pick["components"] = [{"type": "Platform.Image", "color": [0, 0, 0, 0]}]
+    pick["children"] = [k for k in pick["children"] if k["name"] not in ("Dim", "Frame")]
+    pick["children"][0:0] = [
+        node("Dim", (4000, 4000), comps=image("dim")),
+        fill_parent(node("Frame", (0, 0), comps=image("panel", raycast=False, edge="panelEdge")))]
+    title = find(pick, "PickerTitle")
+    title.update({"anchoredPosition": [-90, h / 2 - 70], "sizeDelta": [360, 90]})
+    title["components"][0].update({"fontSize": SIZE["title"], "color": C["accent"]})
+    close = find(pick, "DeckSelectCloseBtn")
+    close.update({"anchoredPosition": [w / 2 - 100, h / 2 - 70], "sizeDelta": [160, 96]})
+    close["components"][0]["color"] = C["secondary"]
+    find(close, "Label")["sizeDelta"] = [160, 96]
+    find(close, "Label")["components"][0]["fontSize"] = SIZE["button"]
+    find(pick, "DecksContent").update({"anchoredPosition": [0, -40], "sizeDelta": [580, 700]})
+    item = find(pick, "DeckItemTemplate")
+    item["sizeDelta"] = [560, 130]
+    kids = {k["name"]: k for k in item["children"]}
+    art = kids["DeckImage"]
+    art.update({"anchoredPosition": [-215, 0], "sizeDelta": [100, 116]})
+    art["components"] = [{"type": "Platform.Image", "color": [1, 1, 1, 1], "preserveAspect": True,
+                          "raycastTarget": False}, {"type": "Framework.UI.ImageReplace"}]
+    name = kids["DeckText"]
+    name.update({"anchoredPosition": [20, 24], "sizeDelta": [300, 56]})
+    name["components"][0]["fontSize"] = SIZE["body"]
+    kids["Full_Error"]["anchoredPosition"] = [240, 30]
+    info, mark = 2101, 2102
+    item["children"] = [art, name, kids["Full_Error"],
+                        dict(node("DeckInfo", (300, 44), (20, -30), comps=[
+                            text_comp("", "small", "textDim", MIDDLE_LEFT) | {"$id": info}])),
+                        dict(node("Current", (110, 44), (215, -30), comps=image(
+                            "tick", raycast=False), children=[
+                            node("Label", (110, 44), comps=[
+                                text_comp("\u2713 当前", "small", "buttonText")])],
+                            active=False), **{"$id": mark})]
+    for c in item["components"]:
+        if c.get("type") == "Lobby.HomeCreatDeckList":
+            c.update({"DeckInfoText": {"$ref": info}, "CurrentMark": {"$ref": mark}})
+    side_buttons(scene_find(scene, "HomeMainUI"))
+    # The scene's text is partly laid out by hand: only the objects changed here are rewritten.
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    for name in ("DeckSelect", "SettingBtn") + SIDE_BUTTONS:
+        splice(lines, name, scene_find(scene, name))
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+    return path
+
+
 def main():
     # First too, so that the code that loads and changes templates meets the kit's types only.
     converted = kit_widgets()
@@ -1411,7 +1531,8 @@ def main():
     home_kings()
     written = [settings(), rename(), head_editor(), rank(), profile(), mail(),
                collection(), home_scene()] + red_point_templates() + [
-        check_in("Lobby.ActivityCheckInUI_" + kind) for kind in ("1", "2", "default")]
+        check_in("Lobby.ActivityCheckInUI_" + kind) for kind in ("1", "2", "default")] + [
+        deck_picker()]
     restyled = restyle_all()
     converted += kit_widgets()
     print("lobby screens: %d built from the style, %d restyled, %d converted to kit widgets" % (

@@ -10,6 +10,7 @@
 #include "data/tables/GameUtility.h"
 #include "data/tables/LanguageTemplate.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
+#include "lobby/events/ContentTables_testutil.h"
 #include "shell/ui/kit/DefWidgets.h"
 #include "testing/LobbyFixture.h"
 
@@ -18,12 +19,7 @@ namespace {
 
 using ::Testing::LobbyFixture;
 
-std::string ContentTable(const char* file) {
-    std::ifstream in(std::string(CLIENT_CONTENT_DIR) + "/Config/" + file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Testing::ContentTable;
 
 class TipTemplatesTest : public ::testing::Test {
   protected:

@@ -11,6 +11,7 @@
 #include "data/tables/KingTemplateManager.h"
 #include "data/tables/RankTemplateManager.h"
 #include "lobby/cards/CardBagModel.h"
+#include "lobby/cards/CardDeckModel.h"
 #include "lobby/core/HomeMsgProxy.h"
 #include "lobby/dialogs/CurrencyModel.h"
 #include "lobby/dialogs/InstancingComponents.h"
@@ -140,6 +141,26 @@ void HomeMainUI::GetDayBox_OnClick() {
     Model<AllActsModel>()->GetBoxRecv();
 }
 
+namespace {
+
+// The picker's picture of a deck: its king's art, none when the deck has no king.
+std::string DeckKingArt(const CardDeckModel& deck) {
+    const Config::KingConfig* king = deck.KingConfig();
+    return king && !king->ArtResource.empty() ? "Art/Kings/" + std::string(king->ArtResource)
+                                              : std::string();
+}
+
+// The picker's line under a deck's name: its king's name and its cards out of a full deck.
+std::string DeckInfoLine(const CardDeckModel& deck) {
+    const Config::KingConfig* king = deck.KingConfig();
+    const std::string kingName =
+        king ? Config::GameUtility::GetLanguageByKey(king->Name) : std::string("未选君主");
+    const int cards = deck.DeckCardList() ? deck.DeckCardList()->Count() : 0;
+    return kingName + "  " + std::to_string(cards) + "/" + std::to_string(CardDeckModel::kMaxCards);
+}
+
+}  // namespace
+
 void HomeMainUI::OpenDeckSelect() {
     Platform::GameObject* panel = DeckSelect.get();
     if (!panel || panel->activeSelf()) return;
@@ -166,6 +187,8 @@ void HomeMainUI::OpenDeckSelect() {
         cell->SetLocalScale(glm::vec3(1.0f));
         item->SetDeckImageText(deck->DeckName());
         item->SetDeckIsFull(deck->DeckIsFull());
+        item->SetDeckDetail(DeckKingArt(*deck), DeckInfoLine(*deck),
+                            deck->DeckID() == bag->CurrHomeDeckID);
         if (Platform::Button* button = item->button())
             button->onClick.Add([this, i] {
                 cardBag()->SetCurrHomeDeckID(i);
@@ -426,6 +449,19 @@ void HomeCreatDeckList::SetDeckImageText(const std::string& name) {
 void HomeCreatDeckList::SetDeckIsFull(bool isFull) {
     if (Platform::GameObject* mark = Full_Error.get()) mark->SetActive(!isFull);
 }
+void HomeCreatDeckList::SetDeckDetail(const std::string& kingArt, const std::string& info,
+                                      bool current) {
+    if (Platform::Image* image = DeckImage.get()) {
+        // A deck without a king shows a plain coloured panel, never a blank white picture; the
+        // cells are pooled, so both looks are set each time.
+        if (auto* art = image->gameObject()->GetComponent<Framework::UI::ImageReplace>())
+            art->SetSpriteName(kingArt);
+        image->SetColor(kingArt.empty() ? Platform::Color{0.35f, 0.3f, 0.55f, 1.0f}
+                                        : Platform::Color{1.0f, 1.0f, 1.0f, 1.0f});
+    }
+    if (Platform::Text* text = DeckInfoText.get()) text->SetText(info);
+    if (Platform::GameObject* mark = CurrentMark.get()) mark->SetActive(current);
+}
 Platform::Button* HomeCreatDeckList::button() const {
     return GetComponent<Platform::Button>();
 }
@@ -433,6 +469,8 @@ void HomeCreatDeckList::OnCloned(const Platform::CloneMap& map) {
     DeckText = map.Map(DeckText);
     DeckImage = map.Map(DeckImage);
     Full_Error = map.Map(Full_Error);
+    DeckInfoText = map.Map(DeckInfoText);
+    CurrentMark = map.Map(CurrentMark);
 }
 
 // ---- registrations
@@ -451,6 +489,12 @@ CLIENT_CLASS(HomeCreatDeckList, "Lobby.HomeCreatDeckList", void) {
     c.Property(
         "Full_Error", [](const C& m) { return m.Full_Error; },
         [](C& m, Platform::Ref<Platform::GameObject> v) { m.Full_Error = v; });
+    c.Property(
+        "DeckInfoText", [](const C& m) { return m.DeckInfoText; },
+        [](C& m, Platform::Ref<Platform::Text> v) { m.DeckInfoText = v; });
+    c.Property(
+        "CurrentMark", [](const C& m) { return m.CurrentMark; },
+        [](C& m, Platform::Ref<Platform::GameObject> v) { m.CurrentMark = v; });
 }
 
 #define HOME_FIELD(name)                                   \

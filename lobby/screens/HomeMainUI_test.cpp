@@ -12,6 +12,7 @@
 #include "data/tables/ActivityTemplateManager.h"
 #include "data/tables/CardTemplateManager.h"
 #include "data/tables/ItemTemplateManager.h"
+#include "data/tables/KingTemplateManager.h"
 #include "data/tables/LanguageTemplate.h"
 #include "data/tables/RankTemplateManager.h"
 #include "data/tables/TaskItemTemplateManager.h"
@@ -23,7 +24,9 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/controls/Slider.h"
+#include "platform/ui/graphics/Image.h"
 #include "shell/sdk/SDKInterface.h"
+#include "shell/ui/widgets/GraphicWidgets.h"
 #include "testing/LobbyFixture.h"
 
 namespace Lobby {
@@ -217,6 +220,51 @@ TEST_F(HomeMainUITest, ThePickerBuildsOnceAndStoresThePickAsAFloat) {
 
 // On a small screen the canvas scales its tree: the picker's cells must still be the template's
 // size within it (a cell carried through the scene's top picked up the canvas scale twice).
+// Each deck of the picker shows its king (picture and name) and its card count, and the home
+// deck is marked (the cells showed a blank square and the name only).
+TEST_F(HomeMainUITest, ThePickerShowsEachDecksKingAndCountAndMarksTheHomeDeck) {
+    Config::KingTemplateManager kings;
+    kings.ProcessCSV("ID\tType\tName\tArtResource\n201\t1\tking_a\tking_art_a\n");
+    language.ProcessCSV("ID\tKey\tText\n1\tking_a\t炉火少女\n");
+    ASSERT_TRUE(Enter());
+    msg::CSRspBody body;
+    for (int64_t id : {1, 6}) {
+        auto* d = body.mutable_rspdecks()->add_decks();
+        d->set_deckid(id);
+        d->set_name("deck" + std::to_string(id));
+        if (id == 1) d->set_king(201);
+    }
+    lobby->Answer(msg::RSP_DECKS, body);
+    ASSERT_TRUE(lobby->Click(At("DeckPanel/DeckSelectBtn")));
+    HomeMainUI* ui = HomeMainUI::Current();
+    ASSERT_EQ(ui->deckItems().size(), 2u);
+    const auto child = [](HomeCreatDeckList* item, const char* name) {
+        Platform::Transform* t = item->transform()->Find(name);
+        return t ? t->gameObject() : nullptr;
+    };
+    struct Want {
+        const char* info;
+        const char* art;
+        bool current;
+    };
+    const Want want[] = {{"炉火少女  0/12", "Art/Kings/king_art_a", true},
+                         {"未选君主  0/12", "", false}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        HomeCreatDeckList* item = ui->deckItems()[i].get();
+        Platform::GameObject* info = child(item, "DeckInfo");
+        Platform::GameObject* mark = child(item, "Current");
+        Platform::GameObject* art = child(item, "DeckImage");
+        ASSERT_TRUE(info && mark && art);
+        EXPECT_EQ(info->GetComponent<Platform::Text>()->text(), want[i].info);
+        EXPECT_EQ(mark->activeInHierarchy(), want[i].current);
+        EXPECT_EQ(art->GetComponent<Framework::UI::ImageReplace>()->SpriteName(), want[i].art);
+        const Platform::Color tint = art->GetComponent<Platform::Image>()->color();
+        EXPECT_EQ(tint.r + tint.g + tint.b < 2.0f, !*want[i].art) << "no king: no white block";
+    }
+    ui->CloseDeckSelect();
+}
+
 TEST_F(HomeMainUITest, ThePickersCellsKeepTheTemplatesSizeOnAScaledCanvas) {
     Platform::Screen::SetResolution(540, 960);
     struct ScreenBack {
