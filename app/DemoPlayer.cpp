@@ -135,21 +135,21 @@ class Gestures {
   public:
     [[nodiscard]] bool busy() const { return !steps_.empty(); }
     void Tap(glm::vec2 at) {
-        steps_.push_back({Kind::MOVE, at});
-        steps_.push_back({Kind::PRESS, at});
-        steps_.push_back({Kind::RELEASE, at});
+        steps_.push_back({Kind::MOVE, at, {}});
+        steps_.push_back({Kind::PRESS, at, {}});
+        steps_.push_back({Kind::RELEASE, at, {}});
     }
     // With `shot`, the picture `shot` is taken while the card is held over its target.
     void Drag(glm::vec2 from, glm::vec2 to, const std::string& shot = {}) {
-        steps_.push_back({Kind::MOVE, from});
-        steps_.push_back({Kind::PRESS, from});
+        steps_.push_back({Kind::MOVE, from, {}});
+        steps_.push_back({Kind::PRESS, from, {}});
         for (int i = 1; i <= kDragSteps; ++i)
-            steps_.push_back({Kind::MOVE, from + (to - from) * (float(i) / float(kDragSteps))});
+            steps_.push_back({Kind::MOVE, from + (to - from) * (float(i) / float(kDragSteps)), {}});
         if (!shot.empty()) {
-            for (int i = 0; i < kHoldSteps; ++i) steps_.push_back({Kind::MOVE, to});
+            for (int i = 0; i < kHoldSteps; ++i) steps_.push_back({Kind::MOVE, to, {}});
             steps_.push_back({Kind::SHOT, to, shot});
         }
-        steps_.push_back({Kind::RELEASE, to});
+        steps_.push_back({Kind::RELEASE, to, {}});
     }
     // Feeds the next step.
     void Feed() {
@@ -411,7 +411,7 @@ class DemoPlayer : public Platform::Component {
     }
 
     static Platform::Transform* FindDeep(Platform::Transform* at, const std::string& name) {
-        for (size_t i = 0; i < at->childCount(); ++i) {
+        for (int i = 0; i < at->childCount(); ++i) {
             Platform::Transform* c = at->GetChild(i);
             if (c->gameObject()->name() == name) return c;
             if (Platform::Transform* d = FindDeep(c, name)) return d;

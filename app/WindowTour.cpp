@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <initializer_list>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -38,6 +41,9 @@ enum class Kind {
     Login,   // the login window is up, its panel faded in
     SignIn,  // its agreements ticked (those not ticked yet) and start pressed, by pointer
     Home,    // the home state is entered again
+    Popup,   // a window of `path`'s classes shows, its close button "@/BtnClose" is tapped, and it
+             // has closed: three steps, "<name>" then "<base>-close" and "<base>-closed", the
+             // base being the name without an "-open" ending (written out by Expand)
 };
 
 struct Step {
@@ -52,10 +58,31 @@ constexpr const char* kCheckIn =
 constexpr const char* kTips =
     "Lobby.CommonTipUI_001|Lobby.CommonTipUI_101|Lobby.CommonTipUI_102|Lobby.CommonTipUI_201";
 
+// The tour's steps with each Popup step written out as its three steps (the names made for them
+// live as long as the steps).
+std::vector<Step> Expand(std::initializer_list<Step> table) {
+    static std::deque<std::string> names;
+    std::vector<Step> steps;
+    for (const Step& step : table) {
+        if (step.kind != Kind::Popup) {
+            steps.push_back(step);
+            continue;
+        }
+        std::string base = step.name;
+        if (base.ends_with("-open")) base.resize(base.size() - 5);
+        const std::string& close = names.emplace_back(base + "-close");
+        const std::string& closed = names.emplace_back(base + "-closed");
+        steps.push_back({step.name, Kind::Expect, step.path});
+        steps.push_back({close.c_str(), Kind::Click, "@/BtnClose"});
+        steps.push_back({closed.c_str(), Kind::Gone, ""});
+    }
+    return steps;
+}
+
 // Paths: "#Class/child/..." from an open window, "@/child" from the last expected window,
 // otherwise from a root object of the scene ("HomeCanvas/...").
 const std::vector<Step>& Steps() {
-    static const std::vector<Step> steps = {
+    static const std::vector<Step> steps = Expand({
         {"checkin-popup", Kind::Expect, kCheckIn},
         {"checkin-sign", Kind::Click, "@/Panel/BtnGetRewardRoot/BtnGetReward", "REQ_DO_CHECK_IN"},
         {"checkin-closed", Kind::Gone, ""},  // signing closes the popup; the award shows
@@ -106,9 +133,7 @@ const std::vector<Step>& Steps() {
         {"rank-open", Kind::Expect, "Lobby.RankUI"},
         {"rank-claim", Kind::Click, "@/Panel/Ladder/Content/Item2/ClaimRoot/BtnClaim",
          "REQ_TAKE_SEASON_AWARD"},
-        {"rank-award", Kind::Expect, "Lobby.CommonGetItemsUI"},
-        {"rank-award-close", Kind::Click, "@/BtnClose"},
-        {"rank-award-closed", Kind::Gone, ""},
+        {"rank-award", Kind::Popup, "Lobby.CommonGetItemsUI"},
         {"rank-back", Kind::Expect, "Lobby.RankUI"},
         {"rank-return", Kind::Click, "@/Panel/BtnReturn"},
         {"rank-closed", Kind::Gone, ""},
@@ -136,9 +161,7 @@ const std::vector<Step>& Steps() {
         {"mail-reward-2", Kind::Expect, "Lobby.CommonGetItemsUI"},
         {"mail-reward-2-close", Kind::Click, "@/BtnClose"},
         {"mail-reward-2-next", Kind::Wait, "20"},
-        {"mail-reward-3", Kind::Expect, "Lobby.CommonGetItemsUI"},
-        {"mail-reward-3-close", Kind::Click, "@/BtnClose"},
-        {"mail-reward-3-closed", Kind::Gone, ""},
+        {"mail-reward-3", Kind::Popup, "Lobby.CommonGetItemsUI"},
         {"mail-claimed", Kind::Expect, "Lobby.MailUI"},
         {"mail-read-again", Kind::Click, "@/Panel/Mails/MailList/Content/Item1", "REQ_MAIL_LIST"},
         {"mail-detail-claimed", Kind::Wait, "20"},
@@ -170,9 +193,7 @@ const std::vector<Step>& Steps() {
         {"cardbag-kings", Kind::Click, "#Lobby.CardBagUI/Body/Tabs/KingTab"},
         {"cardbag-king-next", Kind::Lift, "#Lobby.CardBagUI/Body/KingList/Pager"},
         {"cardbag-king-detail", Kind::Click, "#Lobby.CardBagUI/Body/KingList/Pager"},
-        {"king-detail-open", Kind::Expect, "Home.HomeKingInfoUI"},
-        {"king-detail-close", Kind::Click, "@/BtnClose"},
-        {"king-detail-closed", Kind::Gone, ""},
+        {"king-detail-open", Kind::Popup, "Home.HomeKingInfoUI"},
         {"cardbag-close", Kind::Click, "#Lobby.CardBagUI/Body/Header/BtnClose"},
         {"shop", Kind::Click, "HomeCanvas/HomeMainUI/ShopGroup/Shop"},
         {"shop-open", Kind::Expect, "Lobby.ShopUI"},
@@ -180,9 +201,7 @@ const std::vector<Step>& Steps() {
         {"shop-buy-open", Kind::Expect, "Lobby.CommonBuyUI"},
         {"shop-buy-confirm", Kind::Click, "@/BtnConfirm", "REQ_SHOP_BUY"},
         {"shop-buy-closed", Kind::Gone, ""},
-        {"shop-bought", Kind::Expect, "Lobby.CommonGetItemsUI"},
-        {"shop-bought-close", Kind::Click, "@/BtnClose"},
-        {"shop-bought-closed", Kind::Gone, ""},
+        {"shop-bought", Kind::Popup, "Lobby.CommonGetItemsUI"},
         {"shop-buy-short", Kind::Click, "#Lobby.ShopUI/Shop1/GoodsList/[1]/BtnBuy"},
         {"shop-buy-short-open", Kind::Expect, "Lobby.CommonBuyUI"},
         {"shop-buy-refused", Kind::Click, "@/BtnConfirm"},
@@ -206,9 +225,7 @@ const std::vector<Step>& Steps() {
         {"pass", Kind::Click, "HomeCanvas/HomeMainUI/BattlePassGroup/BattlePass"},
         {"pass-open", Kind::Expect, "Lobby.BattlePassUI"},
         {"pass-claim", Kind::Click, "@/Panel/Ladder/Content/[1]/BtnGet", "REQ_BATTLE_PASS_REWARD"},
-        {"pass-award", Kind::Expect, "Lobby.CommonGetItemsUI"},
-        {"pass-award-close", Kind::Click, "@/BtnClose"},
-        {"pass-award-closed", Kind::Gone, ""},
+        {"pass-award", Kind::Popup, "Lobby.CommonGetItemsUI"},
         {"pass-claimed", Kind::Expect, "Lobby.BattlePassUI"},
         {"pass-return", Kind::Click, "@/Panel/BtnReturn"},
         {"pass-closed", Kind::Gone, ""},
@@ -217,14 +234,10 @@ const std::vector<Step>& Steps() {
         {"tasks-open", Kind::Expect, "Lobby.TaskUI"},
         {"tasks-guide-tab1", Kind::Click, "@/Panel/GuideTabs/Tab1"},
         {"tasks-claim", Kind::Click, "@/Panel/GuideList/Content/[0]/BtnGet", "REQ_TASK_REWARD"},
-        {"tasks-award", Kind::Expect, "Lobby.CommonGetItemsUI"},
-        {"tasks-award-close", Kind::Click, "@/BtnClose"},
-        {"tasks-award-closed", Kind::Gone, ""},
+        {"tasks-award", Kind::Popup, "Lobby.CommonGetItemsUI"},
         {"tasks-daily-weekly", Kind::Expect, "Lobby.TaskUI"},
         {"tasks-week-claim", Kind::Click, "@/Panel/WeekSection/WeekBoxes/[0]", "REQ_TASK_REWARD"},
-        {"tasks-week-award", Kind::Expect, "Lobby.CommonGetItemsUI"},
-        {"tasks-week-award-close", Kind::Click, "@/BtnClose"},
-        {"tasks-week-award-closed", Kind::Gone, ""},
+        {"tasks-week-award", Kind::Popup, "Lobby.CommonGetItemsUI"},
         {"tasks-pass-weeks", Kind::Drag, "#Lobby.TaskUI/Panel/BPGroups"},
         {"tasks-close", Kind::Click, "#Lobby.TaskUI/Panel/BtnClose"},
         {"tasks-close-wait", Kind::Wait, "20"},
@@ -232,26 +245,18 @@ const std::vector<Step>& Steps() {
         {"activities", Kind::Click, "HomeCanvas/HomeMainUI/ActivityGroup/Activity"},
         {"activities-open", Kind::Expect, "Lobby.ActivityUI"},
         {"activity-gift-item", Kind::Click, "@/Panel/GiftList/Content/[0]/Rewards/[0]"},
-        {"activity-gift-item-open", Kind::Expect, "Lobby.CommonItemInfoUI"},
-        {"activity-gift-item-close", Kind::Click, "@/BtnClose"},
-        {"activity-gift-item-closed", Kind::Gone, ""},
+        {"activity-gift-item-open", Kind::Popup, "Lobby.CommonItemInfoUI"},
         {"activity-gift-buy", Kind::Click, "#Lobby.ActivityUI/Panel/GiftList/Content/[0]/BtnBuy",
          "REQ_SHOP_BUY"},
-        {"activity-gift-bought", Kind::Expect, "Lobby.CommonGetItemsUI"},
-        {"activity-gift-bought-close", Kind::Click, "@/BtnClose"},
-        {"activity-gift-bought-closed", Kind::Gone, ""},
+        {"activity-gift-bought", Kind::Popup, "Lobby.CommonGetItemsUI"},
         {"activity-vip", Kind::Click, "#Lobby.ActivityUI/Panel/Tabs/TabVip"},
         {"activity-collection", Kind::Click, "#Lobby.ActivityUI/Panel/Tabs/TabCollection"},
         {"activity-preview", Kind::Click,
          "#Lobby.ActivityUI/Panel/CollectionPage/Current/BtnPreviewAward"},
-        {"activity-preview-open", Kind::Expect, "Lobby.CommonItemInfoUI"},
-        {"activity-preview-close", Kind::Click, "@/BtnClose"},
-        {"activity-preview-closed", Kind::Gone, ""},
+        {"activity-preview-open", Kind::Popup, "Lobby.CommonItemInfoUI"},
         {"activity-collect", Kind::Click,
          "#Lobby.ActivityUI/Panel/CollectionPage/Current/BtnGetCollectionAward", "REQ_TASK_REWARD"},
-        {"activity-collected", Kind::Expect, "Lobby.CommonGetItemsUI"},
-        {"activity-collected-close", Kind::Click, "@/BtnClose"},
-        {"activity-collected-closed", Kind::Gone, ""},
+        {"activity-collected", Kind::Popup, "Lobby.CommonGetItemsUI"},
         {"activities-return", Kind::Click, "#Lobby.ActivityUI/Panel/BtnReturn"},
         {"activities-closed", Kind::Wait, "20"},
         // Real-money charges: the shop's charge row, a charge asks the server for an order.
@@ -307,7 +312,7 @@ const std::vector<Step>& Steps() {
         {"login-again-checkin-close", Kind::Click, "@/Panel/BtnClose"},
         {"login-again-checkin-closed", Kind::Gone, ""},
         {"home-again", Kind::Wait, "20"},
-    };
+    });
     return steps;
 }
 
@@ -395,6 +400,7 @@ struct WindowTour::State {
         switch (step.kind) {
             case Kind::Shot:
             case Kind::Gone:
+            case Kind::Popup:  // written out as its three steps before the tour starts
                 return true;
             case Kind::Wait:
                 nextFrame = frames + std::atol(step.path);

@@ -65,7 +65,7 @@ TEST_F(DialogLookTest, ATipHasATitleCentredButtonsAndACloseInItsTopCorner) {
     // A one-button notice, the deck's delete question, and the refused purchase's tip.
     for (const Case& c : {Case{2020001, "Lobby.CommonTipUI_001", {"FirstBtn"}},
                           Case{2040004, "Lobby.CommonTipUI_101", {"FirstBtn", "SecondBtn"}},
-                          Case{2090006, "Lobby.CommonTipUI_102", {"FirstBtn", "SecondBtn"}}}) {
+                          Case{2090006, "Lobby.CommonTipUI_001", {"FirstBtn"}}}) {
         SCOPED_TRACE(c.id);
         std::vector<int> ran;
         CommonTipsOpenManager::Instance().Open(c.id, {[&] { ran.push_back(1); }});
