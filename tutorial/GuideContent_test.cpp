@@ -345,6 +345,17 @@ TEST(GuideContent, TheFirstLoginPointsAtEveryControlItWaitsFor) {
     const auto* endTurn = FindNode(hud, "EndTurn");
     ASSERT_NE(endTurn, nullptr);
     EXPECT_NE(FindNode(*endTurn, "GuideHandEndTurn"), nullptr);
+    // The board is dimmed while the pointer is at the button: the overlay covers the screen under
+    // every control of the HUD and lets the pointer through.
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "GuideMask"), shown.end());
+    EXPECT_NE(std::find(hiddenLater.begin(), hiddenLater.end(), "GuideMask"), hiddenLater.end());
+    ASSERT_TRUE(hud.contains("children") && !hud["children"].empty());
+    const auto& overlay = hud["children"][0];
+    EXPECT_EQ(overlay.value("name", ""), "GuideMask");
+    EXPECT_FALSE(overlay.value("active", true));
+    EXPECT_EQ(overlay.value("anchorMax", nlohmann::json()), nlohmann::json::array({1, 1}));
+    for (const auto& c : overlay.value("components", nlohmann::json::array()))
+        if (c.value("type", "") == "Platform.Image") EXPECT_FALSE(c.value("raycastTarget", true));
 }
 
 }  // namespace
