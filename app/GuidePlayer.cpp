@@ -421,6 +421,12 @@ class GuidePlayer : public Platform::Component {
             over && over->gameObject()->activeInHierarchy()) {
             Platform::Transform* close = over->transform()->Find("BtnClose");
             if (!close || !Shown(close->gameObject()) || wait_ > 0) return;
+            // A second for the reward icons to load before the screen is pictured and closed.
+            if (!awardSeen_) {
+                awardSeen_ = true;
+                wait_ = 1.0f;
+                return;
+            }
             if (ShotTaker() && Shot("award")) return;
             if (awardTaps_ >= 3) return Fail("the award screen does not close");
             ++awardTaps_;
@@ -500,6 +506,7 @@ class GuidePlayer : public Platform::Component {
     bool sawLogin_ = false;
     bool announcedHome_ = false;
     int awardTaps_ = 0;
+    bool awardSeen_ = false;
     int settingTaps_ = 0;
     bool settled_ = false;
     int32_t round_ = -1;

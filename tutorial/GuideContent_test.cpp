@@ -108,6 +108,45 @@ TEST(GuideContent, TheGuideSeriesCoverEveryEventActionAndConditionAndEveryLinkHo
                                    Condition::CLICK_UI_OBJECT}));
 }
 
+// The card bag re-orders read the open card bag panel and wait three seconds for it: a trigger
+// that queues one while the bag is closed only holds the lobby's guided flow until the wait gives
+// up. Every trigger whose actions reach a re-order waits for the card bag to open.
+TEST(GuideContent, TheCardBagReordersRunWhenTheCardBagOpens) {
+    Config::TutorialTriggerTemplateManager triggers;
+    Config::TutorialActionTemplateManager actions;
+    triggers.ProcessCSV(ConfigText("教学触发表GuideTrigger.csv"));
+    actions.ProcessCSV(ConfigText("教学动作表GuideAction.csv"));
+    const std::string bag = "UI/Home/Card/CardBagUI.prefab";
+    ASSERT_FALSE(TestContent::ContentText(bag).empty());
+    std::set<Action> reached;
+    for (const auto& [series, ids] : triggers.seriesIdMap()) {
+        if (!kGuideSeries.count(series)) continue;
+        for (int id : ids) {
+            const auto& trigger = *triggers.dataIdMap().Find(id);
+            bool reorders = false;
+            std::set<int> seen;
+            for (int a = trigger.ActionID; a > 0 && seen.insert(a).second;) {
+                const auto* row = actions.dataIdMap().Find(a);
+                if (!row) break;
+                if (row->eActionType == Action::CHANGE_CURRENT_USED_DECK_TO_FIRST_POS ||
+                    row->eActionType == Action::CHANGE_STRATEGIST_TO_FIRST_POS) {
+                    reorders = true;
+                    reached.insert(row->eActionType);
+                }
+                a = row->NextActionID;
+            }
+            if (!reorders) continue;
+            EXPECT_EQ(trigger.eEventType, Event::UI_OPEN_OR_CLOSE) << "trigger " << id;
+            const auto& mode = trigger.eventParam1.intValue;
+            const auto& names = trigger.eventParam2.strValue;
+            EXPECT_TRUE(mode && !mode->empty() && mode->front() == 1) << "trigger " << id;
+            EXPECT_TRUE(names && !names->empty() && names->front() == bag) << "trigger " << id;
+        }
+    }
+    EXPECT_EQ(reached, (std::set<Action>{Action::CHANGE_CURRENT_USED_DECK_TO_FIRST_POS,
+                                         Action::CHANGE_STRATEGIST_TO_FIRST_POS}));
+}
+
 // The names of the shipped scenes' and templates' nodes that report their clicks to the guide
 // (the kit's buttons and toggles): the only objects a click trigger of the lobby can hear.
 std::set<std::string> ClickReportingNodes() {
@@ -306,6 +345,17 @@ TEST(GuideContent, TheFirstLoginPointsAtEveryControlItWaitsFor) {
     const auto* endTurn = FindNode(hud, "EndTurn");
     ASSERT_NE(endTurn, nullptr);
     EXPECT_NE(FindNode(*endTurn, "GuideHandEndTurn"), nullptr);
+    // The board is dimmed while the pointer is at the button: the overlay covers the screen under
+    // every control of the HUD and lets the pointer through.
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "GuideMask"), shown.end());
+    EXPECT_NE(std::find(hiddenLater.begin(), hiddenLater.end(), "GuideMask"), hiddenLater.end());
+    ASSERT_TRUE(hud.contains("children") && !hud["children"].empty());
+    const auto& overlay = hud["children"][0];
+    EXPECT_EQ(overlay.value("name", ""), "GuideMask");
+    EXPECT_FALSE(overlay.value("active", true));
+    EXPECT_EQ(overlay.value("anchorMax", nlohmann::json()), nlohmann::json::array({1, 1}));
+    for (const auto& c : overlay.value("components", nlohmann::json::array()))
+        if (c.value("type", "") == "Platform.Image") EXPECT_FALSE(c.value("raycastTarget", true));
 }
 
 }  // namespace

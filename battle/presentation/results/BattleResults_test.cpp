@@ -31,6 +31,7 @@
 #include "platform/physics/PhysicsRaycaster.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/controls/Button.h"
+#include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "protocol/Messages.h"
 #include "shell/ShellTestFixtures.h"
@@ -369,6 +370,14 @@ TEST_F(ResultScreensTest, BattleOverWindowBindsTheModelAndItsCloseButtonGoesHome
     for (auto* num : panel->GetComponentsInChildren<Platform::Text>(false))
         if (num->gameObject()->name() == "Num") counts.push_back(num->text());
     EXPECT_EQ(counts, (std::vector<std::string>{"3", "40"}));
+    // The award names no base picture: a cell's base is a dark plate, not a white box.
+    int bases = 0;
+    for (auto* base : panel->GetComponentsInChildren<Platform::Image>(false))
+        if (base->gameObject()->name() == "ItemBase" && !base->sprite()) {
+            ++bases;
+            EXPECT_LT(base->color().r + base->color().g + base->color().b, 1.0f);
+        }
+    EXPECT_EQ(bases, 2);
     auto* spine = panel->GetComponentInChildren<SpineControl>(true);
     ASSERT_NE(spine, nullptr);
     EXPECT_EQ(spine->SpineAnimation(), 1);

@@ -58,8 +58,18 @@ Platform::Routine ImageReplace::KeyLoad(int key) {
     }
     if (!pool) co_return;
     Platform::Ref<ImageReplace> self(this);
+    Platform::Ref<Platform::Image> shown(image);
+    // An image with no picture yet draws a plain white box: it stays hidden while its first
+    // picture loads (a list cell's icons flashed white for the first frames of a window). A load
+    // stopped half way leaves it hidden for the next load, which shows it again.
+    if (!image->sprite() && image->enabled()) {
+        image->SetEnabled(false);
+        hiddenForLoad_ = true;
+    }
     co_await pool->YieldLoadSprite<Platform::Sprite, Platform::Image>(key, image);
     if (!self) co_return;
+    if (hiddenForLoad_ && shown) shown->SetEnabled(true);
+    hiddenForLoad_ = false;
     loadingKey_ = 0;
     if (IsNativeSize && Image) Image->SetNativeSize();
 }

@@ -30,6 +30,7 @@ class ImageReplace : public Platform::Component {
         : Platform::Component(o),
           IsNativeSize(o.IsNativeSize),
           waitingKey_(o.waitingKey_ > 0 ? o.waitingKey_ : o.loadingKey_),
+          hiddenForLoad_(o.hiddenForLoad_),
           mSpriteName(o.mSpriteName),
           mSpriteKey(o.mSpriteKey) {}
 
@@ -55,7 +56,8 @@ class ImageReplace : public Platform::Component {
   private:
     void LoadKey(int key);
     int waitingKey_ = 0;
-    int loadingKey_ = 0;  // the key of the load under way (0 once it has ended)
+    int loadingKey_ = 0;          // the key of the load under way (0 once it has ended)
+    bool hiddenForLoad_ = false;  // the image is hidden until its first picture arrives
     Platform::Routine KeyLoad(int key);
     std::string mSpriteName;
     int mSpriteKey = -1;

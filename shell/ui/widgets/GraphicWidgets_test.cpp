@@ -201,5 +201,38 @@ TEST_F(SpriteLoads, ANameLoadsItsSpriteOnceAndAKeyLoadsByKey) {
     EXPECT_EQ(image->sprite()->name(), "Hero.png");
 }
 
+// An image without a picture draws a white box: it is hidden until its first picture arrives,
+// shown again when none does, and an image already showing a picture keeps it in view.
+TEST_F(SpriteLoads, AnImageWithoutAPictureIsHiddenWhileItsFirstPictureLoads) {
+    replace->SetSpriteName("Hero");
+    EXPECT_FALSE(image->enabled());
+    Frames(3);
+    ASSERT_TRUE(image->sprite());
+    EXPECT_TRUE(image->enabled());
+    replace->SetSpriteName("Boss");
+    EXPECT_TRUE(image->enabled());
+    Frames(3);
+    EXPECT_EQ(image->sprite()->name(), "Boss.png");
+
+    // Hidden half way through the load: shown with its picture once the object is shown again.
+    auto* other = Platform::GameObject::CreateUI("Icon");
+    auto* icon = other->AddComponent<Platform::Image>();
+    auto* iconReplace = other->AddComponent<ImageReplace>();
+    iconReplace->SetSpriteName("Hero");
+    other->SetActive(false);
+    Frames(3);
+    other->SetActive(true);
+    Frames(3);
+    ASSERT_TRUE(icon->sprite());
+    EXPECT_TRUE(icon->enabled());
+
+    // No such picture: the image is back as it was.
+    auto* missing = Platform::GameObject::CreateUI("Missing");
+    auto* blank = missing->AddComponent<Platform::Image>();
+    missing->AddComponent<ImageReplace>()->SetSpriteName("Nowhere");
+    Frames(3);
+    EXPECT_TRUE(blank->enabled());
+}
+
 }  // namespace
 }  // namespace Framework::UI
