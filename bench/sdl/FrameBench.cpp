@@ -6,12 +6,15 @@
 //   BM_ChangedFrame    a whole frame in which a text changes: input, interface rebuild, drawing
 //   BM_IdleFrame/1     a whole frame in which nothing changes, not drawn again (UnchangedFrame.h)
 //   BM_IdleFrame/0     the same frame drawn again all the same (the reference)
+//   BM_Screenshot      the frame read back and written as a PNG file (the window tour's step)
 // and the client's login window (LoginFrameBench.cpp): BM_LoginDraw, BM_LoginFrame.
 // Run pinned to a core: taskset -c 3 build/release/bench/sdl/sdl_frame_bench
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "bench/sdl/OffscreenFrame.h"
 #include "platform/core/Engine.h"
@@ -79,6 +82,17 @@ void BM_IdleFrame(benchmark::State& state) {
     state.counters["quads"] = double(UISystem::Current().drawList().size());
 }
 BENCHMARK(BM_IdleFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_Screenshot(benchmark::State& state) {
+    Scene s;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "sdl_frame_bench_shot.png").string();
+    for (auto _ : state)
+        if (!s.frontEnd->SaveScreenshot(path)) state.SkipWithError("screenshot not written");
+    state.counters["bytes"] = double(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_Screenshot)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
