@@ -12,6 +12,7 @@
 #include "platform/render2d/WorldDrawList.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/text/CompositeFormat.h"
 #include "platform/ui/UISystem.h"
 
 namespace Platform {
@@ -77,6 +78,9 @@ bool SdlFrontEnd::Init() {
 }
 
 SdlFrontEnd::~SdlFrontEnd() {
+    if (framesDrawn_ + framesUnchanged_ > 0)
+        Debug::Log(Format("front end: {0} frames drawn, {1} equal to the one on show not drawn",
+                          framesDrawn_, framesUnchanged_));
     if (pollHook_) engine_.RemoveFrameHook(pollHook_);
     if (drawHook_) engine_.RemovePhaseHook(drawHook_);
     audio_.reset();
