@@ -4,12 +4,17 @@
 //   BM_DrawFrame/1     the draw list drawn (textures and glyphs already uploaded)
 //   BM_DrawFrame/0     the same with every picture blended (the reference for OpaqueCopy.h)
 //   BM_ChangedFrame    a whole frame in which a text changes: input, interface rebuild, drawing
+//   BM_IdleFrame/1     a whole frame in which nothing changes, not drawn again (UnchangedFrame.h)
+//   BM_IdleFrame/0     the same frame drawn again all the same (the reference)
+//   BM_Screenshot      the frame read back and written as a PNG file (the window tour's step)
 // and the client's login window (LoginFrameBench.cpp): BM_LoginDraw, BM_LoginFrame.
 // Run pinned to a core: taskset -c 3 build/release/bench/sdl/sdl_frame_bench
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "bench/sdl/OffscreenFrame.h"
 #include "platform/core/Engine.h"
@@ -43,6 +48,7 @@ size_t Widgets(const SampleWindow& w) {
 void BM_DrawFrame(benchmark::State& state) {
     Scene s;
     s.frontEnd->renderer().SetOpaqueCopies(state.range(0) != 0);
+    s.frontEnd->SetSkipUnchanged(false);  // the same list, drawn each time
     const DrawList& list = UISystem::Current().drawList();
     for (auto _ : state) s.frontEnd->Render();
     state.counters["quads"] = double(list.size());
@@ -61,6 +67,32 @@ void BM_ChangedFrame(benchmark::State& state) {
     state.counters["quads"] = double(UISystem::Current().drawList().size());
 }
 BENCHMARK(BM_ChangedFrame)->Unit(benchmark::kMillisecond);
+
+// Argument: unchanged frames skipped (1, the default) or drawn again (0).
+void BM_IdleFrame(benchmark::State& state) {
+    Scene s;
+    s.frontEnd->SetSkipUnchanged(state.range(0) != 0);
+    const long drawnBefore = s.frontEnd->framesDrawn();
+    long frames = 0;
+    for (auto _ : state) {
+        s.engine.Tick(1.0 / 60.0);
+        ++frames;
+    }
+    state.counters["drawn"] = double(s.frontEnd->framesDrawn() - drawnBefore) / double(frames);
+    state.counters["quads"] = double(UISystem::Current().drawList().size());
+}
+BENCHMARK(BM_IdleFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_Screenshot(benchmark::State& state) {
+    Scene s;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "sdl_frame_bench_shot.png").string();
+    for (auto _ : state)
+        if (!s.frontEnd->SaveScreenshot(path)) state.SkipWithError("screenshot not written");
+    state.counters["bytes"] = double(std::filesystem::file_size(path));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_Screenshot)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -39,6 +39,7 @@ struct LoginScreen {
 
 void BM_LoginDraw(benchmark::State& state) {
     LoginScreen s;
+    s.frontEnd->SetSkipUnchanged(false);  // the same list, drawn each time
     for (auto _ : state) s.frontEnd->Render();
     state.counters["quads"] = double(UISystem::Current().drawList().size());
     state.counters["batches"] = double(s.frontEnd->renderer().lastStats().batches);

@@ -29,6 +29,10 @@ bool WritePngFile(const std::string& path, int width, int height,
         png_init_io(png, file);
         png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        // The fastest deflate: a window tour writes a full-size picture per step, and the
+        // default level spent more time compressing than drawing (the pixels are the same).
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
         png_write_info(png, info);
         for (int y = 0; y < height; ++y)
             png_write_row(png, rgbaTopDown.data() + size_t(y) * width * 4);

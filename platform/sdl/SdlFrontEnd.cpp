@@ -12,6 +12,7 @@
 #include "platform/render2d/WorldDrawList.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/SdlInput.h"
+#include "platform/text/CompositeFormat.h"
 #include "platform/ui/UISystem.h"
 
 namespace Platform {
@@ -77,6 +78,9 @@ bool SdlFrontEnd::Init() {
 }
 
 SdlFrontEnd::~SdlFrontEnd() {
+    if (framesDrawn_ + framesUnchanged_ > 0)
+        Debug::Log(Format("front end: {0} frames drawn, {1} equal to the one on show not drawn",
+                          framesDrawn_, framesUnchanged_));
     if (pollHook_) engine_.RemoveFrameHook(pollHook_);
     if (drawHook_) engine_.RemovePhaseHook(drawHook_);
     audio_.reset();
@@ -181,6 +185,10 @@ void SdlFrontEnd::PollEvents() {
             engine_.RequestQuit();
             continue;
         }
+        // The window's pixels were lost (uncovered) or its size changed: draw the next frame.
+        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            shown_.Forget();
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             UpdateScreenFromOutput();
             size = EventSpaceSize();
@@ -206,7 +214,16 @@ const DrawList& SdlFrontEnd::FrameList() {
 }
 
 void SdlFrontEnd::Render() {
-    drawer_->Draw(FrameList(), glm::vec2(Screen::width(), Screen::height()), options_.background);
+    const DrawList& list = FrameList();
+    const glm::vec2 screen(Screen::width(), Screen::height());
+    glm::ivec2 output{0};
+    SDL_GetRendererOutputSize(sdlRenderer_, &output.x, &output.y);
+    if (skipUnchanged_ &&
+        shown_.SameAsLast(list, output, screen, options_.background, drawer_->materials())) {
+        ++framesUnchanged_;
+        return;
+    }
+    drawer_->Draw(list, screen, options_.background);
     if (window_) SDL_RenderPresent(sdlRenderer_);
     ++framesDrawn_;
 }

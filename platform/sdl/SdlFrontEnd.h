@@ -19,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/sdl/DrawListRenderer.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/UnchangedFrame.h"
 
 namespace Platform {
 
@@ -69,6 +70,13 @@ class SdlFrontEnd {
     DrawListRenderer& renderer() { return *drawer_; }
     SdlAudio* audio() { return audio_.get(); }
     long framesDrawn() const { return framesDrawn_; }
+    // Frames not drawn because they equalled the one on show (UnchangedFrame.h).
+    long framesUnchanged() const { return framesUnchanged_; }
+    // Unchanged frames are drawn again all the same (on by default: off).
+    void SetSkipUnchanged(bool on) {
+        skipUnchanged_ = on;
+        shown_.Forget();
+    }
 
   private:
     SdlFrontEnd(Engine& engine, const FrontEndOptions& options);
@@ -96,6 +104,9 @@ class SdlFrontEnd {
     HookToken pollHook_ = 0;
     HookToken drawHook_ = 0;
     long framesDrawn_ = 0;
+    long framesUnchanged_ = 0;
+    bool skipUnchanged_ = true;
+    UnchangedFrame shown_;
     bool fullScreenApplied_ = false;
     DrawList frame_;
 };
