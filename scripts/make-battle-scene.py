@@ -320,7 +320,9 @@ def scene():
                        "cullingLayers": ["Default", "Battle_WarZone", "Battle_HandArea"]},
                       {"type": "Battle.SceneCameraSettings", "fov": 60, "cameraDistance": 24,
                        "xRotate": 10},
-                      {"type": "Platform.PhysicsRaycaster"}],
+                      {"type": "Platform.PhysicsRaycaster"},
+                      # Blurs the board behind blurred-background popups (off otherwise).
+                      {"type": "Battle.Blur", "_blurShader": "Hidden/BackgroundBlur"}],
                   children=[node("TopCamera", components=[
                       {"type": "Platform.Camera", "fieldOfView": 60, "depth": 1,
                        "nearClipPlane": 0.3, "farClipPlane": 1000, "cullingLayers": ["TopCard"]},

@@ -628,6 +628,9 @@ def buy_dialog():
     return path
 
 
+BLUR = "Battle.UIBackgroundBlur"
+
+
 def tips():
     """The common tips (a refused purchase's tip among them): the style's dim, a framed panel,
     light texts, buttons of the style's height with the first one secondary."""
@@ -639,6 +642,9 @@ def tips():
         path = os.path.join(folder, f)
         t = load(path)
         t["components"][0]["color"] = C["dim"]
+        # The tip blurs what lies behind it.
+        if not any(c.get("type") == BLUR for c in t["components"]):
+            t["components"].append({"type": BLUR})
         panel = find(t, "Panel")
         if not panel:
             continue
