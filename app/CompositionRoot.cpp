@@ -20,6 +20,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/NamedLayers.h"
 #include "platform/core/RectTransform.h"
+#include "platform/helpers/SceneObjectExtension.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "shell/AudioHook.h"
@@ -76,12 +77,8 @@ void InstallBackgroundBlur(Platform::GameObject* rootObject, Platform::Camera* u
         return;
     }
     Platform::GameObject* layer = Platform::GameObject::CreateUI(kBlurLayer);
-    layer->transform()->SetParent(interfaceRoot->transform(), false);
-    auto* rc = layer->rectTransform();
-    rc->SetAnchorMin({0.0f, 0.0f});
-    rc->SetAnchorMax({1.0f, 1.0f});
-    rc->SetSizeDelta({0.0f, 0.0f});
-    rc->SetAnchoredPosition({0.0f, 0.0f});
+    Platform::SceneObjectExtension::SetSubCanvasToParent(layer->rectTransform(),
+                                                         interfaceRoot->rectTransform());
     layer->AddComponent<Framework::UI::AnchorSafeArea>();
     layer->transform()->SetSiblingIndex(popups->GetSiblingIndex() + 1);
 
