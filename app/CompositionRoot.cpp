@@ -10,6 +10,7 @@
 #include "battle/presentation/BattleScenePorts.h"
 #include "battle/presentation/BattleWorldPorts.h"
 #include "battle/presentation/results/BattleResultScreens.h"
+#include "battle/presentation/views/CameraEffects.h"
 #include "devtools/console/ConsoleInstall.h"
 #include "lobby/LobbyInstall.h"
 #include "lobby/core/HomeState.h"
@@ -17,11 +18,16 @@
 #include "platform/content/FolderContentProvider.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/NamedLayers.h"
+#include "platform/core/RectTransform.h"
+#include "platform/helpers/SceneObjectExtension.h"
+#include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "shell/AudioHook.h"
 #include "shell/GameRoot.h"
 #include "shell/UICamera.h"
 #include "shell/states/EmptyState.h"
+#include "shell/ui/kit/ScreenAdaptation.h"
 #include "shell/ui/windows/UIRoot.h"
 #include "tutorial/TutorialInstall.h"
 
@@ -56,6 +62,37 @@ void RegisterScenes() {
         if (!scenes.HasScene(name)) scenes.RegisterScene(name, [](Platform::Scene&) {});
 }
 
+// The blurred background behind popups, kept with the root across scene loads: the interface
+// camera's Blur, a camera for the layer the blurred panels move to, and the manager whose
+// `topAttach` is a window layer of its own just above the popups (below the guide's overlay, so
+// the tutorial still covers and finds them among the interface root's layers).
+void InstallBackgroundBlur(Platform::GameObject* rootObject, Platform::Camera* uiCamera) {
+    using namespace Battle::Presentation;
+    if (uiCamera) uiCamera->gameObject()->AddComponent<Blur>()->_blurShader = kBackgroundBlurShader;
+    Platform::GameObject* interfaceRoot = UI::UIRoot::root();
+    Platform::Transform* popups = UI::UIRoot::Layer(UI::UIRoot::kPopupLayer);
+    if (!interfaceRoot || !popups) {
+        Platform::Debug::LogWarning("background blur: no interface root; popups are not blurred");
+        return;
+    }
+    Platform::GameObject* layer = Platform::GameObject::CreateUI(kBlurLayer);
+    Platform::SceneObjectExtension::SetSubCanvasToParent(layer->rectTransform(),
+                                                         interfaceRoot->rectTransform());
+    layer->AddComponent<Framework::UI::AnchorSafeArea>();
+    layer->transform()->SetSiblingIndex(popups->GetSiblingIndex() + 1);
+
+    Platform::GameObject* object = Platform::GameObject::Create("BackgroundBlurManager");
+    object->transform()->SetParent(rootObject->transform(), false);
+    auto* topCamera = object->AddComponent<Platform::Camera>();
+    topCamera->SetOrthographic(true);
+    topCamera->SetDepth(101.0f);  // above the interface camera
+    topCamera->SetClearFlags(Platform::CameraClearFlags::Depth);
+    topCamera->SetCullingMask(1 << Platform::NamedLayers::kTopCamera);
+    auto* manager = object->AddComponent<BackgroundBlurManager>();
+    manager->topCamera = Platform::Ref<Platform::Camera>(topCamera);
+    manager->topAttach = Platform::Ref<Platform::Transform>(layer->transform());
+}
+
 }  // namespace
 
 Game::GameRoot* BuildClient() {
@@ -81,7 +118,9 @@ Game::GameRoot* BuildClient() {
     root->globalParamater.homeAudioUrl = kHomeMusic;
     root->globalParamater.defaultBattleBGM = kDefaultBattleMusic;
     // The interface camera lives with the root, so it outlasts every scene change.
-    root->uiCamera = Platform::Ref<Platform::Component>(Game::CreateUICamera(object->transform()));
+    Platform::Camera* uiCamera = Game::CreateUICamera(object->transform());
+    root->uiCamera = Platform::Ref<Platform::Component>(uiCamera);
+    InstallBackgroundBlur(object, uiCamera);
     // The one static canvas comes with the interface root (made by the lobby's install above).
     root->staticCanvas = UI::UIRoot::StaticCanvas();
     // The long-absence return to login acts in every state, so it lives on the root object.

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "battle/presentation/views/CameraEffects.h"
 #include "battle/presentation/views/SmallComponents.h"
 #include "containers/StringMap.h"
 #include "data/tables/ConfigLoader.h"
@@ -38,8 +39,10 @@
 #include "shell/ui/audio/AudioPlaySystem.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/viewmodel/ViewModel.h"
+#include "shell/ui/windows/PopupUIManager.h"
 #include "shell/ui/windows/UIRoot.h"
 #include "testing/TempFolder.h"
+#include "tutorial/TutorialActionSystem.h"
 
 namespace App {
 namespace {
@@ -110,6 +113,48 @@ class BuiltClient : public ::testing::Test {
     std::unique_ptr<Platform::Engine> engine;
     Game::GameRoot* root = nullptr;
 };
+
+// The shipped popups that blur what lies behind them, through the real window manager in the home
+// scene: both cameras' blur is on while one is open and off once the last has closed; the tutorial
+// and the window lookups still find the popup.
+TEST_F(BuiltClient, BlurredPopupsTurnTheCameraBlurOnWhileOpen) {
+    using Battle::Presentation::BackgroundBlurManager;
+    using Battle::Presentation::Blur;
+    Frames(60);
+    (void)engine->sceneManager().LoadSceneAsync("HomeScene", Platform::LoadSceneMode::Single);
+    Frames(60);
+    auto* manager = BackgroundBlurManager::s_instance;
+    ASSERT_NE(manager, nullptr) << "the root carries no blur manager";
+    ASSERT_NE(Platform::Camera::main(), nullptr);
+    Blur* mainBlur = Platform::Camera::main()->GetComponent<Blur>();
+    Blur* uiBlur = root->uiCamera->GetComponent<Blur>();
+    ASSERT_NE(mainBlur, nullptr) << "the home scene's main camera has no Blur";
+    ASSERT_NE(uiBlur, nullptr) << "the interface camera has no Blur";
+    ASSERT_EQ(manager->blurArray().size(), 2u);
+    EXPECT_EQ(manager->blurArray()[0].get(), mainBlur);
+    EXPECT_EQ(manager->blurArray()[1].get(), uiBlur);
+    EXPECT_FALSE(mainBlur->enabled());
+    EXPECT_FALSE(uiBlur->enabled());
+
+    for (const char* window : {"Lobby.CommonItemInfoUI", "Lobby.CommonGetItemsUI"}) {
+        SCOPED_TRACE(window);
+        UI::PopupUIManager::Instance()->Show(window);
+        Frames(10);
+        UI::SimpleModeUI* ui = UI::UIRoot::FindWindow(window);
+        ASSERT_NE(ui, nullptr);
+        ASSERT_TRUE(ui->gameObject()->activeInHierarchy());
+        EXPECT_EQ(ui->transform()->parent(), manager->topAttach.get());
+        EXPECT_EQ(Tutorial::TutorialActionSystem::FindUIWithName(ui->gameObject()->name()),
+                  ui->gameObject());
+        EXPECT_TRUE(mainBlur->enabled());
+        EXPECT_TRUE(uiBlur->enabled());
+        EXPECT_TRUE(UI::UIRoot::CloseWindow(window));
+        Frames(10);
+        EXPECT_EQ(manager->topAttach->childCount(), 0);
+        EXPECT_FALSE(mainBlur->enabled());
+        EXPECT_FALSE(uiBlur->enabled());
+    }
+}
 
 TEST_F(BuiltClient, TheHomeMusicPlaysFromStartUpAcrossTheScenesAtTheSettingsVolumes) {
     Frames(60);  // start-up, the login scene and the music's fade-in

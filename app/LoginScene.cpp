@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GuideSwitch.h"
+#include "battle/presentation/views/CameraEffects.h"
 #include "battle/presentation/views/SmallComponents.h"
 #include "containers/GLog.h"
 #include "platform/audio/AudioClip.h"
@@ -499,6 +500,9 @@ Platform::GameObject* BuildMusicCamera() {
     camera->SetCullingMask(0);
     camera->SetClearFlags(Platform::CameraClearFlags::Nothing);
     go->AddComponent<Platform::AudioSource>()->SetLoop(true);
+    // The main camera's part of the blur behind popups (the daily check-in opens here too).
+    go->AddComponent<Battle::Presentation::Blur>()->_blurShader =
+        Battle::Presentation::kBackgroundBlurShader;
     return go;
 }
 

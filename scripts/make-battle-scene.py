@@ -321,7 +321,9 @@ def scene():
                        "cullingLayers": ["Default", "Battle_WarZone", "Battle_HandArea"]},
                       {"type": "Battle.SceneCameraSettings", "fov": 60, "cameraDistance": 24,
                        "xRotate": 10},
-                      {"type": "Platform.PhysicsRaycaster"}],
+                      {"type": "Platform.PhysicsRaycaster"},
+                      # Blurs the board behind blurred-background popups (off otherwise).
+                      {"type": "Battle.Blur", "_blurShader": "Hidden/BackgroundBlur"}],
                   # The battle attaches the cameras under "EffectCamera" to the rig, so their field
                   # of view widens with the main camera's on narrow screens.
                   children=[node("EffectCamera", [0, 0, 0], children=[node("TopCamera", components=[

@@ -875,6 +875,7 @@ def tip_close(t, panel):
             c["EventBindings"] = [r for r in c["EventBindings"] if r.get("$ref") != 105] + [
                 {"$ref": 105}]
     return close
+BLUR = "Battle.UIBackgroundBlur"
 
 
 def tips():
@@ -888,6 +889,9 @@ def tips():
         path = os.path.join(folder, f)
         t = load(path)
         t["components"][0]["color"] = C["dim"]
+        # The tip blurs what lies behind it.
+        if not any(c.get("type") == BLUR for c in t["components"]):
+            t["components"].append({"type": BLUR})
         panel = find(t, "Panel")
         if not panel:
             continue

@@ -117,11 +117,16 @@ BackgroundBlurManager::~BackgroundBlurManager() {
 }
 
 void BackgroundBlurManager::Start() {
+    GatherBlurs();
+}
+
+void BackgroundBlurManager::GatherBlurs() {
     // The interface camera is the root's when the root has one, else the camera tagged for it.
     Platform::Component* uiCamera = nullptr;
     if (auto* root = Game::GameRoot::s_instance()) uiCamera = root->uiCamera.get();
     if (!uiCamera) uiCamera = Platform::FindCameraWithTag(Platform::kUICameraTag);
     Platform::Camera* main = Platform::Camera::main();
+    gatheredMain_ = Platform::Ref<Platform::Camera>(main);
     blurArray_.clear();
     blurArray_.push_back(main ? main->GetComponent<Blur>() : nullptr);
     blurArray_.push_back(uiCamera ? uiCamera->GetComponent<Blur>() : nullptr);
@@ -130,9 +135,17 @@ void BackgroundBlurManager::Start() {
 }
 
 void BackgroundBlurManager::LateUpdate() {
-    if (blurArray_.empty() || !blurArray_[0] || !topAttach) return;
+    // A manager kept across scene loads follows the new scene's main camera.
+    if (Platform::Camera::main() != gatheredMain_.get()) GatherBlurs();
+    if (!topAttach) return;
+    // The first entry's state says whether the blur is on; without a main camera's Blur the
+    // interface camera's stands in, so it is not left on.
+    Blur* first = nullptr;
+    for (auto& blur : blurArray_)
+        if (blur && !first) first = blur.get();
+    if (!first) return;
     const bool attached = topAttach->childCount() > 0;
-    if (attached == blurArray_[0]->enabled()) return;
+    if (attached == first->enabled()) return;
     for (auto& blur : blurArray_)
         if (blur) blur->SetEnabled(attached);
 }

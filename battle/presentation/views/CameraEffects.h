@@ -23,6 +23,9 @@ class Transform;
 namespace Battle::Presentation {
 
 inline constexpr const char* kDownSampleValue = "_DownSampleValue";
+// The blur shader of the shipped cameras, and the window layer blurred panels move to.
+inline constexpr const char* kBackgroundBlurShader = "Hidden/BackgroundBlur";
+inline constexpr const char* kBlurLayer = "BlurLayer";
 
 class Blur : public Platform::ImageEffect {
   public:
@@ -149,7 +152,10 @@ class BackgroundBlurManager : public Platform::Component {
     void LateUpdate() override;
 
   private:
+    void GatherBlurs();
+
     std::vector<Platform::Ref<Blur>> blurArray_;
+    Platform::Ref<Platform::Camera> gatheredMain_;  // the main camera blurArray was taken from
 };
 
 class UIBackgroundBlur : public Platform::Component {
