@@ -248,7 +248,14 @@ const std::vector<Step>& Steps() {
         {"activity-gift-item-open", Kind::Popup, "Lobby.CommonItemInfoUI"},
         {"activity-gift-buy", Kind::Click, "#Lobby.ActivityUI/Panel/GiftList/Content/[0]/BtnBuy",
          "REQ_SHOP_BUY"},
-        {"activity-gift-bought", Kind::Popup, "Lobby.CommonGetItemsUI"},
+        // The gift box opens into its three items, shown one after another.
+        {"activity-gift-bought", Kind::Expect, "Lobby.CommonGetItemsUI"},
+        {"activity-gift-bought-gold-close", Kind::Click, "@/BtnClose"},
+        {"activity-gift-bought-pack", Kind::Wait, "20"},
+        {"activity-gift-bought-pack-close", Kind::Click, "@/BtnClose"},
+        {"activity-gift-bought-essence", Kind::Wait, "20"},
+        {"activity-gift-bought-close", Kind::Click, "@/BtnClose"},
+        {"activity-gift-bought-closed", Kind::Gone, ""},
         {"activity-vip", Kind::Click, "#Lobby.ActivityUI/Panel/Tabs/TabVip"},
         {"activity-collection", Kind::Click, "#Lobby.ActivityUI/Panel/Tabs/TabCollection"},
         {"activity-preview", Kind::Click,
@@ -307,11 +314,9 @@ const std::vector<Step>& Steps() {
         {"logout", Kind::Click, "@/Panel/Account/BtnLogout"},
         {"login-again", Kind::Login, ""},
         {"login-again-start", Kind::SignIn, ""},
+        // Today is signed already (the server keeps it): the check-in does not open again.
         {"login-again-home", Kind::Home, ""},
-        {"login-again-checkin", Kind::Expect, kCheckIn},
-        {"login-again-checkin-close", Kind::Click, "@/Panel/BtnClose"},
-        {"login-again-checkin-closed", Kind::Gone, ""},
-        {"home-again", Kind::Wait, "20"},
+        {"home-again", Kind::Wait, "40"},
     });
     return steps;
 }
