@@ -207,7 +207,11 @@ Platform::Routine LoginWindow::ApplyInit() {
 
     bool failed = false;
     updateDeclined_ = false;
+    // The routine belongs to the login state, not to the window: a scene load during the update
+    // destroys the window, and the rest must not touch it.
+    Platform::Ref<LoginWindow> self(this);
     co_await ResUpdateLogic::ApplyResRefresh(this, [&failed] { failed = true; });
+    if (!self) co_return;
     if (failed && updateDeclined_) {
         RestartGame();  // declined: the restart asks again
         co_return;
@@ -227,6 +231,7 @@ Platform::Routine LoginWindow::ApplyInit() {
     Show(uiResUpdateWindow, false);
     Show(uiLoginWindow, true);
     co_await PatchUtility::ApplyPatch();
+    if (!self) co_return;
     co_await GetGameOutNotice();
 }
 
@@ -329,8 +334,9 @@ Platform::Routine LoginWindow::GetGameOutNotice() {
         co_return;
     }
     auto request = std::make_shared<Net::NetUtility::LoaderRequest>();
+    Platform::Ref<LoginWindow> self(this);
     co_await Net::NetUtility::Instance().LoaderFromCdnRoutine(request, "notice/gameout.json");
-    if (!request->IsDone) co_return;
+    if (!self || !request->IsDone) co_return;
     auto json = nlohmann::json::parse(request->Text, nullptr, false);
     if (json.is_object() && json.contains("title") && json["title"].is_string())
         SetText(Notice[0], json["title"].get<std::string>());
