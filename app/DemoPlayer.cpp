@@ -22,7 +22,7 @@
 #include "battle/presentation/views/WarZonePreview.h"
 #include "containers/GLog.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
-#include "lobby/screens/HomeMainUI.h"
+#include "lobby/home/HomeMainUI.h"
 #include "platform/app/Settings.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CompositionRoot.h"
-#include "lobby/screens/HomeInstall.h"
+#include "lobby/home/HomeInstall.h"
 #include "platform/app/EngineServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

@@ -1,5 +1,5 @@
 #include "containers/UnsafeListEx.h"
-#include "containers/LeakCheckedTest.h"
+#include "containers/LeakChecked_testutil.h"
 
 #include <gtest/gtest.h>
 

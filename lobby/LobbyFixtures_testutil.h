@@ -13,7 +13,7 @@
 #include "lobby/core/HomeReceivers.h"
 #include "lobby/core/HomeState.h"
 #include "platform/scene/Scene.h"
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 
 namespace Lobby::Testing {
 

@@ -6,7 +6,7 @@
 #include "data/tables/RankTemplateManager.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 #include "shell/utility/PlayerPrefsKey.h"
 
 namespace Framework::Core {

@@ -9,7 +9,7 @@
 #include "containers/StringMap.h"
 #include "data/tables/GameUtility.h"
 #include "platform/log/Log.h"
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 #include "shell/proxies/CommonMsgProxy.h"
 
 namespace Game {

@@ -1,6 +1,6 @@
 // The client harness starts each test from a clean slate, whatever an earlier test left behind in
 // the process.
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 
 #include <gtest/gtest.h>
 

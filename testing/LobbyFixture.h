@@ -32,7 +32,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/PlayerRecords.h"
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 #include "shell/framework/EventManager.h"
 #include "shell/ui/pools/PoolResProcessor.h"
 #include "shell/ui/viewmodel/ViewModel.h"

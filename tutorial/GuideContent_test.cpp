@@ -16,7 +16,7 @@
 #include "data/tables/TutorialTriggerTemplateManager.h"
 #include "platform/log/Log.h"
 
-#include "tutorial/GuideTestContent.h"
+#include "tutorial/GuideContent_testutil.h"
 
 namespace Tutorial {
 namespace {

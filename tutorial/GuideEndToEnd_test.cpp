@@ -14,8 +14,8 @@
 #include "shell/login/LoginMsgProxy.h"
 #include "shell/ui/kit/DefWidgets.h"
 #include "testing/LobbyFixture.h"
+#include "tutorial/GuideContent_testutil.h"
 #include "tutorial/GuideRun_testutil.h"
-#include "tutorial/GuideTestContent.h"
 #include "tutorial/TutorialInstall.h"
 #include "tutorial/TutorialSystem.h"
 

@@ -16,11 +16,11 @@
 #include "data/tables/KingTemplateManager.h"
 #include "data/tables/MapTemplateManager.h"
 #include "data/tables/SkillTemplateManager.h"
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 #include "testing/match/FirstBattleScript.h"
 #include "testing/match/StandInStepPlayer.h"
+#include "tutorial/GuideContent_testutil.h"
 #include "tutorial/GuideRun_testutil.h"
-#include "tutorial/GuideTestContent.h"
 #include "tutorial/TutorialInstall.h"
 #include "tutorial/TutorialSystem.h"
 

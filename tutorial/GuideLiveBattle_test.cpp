@@ -15,7 +15,7 @@
 #include "platform/ui/graphics/Text.h"
 #include "shell/GameRoot.h"
 #include "testing/battle/BattleBoard.h"
-#include "tutorial/GuideTestContent.h"
+#include "tutorial/GuideContent_testutil.h"
 #include "tutorial/LiveBattleScreen_testutil.h"
 #include "tutorial/TutorialInstall.h"
 #include "tutorial/TutorialSystem.h"

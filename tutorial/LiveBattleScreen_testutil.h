@@ -12,7 +12,7 @@
 #include "platform/helpers/SceneObjectExtension.h"
 #include "platform/render/Screen.h"
 #include "testing/battle/BattleBoard.h"
-#include "tutorial/GuideTestContent.h"
+#include "tutorial/GuideContent_testutil.h"
 
 namespace Tutorial::TestContent {
 

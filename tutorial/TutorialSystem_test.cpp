@@ -6,7 +6,7 @@
 
 #include "data/player/LogicDataManager.h"
 #include "platform/log/Log.h"
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 #include "tutorial/TutorialInstall.h"
 
 namespace Tutorial {

@@ -19,7 +19,7 @@
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/TaskItemTemplateManager.h"
 #include "platform/log/Log.h"
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 #include "tutorial/TutorialActionQueue.h"
 
 namespace Tutorial {

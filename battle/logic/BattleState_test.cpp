@@ -13,7 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/log/Log.h"
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 
 namespace Battle {
 namespace {

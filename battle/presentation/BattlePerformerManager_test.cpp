@@ -7,7 +7,7 @@
 #include "battle/logic/fixtures/BattleTestFixtures.h"
 #include "battle/presentation/PresentationPorts.h"
 #include "platform/core/Engine.h"
-#include "shell/ui/UiTestSupport.h"
+#include "shell/ui/UiSupport_testutil.h"
 #include "shell/ui/pools/PoolResProcessor.h"
 
 namespace Battle::Presentation {

@@ -17,7 +17,7 @@
 #include "platform/core/Transform.h"
 #include "shell/ui/viewmodel/BindingComponents.h"
 #include "shell/ui/viewmodel/ListBinding.h"
-#include "shell/ui/viewmodel/ListTestModels.h"
+#include "shell/ui/viewmodel/ListModels_testutil.h"
 #include "shell/ui/viewmodel/ViewController.h"
 
 namespace Bench {

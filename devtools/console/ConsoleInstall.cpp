@@ -2,7 +2,7 @@
 
 #include "battle/logic/BattlePorts.h"
 #include "devtools/console/GmToolModel.h"
-#include "lobby/events/CellList.h"
+#include "lobby/core/CellList.h"
 #include "platform/core/Engine.h"
 #include "shell/GameRoot.h"
 #include "shell/net/GameConnector.h"

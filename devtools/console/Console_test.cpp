@@ -11,7 +11,7 @@
 #include "devtools/console/ConsoleInstall.h"
 #include "devtools/console/GmToolModel.h"
 #include "devtools/console/GmToolView.h"
-#include "lobby/LobbyTestFixtures.h"
+#include "lobby/LobbyFixtures_testutil.h"
 #include "platform/app/EngineServices.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"

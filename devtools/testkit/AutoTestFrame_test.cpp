@@ -15,7 +15,7 @@
 #include "battle/presentation/PresentationPorts.h"
 #include "data/tables/SkillTemplateManager.h"
 #include "devtools/testkit/SkipGuideWindow.h"
-#include "lobby/LobbyTestFixtures.h"
+#include "lobby/LobbyFixtures_testutil.h"
 #include "platform/core/Random.h"
 #include "platform/time/Time.h"
 #include "shell/ui/templates/ObjectTemplate.h"

@@ -8,7 +8,7 @@
 #include "platform/input/InputDevice.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 
 namespace DevTools {
 namespace {

@@ -1,4 +1,4 @@
-#include "lobby/events/ActModel.h"
+#include "lobby/activities/ActModel.h"
 
 #include "data/tables/ActivityTemplateManager.h"
 

@@ -1,11 +1,11 @@
-#include "lobby/events/ActivityCheckIn.h"
+#include "lobby/activities/ActivityCheckIn.h"
 
 #include "containers/GLog.h"
 #include "data/player/GameEvents.h"
 #include "data/tables/ActivityTemplateManager.h"
 #include "data/tables/ItemTemplateManager.h"
+#include "lobby/core/RoleRequests.h"
 #include "lobby/dialogs/RewardPopup.h"
-#include "lobby/screens/RoleRequests.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/controls/Button.h"

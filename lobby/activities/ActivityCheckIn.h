@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "data/tables/ItemCount.h"
+#include "lobby/core/ItemModel.h"
 #include "lobby/dialogs/CommonTipPanels.h"
-#include "lobby/dialogs/ItemModel.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "protocol/Messages.h"

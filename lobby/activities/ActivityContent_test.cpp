@@ -12,7 +12,7 @@
 #include "data/tables/LanguageTemplate.h"
 #include "data/tables/MailTemplateManager.h"
 #include "data/tables/TaskItemTemplateManager.h"
-#include "lobby/events/ContentTables_testutil.h"
+#include "lobby/core/ContentTables_testutil.h"
 #include "platform/log/Log.h"
 
 namespace Lobby {

@@ -1,14 +1,14 @@
-#include "lobby/events/ActivityInstall.h"
+#include "lobby/activities/ActivityInstall.h"
 
 #include <memory>
 
+#include "lobby/activities/ActivityModel.h"
+#include "lobby/core/CellList.h"
 #include "lobby/core/HomeReceivers.h"
 #include "lobby/core/LobbyModelFeeds.h"
-#include "lobby/events/ActivityModel.h"
-#include "lobby/events/BattlePassModel.h"
-#include "lobby/events/CellList.h"
-#include "lobby/screens/MailModel.h"
-#include "lobby/screens/TaskModel.h"
+#include "lobby/mail/MailModel.h"
+#include "lobby/tasks/BattlePassModel.h"
+#include "lobby/tasks/TaskModel.h"
 
 namespace Lobby {
 

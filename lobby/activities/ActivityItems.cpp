@@ -1,4 +1,4 @@
-#include "lobby/events/ActivityItems.h"
+#include "lobby/activities/ActivityItems.h"
 
 #include "data/tables/ItemTemplateManager.h"
 

@@ -13,8 +13,8 @@
 
 #include "containers/EventDispatcher.h"
 #include "data/player/GameEvents.h"
-#include "lobby/events/ActivityItems.h"
-#include "lobby/events/AllActsModel.h"
+#include "lobby/activities/ActivityItems.h"
+#include "lobby/activities/AllActsModel.h"
 #include "protocol/Messages.h"
 #include "shell/framework/EventManager.h"
 

@@ -1,7 +1,7 @@
 // The activity window over the connector: gift cells from the gift shops with their buy counts,
 // open flags and purchases; VIP card cells with their prices, days left, purchase and refresh;
 // the collection page's current task, claims, clamping and the closed tab.
-#include "lobby/events/ActivityModel.h"
+#include "lobby/activities/ActivityModel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include <map>
 #include <sstream>
 
-#include "lobby/events/AllActsModel.h"
+#include "lobby/activities/AllActsModel.h"
 
 #include "data/tables/ActivityTemplateManager.h"
 #include "data/tables/BonusShowManager.h"
 #include "data/tables/CommonTipManager.h"
 #include "data/tables/ShopTemplateManager.h"
-#include "lobby/events/ActivityTestWorld.h"
-#include "lobby/events/ActivityView.h"
+#include "lobby/activities/ActivityView.h"
+#include "lobby/activities/ActivityWorld_testutil.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/controls/Button.h"
 #include "shell/ui/panels/DoTweenMode.h"

@@ -1,10 +1,10 @@
-#include "lobby/events/ActivityView.h"
+#include "lobby/activities/ActivityView.h"
 
 #include "data/player/LogicDataManager.h"
 #include "data/player/TaskItemDataManager.h"
 #include "data/tables/TaskItemTemplateManager.h"
+#include "lobby/core/ActivityRequests.h"
 #include "lobby/dialogs/RewardPopup.h"
-#include "lobby/events/ActivityRequests.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/windows/FixedUIManager.h"
 

@@ -3,8 +3,8 @@
 // collection claim and preview, closing) and its panel.
 #include <memory>
 
+#include "lobby/activities/ActivityModel.h"
 #include "lobby/dialogs/CommonTipPanels.h"
-#include "lobby/events/ActivityModel.h"
 #include "shell/framework/EventManager.h"
 #include "shell/ui/viewmodel/ViewController.h"
 

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "lobby/events/ActivityTestWorld.h"
-#include "lobby/events/ActivityView.h"
-#include "lobby/events/BattlePassView.h"
-#include "lobby/screens/MailView.h"
-#include "lobby/screens/TaskView.h"
+#include "lobby/activities/ActivityView.h"
+#include "lobby/activities/ActivityWorld_testutil.h"
+#include "lobby/mail/MailView.h"
+#include "lobby/tasks/BattlePassView.h"
+#include "lobby/tasks/TaskView.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/graphics/Text.h"

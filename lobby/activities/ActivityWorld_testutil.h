@@ -10,10 +10,10 @@
 
 #include "data/player/fixtures/ConnectedPlayerWorld.h"
 #include "data/tables/LanguageTemplate.h"
+#include "lobby/activities/ActivityInstall.h"
+#include "lobby/core/ActivityRequests.h"
 #include "lobby/core/HomeMsgProxy.h"
 #include "lobby/dialogs/RewardPopup.h"
-#include "lobby/events/ActivityInstall.h"
-#include "lobby/events/ActivityRequests.h"
 #include "lobby/redpoint/RedPointManager.h"
 #include "platform/log/Log.h"
 #include "shell/framework/CoroutineManager.h"

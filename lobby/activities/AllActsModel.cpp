@@ -1,4 +1,4 @@
-#include "lobby/events/AllActsModel.h"
+#include "lobby/activities/AllActsModel.h"
 
 #include "containers/GLog.h"
 #include "data/player/GameEvents.h"

@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 
-#include "lobby/events/ActModel.h"
-#include "lobby/screens/DayBoxModel.h"
+#include "lobby/activities/ActModel.h"
+#include "lobby/activities/DayBoxModel.h"
 #include "protocol/Messages.h"
 #include "shell/framework/ObservableList.h"
 

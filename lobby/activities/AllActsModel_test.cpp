@@ -1,12 +1,12 @@
 // Activity states, daily boxes and VIP cards over small activity and box tables, in the lobby
 // (the box requests go through its proxy): box requests per open daily-box activity, the current
 // box and its red point, claims and their tips, and VIP card states.
-#include "lobby/events/AllActsModel.h"
+#include "lobby/activities/AllActsModel.h"
 
 #include <gtest/gtest.h>
 
 #include "data/tables/ActivityTemplateManager.h"
-#include "lobby/LobbyTestFixtures.h"
+#include "lobby/LobbyFixtures_testutil.h"
 #include "lobby/redpoint/RedPointManager.h"
 #include "testing/LobbyFixture.h"
 

@@ -1,13 +1,13 @@
 // The season pass over the connector: the ladder from the tables with taken marks and the
 // showcase, claims (sent and marked at once, refused beyond the level), level-ups, the guards
 // (season 0, a pass without a row, a level without experience) and the taps of the window.
-#include "lobby/events/BattlePassModel.h"
+#include "lobby/tasks/BattlePassModel.h"
 
 #include <gtest/gtest.h>
 
 #include "data/tables/TaskItemTemplateManager.h"
-#include "lobby/events/ActivityTestWorld.h"
-#include "lobby/events/BattlePassView.h"
+#include "lobby/activities/ActivityWorld_testutil.h"
+#include "lobby/tasks/BattlePassView.h"
 
 namespace Lobby {
 namespace {

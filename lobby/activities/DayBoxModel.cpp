@@ -1,4 +1,4 @@
-#include "lobby/screens/DayBoxModel.h"
+#include "lobby/activities/DayBoxModel.h"
 
 #include "data/tables/ActivityTemplateManager.h"
 

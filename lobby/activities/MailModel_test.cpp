@@ -1,13 +1,13 @@
 // The mailbox and the announcements over the connector: profiles (template texts and
 // attachments, order, replaced re-sends), the unread red point, opening, reading, receiving and
 // deleting with their answers, and the announcement window, order and re-sends.
-#include "lobby/screens/MailModel.h"
+#include "lobby/mail/MailModel.h"
 
 #include <gtest/gtest.h>
 
 #include "data/tables/MailTemplateManager.h"
-#include "lobby/events/ActivityTestWorld.h"
-#include "lobby/screens/MailView.h"
+#include "lobby/activities/ActivityWorld_testutil.h"
+#include "lobby/mail/MailView.h"
 #include "shell/utility/TimeUtility.h"
 
 namespace Lobby {

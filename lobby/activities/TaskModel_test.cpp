@@ -1,16 +1,16 @@
 // The task screen's model over the real task list and connector: guide tabs and the tab to open,
 // claims and refreshes with their answers, red points, daily counters and refresh buttons, the
 // weekly bar, the pass groups, patches by task event, and the return to login.
-#include "lobby/screens/TaskModel.h"
+#include "lobby/tasks/TaskModel.h"
 
 #include <gtest/gtest.h>
 
 #include "data/player/TaskItemDataManager.h"
 #include "data/tables/CommonTipManager.h"
+#include "lobby/activities/ActivityWorld_testutil.h"
 #include "lobby/core/HomeReceivers.h"
-#include "lobby/events/ActivityTestWorld.h"
-#include "lobby/events/BattlePassModel.h"
-#include "lobby/screens/TaskView.h"
+#include "lobby/tasks/BattlePassModel.h"
+#include "lobby/tasks/TaskView.h"
 
 namespace Lobby {
 namespace {

@@ -2,7 +2,7 @@
 // The card tab's list pieces: the group list, whose cells follow its hidden template (so the
 // first group is the list's second child, where the guide looks for its card), and the grouping
 // toggle, which tells the screen the grouping it stands for when it is switched on.
-#include "lobby/events/CellList.h"
+#include "lobby/core/CellList.h"
 #include "platform/core/Event.h"
 
 namespace Platform {

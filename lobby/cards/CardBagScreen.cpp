@@ -9,7 +9,7 @@
 #include "lobby/cards/CardRows.h"
 #include "lobby/cards/HomeCardInfoUI.h"
 #include "lobby/cards/KingInfoPanels.h"
-#include "lobby/events/ActivityRequests.h"
+#include "lobby/core/ActivityRequests.h"
 #include "lobby/redpoint/RedPointDataManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RectTransform.h"

@@ -1,6 +1,6 @@
 #include "lobby/cards/CardLevelItems.h"
 
-#include "lobby/dialogs/ItemModel.h"
+#include "lobby/core/ItemModel.h"
 
 namespace Lobby {
 

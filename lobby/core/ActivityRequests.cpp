@@ -1,4 +1,4 @@
-#include "lobby/events/ActivityRequests.h"
+#include "lobby/core/ActivityRequests.h"
 
 #include "containers/GLog.h"
 #include "lobby/core/HomeMsgProxy.h"

@@ -1,4 +1,4 @@
-#include "lobby/events/CellList.h"
+#include "lobby/core/CellList.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "lobby/dialogs/CurrencyModel.h"
+#include "lobby/core/CurrencyModel.h"
 
 #include "data/player/GameEvents.h"
 #include "data/player/LogicDataManager.h"

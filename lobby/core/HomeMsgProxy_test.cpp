@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "lobby/LobbyTestFixtures.h"
+#include "lobby/LobbyFixtures_testutil.h"
 #include "platform/log/Log.h"
 #include "shell/sdk/PayManager.h"
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lobby/LobbyFixtures_testutil.h"
 #include "lobby/LobbyInstall.h"
-#include "lobby/LobbyTestFixtures.h"
 #include "platform/log/Log.h"
 #include "shell/sdk/PayManager.h"
 #include "shell/sdk/SDKInterface.h"

@@ -1,4 +1,4 @@
-#include "lobby/dialogs/ItemModel.h"
+#include "lobby/core/ItemModel.h"
 
 #include "data/tables/GameUtility.h"
 #include "data/tables/ItemTemplateManager.h"

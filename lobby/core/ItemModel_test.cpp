@@ -1,6 +1,6 @@
 // The item cell over a small item table (rows, card items, quality addresses, unknown ids) and
 // the currency bar (icons and counts by currency type, one refresh event per currency row).
-#include "lobby/dialogs/ItemModel.h"
+#include "lobby/core/ItemModel.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "data/player/LogicDataManager.h"
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/LanguageTemplate.h"
-#include "lobby/dialogs/CurrencyModel.h"
+#include "lobby/core/CurrencyModel.h"
 #include "platform/core/Engine.h"
 #include "shell/framework/EventManager.h"
 

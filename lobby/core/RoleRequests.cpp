@@ -1,8 +1,8 @@
-#include "lobby/screens/RoleRequests.h"
+#include "lobby/core/RoleRequests.h"
 
 #include "data/player/LogicDataManager.h"
+#include "lobby/core/ActivityRequests.h"
 #include "lobby/core/HomeMsgProxy.h"
-#include "lobby/events/ActivityRequests.h"
 
 namespace Lobby {
 

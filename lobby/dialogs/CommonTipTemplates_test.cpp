@@ -9,8 +9,8 @@
 #include "data/tables/CommonTipManager.h"
 #include "data/tables/GameUtility.h"
 #include "data/tables/LanguageTemplate.h"
+#include "lobby/core/ContentTables_testutil.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
-#include "lobby/events/ContentTables_testutil.h"
 #include "shell/ui/kit/DefWidgets.h"
 #include "testing/LobbyFixture.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/player/LobbySeams.h"
-#include "lobby/dialogs/ItemModel.h"
+#include "lobby/core/ItemModel.h"
 #include "platform/routine/Routine.h"
 #include "shell/framework/CoroutineManager.h"
 #include "shell/framework/EventManager.h"

@@ -1,17 +1,17 @@
-#include "lobby/screens/HomeInstall.h"
+#include "lobby/home/HomeInstall.h"
 
 #include <memory>
 
 #include "containers/GLog.h"
 #include "data/player/LogicDataManager.h"
+#include "lobby/activities/AllActsModel.h"
 #include "lobby/cards/CardBagModel.h"
+#include "lobby/core/CurrencyModel.h"
 #include "lobby/core/HomeReceivers.h"
 #include "lobby/core/LobbyModelFeeds.h"
-#include "lobby/dialogs/CurrencyModel.h"
-#include "lobby/events/AllActsModel.h"
-#include "lobby/screens/HomeMainModel.h"
-#include "lobby/screens/HomeMainUI.h"
-#include "lobby/screens/MatchWaitUI.h"
+#include "lobby/home/HomeMainModel.h"
+#include "lobby/home/HomeMainUI.h"
+#include "lobby/home/MatchWaitUI.h"
 #include "platform/content/Resources.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "lobby/core/HomeKingOnClick.h"
+#include "lobby/home/HomeKingOnClick.h"
 
 #include "platform/animation/SkeletonAnimation.h"
 #include "shell/framework/ClassRegistry.h"

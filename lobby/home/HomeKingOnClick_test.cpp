@@ -1,6 +1,6 @@
 // The home screen's king: a tap attacks only from the idle loop, every completion returns to it,
 // and nothing is heard after the component is gone.
-#include "lobby/core/HomeKingOnClick.h"
+#include "lobby/home/HomeKingOnClick.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "lobby/screens/HomeMainModel.h"
+#include "lobby/home/HomeMainModel.h"
 
 #include "data/player/GameEventCenterSystem.h"
 #include "data/player/GameEvents.h"

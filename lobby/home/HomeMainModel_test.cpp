@@ -1,7 +1,7 @@
 // The home header's model over small level, rank and season tables: the login refreshes, the
 // level-up push that raises its game event one refresh late, the unchanged MMR push, and
 // progress with no row found.
-#include "lobby/screens/HomeMainModel.h"
+#include "lobby/home/HomeMainModel.h"
 
 #include <gtest/gtest.h>
 

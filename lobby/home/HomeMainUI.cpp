@@ -1,4 +1,4 @@
-#include "lobby/screens/HomeMainUI.h"
+#include "lobby/home/HomeMainUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,16 +10,16 @@
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/KingTemplateManager.h"
 #include "data/tables/RankTemplateManager.h"
+#include "lobby/activities/ActivityCheckIn.h"
+#include "lobby/activities/AllActsModel.h"
 #include "lobby/cards/CardBagModel.h"
 #include "lobby/cards/CardDeckModel.h"
+#include "lobby/core/CurrencyModel.h"
 #include "lobby/core/HomeMsgProxy.h"
-#include "lobby/dialogs/CurrencyModel.h"
 #include "lobby/dialogs/InstancingComponents.h"
 #include "lobby/dialogs/PooledNodeLoader.h"
-#include "lobby/events/ActivityCheckIn.h"
-#include "lobby/events/AllActsModel.h"
-#include "lobby/screens/HomeMainModel.h"
-#include "lobby/screens/RoleNameEdit.h"
+#include "lobby/home/HomeMainModel.h"
+#include "lobby/profile/RoleNameEdit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"

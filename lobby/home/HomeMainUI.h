@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/screens/HomeCreatDeckList.h"
+#include "lobby/home/HomeCreatDeckList.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "shell/framework/EventManager.h"

@@ -2,7 +2,7 @@
 // after pushes, the lock states of the nine button groups, the check-in request of each scene
 // load, the lobby deck and its picker, the match request and the wait popup, the daily box
 // widget, the back key.
-#include "lobby/screens/HomeMainUI.h"
+#include "lobby/home/HomeMainUI.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@
 #include "data/tables/LanguageTemplate.h"
 #include "data/tables/RankTemplateManager.h"
 #include "data/tables/TaskItemTemplateManager.h"
+#include "lobby/activities/AllActsModel.h"
 #include "lobby/cards/CardBagModel.h"
 #include "lobby/core/HomeReceivers.h"
-#include "lobby/events/AllActsModel.h"
-#include "lobby/screens/MatchWaitUI.h"
+#include "lobby/home/MatchWaitUI.h"
 #include "platform/input/InputDevice.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Screen.h"

@@ -10,7 +10,7 @@
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/KingTemplateManager.h"
 #include "data/tables/RankTemplateManager.h"
-#include "lobby/core/HomeKingOnClick.h"
+#include "lobby/home/HomeKingOnClick.h"
 #include "lobby/redpoint/RedPointBinding.h"
 #include "lobby/redpoint/RedPointManager.h"
 #include "platform/animation/SkeletonAnimation.h"

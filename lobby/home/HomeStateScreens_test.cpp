@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "lobby/core/HomeState.h"
-#include "lobby/screens/MatchWaitUI.h"
+#include "lobby/home/MatchWaitUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"

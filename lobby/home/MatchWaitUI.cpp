@@ -1,4 +1,4 @@
-#include "lobby/screens/MatchWaitUI.h"
+#include "lobby/home/MatchWaitUI.h"
 
 #include "data/player/LogicDataManager.h"
 #include "lobby/core/HomeMsgProxy.h"

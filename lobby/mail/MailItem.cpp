@@ -1,4 +1,4 @@
-#include "lobby/screens/MailItem.h"
+#include "lobby/mail/MailItem.h"
 
 #include "shell/utility/GameUtility.h"
 #include "shell/utility/TimeUtility.h"

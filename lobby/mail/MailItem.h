@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "lobby/events/BaseTaskItem.h"
+#include "lobby/tasks/BaseTaskItem.h"
 
 namespace Lobby {
 

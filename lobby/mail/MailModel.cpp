@@ -1,11 +1,11 @@
-#include "lobby/screens/MailModel.h"
+#include "lobby/mail/MailModel.h"
 
 #include "containers/GLog.h"
 #include "data/player/LobbySeams.h"
 #include "data/tables/GameUtility.h"
 #include "data/tables/MailTemplateManager.h"
+#include "lobby/core/ActivityRequests.h"
 #include "lobby/core/HomeMsgProxy.h"
-#include "lobby/events/ActivityRequests.h"
 #include "lobby/redpoint/RedPointManager.h"
 #include "shell/utility/TimeUtility.h"
 

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "lobby/screens/MailItem.h"
-#include "lobby/screens/NoticeItem.h"
+#include "lobby/mail/MailItem.h"
+#include "lobby/mail/NoticeItem.h"
 #include "protocol/Messages.h"
 
 namespace Config {

@@ -1,7 +1,7 @@
-#include "lobby/screens/MailView.h"
+#include "lobby/mail/MailView.h"
 
+#include "lobby/core/ActivityRequests.h"
 #include "lobby/core/HomeMsgProxy.h"
-#include "lobby/events/ActivityRequests.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/windows/FixedUIManager.h"
 

@@ -3,7 +3,7 @@
 // receive-all and delete-all, closing) and its panel.
 #include <memory>
 
-#include "lobby/screens/MailModel.h"
+#include "lobby/mail/MailModel.h"
 #include "shell/framework/EventManager.h"
 #include "shell/ui/panels/CommonPanels.h"
 #include "shell/ui/viewmodel/ViewController.h"

@@ -1,4 +1,4 @@
-#include "lobby/screens/NoticeItem.h"
+#include "lobby/mail/NoticeItem.h"
 
 #include "data/tables/GameUtility.h"
 #include "shell/utility/GameUtility.h"

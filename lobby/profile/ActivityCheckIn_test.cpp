@@ -1,14 +1,14 @@
 // The check-in over a small plan table: the automatic popup at the lobby start, the day states,
 // the check-in request and its answer, reopening, a completed day, an Open before any data,
 // plans without a popup, the preview that hides the popup, and the activity's name.
-#include "lobby/events/ActivityCheckIn.h"
+#include "lobby/activities/ActivityCheckIn.h"
 
 #include "data/player/GameEvents.h"
 #include "data/tables/ActivityTemplateManager.h"
 #include "data/tables/ItemTemplateManager.h"
+#include "lobby/core/RoleFixtures_testutil.h"
 #include "lobby/dialogs/RewardPopup.h"
-#include "lobby/screens/RoleScreensInstall.h"
-#include "lobby/screens/RoleTestFixtures.h"
+#include "lobby/profile/RoleScreensInstall.h"
 #include "platform/core/GameObject.h"
 #include "shell/FunctionUIManager.h"
 

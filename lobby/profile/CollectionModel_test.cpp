@@ -1,11 +1,11 @@
 // The collection: the owned items of kinds 2 and 3 by kind, quality and id, counts of 0 hidden,
 // the empty state, a tap showing the item, and the close forgetting the new-item markers.
-#include "lobby/screens/CollectionModel.h"
+#include "lobby/profile/CollectionModel.h"
 
 #include "data/tables/ItemTemplateManager.h"
+#include "lobby/core/RoleFixtures_testutil.h"
 #include "lobby/dialogs/RewardPopup.h"
 #include "lobby/redpoint/RedPointManager.h"
-#include "lobby/screens/RoleTestFixtures.h"
 
 namespace Lobby {
 namespace {

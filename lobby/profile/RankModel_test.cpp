@@ -1,17 +1,17 @@
 // The season rank ladder over small rank, award and season tables: the bars of the tier-5
 // example, the refill index, the top reached step, equal minimum scores, the award status and
 // the red point, taking an award, locked and taken steps, the season change and a new login.
-#include "lobby/events/RankModel.h"
+#include "lobby/ranks/RankModel.h"
 
 #include "data/player/GameEvents.h"
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/LanguageTemplate.h"
 #include "data/tables/RankTemplateManager.h"
 #include "data/tables/TaskItemTemplateManager.h"
+#include "lobby/core/RoleFixtures_testutil.h"
 #include "lobby/dialogs/RewardPopup.h"
+#include "lobby/profile/RoleScreensInstall.h"
 #include "lobby/redpoint/RedPointManager.h"
-#include "lobby/screens/RoleScreensInstall.h"
-#include "lobby/screens/RoleTestFixtures.h"
 
 namespace Lobby {
 namespace {

@@ -1,4 +1,4 @@
-#include "lobby/screens/RoleHeadEdit.h"
+#include "lobby/profile/RoleHeadEdit.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "data/tables/GameUtility.h"
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/ResourceKey.h"
-#include "lobby/screens/RoleRequests.h"
+#include "lobby/core/RoleRequests.h"
 #include "platform/ui/controls/Toggle.h"
 #include "shell/ui/links/UILink.h"
 #include "shell/ui/templates/ObjectTemplate.h"

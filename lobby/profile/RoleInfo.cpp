@@ -1,4 +1,4 @@
-#include "lobby/screens/RoleInfo.h"
+#include "lobby/profile/RoleInfo.h"
 
 #include "containers/GLog.h"
 #include "data/player/ItemDataManager.h"
@@ -6,8 +6,8 @@
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/KingTemplateManager.h"
 #include "data/tables/RankTemplateManager.h"
-#include "lobby/events/ActivityRequests.h"
-#include "lobby/screens/RoleRequests.h"
+#include "lobby/core/ActivityRequests.h"
+#include "lobby/core/RoleRequests.h"
 #include "platform/tween/TweenAnimation.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/windows/FixedUIManager.h"

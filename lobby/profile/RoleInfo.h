@@ -9,8 +9,8 @@
 
 #include "data/player/PlayerData.h"
 #include "lobby/cards/CoverKingModels.h"
-#include "lobby/screens/RoleHeadEdit.h"
-#include "lobby/screens/RoleNameEdit.h"
+#include "lobby/profile/RoleHeadEdit.h"
+#include "lobby/profile/RoleNameEdit.h"
 #include "platform/core/Ref.h"
 #include "shell/framework/EventManager.h"
 #include "shell/framework/ObservableList.h"

@@ -1,11 +1,11 @@
-#include "lobby/screens/RoleNameEdit.h"
+#include "lobby/profile/RoleNameEdit.h"
 
 #include "containers/GLog.h"
 #include "data/player/ItemDataManager.h"
 #include "data/player/PlayerData.h"
 #include "data/tables/CommonTipManager.h"
 #include "data/tables/GameUtility.h"
-#include "lobby/screens/RoleRequests.h"
+#include "lobby/core/RoleRequests.h"
 #include "platform/helpers/SceneObjectExtension.h"
 #include "platform/ui/controls/InputField.h"
 #include "shell/ShellHooks.h"

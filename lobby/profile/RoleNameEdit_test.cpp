@@ -1,13 +1,13 @@
 // Renaming: the length limits in UTF-16 units, the same name and the rename item, the cool-down
 // tip texts, the confirm request, and the server's answer through the lobby proxy's receivers.
-#include "lobby/screens/RoleNameEdit.h"
+#include "lobby/profile/RoleNameEdit.h"
 
 #include "data/tables/CommonTipManager.h"
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/LanguageTemplate.h"
-#include "lobby/screens/RoleInfo.h"
-#include "lobby/screens/RoleScreensInstall.h"
-#include "lobby/screens/RoleTestFixtures.h"
+#include "lobby/core/RoleFixtures_testutil.h"
+#include "lobby/profile/RoleInfo.h"
+#include "lobby/profile/RoleScreensInstall.h"
 
 namespace Lobby {
 namespace {

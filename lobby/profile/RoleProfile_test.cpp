@@ -5,10 +5,10 @@
 #include "data/tables/KingTemplateManager.h"
 #include "data/tables/LanguageTemplate.h"
 #include "data/tables/RankTemplateManager.h"
-#include "lobby/screens/RoleHeadEdit.h"
-#include "lobby/screens/RoleInfo.h"
-#include "lobby/screens/RoleScreensInstall.h"
-#include "lobby/screens/RoleTestFixtures.h"
+#include "lobby/core/RoleFixtures_testutil.h"
+#include "lobby/profile/RoleHeadEdit.h"
+#include "lobby/profile/RoleInfo.h"
+#include "lobby/profile/RoleScreensInstall.h"
 
 namespace Lobby {
 namespace {

@@ -1,13 +1,13 @@
 // These screens inside the running lobby, over the state machine and the scripted server: their
 // steps of the first entry after a login (the award status after the lobby core's requests), the
 // season evaluation of every later entry once a change is pending, and logout from the settings.
-#include "lobby/screens/RoleScreensInstall.h"
+#include "lobby/profile/RoleScreensInstall.h"
 
 #include <gtest/gtest.h>
 
-#include "lobby/LobbyTestFixtures.h"
-#include "lobby/events/RankModel.h"
-#include "lobby/screens/SettingModel.h"
+#include "lobby/LobbyFixtures_testutil.h"
+#include "lobby/profile/SettingModel.h"
+#include "lobby/ranks/RankModel.h"
 #include "shell/sdk/SDKInterface.h"
 
 namespace Lobby {

@@ -8,8 +8,8 @@
 
 #include "data/tables/CommonTipManager.h"
 #include "data/tables/ItemTemplateManager.h"
-#include "lobby/events/ContentTables_testutil.h"
-#include "lobby/screens/RoleHeadEdit.h"
+#include "lobby/core/ContentTables_testutil.h"
+#include "lobby/profile/RoleHeadEdit.h"
 #include "platform/input/InputDevice.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/ScrollRect.h"

@@ -1,10 +1,10 @@
-#include "lobby/screens/SettingModel.h"
+#include "lobby/profile/SettingModel.h"
 
 #include <glm/vec2.hpp>
 
 #include "containers/GLog.h"
-#include "lobby/events/ActivityRequests.h"
-#include "lobby/screens/RoleRequests.h"
+#include "lobby/core/ActivityRequests.h"
+#include "lobby/core/RoleRequests.h"
 #include "platform/app/Application.h"
 #include "platform/core/Transform.h"
 #include "platform/helpers/SceneObjectExtension.h"

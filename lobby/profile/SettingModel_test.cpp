@@ -1,12 +1,12 @@
 // The settings: stored values applied at start-up (defaults, and what an earlier run stored in the
 // same file), the sliders and the frame-rate choice writing only changes, the language popup and
 // its confirmation tip, the cancellation popup's countdown, steps and validity, and logout.
-#include "lobby/screens/SettingModel.h"
+#include "lobby/profile/SettingModel.h"
 
 #include <filesystem>
 
-#include "lobby/LobbyTestFixtures.h"
-#include "lobby/screens/RoleTestFixtures.h"
+#include "lobby/LobbyFixtures_testutil.h"
+#include "lobby/core/RoleFixtures_testutil.h"
 #include "platform/app/Application.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "shell/sdk/SDKInterface.h"

@@ -1,4 +1,4 @@
-#include "lobby/events/RankModel.h"
+#include "lobby/ranks/RankModel.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,11 +13,11 @@
 #include "data/tables/ItemTemplateManager.h"
 #include "data/tables/RankTemplateManager.h"
 #include "data/tables/TaskItemTemplateManager.h"
+#include "lobby/core/ActivityRequests.h"
 #include "lobby/core/HomeTier.h"
+#include "lobby/core/RoleRequests.h"
 #include "lobby/dialogs/RewardPopup.h"
-#include "lobby/events/ActivityRequests.h"
 #include "lobby/redpoint/RedPointManager.h"
-#include "lobby/screens/RoleRequests.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/SimpleModeUI.h"

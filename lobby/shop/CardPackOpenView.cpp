@@ -1,6 +1,6 @@
 #include "lobby/shop/CardPackOpenView.h"
 
-#include "lobby/events/ActivityRequests.h"
+#include "lobby/core/ActivityRequests.h"
 #include "lobby/shop/LinkAnchors.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/controls/Toggle.h"

@@ -10,7 +10,7 @@
 #include "lobby/dialogs/PooledNodeLoader.h"
 #include "lobby/shop/CardBoxDrag.h"
 #include "lobby/shop/CardPackOpenView.h"
-#include "lobby/shop/PackShopTestTables.h"
+#include "lobby/shop/PackShopTables_testutil.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputDevice.h"
 #include "platform/ui/Canvas.h"

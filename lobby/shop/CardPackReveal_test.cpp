@@ -8,7 +8,7 @@
 #include "lobby/shop/CardPackOpenModel.h"
 #include "lobby/shop/CardPackShowView.h"
 #include "lobby/shop/CreatePackCard.h"
-#include "lobby/shop/PackShopTestTables.h"
+#include "lobby/shop/PackShopTables_testutil.h"
 #include "platform/core/Transform.h"
 #include "platform/timeline/Timeline.h"
 #include "platform/ui/graphics/Text.h"

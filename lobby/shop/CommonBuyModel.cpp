@@ -1,4 +1,4 @@
-#include "lobby/dialogs/CommonBuyModel.h"
+#include "lobby/shop/CommonBuyModel.h"
 
 #include <algorithm>
 
@@ -6,10 +6,10 @@
 #include "data/player/LogicDataManager.h"
 #include "data/tables/GameUtility.h"
 #include "data/tables/ItemTemplateManager.h"
+#include "lobby/core/ActivityRequests.h"
 #include "lobby/core/HomeMsgProxy.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
-#include "lobby/events/ActivityRequests.h"
-#include "lobby/screens/GoodItem.h"
+#include "lobby/shop/GoodItem.h"
 #include "shell/sdk/PayManager.h"
 
 namespace Lobby {

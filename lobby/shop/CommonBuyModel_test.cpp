@@ -1,20 +1,20 @@
 // The buy dialog in the lobby: the quantity allowed by the price currency, the buttons' clamp,
 // the shop-buy request and its answers, the refusal for too little currency, and real-money goods
 // bought one unit at a time through a payment order.
-#include "lobby/dialogs/CommonBuyModel.h"
+#include "lobby/shop/CommonBuyModel.h"
 
 #include <gtest/gtest.h>
 
 #include "data/player/LogicDataManager.h"
 #include "data/tables/GameUtility.h"
 #include "data/tables/ShopTemplateManager.h"
-#include "lobby/LobbyTestFixtures.h"
+#include "lobby/LobbyFixtures_testutil.h"
 #include "lobby/dialogs/CommonTipModel.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
-#include "lobby/screens/GoodItem.h"
-#include "lobby/screens/ShopModel.h"
-#include "lobby/screens/ShopTestTables.h"
-#include "lobby/shop/PackShopTestTables.h"
+#include "lobby/shop/GoodItem.h"
+#include "lobby/shop/PackShopTables_testutil.h"
+#include "lobby/shop/ShopModel.h"
+#include "lobby/shop/ShopTables_testutil.h"
 #include "shell/sdk/SDKInterface.h"
 #include "testing/LobbyFixture.h"
 

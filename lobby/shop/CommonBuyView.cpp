@@ -1,4 +1,4 @@
-#include "lobby/dialogs/CommonBuyView.h"
+#include "lobby/shop/CommonBuyView.h"
 
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/windows/FixedUIManager.h"

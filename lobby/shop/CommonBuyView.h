@@ -2,7 +2,7 @@
 // The buy dialog's view controller (quantity buttons, confirm, cancel) and its panel.
 #include <memory>
 
-#include "lobby/dialogs/CommonBuyModel.h"
+#include "lobby/shop/CommonBuyModel.h"
 #include "shell/framework/EventManager.h"
 #include "shell/ui/panels/CommonPanels.h"
 #include "shell/ui/viewmodel/ViewController.h"

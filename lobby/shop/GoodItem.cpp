@@ -1,4 +1,4 @@
-#include "lobby/screens/GoodItem.h"
+#include "lobby/shop/GoodItem.h"
 
 #include "data/tables/GameUtility.h"
 #include "data/tables/ItemTemplateManager.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "lobby/dialogs/ItemModel.h"
+#include "lobby/core/ItemModel.h"
 #include "protocol/Messages.h"
 #include "shell/framework/ObservableList.h"
 

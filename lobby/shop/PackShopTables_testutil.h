@@ -11,7 +11,7 @@
 #include "data/tables/LanguageTemplate.h"
 #include "data/tables/SkillTemplateManager.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 
 namespace Lobby::Testing {
 

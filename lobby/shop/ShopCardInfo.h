@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "lobby/cards/HomeCardInfoUI.h"
-#include "lobby/screens/GoodItem.h"
+#include "lobby/shop/GoodItem.h"
 #include "shell/framework/EventManager.h"
 #include "shell/ui/viewmodel/ViewController.h"
 #include "shell/ui/viewmodel/ViewModel.h"

@@ -1,12 +1,12 @@
-#include "lobby/screens/ShopInstall.h"
+#include "lobby/shop/ShopInstall.h"
 
 #include <memory>
 
 #include "lobby/core/HomeReceivers.h"
 #include "lobby/core/LobbyModelFeeds.h"
-#include "lobby/dialogs/CommonBuyView.h"
-#include "lobby/screens/ShopModel.h"
+#include "lobby/shop/CommonBuyView.h"
 #include "lobby/shop/PackShopInstall.h"
+#include "lobby/shop/ShopModel.h"
 
 namespace Lobby {
 

@@ -1,10 +1,10 @@
-#include "lobby/screens/ShopModel.h"
+#include "lobby/shop/ShopModel.h"
 
 #include "containers/GLog.h"
 #include "data/tables/GameUtility.h"
 #include "data/tables/ShopTemplateManager.h"
+#include "lobby/core/ActivityRequests.h"
 #include "lobby/core/HomeMsgProxy.h"
-#include "lobby/events/ActivityRequests.h"
 #include "lobby/redpoint/RedPointManager.h"
 #include "shell/sdk/SDKInterface.h"
 #include "shell/utility/TimeUtility.h"

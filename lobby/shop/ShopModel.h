@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "lobby/screens/GoodItem.h"
+#include "lobby/shop/GoodItem.h"
 #include "protocol/Messages.h"
 
 namespace Config {

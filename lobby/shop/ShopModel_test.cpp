@@ -1,14 +1,14 @@
 // The shop model over small goods, shop and charge tables in the lobby: which goods each shop
 // lists, the server's bought counts and random goods, the free-goods red point, refresh texts,
 // open states, and real-money goods priced by their charge row.
-#include "lobby/screens/ShopModel.h"
+#include "lobby/shop/ShopModel.h"
 
 #include <gtest/gtest.h>
 
 #include "data/tables/GameUtility.h"
 #include "data/tables/ShopTemplateManager.h"
 #include "lobby/redpoint/RedPointManager.h"
-#include "lobby/screens/ShopTestTables.h"
+#include "lobby/shop/ShopTables_testutil.h"
 #include "shell/sdk/SDKInterface.h"
 #include "shell/utility/TimeUtility.h"
 #include "testing/LobbyFixture.h"

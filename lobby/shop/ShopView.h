@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "lobby/screens/GoodItem.h"
-#include "lobby/screens/ShopItemAndId.h"
+#include "lobby/shop/GoodItem.h"
+#include "lobby/shop/ShopItemAndId.h"
 #include "shell/framework/EventManager.h"
 #include "shell/ui/panels/CommonPanels.h"
 #include "shell/ui/viewmodel/ViewController.h"

@@ -1,4 +1,4 @@
-#include "lobby/events/BPTaskItem.h"
+#include "lobby/tasks/BPTaskItem.h"
 
 namespace Lobby {
 

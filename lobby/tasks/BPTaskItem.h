@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "lobby/screens/TaskItem.h"
+#include "lobby/tasks/TaskItem.h"
 
 namespace Lobby {
 

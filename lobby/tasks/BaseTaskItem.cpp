@@ -1,4 +1,4 @@
-#include "lobby/events/BaseTaskItem.h"
+#include "lobby/tasks/BaseTaskItem.h"
 
 #include "data/tables/TaskItemTemplateManager.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "lobby/dialogs/ItemModel.h"
+#include "lobby/core/ItemModel.h"
 #include "shell/framework/ObservableList.h"
 #include "shell/ui/viewmodel/ViewModel.h"
 

@@ -1,12 +1,12 @@
-#include "lobby/events/BattlePassModel.h"
+#include "lobby/tasks/BattlePassModel.h"
 
 #include <limits>
 
 #include "containers/GLog.h"
 #include "data/tables/GameUtility.h"
 #include "data/tables/TaskItemTemplateManager.h"
+#include "lobby/core/ActivityRequests.h"
 #include "lobby/core/HomeMsgProxy.h"
-#include "lobby/events/ActivityRequests.h"
 #include "shell/utility/GameUtility.h"
 #include "shell/utility/TimeUtility.h"
 

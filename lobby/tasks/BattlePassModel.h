@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "lobby/events/BaseTaskItem.h"
+#include "lobby/tasks/BaseTaskItem.h"
 #include "protocol/Messages.h"
 
 namespace Config {

@@ -1,7 +1,7 @@
-#include "lobby/events/BattlePassView.h"
+#include "lobby/tasks/BattlePassView.h"
 
+#include "lobby/core/ActivityRequests.h"
 #include "lobby/dialogs/RewardPopup.h"
-#include "lobby/events/ActivityRequests.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/windows/FixedUIManager.h"
 

@@ -2,7 +2,7 @@
 // The season pass window: its view controller (claims, item information, closing) and its panel.
 #include <memory>
 
-#include "lobby/events/BattlePassModel.h"
+#include "lobby/tasks/BattlePassModel.h"
 #include "shell/framework/EventManager.h"
 #include "shell/ui/panels/CommonPanels.h"
 #include "shell/ui/viewmodel/ViewController.h"

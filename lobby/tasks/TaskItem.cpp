@@ -1,4 +1,4 @@
-#include "lobby/screens/TaskItem.h"
+#include "lobby/tasks/TaskItem.h"
 
 #include "data/tables/TaskItemTemplateManager.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "lobby/events/BaseTaskItem.h"
+#include "lobby/tasks/BaseTaskItem.h"
 
 namespace Lobby {
 

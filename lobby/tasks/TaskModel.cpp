@@ -1,4 +1,4 @@
-#include "lobby/screens/TaskModel.h"
+#include "lobby/tasks/TaskModel.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@
 #include "data/tables/CommonTipManager.h"
 #include "data/tables/GameUtility.h"
 #include "data/tables/TaskItemTemplateManager.h"
-#include "lobby/events/BattlePassModel.h"
 #include "lobby/redpoint/RedPointManager.h"
+#include "lobby/tasks/BattlePassModel.h"
 #include "shell/framework/UtilTool.h"
 #include "shell/utility/GameUtility.h"
 #include "shell/utility/TimeUtility.h"

@@ -15,9 +15,9 @@
 
 #include "containers/EventDispatcher.h"
 #include "data/player/GameEvents.h"
-#include "lobby/events/BPTaskItem.h"
-#include "lobby/screens/TaskItem.h"
-#include "lobby/screens/WeekTask.h"
+#include "lobby/tasks/BPTaskItem.h"
+#include "lobby/tasks/TaskItem.h"
+#include "lobby/tasks/WeekTask.h"
 #include "shell/framework/CoroutineManager.h"
 
 namespace LogicData {

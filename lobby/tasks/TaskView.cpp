@@ -1,4 +1,4 @@
-#include "lobby/screens/TaskView.h"
+#include "lobby/tasks/TaskView.h"
 
 #include "lobby/dialogs/RewardPopup.h"
 #include "shell/ui/templates/ObjectTemplate.h"

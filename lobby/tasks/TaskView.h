@@ -3,7 +3,7 @@
 // closing) and its panel.
 #include <memory>
 
-#include "lobby/screens/TaskModel.h"
+#include "lobby/tasks/TaskModel.h"
 #include "shell/framework/EventManager.h"
 #include "shell/ui/panels/CommonPanels.h"
 #include "shell/ui/viewmodel/ViewController.h"

@@ -1,4 +1,4 @@
-#include "lobby/screens/WeekTask.h"
+#include "lobby/tasks/WeekTask.h"
 
 #include "data/tables/TaskItemTemplateManager.h"
 

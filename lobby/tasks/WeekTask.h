@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "lobby/events/BaseTaskItem.h"
+#include "lobby/tasks/BaseTaskItem.h"
 
 namespace Lobby {
 

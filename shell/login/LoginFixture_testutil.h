@@ -27,7 +27,7 @@
 #include "platform/hotfix/HotfixRuntime.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Canvas.h"
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 #include "shell/login/BundleContentUpdate.h"
 #include "shell/login/LoginState.h"
 #include "shell/login/LoginWindow.h"

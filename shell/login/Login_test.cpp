@@ -9,8 +9,8 @@
 
 #include "data/player/GameEventCenterSystem.h"
 #include "platform/content/Resources.h"
+#include "shell/login/LoginFixture_testutil.h"
 #include "shell/login/LoginMsgProxy.h"
-#include "shell/login/LoginTestFixture.h"
 #include "shell/utility/PlayerPrefsKey.h"
 #include "testing/ContentServerPatchSigner.h"
 

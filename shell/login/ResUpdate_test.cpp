@@ -9,7 +9,7 @@
 
 #include "data/tables/CommonTipManager.h"
 #include "platform/text/CompositeFormat.h"
-#include "shell/login/LoginTestFixture.h"
+#include "shell/login/LoginFixture_testutil.h"
 #include "shell/utility/GameUtility.h"
 
 namespace Login {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/Log.h"
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 
 namespace Game {
 namespace {

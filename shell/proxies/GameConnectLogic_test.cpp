@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 
 namespace Game {
 namespace {

@@ -3,7 +3,7 @@
 // state's routines or proxy.
 #include <gtest/gtest.h>
 
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 #include "shell/states/EmptyState.h"
 
 namespace Game {

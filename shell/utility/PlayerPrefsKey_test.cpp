@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 
 namespace UtilitySet {
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/app/EngineServices.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 #include "shell/login/LoginData.h"
 #include "shell/login/LoginMsgProxy.h"
 #include "shell/proxies/GameConnectLogic.h"

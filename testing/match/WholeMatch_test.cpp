@@ -27,7 +27,7 @@
 #include "battle/presentation/views/CardPreview.h"
 #include "battle/presentation/views/SpriteNumber.h"
 #include "battle/presentation/views/WarZonePreview.h"
-#include "lobby/screens/HomeMainUI.h"
+#include "lobby/home/HomeMainUI.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"

@@ -10,7 +10,7 @@
 #include "platform/core/LayerMask.h"
 #include "platform/helpers/SceneObjectExtension.h"
 #include "platform/ui/graphics/Text.h"
-#include "tutorial/GuideTestContent.h"
+#include "tutorial/GuideContent_testutil.h"
 #include "tutorial/action/GuideRunnerFixture_testutil.h"
 #include "tutorial/action/Runner.h"
 

@@ -6,7 +6,7 @@
 #include "lobby/cards/CardBagModel.h"
 #include "lobby/core/HomeState.h"
 #include "lobby/dialogs/RewardPopup.h"
-#include "lobby/screens/TaskModel.h"
+#include "lobby/tasks/TaskModel.h"
 #include "platform/core/GameObject.h"
 #include "shell/GameRoot.h"
 #include "shell/login/LoginState.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/logic/fixtures/BattleTestFixtures.h"
-#include "containers/LeakCheckedTest.h"
+#include "containers/LeakChecked_testutil.h"
 
 namespace Battle::Data {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "battle/logic/data/BattleDataManager.h"
 #include "battle/logic/fixtures/BattleTestFixtures.h"
-#include "containers/LeakCheckedTest.h"
+#include "containers/LeakChecked_testutil.h"
 #include "platform/log/Log.h"
 
 namespace Battle::Data {

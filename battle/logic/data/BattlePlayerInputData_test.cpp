@@ -7,7 +7,7 @@
 #include "battle/logic/data/BattleDataManager.h"
 #include "battle/logic/fixtures/BattleTestFixtures.h"
 #include "battle/logic/listeners/ListenerManager.h"
-#include "containers/LeakCheckedTest.h"
+#include "containers/LeakChecked_testutil.h"
 
 namespace Battle::Data {
 namespace {

@@ -8,7 +8,7 @@
 #include "battle/logic/fixtures/BattleTestFixtures.h"
 #include "battle/logic/net/BattleMsgProxy.h"
 #include "battle/logic/process/TargetData.h"
-#include "containers/LeakCheckedTest.h"
+#include "containers/LeakChecked_testutil.h"
 #include "data/player/LogicDataManager.h"
 #include "data/tables/SkillTemplateManager.h"
 #include "platform/log/Log.h"

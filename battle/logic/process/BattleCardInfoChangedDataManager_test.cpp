@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "containers/LeakCheckedTest.h"
+#include "containers/LeakChecked_testutil.h"
 
 namespace Battle::Process {
 namespace {

@@ -11,7 +11,7 @@
 #include "battle/logic/fixtures/BattleTestFixtures.h"
 #include "battle/logic/listeners/ListenerManager.h"
 #include "battle/logic/net/BattleMsgProxy.h"
-#include "containers/LeakCheckedTest.h"
+#include "containers/LeakChecked_testutil.h"
 #include "data/tables/SkillTemplateManager.h"
 #include "platform/log/Log.h"
 

@@ -49,11 +49,11 @@
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/GameRoot.h"
+#include "shell/ShellFixtures_testutil.h"
 #include "shell/ShellHooks.h"
-#include "shell/ShellTestFixtures.h"
 #include "shell/UICamera.h"
 #include "shell/net/GameConnector.h"
-#include "shell/ui/UiTestSupport.h"
+#include "shell/ui/UiSupport_testutil.h"
 #include "shell/ui/pools/AssetLoader.h"
 #include "shell/ui/pools/SplitResAutoReleasePool.h"
 

@@ -34,7 +34,7 @@
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "protocol/Messages.h"
-#include "shell/ShellTestFixtures.h"
+#include "shell/ShellFixtures_testutil.h"
 #include "shell/framework/ClassRegistry.h"
 #include "shell/framework/CoroutineManager.h"
 #include "shell/states/StateParameters.h"

@@ -8,7 +8,7 @@
 #include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/controls/Toggle.h"
-#include "platform/ui/events/PointerTestScene.h"
+#include "platform/ui/events/PointerScene_testutil.h"
 
 namespace Platform {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/ui/events/ExecuteEvents.h"
-#include "platform/ui/events/PointerTestScene.h"
+#include "platform/ui/events/PointerScene_testutil.h"
 
 namespace Platform {
 namespace {

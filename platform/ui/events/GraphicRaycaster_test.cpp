@@ -11,7 +11,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/GraphicTint.h"
 #include "platform/ui/controls/ScrollRect.h"
-#include "platform/ui/events/PointerTestScene.h"
+#include "platform/ui/events/PointerScene_testutil.h"
 #include "platform/ui/graphics/Image.h"
 
 namespace Platform {

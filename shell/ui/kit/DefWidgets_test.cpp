@@ -10,7 +10,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UISystem.h"
 #include "platform/ui/events/GraphicRaycaster.h"
-#include "platform/ui/events/PointerTestScene.h"
+#include "platform/ui/events/PointerScene_testutil.h"
 
 namespace Framework::UI {
 namespace {

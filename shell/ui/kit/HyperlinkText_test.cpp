@@ -10,7 +10,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/events/GraphicRaycaster.h"
-#include "platform/ui/events/PointerTestScene.h"
+#include "platform/ui/events/PointerScene_testutil.h"
 #include "shell/ui/kit/ExternalBrowser.h"
 #include "shell/ui/links/UILink.h"
 #include "shell/ui/templates/ObjectTemplate.h"

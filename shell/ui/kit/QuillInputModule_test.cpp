@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/controls/Button.h"
-#include "platform/ui/events/PointerTestScene.h"
+#include "platform/ui/events/PointerScene_testutil.h"
 #include "shell/ui/kit/ButtonPosHelper.h"
 
 namespace Framework::UI {

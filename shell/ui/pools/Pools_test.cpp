@@ -11,7 +11,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/graphics/Image.h"
-#include "shell/ui/UiTestSupport.h"
+#include "shell/ui/UiSupport_testutil.h"
 #include "shell/ui/pools/AssetLoader.h"
 #include "shell/ui/pools/LogicPrefabPool.h"
 #include "shell/ui/pools/PoolResProcessor.h"

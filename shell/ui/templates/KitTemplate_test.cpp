@@ -13,7 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/layout/LayoutElement.h"
-#include "shell/ui/UiTestSupport.h"
+#include "shell/ui/UiSupport_testutil.h"
 #include "shell/ui/kit/ButtonPosHelper.h"
 #include "shell/ui/kit/DefWidgets.h"
 #include "shell/ui/kit/HyperlinkText.h"

@@ -16,7 +16,7 @@
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/layout/LayoutGroup.h"
-#include "shell/ui/UiTestSupport.h"
+#include "shell/ui/UiSupport_testutil.h"
 #include "shell/ui/templates/FieldTypes.h"
 
 namespace TemplateTest {

@@ -9,7 +9,7 @@
 #include "platform/ui/events/GraphicRaycaster.h"
 #include "platform/ui/events/InputModule.h"
 #include "platform/ui/graphics/Text.h"
-#include "shell/ui/UiTestSupport.h"
+#include "shell/ui/UiSupport_testutil.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 
 namespace TemplateTest {

@@ -5,7 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
-#include "shell/ui/viewmodel/ListTestModels.h"
+#include "shell/ui/viewmodel/ListModels_testutil.h"
 #include "shell/ui/viewmodel/ViewController.h"
 #include "shell/ui/widgets/InteractionWidgets.h"
 

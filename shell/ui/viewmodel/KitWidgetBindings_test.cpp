@@ -15,7 +15,7 @@
 #include "platform/ui/events/PointerEventData.h"
 #include "platform/ui/graphics/Image.h"
 #include "platform/ui/graphics/Text.h"
-#include "shell/ui/UiTestSupport.h"
+#include "shell/ui/UiSupport_testutil.h"
 #include "shell/ui/kit/DefWidgets.h"
 #include "shell/ui/panels/DoTweenMode.h"
 #include "shell/ui/templates/ObjectTemplate.h"

@@ -9,7 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
-#include "shell/ui/viewmodel/ListTestModels.h"
+#include "shell/ui/viewmodel/ListModels_testutil.h"
 #include "shell/ui/viewmodel/ViewController.h"
 
 namespace Framework::Core {

@@ -8,7 +8,7 @@
 #include "platform/ui/controls/ScrollRect.h"
 #include "platform/ui/graphics/Text.h"
 #include "platform/ui/scroll/RecyclingListView.h"
-#include "shell/ui/viewmodel/ListTestModels.h"
+#include "shell/ui/viewmodel/ListModels_testutil.h"
 #include "shell/ui/viewmodel/ViewController.h"
 
 namespace RecyclingBindingTest {

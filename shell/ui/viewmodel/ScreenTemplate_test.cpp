@@ -6,7 +6,7 @@
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Toggle.h"
 #include "platform/ui/graphics/Text.h"
-#include "shell/ui/UiTestSupport.h"
+#include "shell/ui/UiSupport_testutil.h"
 #include "shell/ui/panels/DoTweenMode.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/viewmodel/ViewModel.h"

@@ -10,7 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/graphics/Text.h"
-#include "shell/ui/UiTestSupport.h"
+#include "shell/ui/UiSupport_testutil.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/viewmodel/BindingListing.h"
 #include "shell/ui/viewmodel/View.h"

@@ -6,7 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
-#include "shell/ui/UiTestSupport.h"
+#include "shell/ui/UiSupport_testutil.h"
 #include "shell/ui/pools/SplitResAutoReleasePool.h"
 
 namespace Framework::UI {

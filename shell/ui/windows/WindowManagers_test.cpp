@@ -8,7 +8,7 @@
 
 #include "platform/core/LayerMask.h"
 #include "platform/log/Log.h"
-#include "shell/ui/UiTestSupport.h"
+#include "shell/ui/UiSupport_testutil.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 #include "shell/ui/windows/FixedUIManager.h"
 #include "shell/ui/windows/PopupUIManager.h"
