@@ -48,11 +48,7 @@ void InstallDemoActivities(ScriptedGameServer& server, SessionLog log,
        [inventory](const ReceivedRequest& req) {
            msg::CSRspBody body;
            const ItemCounts awards = Tables::VipCardAwards(req.body.reqbuyvipcard().id());
-           for (auto [id, count] : awards) {
-               msg::Item* item = body.mutable_rspbuyvipcard()->add_awards();
-               item->set_id(id);
-               item->set_count(count);
-           }
+           AddItems(*body.mutable_rspbuyvipcard()->mutable_awards(), awards);
            Replies replies =
                WithCounts(*inventory, awards, ServerReply::Of(msg::RSP_TEMP_BUY_VIP_CARD, body));
            replies.push_back(VipCards(true));

@@ -121,6 +121,14 @@ ItemCounts ItemsOf(const google::protobuf::RepeatedPtrField<msg::Item>& items) {
     return out;
 }
 
+void AddItems(google::protobuf::RepeatedPtrField<msg::Item>& out, const ItemCounts& items) {
+    for (auto [id, count] : items) {
+        msg::Item* item = out.Add();
+        item->set_id(id);
+        item->set_count(count);
+    }
+}
+
 std::vector<ServerReply> DrawPacks(DemoInventory& inventory, const msg::Item& consume,
                                    int32_t& draws) {
     msg::CSRspBody answer;

@@ -64,6 +64,8 @@ class DemoInventory {
                                                   const ItemCounts& changes, ServerReply answer);
 // The (id, count) pairs of an item list of a message.
 [[nodiscard]] ItemCounts ItemsOf(const google::protobuf::RepeatedPtrField<msg::Item>& items);
+// Appends one item of a message's list per (id, count) pair: the award lists of the answers.
+void AddItems(google::protobuf::RepeatedPtrField<msg::Item>& out, const ItemCounts& items);
 
 // Installs the pack draw and the card upgrade on `server`; `log` receives one line per answer.
 void InstallDemoInventory(ScriptedGameServer& server, SessionLog log,

@@ -25,14 +25,6 @@ int64_t NowSeconds() {
         .count();
 }
 
-void AddItems(google::protobuf::RepeatedPtrField<msg::Item>& out, const ItemCounts& items) {
-    for (auto [id, count] : items) {
-        msg::Item* item = out.Add();
-        item->set_id(id);
-        item->set_count(count);
-    }
-}
-
 constexpr int32_t kRenameCard = 20110;
 // The season the sample player plays and the steps its score (650) has reached.
 constexpr int32_t kSeason = 1, kReachedSteps = 4;

@@ -77,11 +77,7 @@ void InstallDemoCardsAndShop(ScriptedGameServer& server, SessionLog log,
            ItemCounts changes;
            for (auto [id, count] : price) changes.emplace_back(id, -count);
            changes.insert(changes.end(), gains.begin(), gains.end());
-           for (auto [id, count] : gains) {
-               msg::Item* item = answer.mutable_rspbuygoods()->add_items();
-               item->set_id(id);
-               item->set_count(count);
-           }
+           AddItems(*answer.mutable_rspbuygoods()->mutable_items(), gains);
            std::lock_guard lock(bought->mutex);
            (*answer.mutable_rspbuygoods()->mutable_buylimit())[goods->id] =
                bought->counts[goods->id] += buy.num();

@@ -173,11 +173,7 @@ void CompleteAward(std::vector<ServerReply>& out, MatchState& state) {
         if (out[i].id != msg::RSP_GAME_OVER_AWARD) continue;
         msg::GameAward& award = *out[i].body.mutable_rspgameaward();
         if (award.items().items_size() == 0)
-            for (auto [id, count] : {std::pair{9901, 20}, {9902, 200}, {3001, 1}}) {
-                msg::Item& item = *award.mutable_items()->add_items();
-                item.set_id(id);
-                item.set_count(count);
-            }
+            AddItems(*award.mutable_items()->mutable_items(), {{9901, 20}, {9902, 200}, {3001, 1}});
         msg::CSRspBody level, score;
         level.mutable_rsplvandexp()->set_lv(state.level);
         level.mutable_rsplvandexp()->set_exp(state.exp += award.exp());

@@ -35,17 +35,9 @@ std::vector<ServerReply> NewAccountSyncs() {
     std::vector<ServerReply> syncs;
     msg::CSRspBody items;
     // Currencies, a card pack, the chosen ornaments and the sign board of a new account.
-    for (auto [id, count] : {std::pair{9901, 100},
-                             {9902, 1000},
-                             {3001, 10},
-                             {30101, 1},
-                             {60101, 1},
-                             {60201, 1},
-                             {50101, 1}}) {
-        msg::Item* item = items.mutable_rspitems()->add_items();
-        item->set_id(id);
-        item->set_count(count);
-    }
+    AddItems(
+        *items.mutable_rspitems()->mutable_items(),
+        {{9901, 100}, {9902, 1000}, {3001, 10}, {30101, 1}, {60101, 1}, {60201, 1}, {50101, 1}});
     syncs.push_back(ServerReply::Of(msg::RSP_SYNC_ITEMS, items));
 
     msg::CSRspBody cards;
