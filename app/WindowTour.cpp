@@ -221,10 +221,11 @@ const std::vector<Step>& Steps() {
         {"packs-five", Kind::Click, "@/Modes/ToggleFive"},
         {"packs-return", Kind::Click, "@/BtnReturn"},
         {"packs-closed", Kind::Gone, ""},
-        // The pass: claim the second level-1 award (the first is taken), see it taken.
+        // The pass: claim the free level-2 award (the paid track needs a bought pass), see it
+        // taken.
         {"pass", Kind::Click, "HomeCanvas/HomeMainUI/BattlePassGroup/BattlePass"},
         {"pass-open", Kind::Expect, "Lobby.BattlePassUI"},
-        {"pass-claim", Kind::Click, "@/Panel/Ladder/Content/[1]/BtnGet", "REQ_BATTLE_PASS_REWARD"},
+        {"pass-claim", Kind::Click, "@/Panel/Ladder/Content/[2]/BtnGet", "REQ_BATTLE_PASS_REWARD"},
         {"pass-award", Kind::Popup, "Lobby.CommonGetItemsUI"},
         {"pass-claimed", Kind::Expect, "Lobby.BattlePassUI"},
         {"pass-return", Kind::Click, "@/Panel/BtnReturn"},

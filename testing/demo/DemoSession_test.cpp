@@ -411,11 +411,11 @@ TEST_F(DemoWalletLoopback, EveryAwardAndCostSendsTheTotalsAfterItFromTheTables) 
          msg::RSP_TASK_REWARD,
          [](msg::CSReqBody& b) { b.mutable_reqtaskreward()->set_taskid(200101); },
          {{9905, 20}}},
-        {"pass award 42",
+        {"pass award 43 (the free track's level 2)",
          msg::REQ_BATTLE_PASS_REWARD,
          msg::RSP_BLT_PASS_REWARD,
-         [](msg::CSReqBody& b) { b.mutable_reqbltpassreward()->add_receiveid(42); },
-         {{9901, 10}}},
+         [](msg::CSReqBody& b) { b.mutable_reqbltpassreward()->add_receiveid(43); },
+         {{9902, 200}}},
         {"VIP card 1",
          msg::REQ_TEMP_BUY_VIP_CARD,
          msg::RSP_TEMP_BUY_VIP_CARD,
@@ -505,6 +505,42 @@ TEST_F(DemoWalletLoopback, WhatWasTakenStaysTakenAndIsRefusedASecondTime) {
                  [](msg::CSReqBody& b) { b.mutable_takeseasonaward()->set_rankid(6); }),
          msg::RSP_TAKE_SEASON_AWARD);
     EXPECT_NE(arrivals.LastBody(msg::RSP_TAKE_SEASON_AWARD).errcode(), msg::SUCCESS);
+}
+
+// The paid track needs a bought pass, which the demo player lacks: a claim of a paid award (alone
+// or beside a free one) is refused, gives nothing, and the pass information that follows still
+// lists it untaken; the free award of the same level is given.
+TEST_F(DemoWalletLoopback, APaidPassAwardIsRefusedWithoutABoughtPassAndGivesNothing) {
+    const int diamonds = player.inventory->Item(9901);
+    const auto claim = [](std::vector<int> ids) {
+        return Request(msg::REQ_BATTLE_PASS_REWARD, [ids](msg::CSReqBody& b) {
+            for (int id : ids) b.mutable_reqbltpassreward()->add_receiveid(id);
+        });
+    };
+    const auto received = [&] {
+        const auto& ids = arrivals.LastBody(msg::RSP_SYNC_BLT_PASS_INFO).rspbltpassinfo().receive();
+        return std::set<int>(ids.begin(), ids.end());
+    };
+    for (const std::vector<int>& ids : {std::vector<int>{42}, std::vector<int>{43, 44}}) {
+        const size_t from = arrivals.ids.size();
+        EXPECT_TRUE(Send(claim(ids), msg::RSP_BLT_PASS_REWARD).empty()) << ids.size();
+        const msg::CSRspBody& refused = arrivals.LastBody(msg::RSP_BLT_PASS_REWARD);
+        EXPECT_EQ(refused.errcode(), msg::BATTLE_PASS_NOT_PAY) << ids.size();
+        EXPECT_EQ(refused.rspbltpassaward().awards_size(), 0);
+        ASSERT_TRUE(Pump([&] {
+            const std::vector<int> since = arrivals.Since(from);
+            return std::count(since.begin(), since.end(), msg::RSP_SYNC_BLT_PASS_INFO) > 0;
+        }));
+        EXPECT_EQ(received(), std::set<int>{41}) << ids.size();
+    }
+    EXPECT_EQ(player.inventory->Item(9901), diamonds);
+
+    const int gold = player.inventory->Item(9902);
+    EXPECT_EQ(Send(claim({43}), msg::RSP_BLT_PASS_REWARD),
+              (std::map<int, int>{{9902, gold + 200}}));
+    EXPECT_EQ(arrivals.LastBody(msg::RSP_BLT_PASS_REWARD).errcode(), msg::SUCCESS);
+    Send(Net::MsgNode::CreateFromReq(msg::REQ_BATTLE_PASS_INFO), msg::RSP_SYNC_BLT_PASS_INFO);
+    EXPECT_EQ(received(), (std::set<int>{41, 43}));
 }
 
 TEST_F(DemoWalletLoopback, ADailyClaimCarriesTheWeekOnAndARefreshBringsASpareTask) {

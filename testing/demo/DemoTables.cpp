@@ -58,12 +58,14 @@ constexpr TaskRow kTaskAwards[] = {
 
 struct PassRow {
     int32_t rowId;
-    Award award;
+    PassReward reward;
 };
 constexpr PassRow kPassAwards[] = {
-    {41, {9902, 100}}, {42, {9901, 10}}, {43, {9902, 200}}, {44, {9901, 20}},
-    {45, {9902, 300}}, {46, {9901, 30}}, {47, {9902, 400}}, {48, {9901, 40}},
-    {49, {9902, 500}}, {50, {9901, 50}}, {51, {9902, 600}}, {52, {9901, 60}},
+    // Each level has a free award (gold) and one of the paid track (diamonds).
+    {41, {{9902, 100}, false}}, {42, {{9901, 10}, true}},   {43, {{9902, 200}, false}},
+    {44, {{9901, 20}, true}},   {45, {{9902, 300}, false}}, {46, {{9901, 30}, true}},
+    {47, {{9902, 400}, false}}, {48, {{9901, 40}, true}},   {49, {{9902, 500}, false}},
+    {50, {{9901, 50}, true}},   {51, {{9902, 600}, false}}, {52, {{9901, 60}, true}},
 };
 
 struct VipRow {
@@ -124,9 +126,9 @@ ItemCounts TaskAwards(int32_t taskId) {
     return {};
 }
 
-std::optional<Award> PassAward(int32_t rowId) {
+std::optional<PassReward> PassAward(int32_t rowId) {
     for (const PassRow& r : kPassAwards)
-        if (r.rowId == rowId) return r.award;
+        if (r.rowId == rowId) return r.reward;
     return std::nullopt;
 }
 

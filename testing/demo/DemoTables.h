@@ -30,8 +30,13 @@ struct Award {
 [[nodiscard]] std::optional<Award> RankAward(int32_t seasonId, int32_t rankId);
 // The awards of a task row (任务模板表 Reward_N), empty for a row without any or none.
 [[nodiscard]] ItemCounts TaskAwards(int32_t taskId);
-// The award of a pass level reward row (通行证等级奖励表), or none.
-[[nodiscard]] std::optional<Award> PassAward(int32_t rowId);
+// A pass level reward row (通行证等级奖励表): its award, and whether it is on the paid track
+// (IsPayReward), which only a player who bought the pass may claim.
+struct PassReward {
+    Award award;
+    bool paid;
+};
+[[nodiscard]] std::optional<PassReward> PassAward(int32_t rowId);
 // The purchase awards of a VIP card (活动-VIP卡表 BuyRewardItem_N).
 [[nodiscard]] ItemCounts VipCardAwards(int32_t cardId);
 // What an item gives when it arrives: a gift box (item effect 1) opens into its bonus row's

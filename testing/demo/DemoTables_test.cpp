@@ -75,8 +75,9 @@ TEST(DemoTables, EveryRowIsTheSampleTablesRow) {
         ASSERT_NE(row, nullptr) << "pass reward " << id;
         const auto award = Tables::PassAward(id);
         ASSERT_TRUE(award) << id;
-        EXPECT_EQ(award->itemId, row->RewardItemID) << id;
-        EXPECT_EQ(award->count, row->RewardItemCount) << id;
+        EXPECT_EQ(award->award.itemId, row->RewardItemID) << id;
+        EXPECT_EQ(award->award.count, row->RewardItemCount) << id;
+        EXPECT_EQ(award->paid, row->IsPayReward == 1) << id;
     }
     for (int32_t id : {1, 2}) {
         const Config::VipCardConfig* row = vip->dataIdMap().Find(id);

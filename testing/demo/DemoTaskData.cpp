@@ -51,12 +51,6 @@ constexpr SampleTask kTasks[] = {
     {500103, 5, 5, false},
 };
 
-void AddItem(google::protobuf::RepeatedPtrField<msg::Item>& out, int id, int count) {
-    msg::Item* item = out.Add();
-    item->set_id(id);
-    item->set_count(count);
-}
-
 // The daily rows the refresh hands out in place of a refreshed task (the sample table's spare
 // daily tasks), in order.
 constexpr int kSpareDailyTasks[] = {200105, 200106};
@@ -82,6 +76,8 @@ struct DemoTasks {
     std::mutex mutex;
     std::vector<SampleTask> tasks{std::begin(kTasks), std::end(kTasks)};
     std::set<int> passTaken{41};
+    // The demo player has not bought the pass (the sample sells none): the paid track stays shut.
+    bool passBought = false;
     int refreshesUsed = 1;
     size_t nextSpare = 0;
 
@@ -121,13 +117,10 @@ std::vector<ServerReply> ClaimTask(DemoTasks& state, DemoInventory& inventory, i
     }
     task->taken = true;
     const ItemCounts awards = Tables::TaskAwards(taskId);
+    AddItems(*body.mutable_rspblttaskaward()->mutable_awards(), awards);
     int points = 0;
-    for (auto [id, count] : awards) {
-        msg::Item* item = body.mutable_rspblttaskaward()->add_awards();
-        item->set_id(id);
-        item->set_count(count);
+    for (auto [id, count] : awards)
         if (id == kActivityPoints) points += count;
-    }
     std::vector<ServerReply> replies =
         WithCounts(inventory, awards, ServerReply::Of(msg::RSP_TASK_REWARD, body));
     // Activity points carry the week's boxes on.
@@ -161,6 +154,18 @@ std::vector<ServerReply> RefreshTask(DemoTasks& state, int taskId) {
     return {ServerReply::Of(msg::RSP_TASK_REFRESH, body)};
 }
 
+// The pass information: pass 3 at level 3 with the awards taken so far (the caller holds the
+// state's lock).
+ServerReply PassInfoOf(const DemoTasks& state) {
+    msg::CSRspBody body;
+    msg::BltPassInfo& pass = *body.mutable_rspbltpassinfo();
+    pass.set_season(3);
+    pass.set_lv(3);
+    pass.set_exp(40);
+    for (int id : state.passTaken) pass.add_receive(id);
+    return ServerReply::Of(msg::RSP_SYNC_BLT_PASS_INFO, body);
+}
+
 }  // namespace
 
 ServerReply DemoTaskListReply(int64_t nowSeconds) {
@@ -178,28 +183,33 @@ void InstallDemoPassAndTasks(ScriptedGameServer& server, SessionLog log,
     // Pass 3 runs from October to March: its close time lies ahead, so the time left shows.
     on(msg::REQ_BATTLE_PASS_INFO, "RSP_SYNC_BLT_PASS_INFO pass 3 at level 3 and the awards taken",
        [state](const ReceivedRequest&) {
-           msg::CSRspBody body;
-           msg::BltPassInfo& pass = *body.mutable_rspbltpassinfo();
-           pass.set_season(3);
-           pass.set_lv(3);
-           pass.set_exp(40);
            std::lock_guard lock(state->mutex);
-           for (int id : state->passTaken) pass.add_receive(id);
-           return Replies{ServerReply::Of(msg::RSP_SYNC_BLT_PASS_INFO, body)};
+           return Replies{PassInfoOf(*state)};
        });
-    // Each level award of the pass table once; one already taken is left out of the answer.
-    on(msg::REQ_BATTLE_PASS_REWARD, "RSP_UPDATE_ITEMS, RSP_BLT_PASS_REWARD with the claimed awards",
+    // Each level award of the pass table once; one already taken is left out of the answer. An
+    // award of the paid track without the pass bought is refused (BATTLE_PASS_NOT_PAY) and nothing
+    // is given; the pass information follows, so the client's ladder shows it untaken again.
+    on(msg::REQ_BATTLE_PASS_REWARD,
+       "RSP_UPDATE_ITEMS, RSP_BLT_PASS_REWARD with the claimed awards (paid ones refused)",
        [state, inventory](const ReceivedRequest& req) {
            msg::CSRspBody body;
-           ItemCounts awards;
            std::lock_guard lock(state->mutex);
-           for (int id : req.body.reqbltpassreward().receiveid()) {
-               const auto award = Tables::PassAward(id);
-               if (!award || !state->passTaken.insert(id).second) continue;
-               AddItem(*body.mutable_rspbltpassaward()->mutable_awards(), award->itemId,
-                       award->count);
-               awards.emplace_back(award->itemId, award->count);
+           const auto& ids = req.body.reqbltpassreward().receiveid();
+           const bool unpaid = std::any_of(ids.begin(), ids.end(), [&](int id) {
+               const auto row = Tables::PassAward(id);
+               return row && row->paid && !state->passBought;
+           });
+           if (unpaid) {
+               body.set_errcode(msg::BATTLE_PASS_NOT_PAY);
+               return Replies{ServerReply::Of(msg::RSP_BLT_PASS_REWARD, body), PassInfoOf(*state)};
            }
+           ItemCounts awards;
+           for (int id : ids) {
+               const auto row = Tables::PassAward(id);
+               if (!row || !state->passTaken.insert(id).second) continue;
+               awards.emplace_back(row->award.itemId, row->award.count);
+           }
+           AddItems(*body.mutable_rspbltpassaward()->mutable_awards(), awards);
            return WithCounts(*inventory, awards, ServerReply::Of(msg::RSP_BLT_PASS_REWARD, body));
        });
     on(msg::REQ_TASK_LIST, "RSP_TASK_LIST with guide, daily, weekly, pass and collection tasks",

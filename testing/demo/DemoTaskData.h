@@ -2,7 +2,9 @@
 // The demo server's sample pass and tasks (the other lobby answers are in DemoLobbyData.h and
 // DemoLobbyData2.h):
 //   REQ_BATTLE_PASS_INFO   → the running pass (3) at level 3, its first level-1 award taken;
-//   REQ_BATTLE_PASS_REWARD → the claimed awards of the pass table, each once;
+//   REQ_BATTLE_PASS_REWARD → the claimed awards of the pass table, each once; an award of the
+//                            paid track is refused (BATTLE_PASS_NOT_PAY: the player bought no
+//                            pass) and the pass information follows the refusal;
 //   REQ_TASK_LIST          → guide tasks (one left to claim: once it is taken the daily tasks
 //                            show), daily tasks (one to claim, one refreshed today), weekly
 //                            boxes (one full), pass tasks of weeks 1-3 (one to claim) and the
