@@ -16,6 +16,7 @@
 #include "lobby/cards/CardInfoModel.h"
 #include "lobby/cards/HomeCardInfoUI.h"
 #include "lobby/cards/KingInfoPanels.h"
+#include "lobby/cards/KingPanel_testutil.h"
 #include "platform/core/RectTransform.h"
 #include "platform/render/Renderer.h"
 #include "platform/render2d/WorldDrawList.h"
@@ -119,11 +120,7 @@ TEST_F(DetailViewsFrameTest, TheCardDetailViewIsDrawnOverItsPanelAsLargeAsTheFac
 }
 
 TEST_F(DetailViewsFrameTest, TheKingDetailViewIsDrawnOverItsPanelAsLargeAsTheFigure) {
-    UI::FixedUIManager::Instance()->AddCurrentShow(HomeKingInfoUI::kWindowName,
-                                                   KingParameter{kings.dataIdMap().Find(202)});
-    client.Frames(12);
-    auto* panel =
-        dynamic_cast<HomeKingInfoUI*>(UI::UIRoot::FindWindow(HomeKingInfoUI::kWindowName));
+    HomeKingInfoUI* panel = ShowHomeKingInfo(client, kings.dataIdMap().Find(202));
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->attachCard(), nullptr);
     ExpectOver(Frame(panel, static_cast<const Platform::Component*>(panel->attachCard())),

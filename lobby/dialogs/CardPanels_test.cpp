@@ -21,6 +21,7 @@
 #include "lobby/cards/CardPanelsInstall.h"
 #include "lobby/cards/HomeCardInfoUI.h"
 #include "lobby/cards/KingInfoPanels.h"
+#include "lobby/cards/KingPanel_testutil.h"
 #include "lobby/dialogs/RewardPopup.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
@@ -286,11 +287,7 @@ TEST_F(CardPanelTest, ARewardCardWithoutARowOpensNothing) {
 }
 
 TEST_F(CardPanelTest, AKingWhoseViewNeverLoadsStillShowsItsSkillText) {
-    UI::FixedUIManager::Instance()->AddCurrentShow(HomeKingInfoUI::kWindowName,
-                                                   KingParameter{kings.dataIdMap().Find(201)});
-    client.Frames(12);
-    auto* panel =
-        dynamic_cast<HomeKingInfoUI*>(UI::UIRoot::FindWindow(HomeKingInfoUI::kWindowName));
+    HomeKingInfoUI* panel = ShowHomeKingInfo(client, kings.dataIdMap().Find(201));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->attachCard(), nullptr);
     EXPECT_EQ(panel->uiSkillDesc->text(), "[B]");
@@ -298,11 +295,7 @@ TEST_F(CardPanelTest, AKingWhoseViewNeverLoadsStillShowsItsSkillText) {
 }
 
 TEST_F(CardPanelTest, AKingViewSitsAtThePanelsOrderAndTilts) {
-    UI::FixedUIManager::Instance()->AddCurrentShow(HomeKingInfoUI::kWindowName,
-                                                   KingParameter{kings.dataIdMap().Find(202)});
-    client.Frames(12);
-    auto* panel =
-        dynamic_cast<HomeKingInfoUI*>(UI::UIRoot::FindWindow(HomeKingInfoUI::kWindowName));
+    HomeKingInfoUI* panel = ShowHomeKingInfo(client, kings.dataIdMap().Find(202));
     ASSERT_NE(panel, nullptr);
     auto* king = panel->attachCard();
     ASSERT_NE(king, nullptr);

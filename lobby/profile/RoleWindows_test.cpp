@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 #include "containers/StringMap.h"
@@ -71,7 +72,7 @@ class RoleWindowsTest : public Testing::RoleScreenTest {
         auto* ui = panel->GetComponent<UI::SimpleModeUI>();
         if (!ui) return nullptr;
         ui->StartRoutine(ui->OnShow({}));
-        for (int i = 0; i < 3; ++i) engine.Tick(0.05);
+        Frames(3);
         return panel;
     }
 
@@ -82,6 +83,28 @@ class RoleWindowsTest : public Testing::RoleScreenTest {
             panel->transform()->Find(list + "/Item" + std::to_string(n) + "/" + part);
         auto* text = t ? t->gameObject()->GetComponent<Platform::Text>() : nullptr;
         return text && t->gameObject()->activeInHierarchy() ? text->text() : "";
+    }
+    // One expected cell text: the n-th cell's (1 first) `part` shows `text`.
+    struct CellCheck {
+        int n;
+        std::string part, text;
+    };
+    // Checks each text of `checks` in the list at `list` (the run every list test makes).
+    static void ExpectCells(Platform::GameObject* panel, const std::string& list,
+                            std::initializer_list<CellCheck> checks) {
+        for (const CellCheck& c : checks)
+            EXPECT_EQ(CellText(panel, list, c.n, c.part), c.text)
+                << list << " cell " << c.n << " " << c.part;
+    }
+    // The text at `path` when it is shown; "" otherwise.
+    static std::string ShownText(Platform::GameObject* panel, const std::string& path) {
+        Platform::Transform* t = panel->transform()->Find(path);
+        Platform::GameObject* go = t ? t->gameObject() : nullptr;
+        auto* text = go ? go->GetComponent<Platform::Text>() : nullptr;
+        return text && go->activeInHierarchy() ? text->text() : "";
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Tick(0.05);
     }
     static int ShownCells(Platform::GameObject* panel, const std::string& list) {
         int n = 0;
@@ -125,10 +148,9 @@ TEST_F(RoleWindowsTest, TheCollectionGridShowsEachOwnedItemAndATapShowsIt) {
     ASSERT_NE(panel, nullptr);
     const std::string grid = "Panel/Grid/Content";
     EXPECT_EQ(ShownCells(panel, grid), 2);
-    EXPECT_EQ(CellText(panel, grid, 1, "Name"), "精华");
-    EXPECT_EQ(CellText(panel, grid, 1, "Count/Text"), "5");
-    EXPECT_EQ(CellText(panel, grid, 2, "Name"), "卡包");
-    EXPECT_EQ(CellText(panel, grid, 2, "Count/Text"), "2");
+    ExpectCells(
+        panel, grid,
+        {{1, "Name", "精华"}, {1, "Count/Text", "5"}, {2, "Name", "卡包"}, {2, "Count/Text", "2"}});
     EXPECT_FALSE(panel->transform()->Find("Panel/Empty")->gameObject()->activeInHierarchy());
     Tap(panel, grid + "/Item2");
     EXPECT_EQ(windows->shown, (std::vector<std::pair<int32_t, int32_t>>{{3001, 2}}));
@@ -159,13 +181,14 @@ TEST_F(RoleWindowsTest, TheMailDetailShowsTheAttachmentsAndTheCellsTheirStates) 
     ASSERT_NE(panel, nullptr);
     const std::string list = "Panel/Mails/MailList/Content";
     ASSERT_EQ(ShownCells(panel, list), 2);
-    EXPECT_EQ(CellText(panel, list, 1, "Unread/Label"), "未读");
-    EXPECT_EQ(CellText(panel, list, 1, "Read/Label"), "");
-    EXPECT_EQ(CellText(panel, list, 1, "Award/Label"), "有附件");
-    EXPECT_EQ(CellText(panel, list, 1, "Claimed/Label"), "");
-    EXPECT_EQ(CellText(panel, list, 2, "Read/Label"), "已读");
-    EXPECT_EQ(CellText(panel, list, 2, "Award/Label"), "");
-    EXPECT_EQ(CellText(panel, list, 2, "Claimed/Label"), "已领取");
+    ExpectCells(panel, list,
+                {{1, "Unread/Label", "未读"},
+                 {1, "Read/Label", ""},
+                 {1, "Award/Label", "有附件"},
+                 {1, "Claimed/Label", ""},
+                 {2, "Read/Label", "已读"},
+                 {2, "Award/Label", ""},
+                 {2, "Claimed/Label", "已领取"}});
 
     msg::MailList detail;
     msg::MailItem* wire = detail.add_maillist();
@@ -176,13 +199,14 @@ TEST_F(RoleWindowsTest, TheMailDetailShowsTheAttachmentsAndTheCellsTheirStates) 
         a->set_itemnum(count);
     }
     mail->MailListFromSer(detail);
-    for (int i = 0; i < 3; ++i) engine.Tick(0.05);
+    Frames(3);
     const std::string awards = "MailDetail/Panel/AwardList";
     ASSERT_EQ(ShownCells(panel, awards), 2);
-    EXPECT_EQ(CellText(panel, awards, 1, "Name"), "晶钻");
-    EXPECT_EQ(CellText(panel, awards, 1, "Count/Text"), "200");
-    EXPECT_EQ(CellText(panel, awards, 2, "Name"), "金币");
-    EXPECT_EQ(CellText(panel, awards, 2, "Count/Text"), "1000");
+    ExpectCells(panel, awards,
+                {{1, "Name", "晶钻"},
+                 {1, "Count/Text", "200"},
+                 {2, "Name", "金币"},
+                 {2, "Count/Text", "1000"}});
 }
 
 // The cover page lists the shown race's covers (it had no list, so no cover could be picked);
@@ -205,21 +229,22 @@ TEST_F(RoleWindowsTest, TheCoverPageListsTheRacesCoversAndATapPicksOne) {
     Platform::GameObject* panel = Make("Lobby.RoleInfoUI");
     ASSERT_NE(panel, nullptr);
     model->ShowChangeCoverPage();
-    for (int i = 0; i < 3; ++i) engine.Tick(0.05);
+    Frames(3);
     const std::string list = "Panel/CoverPage/CoverList";
     ASSERT_EQ(ShownCells(panel, list), 2);
-    EXPECT_EQ(CellText(panel, list, 1, "Name"), "炉火");
-    EXPECT_EQ(CellText(panel, list, 1, "NotHave/Label"), "");
-    EXPECT_EQ(CellText(panel, list, 2, "Name"), "歌者");
-    EXPECT_EQ(CellText(panel, list, 2, "NotHave/Label"), "未拥有");
+    ExpectCells(panel, list,
+                {{1, "Name", "炉火"},
+                 {1, "NotHave/Label", ""},
+                 {2, "Name", "歌者"},
+                 {2, "NotHave/Label", "未拥有"}});
     Tap(panel, list + "/Item2");
     EXPECT_EQ(model->CurrentSelectKingIndex(), 1);
     EXPECT_EQ(model->SelectedKingCoverName(), "歌者");
 
     model->OnSelectRaceChange(2);  // race id 3
-    for (int i = 0; i < 3; ++i) engine.Tick(0.05);
+    Frames(3);
     ASSERT_EQ(ShownCells(panel, list), 1);
-    EXPECT_EQ(CellText(panel, list, 1, "Name"), "林语");
+    ExpectCells(panel, list, {{1, "Name", "林语"}});
 }
 
 TEST_F(RoleWindowsTest, EveryWindowLoadsFromItsAddress) {
@@ -351,7 +376,7 @@ TEST_F(InstancedWindowsTest, TheLadderStepsShowLogoBarAndAwardAndOnlyAClaimableS
     ASSERT_EQ(model->RefillCellIndex(), 1);
     Platform::GameObject* panel = Make("Lobby.RankUI");
     ASSERT_NE(panel, nullptr);
-    for (int i = 0; i < 6; ++i) engine.Tick(0.05);
+    Frames(6);
     const std::string list = "Panel/Ladder/Content";
     ASSERT_EQ(ShownCells(panel, list), 6);
     const auto cell = [&](int n, const std::string& part) {
@@ -413,12 +438,11 @@ TEST_F(InstancedWindowsTest, TheNoticesShowTagTimeTitleAndTheirPictures) {
     Platform::GameObject* panel = Make("Lobby.MailUI");
     ASSERT_NE(panel, nullptr);
     mail->ShowNoticeList();
-    for (int i = 0; i < 3; ++i) engine.Tick(0.05);
+    Frames(3);
     const std::string list = "Panel/Notices/NoticeList/Content";
     ASSERT_EQ(ShownCells(panel, list), 1);
-    EXPECT_EQ(CellText(panel, list, 1, "Tag/Label"), "活动");
-    EXPECT_EQ(CellText(panel, list, 1, "Time"), "2小时前");
-    EXPECT_EQ(CellText(panel, list, 1, "Title"), "新赛季开启");
+    ExpectCells(panel, list,
+                {{1, "Tag/Label", "活动"}, {1, "Time", "2小时前"}, {1, "Title", "新赛季开启"}});
     const auto url = [&](const std::string& path) {
         Platform::GameObject* go = Part(panel, path);
         auto* web = go ? go->GetComponent<LoadSpriteByWebRequset>() : nullptr;
@@ -427,14 +451,9 @@ TEST_F(InstancedWindowsTest, TheNoticesShowTagTimeTitleAndTheirPictures) {
     EXPECT_EQ(url(list + "/Item1/TitlePic/Pic"), n->titlepic());
 
     mail->ShowNoticeDetail(0);
-    for (int i = 0; i < 3; ++i) engine.Tick(0.05);
-    const auto shown = [&](const std::string& path) {
-        Platform::GameObject* go = Part(panel, path);
-        auto* text = go ? go->GetComponent<Platform::Text>() : nullptr;
-        return text && go->activeInHierarchy() ? text->text() : "";
-    };
-    EXPECT_EQ(shown("NoticeDetail/Panel/NoticeTag/Label"), "活动");
-    EXPECT_EQ(shown("NoticeDetail/Panel/NoticeTime"), "2小时前");
+    Frames(3);
+    EXPECT_EQ(ShownText(panel, "NoticeDetail/Panel/NoticeTag/Label"), "活动");
+    EXPECT_EQ(ShownText(panel, "NoticeDetail/Panel/NoticeTime"), "2小时前");
     EXPECT_EQ(url("NoticeDetail/Panel/NoticePic/Pic"), n->contentpic());
 }
 
@@ -458,19 +477,14 @@ TEST_F(InstancedWindowsTest,
     model->Init(RoleShowInfo(player()));
     Platform::GameObject* panel = Make("Lobby.RoleInfoUI");
     ASSERT_NE(panel, nullptr);
-    for (int i = 0; i < 4; ++i) engine.Tick(0.05);
+    Frames(4);
     EXPECT_EQ(ChildName(Part(panel, "Panel/Stats/CurrentRankLogo")),
               "key_" + std::to_string(IconKey("rank_icon_1")));
     EXPECT_EQ(ChildName(Part(panel, "Panel/Stats/BestRankLogo")),
               "key_" + std::to_string(IconKey("rank_icon_2")));
-    const auto shown = [&](const std::string& path) {
-        Platform::GameObject* go = Part(panel, path);
-        auto* text = go ? go->GetComponent<Platform::Text>() : nullptr;
-        return text && go->activeInHierarchy() ? text->text() : "";
-    };
-    EXPECT_EQ(shown("Panel/Stats/BestRankLevel/Value"), "I");
-    EXPECT_EQ(shown("Panel/Cover/CoverName"), "看板·炉火");
-    EXPECT_EQ(shown("Panel/Cover/KingName"), "炉火少女");
+    EXPECT_EQ(ShownText(panel, "Panel/Stats/BestRankLevel/Value"), "I");
+    EXPECT_EQ(ShownText(panel, "Panel/Cover/CoverName"), "看板·炉火");
+    EXPECT_EQ(ShownText(panel, "Panel/Cover/KingName"), "炉火少女");
     ASSERT_NE(model->SelectedKingBgImage(), 0);
     EXPECT_EQ(Part(panel, "Panel/Cover/Display/Background")
                   ->GetComponent<Framework::UI::ImageReplace>()
@@ -481,10 +495,10 @@ TEST_F(InstancedWindowsTest,
     ASSERT_NE(page->GetComponent<Platform::TweenAnimation>(), nullptr);
     const float restX = page->transform()->localPosition().x;
     Tap(panel, "Panel/Cover/BtnChangeKanBan");
-    engine.Tick(0.05);
+    Frames(1);
     EXPECT_TRUE(page->activeInHierarchy());
     EXPECT_GT(page->transform()->localPosition().x, restX + 100.0f);  // still sliding in
-    for (int i = 0; i < 10; ++i) engine.Tick(0.05);
+    Frames(10);
     EXPECT_NEAR(page->transform()->localPosition().x, restX, 0.5f);
 }
 
