@@ -16,9 +16,6 @@ namespace Tutorial {
 
 namespace {
 
-// The object name of the open card bag window under its interface layer.
-constexpr const char* kCardBagPanelName = "UI/Home/Card/CardBagUI.prefab";
-
 // The interface kit's global named-button click event, as the event centre subscribes to it: a
 // click on any kit button becomes the guide's click event with the button's name.
 class KitButtonClickEvent final : public LogicData::IGlobalButtonClickEvent {
@@ -37,7 +34,7 @@ class KitButtonClickEvent final : public LogicData::IGlobalButtonClickEvent {
 // list's content, and the card a cell's pooled view stands for.
 void InstallCardBagReaders() {
     CardBagAccess::Install(
-        kCardBagPanelName,
+        CardBagAccess::kDefaultPanelName,
         [](Platform::Transform& panel) -> std::optional<CardBagPanelParts> {
             const auto* bag = panel.gameObject()->GetComponent<Lobby::CardBagUI>();
             if (!bag) return std::nullopt;

@@ -25,7 +25,8 @@ struct CardBagPanelParts {
 
 class CardBagAccess {
   public:
-    static constexpr const char* kDefaultPanelName = "UI/Home/Book/CardBagUI.prefab";
+    // The object name of the lobby's open card bag window (its template's address).
+    static constexpr const char* kDefaultPanelName = "UI/Home/Card/CardBagUI.prefab";
     using PartsReader = std::function<std::optional<CardBagPanelParts>(Platform::Transform& panel)>;
     // The card id of a card slot (its CreatUICard's CardID), none when the slot shows no card.
     using CardIdReader = std::function<std::optional<int32_t>(Platform::Transform& slot)>;

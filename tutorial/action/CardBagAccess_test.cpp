@@ -64,6 +64,16 @@ class CardBagWindowReorderTest : public ::testing::Test {
     std::shared_ptr<Lobby::CardBagModel> bag;
 };
 
+// The readers' name for the panel is the open window's object name with or without the install
+// (the two once named different folders).
+TEST_F(CardBagWindowReorderTest, TheDefaultPanelNameIsTheOpenWindowsName) {
+    auto* window = UI::UIRoot::FindWindow(Lobby::CardBagUI::kWindowName);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->gameObject()->name(), CardBagAccess::panelName());
+    CardBagAccess::Reset();
+    EXPECT_EQ(window->gameObject()->name(), CardBagAccess::panelName());
+}
+
 TEST_F(CardBagWindowReorderTest, TheLobbyDeckAndTheGuideCardMoveFirstOnTheRealWindow) {
     auto* window = UI::UIRoot::FindWindow(Lobby::CardBagUI::kWindowName);
     ASSERT_NE(window, nullptr);
