@@ -234,7 +234,8 @@ TEST_F(LobbyScreensFinished, TheDeckEditorWithoutADeckOrACardSaysSo) {
 TEST_F(LobbyScreensFinished, ThePackStripSaysWhenNoPackIsLeft) {
     UI::FixedUIManager::Instance()->AddCurrentShow("Lobby.CardPackOpenUI");
     lobby.Frames(10);
-    ASSERT_TRUE(ViewModelManager::Instance().GetViewModel<CardPackOpenModel>()->IsCardBoxEmpty());
+    ASSERT_EQ(
+        ViewModelManager::Instance().GetViewModel<CardPackOpenModel>()->CardBoxList()->Count(), 0);
     EXPECT_TRUE(L::Shown("#Lobby.CardPackOpenUI/Empty"));
     EXPECT_FALSE(L::Shown("#Lobby.CardPackOpenUI/Hint"));
     EXPECT_EQ(L::Text("#Lobby.CardPackOpenUI/Empty"), "卡包已经全部打开了");
