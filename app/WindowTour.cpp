@@ -190,6 +190,13 @@ const std::vector<Step>& Steps() {
         {"card-detail-back", Kind::Click, "@/BtnBack"},
         {"card-detail-close", Kind::Click, "@/BtnClose"},
         {"card-detail-closed", Kind::Gone, ""},
+        // Grouped by mechanism with the unowned cards shown, then back as it was.
+        {"cardbag-filter", Kind::Click, "#Lobby.CardBagUI/Body/Filter/OpenFilterBtn"},
+        {"cardbag-unowned", Kind::Click, "#Lobby.CardBagUI/Body/Filter/ShowNoHave"},
+        {"cardbag-mechanism", Kind::Click, "#Lobby.CardBagUI/Body/Filter/ClassToggle"},
+        {"cardbag-race", Kind::Click, "#Lobby.CardBagUI/Body/Filter/RaceToggle"},
+        {"cardbag-owned", Kind::Click, "#Lobby.CardBagUI/Body/Filter/ShowNoHave"},
+        {"cardbag-filter-close", Kind::Click, "#Lobby.CardBagUI/Body/Filter/CloseFilterBtn"},
         {"cardbag-kings", Kind::Click, "#Lobby.CardBagUI/Body/Tabs/KingTab"},
         {"cardbag-king-next", Kind::Lift, "#Lobby.CardBagUI/Body/KingList/Pager"},
         {"cardbag-king-detail", Kind::Click, "#Lobby.CardBagUI/Body/KingList/Pager"},

@@ -263,13 +263,61 @@ def card_bag():
     find(deck, "Name")["components"][0]["fontSize"] = SIZE["body"]
     deck_detail(t)
     bag_frame(t)
-    # The cells carry the face; their own block stays dark under it.
+    # The cells carry the face; their own block stays dark under it. The face lies on the cell's
+    # first child, so that the mark of an unowned card is drawn over it.
     for name in ("CardCell",):
         cell = find(t, name)
         cell["components"][0]["color"] = C["field"]
+        cell["children"] = [
+            kit.fill_parent(node("Face", (0, 0), [])) | {"$id": CELL_FACE},
+            not_owned_mark(None, (150, 46), (0, -20), "ListTemplate@Lobby.CardInfoItem/IsHave : Boolean")]
+        for c in cell["components"]:
+            if c.get("type") == "Lobby.CreatUICard":
+                c["mCardParent"] = {"$ref": CELL_FACE}
+    group_rows(t)
+    empty_decks(t)
     king_tab(t)
     save(path, t)
     return path
+
+
+CELL_FACE, EMPTY_DECKS, EMPTY_DECK_CARDS = 5062, 5063, 5064
+
+
+def group_rows(t):
+    """A card group is as tall as its rows: its title over its cards' grid (four a row), laid
+    out by the group, so a group of many cards pushes the next group down instead of running
+    into its title."""
+    group = find(t, "GroupTemplate")
+    group["components"] = [
+        {"type": "Platform.VerticalLayoutGroup", "spacing": 8, "childControlWidth": False,
+         "childControlHeight": True, "childForceExpandWidth": False,
+         "childForceExpandHeight": False, "padding": {"bottom": 16}}]
+    title = find(group, "Title")
+    title["components"] = [c for c in title["components"]
+                           if c.get("type") != "Platform.LayoutElement"]
+    title["components"].append({"type": "Platform.LayoutElement", "preferredHeight": 60})
+    cards = find(group, "Cards")
+    for c in cards["components"]:
+        if c.get("type") == "Platform.GridLayoutGroup":
+            c.update({"constraint": 1, "constraintCount": 4})
+
+
+def empty_decks(t):
+    """The deck list without a deck and an opened deck without a card each say so."""
+    for name, node_id, line, hint in (
+            ("DeckList", EMPTY_DECKS, "还没有卡组", "点上方「新建卡组」"),
+            ("LibraryList", EMPTY_DECK_CARDS, "卡组里还没有卡牌", "点左侧的卡牌加入")):
+        lst = find(t, name)
+        lst["children"] = [k for k in lst["children"] if k["name"] != "Empty"]
+        lst["children"].append(dict(node("Empty", (300, 140), (0, 460), [
+            {"type": "Platform.LayoutElement", "ignoreLayout": True}], [
+            node("Line", (300, 60), (0, 30), [text_comp(line, "body", "textDim")]),
+            node("Hint", (300, 50), (0, -30), [text_comp(hint, "small", "textDim")])],
+            active=False), **{"$id": node_id}))
+        for c in lst["components"]:
+            if c.get("type") == "Lobby.CellList":
+                c["EmptyHint"] = {"$ref": node_id}
 
 
 def bag_frame(t):
@@ -532,6 +580,22 @@ def func_tabs(t, pop):
 CORNER_X = 380
 
 
+# The card panels' link button and not-owned mark, referenced by their panel components.
+LINK_BUTTON, NOT_OWNED_MARK = 5060, 5061
+
+
+def not_owned_mark(node_id, size, pos, shown_model=None):
+    """The "未拥有" plate of a card the player does not own (hidden until shown: by the panel,
+    or while `shown_model` is false in a list cell)."""
+    comps = kit.image("flag", raycast=False)
+    if shown_model:
+        comps += [{"type": "Framework.UI.SceneObjectActive"},
+                  lt(bind("Framework.UI.SceneObjectActive/IsDeActive : Boolean", shown_model))]
+    n = node("NotOwned", size, pos, comps, [kit.fill_parent(node("Label", (0, 0), comps=[
+        text_comp("未拥有", "small", "buttonText")]))], active=shown_model is not None)
+    return dict(n, **{"$id": node_id}) if node_id else n
+
+
 def card_detail():
     path = os.path.join(kit.HOME, "Card", "HomeCardInfoUI.prefab")
     t = load(path)
@@ -568,6 +632,14 @@ def card_detail():
     for c in link["components"]:
         if c.get("type") == "Platform.Image":
             c["color"] = C["secondary"]
+    # The link shows only for a card that has a linked card (the panel shows and hides it), and
+    # an unowned card is marked so under its black face.
+    link["$id"] = LINK_BUTTON
+    t["children"] = [k for k in t["children"] if k["name"] != "NotOwned"]
+    t["children"].append(not_owned_mark(NOT_OWNED_MARK, (240, 70), (0, 50)))
+    for c in t["components"]:
+        if c.get("type") == "Lobby.HomeCardInfoUI":
+            c.update({"linkBtn": {"$ref": LINK_BUTTON}, "notOwnedMark": {"$ref": NOT_OWNED_MARK}})
     find(find(t, "BtnFunc"), "Label")["components"][0]["text"] = "升级"
     # The window button (shown for an owned card) closes the panel: labelled so.
     ok = find(t, "BtnWindow")
@@ -797,6 +869,10 @@ def shop_card_info():
         b.update({"anchoredPosition": [-CORNER_X if name == "BtnBack" else CORNER_X, 860],
                   "sizeDelta": [200, kit.STYLE["buttonHeight"]]})
         find(b, "Label")["sizeDelta"] = [200, kit.STYLE["buttonHeight"]]
+    find(t, "BtnLink")["$id"] = LINK_BUTTON
+    for c in t["components"]:
+        if c.get("type") == "Lobby.ShopCardInfoUI":
+            c["linkBtn"] = {"$ref": LINK_BUTTON}
     find(t, "SkillDesc")["anchoredPosition"] = [0, -100]
     desc = find(t, "SkillDesc")["components"][0]
     desc.update({"fontSize": SIZE["body"], "color": C["text"]})
@@ -1020,9 +1096,14 @@ def pack_screen():
         {"type": "Lobby.CreatCardBox"},
         bind("Lobby.CreatCardBox/ItemId : Int32", "Lobby.CardPackOpenModel/CardBoxDragItemId : Int32"),
         {"type": "Lobby.CardBoxDragImage"}]
-    t["children"] = [k for k in t["children"] if k["name"] != "Hint"]
-    t["children"].append(node("Hint", (900, 60), (0, -360), [
-        text_comp("把卡包拖到上方空白处即可打开", "body", "textDim")]))
+    t["children"] = [k for k in t["children"] if k["name"] not in ("Hint", "Empty")]
+    empty = "Lobby.CardPackOpenModel/IsCardBoxEmpty : Boolean"
+    t["children"] += [
+        node("Hint", (900, 60), (0, -360), [
+            text_comp("把卡包拖到上方空白处即可打开", "body", "textDim")] +
+            kit.shown_when(empty, inverse=True)),
+        node("Empty", (900, 60), (0, -600), [
+            text_comp("卡包已经全部打开了", "body", "textDim")] + kit.shown_when(empty))]
     save(path, t)
     return path
 

@@ -105,6 +105,19 @@ def shown_when(model_path, inverse=False):
             bind("Framework.UI.SceneObjectActive/%s : Boolean" % prop, model_path)]
 
 
+# The lines of empty lists ($ids of their own, apart from the numbered ones of each template).
+EMPTY_COVERS, EMPTY_AWARDS = 1900, 1901
+
+
+def empty_line(node_id, value, size):
+    """The line an empty list shows in place of its cells: a child of the list that its layout
+    leaves alone, shown by the list (Lobby.CellList's EmptyHint) exactly while it has no cell."""
+    return dict(node("Empty", size, (0, 0), [
+        text_comp(value, "body", "textDim"),
+        {"type": "Platform.LayoutElement", "ignoreLayout": True}], active=False),
+        **{"$id": node_id})
+
+
 def text(name, value, size, pos=(0, 0), role="body", colour="text", align=MIDDLE, model=None):
     comps = [text_comp(value, role, colour, align)]
     if model:
@@ -810,7 +823,9 @@ def profile():
          "padding": {"left": 10}},
         {"type": "Framework.Core.ViewModelDataSourceListNoLoop",
          "ViewModelPath": P + "KingList : Object"},
-        {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": cover_id}}], [cover_cell])
+        {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": cover_id},
+         "EmptyHint": {"$ref": EMPTY_COVERS}}], [
+        cover_cell, empty_line(EMPTY_COVERS, "这个种族还没有看板", (860, 80))])
     cover_page = node("CoverPage", (920, 680), (0, -500), image("section") + [
         {"type": "Platform.ToggleGroup", "$id": group, "allowSwitchOff": False}] + shown_when(
         P + "IsShowChangeCoverPage : Boolean"), [
@@ -1000,8 +1015,10 @@ def mail():
                  "childForceExpandWidth": False, "childForceExpandHeight": False},
                 {"type": "Framework.Core.ViewModelDataSourceListNoLoop",
                  "ViewModelPath": M + "CurrOpenMailAwardList : Object"},
-                {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": award_id}}], [
-                item_cell(ids, award_id, (190, 240), MV + "OnBtnAwardDetail_Clicked")]),
+                {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": award_id},
+                 "EmptyHint": {"$ref": EMPTY_AWARDS}}], [
+                item_cell(ids, award_id, (190, 240), MV + "OnBtnAwardDetail_Clicked"),
+                empty_line(EMPTY_AWARDS, "这封邮件没有附件", (820, 80))]),
             node("GetAwardRoot", (260, 100), (-290, -420), shown_when(
                 M + "CurrGetBtnShow : Boolean"), [fill_parent(button(
                     ids, "BtnGetAward", "领取", "primary", (260, 100), (0, 0),
@@ -1524,6 +1541,52 @@ def deck_picker():
     return path
 
 
+# ---- the home screen's header ----------------------------------------------------------------------
+
+EXP_TEXT = 2110
+
+
+def home_header():
+    """The home header's head and level bar (HomeScene, rewritten object by object): the chosen
+    head under its frame as on the profile (both untinted, the frame drawn over the head), and the
+    experience bar with its "cur/max" text (HomeMainUI.ExpText) to its right."""
+    path = os.path.join(ROOT, "content", "Resources", "Scenes", "HomeScene.json")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    scene = json.loads(text)
+    header = scene_find(scene, "Header")
+    lines = text.split("\n")
+    if not any(k["name"] == "Head" for k in header["children"]):
+        old = find(header, "HeadFrame")
+        icon = find(old, "HeadIcon")
+        picture = lambda n, size: dict(n, sizeDelta=list(size), anchoredPosition=[0, 0],
+                                       children=[], components=[
+            {"type": "Platform.Image", "color": [1, 1, 1, 1], "raycastTarget": False}] + [
+            c for c in n["components"] if c.get("type") != "Platform.Image"])
+        # The profile's proportions: head 170 and frame 210 on a 220 plate.
+        head = dict(node("Head", old["sizeDelta"], old["anchoredPosition"],
+                         image("field", raycast=False),
+                         [picture(icon, (140, 140)), picture(old, (172, 172))]))
+        splice(lines, "HeadFrame", head)
+    bar = scene_find(scene, "SliExp")
+    if not find(bar, "ExpText"):
+        bar.update({"anchoredPosition": [-90, -50], "sizeDelta": [200, 26]})
+        # Right of the bar, clear of the currencies (their plates start at x = 145).
+        bar["children"].append(dict(node("ExpText", (130, 44), (165, 0), [
+            text_comp("0/0", "small", "text", MIDDLE_LEFT) | {"$id": EXP_TEXT}])))
+        splice(lines, "SliExp", bar)
+    text = "\n".join(lines)
+    if '"ExpText": {' not in text:
+        anchor = '       "ExpLight": {\n        "$ref": 17\n       },\n'
+        assert anchor in text
+        text = text.replace(anchor, anchor + '       "ExpText": {\n        "$ref": %d\n'
+                                              '       },\n' % EXP_TEXT)
+    json.loads(text)  # still a scene file
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return path
+
+
 def main():
     # First too, so that the code that loads and changes templates meets the kit's types only.
     converted = kit_widgets()
@@ -1532,7 +1595,7 @@ def main():
     written = [settings(), rename(), head_editor(), rank(), profile(), mail(),
                collection(), home_scene()] + red_point_templates() + [
         check_in("Lobby.ActivityCheckInUI_" + kind) for kind in ("1", "2", "default")] + [
-        deck_picker()]
+        deck_picker(), home_header()]
     restyled = restyle_all()
     converted += kit_widgets()
     print("lobby screens: %d built from the style, %d restyled, %d converted to kit widgets" % (

@@ -57,6 +57,8 @@ class CreatUICard : public Platform::Component {
 
   protected:
     void OnDestroy() override;
+    // A cell copied from its template places its view under its own copy of the parent.
+    void OnCloned(const Platform::CloneMap& map) override { mCardParent = map.Map(mCardParent); }
 
   private:
     Platform::Routine CreateCard();

@@ -32,10 +32,23 @@ void HomeCardInfoUI::OnEnable() {
         button->SetActive(true);
     }
     s_IsCheckWindow = 0;
+    if (Platform::GameObject* mark = notOwnedMark.get()) mark->SetActive(!isHave_);
 }
 
 void HomeCardInfoUI::OnProcessRole(Battle::Presentation::CardPreviewInfo* cardView) {
     if (cardView && !isHave_) cardView->ApplyRole(false);
+}
+
+void HomeCardInfoUI::OnProcessSkillDescription(const Parameter& parameter) {
+    CardInfoUI::OnProcessSkillDescription(parameter);
+    if (Platform::GameObject* link = linkBtn.get()) link->SetActive(HasSwitch());
+}
+
+bool HomeCardInfoUI::HasSwitch() const {
+    const Config::CardConfig* shown = cardConfig();
+    if (!shown) return false;
+    if (shown->Type > kLinkBase) return CardRowOf(shown->Type) != nullptr;
+    return shown->Type == kLinkedCard && parentCard_ != nullptr;
 }
 
 Platform::Routine HomeCardInfoUI::OnPanelLeave() {
@@ -101,6 +114,8 @@ CLIENT_CLASS(HomeCardInfoUI, "Lobby.HomeCardInfoUI", Battle::Presentation::CardI
     c.Mark(UI::UIResConfigAttribute{"UI/Home/Card/HomeCardInfoUI.prefab"});
     c.Property("btnWindow", &HomeCardInfoUI::btnWindow);
     c.Property("mmrScore", &HomeCardInfoUI::mmrScore);
+    c.Property("linkBtn", &HomeCardInfoUI::linkBtn);
+    c.Property("notOwnedMark", &HomeCardInfoUI::notOwnedMark);
 }
 
 }  // namespace Lobby

@@ -1,7 +1,8 @@
 #pragma once
 // The lobby's card detail panel ("Lobby.HomeCardInfoUI", a fixed window): the card information
 // base plus a window button whose visibility depends on how the panel was opened, unowned cards
-// drawn as black silhouettes, and the switch between a card and its linked card.
+// drawn as black silhouettes with a "not owned" mark, and the switch between a card and its linked
+// card, whose link button shows only for a card that links to another.
 #include <cstdint>
 
 #include "battle/presentation/views/CardInfoUI.h"
@@ -32,6 +33,11 @@ class HomeCardInfoUI : public Battle::Presentation::CardInfoUI {
 
     Platform::Ref<Platform::GameObject> btnWindow;
     int32_t mmrScore = 0;
+    // Set in the template (either may be absent): the button that switches to the linked card,
+    // shown while the card shown links to another (or is a linked card reached from its parent);
+    // the mark shown while the card shown is not owned.
+    Platform::Ref<Platform::GameObject> linkBtn;
+    Platform::Ref<Platform::GameObject> notOwnedMark;
 
     // Between the shown card and its linked card (the link text and the back button).
     void SwitchCard();
@@ -49,8 +55,12 @@ class HomeCardInfoUI : public Battle::Presentation::CardInfoUI {
     void OnEnable() override;
     Platform::Routine OnPanelLeave() override;
     void OnProcessRole(Battle::Presentation::CardPreviewInfo* cardView) override;
+    // The skill texts, then the link button for the card now shown.
+    void OnProcessSkillDescription(const Parameter& parameter) override;
 
   private:
+    // The shown card has a card to switch to: the one it links to, or back to its parent.
+    [[nodiscard]] bool HasSwitch() const;
     Platform::Routine SwitchRoutine();
     Platform::Routine NewCardRoutine(Parameter parameter);
     void StartSwitch(Platform::Routine routine);

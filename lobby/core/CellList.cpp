@@ -15,23 +15,25 @@
 namespace Lobby {
 
 namespace {
-// The cells made so far: the active children (a destroyed one is on its way out).
-std::vector<Platform::GameObject*> Cells(Platform::Transform* under) {
+// The cells made so far: the active children (a destroyed one is on its way out), the empty
+// list's line left out.
+std::vector<Platform::GameObject*> Cells(Platform::Transform* under,
+                                         const Platform::GameObject* hint) {
     std::vector<Platform::GameObject*> out;
     for (Platform::Transform* child : under->children()) {
         Platform::GameObject* go = child->gameObject();
-        if (go->activeSelf() && !go->isPendingDestroy()) out.push_back(go);
+        if (go != hint && go->activeSelf() && !go->isPendingDestroy()) out.push_back(go);
     }
     return out;
 }
 }  // namespace
 
 int CellList::cellCount() const {
-    return static_cast<int>(Cells(transform()).size());
+    return static_cast<int>(Cells(transform(), EmptyHint.get()).size());
 }
 
 void CellList::NewItem() {
-    std::vector<Platform::GameObject*> cells = Cells(transform());
+    std::vector<Platform::GameObject*> cells = Cells(transform(), EmptyHint.get());
     if (totalCount_ > 0 && !ItemTemplateGo) {
         Qk::GLog::LogErrorFormat("CellList {0}: no cell template", gameObject()->name());
         return;
@@ -50,6 +52,7 @@ void CellList::NewItem() {
         cells[i]->transform()->SetSiblingIndex(static_cast<int>(i));
         if (create_) create_(cells[i], static_cast<int>(i));
     }
+    if (Platform::GameObject* hint = EmptyHint.get()) hint->SetActive(totalCount_ == 0);
     if (firstShown_ > 0) scrollPending_ = true;
 }
 
@@ -66,7 +69,7 @@ bool CellList::ScrollToFirstShownCell() {
     auto* content = dynamic_cast<Platform::RectTransform*>(transform());
     auto* scroll = GetComponentInParent<Platform::ScrollRect>(true);
     if (!content || !scroll || scroll->content.get() != content) return true;  // nothing to move
-    const std::vector<Platform::GameObject*> cells = Cells(transform());
+    const std::vector<Platform::GameObject*> cells = Cells(transform(), EmptyHint.get());
     // Waits for the list to reach the cell (a list filled later scrolls then).
     if (firstShown_ >= static_cast<int32_t>(cells.size())) return false;
     Platform::LayoutRebuilder::ForceRebuildLayoutImmediate(content);
@@ -86,6 +89,7 @@ bool CellList::ScrollToFirstShownCell() {
 CLIENT_CLASS(CellList, "Lobby.CellList", void) {
     c.Mark(UI::ComponentClass::Of<CellList>());
     c.Property("ItemTemplateGo", &CellList::ItemTemplateGo);
+    c.Property("EmptyHint", &CellList::EmptyHint);
     c.Property("FirstShownCell", &CellList::FirstShownCell, &CellList::SetFirstShownCell);
 }
 

@@ -10,6 +10,10 @@
 // and the template lives outside the outer cell's template (a hidden object of the window): the
 // outer cell's bindings then never include the inner cells' own.
 //
+// `EmptyHint` (optional) is a line that says the list is empty: shown exactly while the list has
+// no cells, after each refresh. It may be a child of the list (it is never taken for a cell; give
+// it a layout element that ignores the layout), so that it hides with the list.
+//
 // `FirstShownCell` scrolls the scroll view whose content the list is so that this cell comes
 // first in view (as far as the content allows), once the cells exist and are laid out.
 #include <cstdint>
@@ -24,9 +28,13 @@ class CellList : public Platform::Component, public Framework::Core::IBindableNo
   public:
     CellList() = default;
     CellList(const CellList& o)
-        : Platform::Component(o), ItemTemplateGo(o.ItemTemplateGo), firstShown_(o.firstShown_) {}
+        : Platform::Component(o),
+          ItemTemplateGo(o.ItemTemplateGo),
+          EmptyHint(o.EmptyHint),
+          firstShown_(o.firstShown_) {}
 
     Platform::Ref<Platform::GameObject> ItemTemplateGo;
+    Platform::Ref<Platform::GameObject> EmptyHint;
 
     void SetTotalCount(int count) override { totalCount_ = count < 0 ? 0 : count; }
     void NewItem() override;
@@ -39,6 +47,7 @@ class CellList : public Platform::Component, public Framework::Core::IBindableNo
     void LateUpdate() override;
     void OnCloned(const Platform::CloneMap& map) override {
         ItemTemplateGo = map.Map(ItemTemplateGo);
+        EmptyHint = map.Map(EmptyHint);
     }
 
   private:

@@ -285,6 +285,8 @@ void HomeMainUI::RefreshLvAndExp(const Framework::Core::EventArg&) {
     if (Platform::Slider* slider = SliExp.get()) slider->SetValue(model->ExpProgress());
     if (Platform::Transform* light = ExpLight.get())
         light->SetLocalEulerAngles({0.0f, 0.0f, model->ExpProgress() * -360.0f + 200.0f});
+    SetText(ExpText,
+            std::to_string(model->PlayerExp()) + "/" + std::to_string(model->CurrLvTotalExp()));
 }
 
 void HomeMainUI::RefreshMatchTiers(const Framework::Core::EventArg&) {
@@ -519,6 +521,7 @@ CLIENT_CLASS(HomeMainUI, "Lobby.HomeMainUI", void) {
     HOME_FIELD(PlayerLv);
     HOME_FIELD(SliExp);
     HOME_FIELD(ExpLight);
+    HOME_FIELD(ExpText);
     HOME_FIELD(RankObjs);
     HOME_FIELD(RankTexts);
     HOME_FIELD(RankTMPs);

@@ -49,6 +49,8 @@ class HomeMainUI : public Platform::Component {
     TextRef PlayerLv;
     Platform::Ref<Platform::Slider> SliExp;
     Platform::Ref<Platform::Transform> ExpLight;
+    // The experience gauge's "cur/max" text (within the level, of what the level needs).
+    TextRef ExpText;
     std::vector<GameObjectRef> RankObjs;
     std::vector<TextRef> RankTexts, RankTMPs;
     TextRef RankTMPScore;

@@ -195,6 +195,9 @@ CLIENT_CLASS(CardPackOpenModel, "Lobby.CardPackOpenModel", Framework::Core::View
     using M = CardPackOpenModel;
     const Framework::Core::DataBindingAttribute b{};
     c.Property("CardBoxList", [](const M& m) { return m.CardBoxList(); }).Mark(b);
+    c.Property("IsCardBoxEmpty", &M::IsCardBoxEmpty)
+        .Mark(b)
+        .Mark(Framework::Core::DataBindingRelatedAttribute{"CardBoxList"});
     c.Property("TargetIndex", &M::TargetIndex).Mark(b);
     c.Property("CardBoxDragItemId", &M::CardBoxDragItemId, &M::SetCardBoxDragItemId).Mark(b);
     c.Property("CardBoxDragActive", &M::CardBoxDragActive, &M::SetCardBoxDragActive).Mark(b);

@@ -54,6 +54,8 @@ class CardPackOpenModel : public Framework::Core::ViewModel {
     ~CardPackOpenModel() override;
 
     const std::shared_ptr<CardBoxItemList>& CardBoxList() const { return list_; }
+    // No pack is left to open (the strip says so instead of standing empty).
+    bool IsCardBoxEmpty() const { return list_->Count() == 0; }
     int32_t TargetIndex() const { return targetIndex_; }
     int32_t CardBoxDragItemId() const { return dragItemId_; }
     void SetCardBoxDragItemId(int32_t v);
