@@ -343,6 +343,11 @@ Platform::Routine ApplyHandCardsChangedCommand(uint64_t handle, TargetBaseDataCo
                 }
                 if (card.playerOwner == 0) {
                     (void)data->MoveSelfCardToHand(row.handle);
+                    // A card hidden on its way to the deck gave up its configuration; back in
+                    // the hand it is a card to play (and to read) again.
+                    if (Data::CardRoleData* back = data->FindCard(row.handle);
+                        back && !back->config)
+                        back->config = back->backupConfig;
                     scene.UnAttach(row.handle);
                 }
                 co_await ApplyCardMotion(row.handle, *data, config, nullptr);

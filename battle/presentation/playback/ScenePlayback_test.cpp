@@ -144,8 +144,8 @@ TEST(ScenePlaybackDraws, ADrawnCardJoinsTheArcAndEveryHandCardEndsAtItsSlot) {
 }
 
 // A hand card sent to the deck (its view hidden and kept) and then back to the hand by an effect
-// shows in its slot: no hidden card holds a slot of the arc, so the next drawn card sits next to
-// the last card seen instead of one slot apart.
+// shows in its slot, playable again: no hidden card holds a slot of the arc, so the next drawn
+// card sits next to the last card seen instead of one slot apart.
 TEST_F(ScenePlaybackTest, ACardBackFromTheDeckShowsInItsHandSlot) {
     using H = Process::HandCardsProcessHeader;
     Data::BattleDataManager& data = board.data();
@@ -172,6 +172,8 @@ TEST_F(ScenePlaybackTest, ACardBackFromTheDeckShowsInItsHandSlot) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->attachSquareArea(), board.scene()->handArea.get());
     EXPECT_TRUE(view->IsShow());
+    // A card to play again: its configuration is back.
+    EXPECT_NE(data.FindCard(card)->config, nullptr);
 }
 
 // Face-down entry: both cards hidden with a card back each; the opponent's flies in under its
