@@ -295,7 +295,7 @@ def scene():
         # The hand area's collider sits behind the hand cards, so a press on a card reaches the
         # card (the drop's box cast from the card still finds the area).
         node("HandArea", [0, -10, 0], **{"$id": 10}, layer=HAND_AREA, components=[
-            {"type": "Platform.BoxCollider", "size": [12.0, 3.0, 0.2], "center": [0, 0, 0.5]},
+            {"type": "Platform.BoxCollider", "size": [14.5, 3.0, 0.2], "center": [0, 0, 0.5]},
             {"type": "Battle.ArcSquareArea", "heightScale": 0.5, "radianScale": 1,
              "initPosPercent": 0.5, "squareWidth": 1.5, "orginOffset": 8, "lerpTime": 0.15,
              # Hand cards a third larger than on the board, to be read and picked.

@@ -32,6 +32,11 @@ QuadEffect MaterialEffects::Reduce(const Material* material) {
         if (material->HasProperty(kAlpha)) effect.alpha = Clamp01(material->GetFloat(kAlpha));
         return effect;
     }
+    if (shader == kDissolveShader) {
+        if (material->HasProperty(kDissolveFactor))
+            effect.alpha = 1.0f - Clamp01(material->GetFloat(kDissolveFactor));
+        return effect;
+    }
     if (ignored_.insert(shader).second)
         Debug::LogWarning("renderer: shader \"" + shader +
                           "\" is not drawn; drawing as UI/Default");

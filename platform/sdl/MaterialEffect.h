@@ -6,6 +6,8 @@
 //                                 when set (1 otherwise); without the keyword: nothing
 //   "DusklineRP/UI/UIAlphaAdjust" alpha times "_Alpha" (clamped to 0..1; 1 when unset); its blend
 //                                 factors are not modelled (drawn with ordinary alpha blending)
+//   "DusklineRP/Effect/Dissolve"  alpha times 1 - "_DissolveFactor" (the part dissolved away;
+//                                 clamped to 0..1; 0 when unset), its noise pattern not modelled
 // Any other shader is drawn as "UI/Default", with one log line per shader name.
 #include <string>
 #include <unordered_set>
@@ -29,6 +31,8 @@ class MaterialEffects {
     static constexpr const char* kDarkness = "_Darkness";
     static constexpr const char* kAlphaShader = "DusklineRP/UI/UIAlphaAdjust";
     static constexpr const char* kAlpha = "_Alpha";
+    static constexpr const char* kDissolveShader = "DusklineRP/Effect/Dissolve";
+    static constexpr const char* kDissolveFactor = "_DissolveFactor";
 
     // Null material: the default.
     [[nodiscard]] QuadEffect Reduce(const Material* material);

@@ -135,13 +135,20 @@ TEST_F(SampleWindowDrawing, MaterialsReduceToGreyDarknessAndAlpha) {
          (b + panel) * 0.5f},
         {"alpha unset", MaterialEffects::kAlphaShader, false, std::nullopt, std::nullopt, b},
         {"unknown shader drawn as default", "Custom/Glow", false, std::nullopt, std::nullopt, b},
+        // "alpha" here is the dissolve shader's factor: three quarters dissolved away.
+        {"dissolved by three quarters", MaterialEffects::kDissolveShader, false, std::nullopt,
+         0.75f, b * 0.25f + panel * 0.75f},
+        {"dissolve unset", MaterialEffects::kDissolveShader, false, std::nullopt, std::nullopt, b},
     };
     LogCapture log;
     for (const Case& c : cases) {
         auto m = std::make_shared<Material>(c.shader);
         if (c.grey) m->EnableKeyword(MaterialEffects::kGrayKeyword);
         if (c.darkness) m->SetFloat(MaterialEffects::kDarkness, *c.darkness);
-        if (c.alpha) m->SetFloat(MaterialEffects::kAlpha, *c.alpha);
+        const bool dissolve = c.shader == MaterialEffects::kDissolveShader;
+        if (c.alpha)
+            m->SetFloat(dissolve ? MaterialEffects::kDissolveFactor : MaterialEffects::kAlpha,
+                        *c.alpha);
         window_->startImage->SetMaterial(m);
         Frame();
         const Pixel p = At(x, y);

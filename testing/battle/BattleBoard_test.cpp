@@ -119,7 +119,7 @@ TEST_F(BoardTest, EveryCardGetsItsViewInOneFrame) {
     for (uint64_t h : board.ownHand()) EXPECT_FALSE(board.ViewOf(h)->IsGray());
     const std::string snapshot = board.Snapshot();
     EXPECT_NE(snapshot.find("zone-own guid="), std::string::npos);
-    EXPECT_NE(snapshot.find("hand-arc width=12"), std::string::npos);
+    EXPECT_NE(snapshot.find("hand-arc width=14.5"), std::string::npos);
     EXPECT_EQ(snapshot.find("view=none"), std::string::npos) << snapshot;
 }
 

@@ -242,12 +242,28 @@ void InstallPlayerRequests(ScriptedGameServer& server, std::shared_ptr<const Mat
 
 }  // namespace
 
+MatchScript WithFullHand(MatchScript script) {
+    auto own = std::find_if(script.players.begin(), script.players.end(),
+                            [&](const Match::PlayerSpec& p) { return p.id == script.ownId; });
+    if (own == script.players.end() || script.rounds.empty()) return script;
+    // Card table (cost, power): 1031 (5, 8), 1061 (4, 5), 1081 (3, 3), 1071 (2, 3).
+    const std::vector<Match::CardSpec> extra = {
+        {110, 1031, 5, 8}, {111, 1061, 4, 5}, {112, 1081, 3, 3}, {113, 1071, 2, 3}};
+    auto& opening = script.rounds.front().opening;
+    for (const Match::CardSpec& card : extra) {
+        own->deck.push_back(card);
+        opening.push_back(Match::Wire::Draw(card));
+    }
+    return script;
+}
+
 void InstallDemoMatch(ScriptedGameServer& server, const DemoPlayer& player, SessionLog log,
                       DemoMatchStart start) {
     // The reconnecting script's rounds are the plain match's; it adds the round-3 snapshot.
-    InstallDemoMatchOf(
-        server, std::make_shared<const MatchScript>(Match::SixRoundMatch(true, player.playerId)),
-        player, std::move(log), start);
+    InstallDemoMatchOf(server,
+                       std::make_shared<const MatchScript>(
+                           WithFullHand(Match::SixRoundMatch(true, player.playerId))),
+                       player, std::move(log), start);
 }
 
 void InstallDemoMatchOf(ScriptedGameServer& server, std::shared_ptr<const MatchScript> script,

@@ -39,6 +39,10 @@ enum class DemoMatchStart {
 void InstallDemoMatch(ScriptedGameServer& server, const DemoPlayer& player, SessionLog log,
                       DemoMatchStart start = DemoMatchStart::FROM_HOME);
 
+// The demo's match: `script` with four more own cards drawn in round 1 (seven in the hand, so
+// that the hand is seen full); the reconnection snapshot is left as the script has it.
+[[nodiscard]] Match::MatchScript WithFullHand(Match::MatchScript script);
+
 // The same with another match script (the six-round one above). `onOver` is called on the
 // server's thread once the last round's end has been answered with the game over and the award.
 void InstallDemoMatchOf(ScriptedGameServer& server,

@@ -735,6 +735,15 @@ TEST_F(DemoMatchLoopback, ACardPlacedEarlierMayChangeZonesInRoundFour) {
     EXPECT_EQ(std::count(arrivals.ids.begin(), arrivals.ids.end(), msg::RSP_SYNC_CARD_MOVE), 1);
 }
 
+// Round 1 opens with seven own draws, so that the hand is seen full (and its pictures show it).
+TEST_F(DemoMatchLoopback, RoundOneDealsAFullHandOfSeven) {
+    StartMatch();
+    EXPECT_EQ(std::count(arrivals.ids.begin(), arrivals.ids.end(), msg::RSP_DRAW_CARDS), 7);
+    // The extra cards are the match's: placed where the round end puts them.
+    Exchange(RoundEnd(1, {{113, 1}}), msg::RSP_ROUND_START);
+    EXPECT_THAT(OwnPlacements(), ElementsAre(std::pair{113, 1}));
+}
+
 TEST_F(DemoMatchLoopback, SnapCardInformationAndEscapeAreAnswered) {
     StartMatch();
     // The snap: the player's snap at once, then the value doubled for the next round.

@@ -8,12 +8,16 @@
 #include "battle/presentation/effects/EffectPreview.h"
 #include "battle/presentation/effects/EffectTimelineClips.h"
 #include "battle/presentation/hud/BattleMainUI.h"
+#include "battle/presentation/views/ShaderDrivers.h"
+#include "battle/presentation/views/SmallComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/render/Renderer.h"
 #include "platform/render2d/LineRenderer.h"
 #include "platform/timeline/Timeline.h"
+#include "platform/ui/graphics/Image.h"
 #include "shell/ui/templates/ObjectTemplate.h"
 
 namespace Battle::Presentation {
@@ -111,6 +115,70 @@ TEST_F(ContentTemplates, TheHudLayoutFillsEveryControl) {
     EXPECT_FALSE(hud->uiSkillGuideLine->gameObject()->activeSelf());  // shown while dragging
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0u);
+}
+
+// The HUD's king-skill glow pulses and turns: its image draws with the material whose "_Alpha"
+// the pulse sets (fading to 0.35 over 0.8 s and back), and it spins half a degree a frame.
+TEST_F(ContentTemplates, TheKingSkillGlowPulsesAndTurns) {
+    Platform::GameObject* go = Make("UI/Battle/BattleMainUI.prefab");
+    ASSERT_NE(go, nullptr);
+    Platform::Transform* glow = go->transform()->Find("SafeArea/SelfKing/SkillGlow");
+    ASSERT_NE(glow, nullptr);
+    auto* pulse = glow->gameObject()->GetComponent<HighLightShaderAlphaCtrl>();
+    auto* image = glow->gameObject()->GetComponent<Platform::Image>();
+    ASSERT_TRUE(pulse && image && glow->gameObject()->GetComponent<FX_Rotate>());
+    ASSERT_TRUE(pulse->dissolvemat);
+    glow->parent()->gameObject()->SetActive(true);  // the king's panel, shown at battle start
+    EXPECT_EQ(image->material(), pulse->dissolvemat);
+    EXPECT_EQ(pulse->dissolvemat->shaderName(), "DusklineRP/UI/UIAlphaAdjust");
+    engine.Tick(0.02);
+    const float z0 = glm::eulerAngles(glow->localRotation()).z;
+    float lowest = 1.0f;
+    for (int i = 0; i < 40; ++i) {  // 0.8 s: the fade down
+        engine.Tick(0.02);
+        lowest = std::min(lowest, pulse->dissolvemat->GetFloat("_Alpha"));
+    }
+    EXPECT_LT(lowest, 0.45f);
+    EXPECT_GE(lowest, 0.35f - 1e-3f);
+    for (int i = 0; i < 40; ++i) engine.Tick(0.02);  // and up again
+    EXPECT_GT(pulse->dissolvemat->GetFloat("_Alpha"), 0.9f);
+    const float turned = glm::degrees(glm::eulerAngles(glow->localRotation()).z - z0);
+    EXPECT_NEAR(turned, -0.5f * 80, 0.5f);
+}
+
+// The own snap's panel shows its spark 0.3 s after the panel itself.
+TEST_F(ContentTemplates, TheSnapSparkAppearsLate) {
+    Platform::GameObject* go = Make("UI/Battle/BattleMainUI.prefab");
+    ASSERT_NE(go, nullptr);
+    Platform::Transform* effect = go->transform()->Find("SafeArea/PlayerSnapEffect");
+    ASSERT_NE(effect, nullptr);
+    Platform::Transform* spark = effect->Find("Spark");
+    ASSERT_TRUE(spark && spark->gameObject()->GetComponent<Delay>());
+    effect->gameObject()->SetActive(true);
+    engine.Tick(0.1);
+    EXPECT_FALSE(spark->gameObject()->activeSelf());
+    engine.Tick(0.1);
+    EXPECT_FALSE(spark->gameObject()->activeSelf());
+    engine.Tick(0.15);
+    engine.Tick(0.1);
+    EXPECT_TRUE(spark->gameObject()->activeSelf());
+}
+
+// The default card destruction leaves an ember card that dissolves: its sprite draws with the
+// material whose "_DissolveFactor" climbs to 0.8 over the effect's 0.5 s.
+TEST_F(ContentTemplates, TheDestroyedCardsEmberDissolves) {
+    Platform::GameObject* go = Make("TimeLine/fx_destroy_default.prefab");
+    ASSERT_NE(go, nullptr);
+    Platform::Transform* ash = go->transform()->Find("Ash");
+    ASSERT_NE(ash, nullptr);
+    auto* dissolve = ash->gameObject()->GetComponent<DissolveEffectCtrl>();
+    auto* sprite = ash->gameObject()->GetComponent<Platform::SpriteRenderer>();
+    ASSERT_TRUE(dissolve && sprite && dissolve->dissolvemat);
+    EXPECT_EQ(sprite->sharedMaterial(), dissolve->dissolvemat);
+    EXPECT_EQ(dissolve->dissolvemat->shaderName(), "DusklineRP/Effect/Dissolve");
+    engine.Tick(0.02);
+    for (int i = 0; i < 30; ++i) engine.Tick(0.02);
+    EXPECT_NEAR(dissolve->dissolvemat->GetFloat("_DissolveFactor"), 0.8f, 0.05f);
 }
 
 }  // namespace

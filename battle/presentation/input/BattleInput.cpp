@@ -2,6 +2,7 @@
 
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/playback/PlaybackScene.h"
+#include "battle/presentation/views/ArcSquareArea.h"
 #include "battle/presentation/views/DepthProcessor.h"
 #include "battle/presentation/views/InfoParameters.h"
 #include "containers/GLog.h"
@@ -58,6 +59,17 @@ uint64_t HandleOf(CardPreview* view) {
 
 void DisableFly(CardPreview* view, bool isResetRotate) {
     if (CardFlyEffect* fly = view->flyEffect()) fly->SetEnabled(false, isResetRotate);
+}
+
+// Where a refused drop puts the card back: a hand card to its slot as the hand stands now (a draw
+// during the drag re-lays the hand, so the place the drag began at is no longer its slot), any
+// other card to where the drag began.
+glm::vec3 PutBackPosition(CardPreview* card, const glm::vec3& dragStart) {
+    ArcSquareArea* hand = card->attachSquareArea();
+    const int slot = hand ? hand->IndexOf(card->transform()) : -1;
+    if (slot < 0) return dragStart;
+    float rotate = 0.0f;
+    return hand->GetSquarePosition(slot, rotate);
 }
 
 }  // namespace
@@ -163,10 +175,10 @@ void BattleInputManagerSystem::OnEndDrag() {
         }
         if (layer == handAreaLayer_) {
             if (data->inputData->TryMoveBackToHandArea(true) == 2)
-                card->transform()->SetPosition(sourcePosition_);
+                card->transform()->SetPosition(PutBackPosition(card, sourcePosition_));
         } else if (zoneIndex != -1) {
             if (data->inputData->TryMoveToTargetZone(zoneIndex, true) == 2)
-                card->transform()->SetPosition(sourcePosition_);
+                card->transform()->SetPosition(PutBackPosition(card, sourcePosition_));
             else
                 isResetRotate = false;
         } else {

@@ -343,6 +343,11 @@ Platform::Routine ApplyHandCardsChangedCommand(uint64_t handle, TargetBaseDataCo
                 }
                 if (card.playerOwner == 0) {
                     (void)data->MoveSelfCardToHand(row.handle);
+                    // A card hidden on its way to the deck gave up its configuration; back in
+                    // the hand it is a card to play (and to read) again.
+                    if (Data::CardRoleData* back = data->FindCard(row.handle);
+                        back && !back->config)
+                        back->config = back->backupConfig;
                     scene.UnAttach(row.handle);
                 }
                 co_await ApplyCardMotion(row.handle, *data, config, nullptr);
@@ -350,7 +355,12 @@ Platform::Routine ApplyHandCardsChangedCommand(uint64_t handle, TargetBaseDataCo
                 if (card.playerOwner != 0) {
                     co_await Helper::ApplyCardHideComplete(row.handle, *data);
                 } else {
-                    if (viewed) scene.AttachToHand(row.handle, OwnHandIndex(*data, row.handle));
+                    if (viewed) {
+                        // A card back from the deck had its view hidden there: a hidden card
+                        // would hold an empty slot of the hand.
+                        scene.SetShow(row.handle, true);
+                        scene.AttachToHand(row.handle, OwnHandIndex(*data, row.handle));
+                    }
                     co_await Helper::YieldDispatch(EEventType::BATTLE_SELF_GET_HAND_CARD, configId);
                 }
                 break;

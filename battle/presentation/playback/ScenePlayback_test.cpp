@@ -5,7 +5,9 @@
 #include "battle/logic/data/BattleDataManager.h"
 #include "battle/logic/process/TargetData.h"
 #include "battle/presentation/BattleMainScene.h"
+#include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/hud/BattleMainUI.h"
+#include "battle/presentation/input/CardInput.h"
 #include "battle/presentation/playback/PlaybackPorts.h"
 #include "battle/presentation/playback/PlaybackScene.h"
 #include "battle/presentation/views/ArcSquareArea.h"
@@ -59,6 +61,119 @@ TEST_F(ScenePlaybackTest, AnOwnCardBackToTheHandJoinsTheArcAndOneToAZoneItsSlot)
     EXPECT_EQ(view->attachZonePreview(), zone);
     const glm::vec3 slot = zone->GetTargetPosition(PosIndex::DOWN, 3);
     EXPECT_LT(glm::distance(view->transform()->position(), slot), 1e-3f);
+}
+
+// A card drawn into a hand restored by a reconnection joins the arc's end, shown, and every hand
+// card ends at its slot inside the area: with six and seven cards, while another card is held by
+// the pointer and put back on the hand (it goes to its new slot, not to where the drag began),
+// and when the round's time ends during that drag.
+TEST(ScenePlaybackDraws, ADrawnCardJoinsTheArcAndEveryHandCardEndsAtItsSlot) {
+    enum class During { NOTHING, DRAG_PUT_BACK, DRAG_AT_TIMER_END };
+    struct Case {
+        const char* name;
+        size_t handBefore;
+        During during;
+    };
+    const Case cases[] = {{"sixth card", 5, During::NOTHING},
+                          {"seventh card", 6, During::NOTHING},
+                          {"while a card is dragged", 6, During::DRAG_PUT_BACK},
+                          {"round time over during a drag", 6, During::DRAG_AT_TIMER_END}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::BattleBoard board{{CLIENT_CONTENT_DIR, {}, true}};
+        ASSERT_TRUE(board.Load());
+        board.FillModel();
+        board.Tick();
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) board.Tick(0.125);
+        };
+        Data::BattleDataManager& data = board.data();
+        ArcSquareArea* arc = board.scene()->handArea.get();
+        ASSERT_NE(arc, nullptr);
+        // The restored hand holds eight cards; the ones beyond `handBefore` leave it.
+        std::vector<uint64_t>& hand = data.handCardData->handAreaCards;
+        while (hand.size() > c.handBefore) {
+            const uint64_t gone = hand.back();
+            ASSERT_TRUE(data.handCardData->RemoveHandCard(gone));
+            board.ViewOf(gone)->UnAttach();
+            board.ViewOf(gone)->SetShow(false);
+        }
+        frames(2);
+        ASSERT_EQ(arc->slots().size(), c.handBefore);
+
+        auto& self = data.playerDataManager->playerDataArray[0];
+        self.maxPushCardCount = 4;
+        self.SetRoundTime(100.f);
+        auto* input = BattleWorld::GetSys<BattleInputManagerSystem>();
+        ASSERT_NE(input, nullptr);
+        CardPreview* held = board.ViewOf(hand[0]);  // a playable card
+        if (c.during != During::NOTHING) {
+            input->OnBeginDrag(held);
+            ASSERT_EQ(input->currentSelectedCard(), held);
+        }
+
+        const int32_t id = Testing::BattleBoard::CardIds()[0];
+        const uint64_t drawn = data.AddHandCard(id, 4321, 2, 1, 0, 0, Data::ProcessOwnerType::CARD,
+                                                Data::CardRoleData::ProcessSource::ROUND_START);
+        frames(3);
+        if (c.during == During::DRAG_AT_TIMER_END)
+            data.gameData->currentState = Data::BattleGameData::State::ROUND_NONE_INPUT;
+        frames(16);
+        ASSERT_TRUE(data.commandManager->commandQueue.empty());
+        if (c.during == During::DRAG_PUT_BACK) {
+            held->transform()->SetPosition(arc->transform()->position());
+            input->OnEndDrag();
+            frames(4);
+        }
+
+        CardPreview* view = board.ViewOf(drawn);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->IsShow());
+        EXPECT_EQ(view->attachSquareArea(), arc);
+        ASSERT_EQ(arc->slots().size(), c.handBefore + 1);
+        EXPECT_EQ(arc->IndexOf(view->transform()), int(c.handBefore));
+        const glm::vec3 centre = arc->transform()->position();
+        for (size_t i = 0; i < arc->slots().size(); ++i) {
+            SCOPED_TRACE(i);
+            const ArcSquareArea::Node& slot = arc->slots()[i];
+            ASSERT_TRUE(slot.child);
+            EXPECT_LT(glm::distance(slot.child->position(), slot.targetPosition), 1e-3f);
+            EXPECT_LE(std::abs(slot.targetPosition.x - centre.x), arc->width() / 2);
+        }
+    }
+}
+
+// A hand card sent to the deck (its view hidden and kept) and then back to the hand by an effect
+// shows in its slot, playable again: no hidden card holds a slot of the arc, so the next drawn
+// card sits next to the last card seen instead of one slot apart.
+TEST_F(ScenePlaybackTest, ACardBackFromTheDeckShowsInItsHandSlot) {
+    using H = Process::HandCardsProcessHeader;
+    Data::BattleDataManager& data = board.data();
+    const uint64_t card = board.ownHand()[2];
+    data.SetCardRoleHide(card);
+    Frames(3);
+    ASSERT_FALSE(data.handCardData->Contains(card));
+    ASSERT_FALSE(board.ViewOf(card)->IsShow());
+
+    auto& skills = *data.skillManager;
+    Process::TargetBaseData<Process::BattleSkillData> record;
+    record.instanceId = 4243;
+    const uint64_t h = skills.PushData(record);
+    const std::vector<H::Data> rows{{card, true}};
+    Process::TargetDataHelper::CreateTargetDataHeader(
+        skills.Get(h), Process::HeaderType::HAND_CARDS_PROCESS, H{0, H::BACK},
+        *data.targetDataComManager, *data.targetListDataComManager, std::span<const H::Data>(rows));
+    data.commandManager->commandQueue.clear();
+    data.commandManager->PushSkillMsg(h);
+    Frames(12);
+    ASSERT_TRUE(data.commandManager->commandQueue.empty());
+    ASSERT_TRUE(data.handCardData->Contains(card));
+    CardPreview* view = board.ViewOf(card);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->attachSquareArea(), board.scene()->handArea.get());
+    EXPECT_TRUE(view->IsShow());
+    // A card to play again: its configuration is back.
+    EXPECT_NE(data.FindCard(card)->config, nullptr);
 }
 
 // Face-down entry: both cards hidden with a card back each; the opponent's flies in under its

@@ -75,10 +75,12 @@ CLIENT_CLASS(HighLightShaderAlphaCtrl, "Battle.HighLightShaderAlphaCtrl", void) 
     c.Property("loopPlay", &HighLightShaderAlphaCtrl::loopPlay);
     c.Property("IsComplete", &HighLightShaderAlphaCtrl::IsComplete);
     c.Property("CancleFirstDelay", &HighLightShaderAlphaCtrl::CancleFirstDelay);
+    c.Property("dissolvemat", &HighLightShaderAlphaCtrl::dissolvemat);
 }
 CLIENT_CLASS(DissolveEffectCtrl, "Battle.DissolveEffectCtrl", void) {
     c.Mark(ComponentClass::Of<DissolveEffectCtrl>());
     c.Property("time", &DissolveEffectCtrl::time);
+    c.Property("dissolvemat", &DissolveEffectCtrl::dissolvemat);
 }
 
 // ---- small components -------------------------------------------------------------------------

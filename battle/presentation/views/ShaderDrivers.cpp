@@ -18,6 +18,19 @@ namespace {
 constexpr const char* kHalfSpriteSize = "_HalfSpriteSize";
 constexpr const char* kUVOffset = "_UVOffset";
 
+// The graphic on `go` (a canvas image or a sprite renderer) draws with the driver's material
+// unless it has a material of its own: a template writes the material once, on the driver, and the
+// values the driver sets are then the ones its graphic is drawn with.
+void DrawWith(Platform::GameObject* go, const std::shared_ptr<Platform::Material>& material) {
+    if (!go || !material) return;
+    if (auto* image = go->GetComponent<Platform::Image>()) {
+        if (!image->material()) image->SetMaterial(material);
+        return;
+    }
+    if (auto* sprite = go->GetComponent<Platform::SpriteRenderer>())
+        if (!sprite->sharedMaterial()) sprite->SetSharedMaterial(material);
+}
+
 glm::vec4 UvOffset(const glm::vec3& eulerDegrees) {
     return {std::sin(glm::radians(eulerDegrees.y)), std::sin(glm::radians(eulerDegrees.x)), 0.0f,
             0.0f};
@@ -71,6 +84,10 @@ void HighLightShaderAlphaCtrl::SetAlpha(float value) {
     if (dissolvemat) dissolvemat->SetFloat("_Alpha", value);
 }
 
+void HighLightShaderAlphaCtrl::Awake() {
+    DrawWith(gameObject(), dissolvemat);
+}
+
 void HighLightShaderAlphaCtrl::OnEnable() {
     if (delayTime >= 0.0f) return;
     SetAlpha(StartAlpha);
@@ -109,10 +126,10 @@ void HighLightShaderAlphaCtrl::Step(float dt) {
     }
 }
 
-// ---- timed dissolve
-// ---------------------------------------------------------------------------
+// ---- timed dissolve ---------------------------------------------------------------------------
 
 void DissolveEffectCtrl::Awake() {
+    DrawWith(gameObject(), dissolvemat);
     // A length of zero or less would make the speed infinite: the factor then goes to its end.
     dissolveSpeed = time > 0.0f ? kMaxFactor / time : 0.0f;
 }

@@ -7,6 +7,8 @@
 //  - HighLightShaderAlphaCtrl: "_Alpha" fades from StartAlpha to EndAlpha over timeLong at every
 //    fixed step, after a delay, optionally looping (back and forth when IsComplete);
 //  - DissolveEffectCtrl: "_DissolveFactor" climbs from 0 to 0.8 over `time` seconds, then stays.
+// The timed two set their value on `dissolvemat` itself; the graphic on their object draws with
+// that material when it has none of its own (templates write the material on the driver).
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -86,6 +88,7 @@ class HighLightShaderAlphaCtrl : public Platform::Component {
     void Step(float dt);
 
   protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
