@@ -30,6 +30,53 @@ function(client_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 endfunction()
 
+# Precompiled headers: most of a translation unit's compile time is spent in the standard
+# library, glm, nlohmann/json, the generated wire schemas and the test framework, parsed again in
+# every file. Each library and test program parses them once instead. A target that reaches the
+# wire schemas (its own DEPS or theirs, marked CLIENT_USES_PROTOCOL) takes their headers too.
+option(CLIENT_PCH "Precompile the widely used headers of each library and test program" ON)
+set(_client_pch_common
+  <algorithm> <any> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib>
+  <cstring> <deque> <filesystem> <fstream> <functional> <limits> <map> <memory> <mutex> <optional>
+  <set> <span> <sstream> <stdexcept> <string> <string_view> <type_traits> <typeindex>
+  <unordered_map> <utility> <vector> <glm/glm.hpp> <nlohmann/json.hpp>)
+set(_client_pch_protocol [["enum.pb.h"]] [["common.pb.h"]] [["csprotocol.pb.h"]] [["res.pb.h"]])
+set(_client_pch_tests <gtest/gtest.h> <gmock/gmock.h>)
+
+# client_uses_protocol(OUT DEPS...) : OUT is TRUE when one of DEPS is the wire-schema library or a
+# library built on it.
+function(client_uses_protocol out)
+  set(${out} FALSE PARENT_SCOPE)
+  foreach(dep IN LISTS ARGN)
+    if(dep STREQUAL "protocol")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(TARGET ${dep})
+      get_target_property(uses ${dep} CLIENT_USES_PROTOCOL)
+      if(uses)
+        set(${out} TRUE PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# client_pch(TARGET USES_PROTOCOL [TESTS]) : the target's precompiled headers.
+function(client_pch target uses_protocol)
+  if(NOT CLIENT_PCH)
+    return()
+  endif()
+  set(headers ${_client_pch_common})
+  if(uses_protocol)
+    list(APPEND headers ${_client_pch_protocol})
+  endif()
+  if("TESTS" IN_LIST ARGN)
+    list(APPEND headers ${_client_pch_tests})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # client_library(NAME SOURCES ... [DEPS ...]) : one static library per layer.
 function(client_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -37,6 +84,12 @@ function(client_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   client_warnings(${name})
+  client_uses_protocol(uses ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES CLIENT_USES_PROTOCOL ${uses})
+  # The schema library's own sources are mostly the generated code, which includes its headers.
+  if(NOT name STREQUAL "protocol")
+    client_pch(${name} ${uses})
+  endif()
 endfunction()
 
 # client_tests(TARGET SOURCES ... [DEPS ...] [LABELS ...]) : the one test executable of a target,
@@ -54,6 +107,8 @@ function(client_tests target)
   target_link_libraries(${exe} PRIVATE ${target} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${exe} PRIVATE CLIENT_CONTENT_DIR="${CLIENT_CONTENT_DIR}")
   client_warnings(${exe})
+  client_uses_protocol(uses ${target} ${ARG_DEPS})
+  client_pch(${exe} ${uses} TESTS)
   # Discovered tests take one label (their properties cannot carry a list): the target's name with
   # any extra labels joined by ':' ("containers:tsan"); ctest -L matches by regular expression.
   string(JOIN ":" labels ${target} ${ARG_LABELS})
