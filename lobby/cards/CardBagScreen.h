@@ -57,6 +57,9 @@ class CreatUICard : public Platform::Component {
 
   protected:
     void OnDestroy() override;
+    // A cell made from its list's template puts its view under its own parent, not the
+    // template's.
+    void OnCloned(const Platform::CloneMap& map) override { mCardParent = map.Map(mCardParent); }
 
   private:
     Platform::Routine CreateCard();
