@@ -166,22 +166,7 @@ def group_of(n, group_id):
 
 # ---- red points ------------------------------------------------------------------------------------
 
-def red_point(n, path, obj_id, suffix_model=None):
-    """A red dot on the element `n` while the red-point node `path` counts anything; with
-    `suffix_model`, the node is `path` joined with that model value (a card's id)."""
-    # An element other fields already point at keeps its id.
-    n.setdefault("$id", obj_id)
-    obj_id = n["$id"]
-    n["components"] = [c for c in n["components"]
-                       if "RedPoint.RedPointBinding" not in json.dumps(c)]
-    b = {"type": "RedPoint.RedPointBinding", "RedPointPosition": {"$ref": obj_id},
-         "RedPointPath": path, "DynamicTemplateType": "RedPointSimple"}
-    if suffix_model:
-        b["HasSuffix"] = True
-    n["components"].append(b)
-    if suffix_model:
-        n["components"].append(bind("RedPoint.RedPointBinding/Suffix : String", suffix_model,
-                                     "Framework.Core.DataConvertor/IntToString"))
+red_point = kit.red_point
 
 
 # ---- the card bag ---------------------------------------------------------------------------------
@@ -274,6 +259,7 @@ def card_bag():
         for c in cell["components"]:
             if c.get("type") == "Lobby.CreatUICard":
                 c["mCardParent"] = {"$ref": CELL_FACE}
+        card_cell_points(cell)
     group_rows(t)
     empty_decks(t)
     king_tab(t)
@@ -318,6 +304,17 @@ def empty_decks(t):
         for c in lst["components"]:
             if c.get("type") == "Lobby.CellList":
                 c["EmptyHint"] = {"$ref": node_id}
+
+
+def card_cell_points(cell):
+    """A card cell's red points, drawn over its face and its 未拥有 plate: the card's series can be
+    upgraded, or is newly obtained (both leaves joined with the series id)."""
+    I = "ListTemplate@Lobby.CardInfoItem/"
+    cell["children"] += [
+        kit.cell_red_point("UpgradePoint", "HomeMain/Book/CardTab/CardListFunction",
+                           I + "CardSeriesID : Int32", 5055),
+        kit.cell_red_point("NewPoint", "HomeMain/Book/CardTab/CardListNew",
+                           I + "CardSeriesID : Int32", 5056)]
 
 
 def bag_frame(t):
@@ -712,9 +709,10 @@ def icon(name, size, pos, key_model, list_template=True, shown=None):
     return node(name, size, pos, comps)
 
 
-def goods_cell(cell):
+def goods_cell(cell, point_id):
     """A goods cell: its picture (the item's icon, or the card's face), its name, the price with
-    the currency's icon, the buy button and the sold-out mark over it."""
+    the currency's icon, the buy button and the sold-out mark over it; a free good's red point
+    (node `point_id`) while it is not sold out."""
     cell["sizeDelta"] = [240, 270]
     for c in cell["components"]:
         if c.get("type") == "Platform.Image":
@@ -760,7 +758,8 @@ def goods_cell(cell):
             text_comp("¥", "small", "accent"), {"type": "Framework.UI.SceneObjectActive"},
             lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
                     G + "ConsumeIsCharge : Boolean"))]),
-        price, buy, sold]
+        price, buy, sold,
+        kit.cell_red_point("RedPoint", "HomeMain/Shop/GoodsFree", G + "GoodID : Int32", point_id)]
 
 
 def shop():
@@ -785,7 +784,7 @@ def shop():
             if c.get("type") == "Platform.HorizontalLayoutGroup":
                 c.update({"spacing": 12, "childForceExpandWidth": False,
                           "childForceExpandHeight": False, "childAlignment": 3})
-        goods_cell(find(find(sec, "Templates"), "Goods"))
+        goods_cell(find(find(sec, "Templates"), "Goods"), 5060 + i)
     save(path, t)
     return path
 
@@ -1414,16 +1413,29 @@ def award_cells(ids, name, size, pos, source, method=None, named=False):
         {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": cell_id}}], [cell])
 
 
-def task_row(ids, claim, refresh, awards=True):
+# The red-point leaves of the task rows of each list, joined with the task's handle: a guide row
+# may hold a task of any of the four tabs.
+GUIDE_TASK_POINTS = ["HomeMain/Task/GuideTaskTab%d/GuideTask" % i for i in range(1, 5)]
+DAILY_TASK_POINTS = ["HomeMain/Task/DailyTask"]
+PASS_TASK_POINTS = ["HomeMain/Task/BattlePassTaskTab/BattlePassTask"]
+
+
+def task_row(ids, claim, refresh, awards=True, points=()):
     """A task: its text on its own line, the progress bar with "cur/max" under it, its awards,
     and on the right its state: the claim button when it can be taken, "taken" once taken,
-    "in progress" else; the refresh button under it when the task may be refreshed."""
+    "in progress" else; the refresh button under it when the task may be refreshed. The claim
+    button carries the task's red point, on the leaf of `points` that the task list writes."""
     T = "ListTemplate@Lobby.TaskItem/"
     cell_id = ids.new()
     get = list_cell_button(ids, "BtnGet", "领取", "primary", (200, 96), (330, 48), claim)
     get["components"] += [{"type": "Framework.UI.SceneObjectActive"},
                           lt(bind("Framework.UI.SceneObjectActive/IsActive : Boolean",
                                   T + "IsCanGet : Boolean"))]
+    get["children"] += [
+        kit.cell_red_point("RedPoint%d" % (i + 1) if len(points) > 1 else "RedPoint", path,
+                           T + "handle : UInt64", ids.new(),
+                           "Framework.Core.DataConvertor/ULongToString")
+        for i, path in enumerate(points)]
     again = list_cell_button(ids, "BtnRefresh", "刷新", "secondary", (200, 96), (330, -56),
                              refresh)
     again["components"] += [{"type": "Framework.UI.SceneObjectActive"},
@@ -1470,6 +1482,7 @@ def tasks():
                                                 "raycastTarget": False, "$id": sel}]),
             node("Label", (210, 96), comps=[text_comp(label, "body", "buttonText")])]),
             **{"$id": tab_id})
+        red_point(tab, "HomeMain/Task/GuideTaskTab%d" % (i + 1), tab_id)
         tabs.append(tab)
     guide_tabs = node("GuideTabs", (940, 100), (0, 680), kit.shown_when(
         M + "GuiedTaskActive : Boolean") + [
@@ -1499,11 +1512,11 @@ def tasks():
     ])
     guide = scrolled_list(ids, "GuideList", (940, 500), (0, 370), M + "GuideTaskList : Object",
                           task_row(ids, V + "OnGuideTaskGetAwardBtn_Click",
-                                   V + "OnGuideTaskRefreshBtn_Click"))
+                                   V + "OnGuideTaskRefreshBtn_Click", points=GUIDE_TASK_POINTS))
     guide["components"] += kit.shown_when(M + "GuiedTaskActive : Boolean")
     daily = scrolled_list(ids, "DailyList", (940, 500), (0, 370), M + "DailyTaskList : Object",
                           task_row(ids, V + "OnDailyTaskGetAwardBtn_Click",
-                                   V + "OnDailyTaskRefreshBtn_Click"))
+                                   V + "OnDailyTaskRefreshBtn_Click", points=DAILY_TASK_POINTS))
     daily["components"] += kit.shown_when(M + "DailyTaskActive : Boolean")
     # The weekly boxes: each box's target, its state; a tap claims a full one.
     g, box_id = ids.new(), ids.new()
@@ -1534,9 +1547,11 @@ def tasks():
              "ViewModelPath": M + "WeekTaskList : Object"},
             {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": box_id}}], [box]),
     ])
+    # The weekly boxes have no leaves of their own: the section shows that one can be taken.
+    red_point(week, "HomeMain/Task/WeekTask", ids.new())
     # The pass weeks: a header per week, its tasks under it; the group is as tall as its tasks.
     row = task_row(ids, V + "OnBPTaskGetAwardBtn_Click", V + "OnBPTaskRefreshBtn_Click",
-                   awards=False)
+                   awards=False, points=PASS_TASK_POINTS)
     row["name"] = "BPTaskRow"
     g, group_id = ids.new(), ids.new()
     group = dict(node("Template", (900, 0), (0, 0), [

@@ -527,6 +527,14 @@ def head_editor():
         flag("InUse", "IsUse", "secondary", "使用中", (0, -74), (160, 44)),
         flag("Locked", "IsGray", "disabled", "未拥有", (0, 0), (184, 184)),
     ], active=False), **{"$id": cell_id})
+    # A newly obtained head or frame: the leaf of its list, by the cell's item id (a head cell's
+    # frame id, and a frame cell's head id, is -1 and names no item).
+    head = "HomeMain/Role/InfoTab/Head/"
+    cell["children"] += [
+        cell_red_point("NewHead", head + "HeadIconTab/HeadIconListNew", I + "HeadIconID : Int32",
+                       ids.new()),
+        cell_red_point("NewFrame", head + "HeadFrameTab/HeadFrameListNew",
+                       I + "HeadFrameID : Int32", ids.new())]
     grid = node("HeadList", (880, 640), (0, -190), image("field") + [
         {"type": "Platform.GridLayoutGroup", "cellSize": [200, 200], "spacing": [20, 20],
          "constraint": 1, "constraintCount": 4, "childAlignment": 1},
@@ -548,8 +556,10 @@ def head_editor():
              model=H + "CurrentHeadItemName : String"),
         text("Desc", "", (560, 120), (130, 390), role="small", colour="textDim",
              align=MIDDLE_LEFT, model=H + "CurrentHeadItemDesc : String"),
-        tab("BtnHeadIcon", "头像", (-180, 230), "OnBtnHeadIcon_Clicked", False),
-        tab("BtnHeadFrame", "头像框", (180, 230), "OnBtnHeadFrame_Clicked", True),
+        red_point(tab("BtnHeadIcon", "头像", (-180, 230), "OnBtnHeadIcon_Clicked", False),
+                  head + "HeadIconTab", ids.new()),
+        red_point(tab("BtnHeadFrame", "头像框", (180, 230), "OnBtnHeadFrame_Clicked", True),
+                  head + "HeadFrameTab", ids.new()),
         node("Counts", (880, 60), (0, 150), children=[
             text("Label", "已拥有", (200, 60), (-120, 0), role="small", colour="textDim"),
             text("Unlocked", "", (100, 60), (0, 0), role="small", colour="accent",
@@ -914,6 +924,8 @@ def profile():
     ]
     t = window("RoleInfoUI", "Lobby.RoleInfoView", "Lobby.RoleInfoModel", "Lobby.RoleInfoUI",
                "个人信息", children, ids)
+    # A new head or frame waits in the editor behind this button.
+    red_point(find(t, "BtnChangeHead"), "HomeMain/Role/InfoTab/Head", ids.new())
     return write(t, "RoleInfo", "RoleInfoUI.prefab")
 
 
@@ -1139,6 +1151,10 @@ def collection():
         {"type": "Lobby.CellList", "ItemTemplateGo": {"$ref": cell_id}}], [
         item_cell(ids, cell_id, (200, 250), CV + "OnBtnItem_Clicked")],
         anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1]), **{"$id": content_id})
+    # A newly obtained item: its leaf of the bag, by the cell's item id.
+    content["children"][0]["children"].append(cell_red_point(
+        "NewPoint", "HomeMain/Collection/BagTab/ItemListNew", "ListTemplate@Lobby.ItemModel/"
+        "ItemId : Int32", ids.new()))
     grid = node("Grid", (920, 1300), (0, -100), image("field") + [
         {"type": "Platform.RectMask2D"},
         {"type": "Platform.ScrollRect", "content": {"$ref": content_id}, "horizontal": False,
@@ -1270,6 +1286,30 @@ def red_point_binding(path, element_id, kind=RED_POINT_SIMPLE, suffix=None):
     if suffix is not None:
         b["HasSuffix"] = True
     return b
+
+
+def red_point(n, path, obj_id, suffix_model=None, kind=RED_POINT_SIMPLE):
+    """A red dot on the element `n` while the red-point node `path` counts anything; with
+    `suffix_model`, the node is `path` joined with that model value (a card's id)."""
+    # An element other fields already point at keeps its id.
+    n.setdefault("$id", obj_id)
+    obj_id = n["$id"]
+    n["components"] = [c for c in n["components"]
+                       if "RedPoint.RedPointBinding" not in json.dumps(c)]
+    n["components"].append(red_point_binding(path, obj_id, kind, suffix_model))
+    if suffix_model:
+        n["components"].append(bind("RedPoint.RedPointBinding/Suffix : String", suffix_model, IS))
+    return n
+
+
+def cell_red_point(name, path, suffix_model, node_id, converter=IS):
+    """A list cell's red point: a node over the whole cell (drawn above what comes before it)
+    whose binding watches `path` joined with the cell's `suffix_model` (an id, through
+    `converter`); the dot shows at the cell's top right corner."""
+    return dict(fill_parent(node(name, (0, 0), comps=[
+        red_point_binding(path, node_id, suffix=suffix_model),
+        list_bind(bind("RedPoint.RedPointBinding/Suffix : String", suffix_model, converter))])),
+        **{"$id": node_id})
 
 
 # The home screen's buttons and the branches of the red-point tree they show.

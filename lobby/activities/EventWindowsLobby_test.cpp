@@ -17,7 +17,10 @@
 #include "lobby/activities/ActivityView.h"
 #include "lobby/core/ContentTables_testutil.h"
 #include "lobby/dialogs/RewardPopup.h"
+#include "lobby/redpoint/RedPointBinding.h"
+#include "lobby/redpoint/RedPointManager.h"
 #include "lobby/tasks/BattlePassView.h"
+#include "lobby/tasks/TaskModel.h"
 #include "lobby/tasks/TaskView.h"
 #include "platform/ui/controls/Toggle.h"
 #include "shell/sdk/SDKInterface.h"
@@ -70,17 +73,19 @@ class EventWindowsLobby : public ::testing::Test {
         int32_t id, cur, max;
         bool prize = false;
     };
-    void TaskList(const std::vector<Task>& list) {
+    // The server's task list, or (`update`) its change of some tasks.
+    void TaskList(const std::vector<Task>& list, bool update = false) {
         msg::CSRspBody body;
         for (const Task& t : list) {
-            msg::TaskInfo* info = body.mutable_rsptaskinfo()->add_tasks();
+            msg::TaskInfo* info = update ? body.mutable_rsptasklist()->add_tasks()
+                                         : body.mutable_rsptaskinfo()->add_tasks();
             info->set_taskid(t.id);
             info->set_curval(t.cur);
             info->set_maxval(t.max);
             info->set_isprize(t.prize);
         }
-        lobby.Answer(msg::RSP_TASK_LIST, body);
-        lobby.Frames(2);  // the task events are delivered
+        lobby.Answer(update ? msg::RSP_UPDATE_TASK : msg::RSP_TASK_LIST, body);
+        lobby.Frames(update ? 5 : 2);  // the task events are delivered
     }
     void ActState(std::map<int32_t, int32_t> states) {
         msg::CSRspBody body;
@@ -222,19 +227,56 @@ TEST_F(EventWindowsLobby, TaskWindowShowsAwardCellsInRowsWeeklyBoxesAndPassWeekG
     EXPECT_EQ(lobby.Bodies(msg::REQ_TASK_REWARD)[0].reqtaskreward().taskid(), 300101);
 
     // A task update patches its row in place while the window stays open.
-    msg::CSRspBody update;
-    msg::TaskInfo* done = update.mutable_rsptasklist()->add_tasks();
-    done->set_taskid(100101);
-    done->set_curval(1);
-    done->set_maxval(1);
-    done->set_isprize(true);
-    lobby.Answer(msg::RSP_UPDATE_TASK, update);
-    lobby.Frames(5);
+    TaskList({{100101, 1, 1, true}}, true);
     EXPECT_TRUE(On(w + "GuideList/Content/Item1/Done"));
     EXPECT_FALSE(On(w + "GuideList/Content/Item1/BtnGet"));
     // Every guide task taken: the guide section gives way to the daily one.
     EXPECT_FALSE(L::Shown(w + "GuideList"));
     EXPECT_TRUE(L::Shown(w + "DailyList"));
+}
+
+// A claimable task shows the red point of its own leaf (its list's path joined with the task's
+// handle) on its claim button, whichever guide tab it is in; the guide tabs and the weekly section
+// show their branches; unfinished and claimed tasks show none.
+TEST_F(EventWindowsLobby, TaskRowsShowTheRedPointsOfTheirTasks) {
+    RedPoint::RedPointManager::Instance().ResetForTests();
+    PassInfo(3, 3, {});
+    Open<TaskUI>();
+    TaskList({{100101, 1, 1},
+              {100102, 0, 1},
+              {100201, 0, 1},
+              {400101, 10, 10},
+              {300101, 5, 5},
+              {300102, 1, 3}});
+    lobby.Frames(6);
+    const std::string w = "#Lobby.TaskUI/Panel/";
+    const auto dot = [](const std::string& path) {
+        Platform::GameObject* go = ::Testing::LobbyFixture::Find(path);
+        return go && go->GetComponentInChildren<RedPoint::RedPointTemplate>();
+    };
+    auto model = Framework::Core::ViewModelManager::Instance().GetViewModel<TaskModel>();
+    model->SwitchGuideTaskList(1);  // tab 2: its one task is not done
+    lobby.Frames(6);
+    ASSERT_EQ(CellCount(w + "GuideList/Content"), 1);
+    EXPECT_FALSE(dot(w + "GuideList/Content/Item1"));
+    EXPECT_TRUE(dot(w + "GuideTabs/Tab1"));
+    EXPECT_FALSE(dot(w + "GuideTabs/Tab2"));
+    EXPECT_TRUE(dot(w + "WeekSection"));
+    const std::string g1 = w + "BPGroups/Content/Item1/Tasks/";
+    EXPECT_TRUE(dot(g1 + "Item1/BtnGet"));
+    EXPECT_FALSE(dot(g1 + "Item2"));
+
+    model->SwitchGuideTaskList(0);
+    lobby.Frames(6);
+    ASSERT_EQ(CellCount(w + "GuideList/Content"), 2);
+    EXPECT_TRUE(dot(w + "GuideList/Content/Item1/BtnGet"));
+    EXPECT_FALSE(dot(w + "GuideList/Content/Item2"));
+
+    // Claimed: the task's point and its tab's go.
+    TaskList({{100101, 1, 1, true}}, true);
+    EXPECT_FALSE(dot(w + "GuideList/Content/Item1"));
+    EXPECT_FALSE(dot(w + "GuideTabs/Tab1"));
+    RedPoint::RedPointManager::Instance().ResetForTests();
 }
 
 TEST_F(EventWindowsLobby, ActivityWindowListsTheCollectionAndFollowsVipStatesFromTheAlwaysOnProxy) {

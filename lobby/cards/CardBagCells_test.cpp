@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "battle/presentation/views/CardPreviewLobby.h"
+#include "data/player/LobbySeams.h"
 #include "data/tables/CardTemplateManager.h"
 #include "data/tables/GameUtility.h"
 #include "data/tables/ItemTemplateManager.h"
@@ -163,6 +164,59 @@ TEST_F(CardBagCellsTest, TheTabsShowTheDotsOfTheirBranches) {
     client.Frames(2);
     EXPECT_EQ(dotOn("KingTab"), nullptr);
     EXPECT_NE(dotOn("CardTab"), nullptr);
+}
+
+// A card cell shows the red points of its series: it can be upgraded, or it is new (both leaves
+// joined with the series id); they sit in front of the card's face, which goes under the cell's
+// first child.
+TEST_F(CardBagCellsTest, ACardCellShowsTheUpgradeAndNewPointsOfItsSeries) {
+    const auto dotOn = [](const std::string& cell) {
+        Platform::GameObject* go = Testing::LobbyFixture::Find(std::string(kGroups) + cell);
+        return go && go->GetComponentInChildren<RedPoint::RedPointTemplate>();
+    };
+    const std::string ember = "/Item1/Cards/Item1", tide = "/Item2/Cards/Item1";  // 51011, 1041
+    EXPECT_FALSE(dotOn(ember));
+    const auto& cardTab = RedPoint::RedPointPathDefine::HomeMain().Book.CardTab;
+    cardTab.CardListFunction.UpdateCount("5101", 1);
+    client.Frames(6);
+    EXPECT_TRUE(dotOn(ember));
+    EXPECT_FALSE(dotOn(tide));
+    cardTab.CardListNew.UpdateCount("104", 1);
+    cardTab.CardListFunction.ClearCount("5101");
+    client.Frames(6);
+    EXPECT_FALSE(dotOn(ember));
+    EXPECT_TRUE(dotOn(tide));
+    Platform::GameObject* cell = Testing::LobbyFixture::Find(std::string(kGroups) + tide);
+    Platform::GameObject* face = cell->GetComponent<CreatUICard>()->CardObj();
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->transform()->parent(), cell->transform()->GetChild(0));
+}
+
+// The card bag opened after home's 卡组 button has shown its dot (the dot's template is pooled
+// then, and arrives at once): its card tab shows the same upgrade points, placed on the tab.
+TEST(CardBookRedPoints, TheCardTabShowsTheUpgradePointsThatHomesCardBookButtonShows) {
+    auto& tree = RedPoint::RedPointManager::Instance();
+    tree.ResetForTests();
+    Testing::LobbyFixture client;  // with the shipped home scene and its bindings
+    ASSERT_TRUE(client.Login());
+    ASSERT_TRUE(client.EnterHome());
+    // The leaves the game data's upgrade check writes for an upgradable card 1041 (series 104).
+    auto& store = LogicData::LobbySeams::redPoints();
+    store.UpdateCount(LogicData::RedPointPathDefine::CardListFunction, "104", 1);
+    store.UpdateCount(LogicData::RedPointPathDefine::CardInfoFunction, "1041", 1);
+    store.UpdateCount(LogicData::RedPointPathDefine::FuncitionTabLvUp, "1041", 1);
+    client.Frames(10);
+    Platform::GameObject* book = Testing::LobbyFixture::Find("HomeCanvas/HomeMainUI/CardBagBtn");
+    ASSERT_NE(book, nullptr);
+    ASSERT_NE(book->GetComponentInChildren<RedPoint::RedPointTemplate>(), nullptr);
+    UI::FixedUIManager::Instance()->AddCurrentShow(CardBagUI::kWindowName);
+    client.Frames(12);
+    Platform::GameObject* tab = Testing::LobbyFixture::Find("#Lobby.CardBagUI/Body/Tabs/CardTab");
+    ASSERT_NE(tab, nullptr);
+    EXPECT_NE(tab->GetComponentInChildren<RedPoint::RedPointTemplate>(), nullptr);
+    Platform::GameObject* kings = Testing::LobbyFixture::Find("#Lobby.CardBagUI/Body/Tabs/KingTab");
+    EXPECT_EQ(kings->GetComponentInChildren<RedPoint::RedPointTemplate>(), nullptr);
+    tree.ResetForTests();
 }
 
 TEST_F(CardBagCellsTest, ACardCellOpensTheCardPanelOverTheBag) {

@@ -22,9 +22,12 @@
 #include "lobby/dialogs/RewardPopup.h"
 #include "lobby/mail/MailModel.h"
 #include "lobby/profile/CollectionModel.h"
+#include "lobby/profile/RoleHeadEdit.h"
 #include "lobby/profile/RoleInfo.h"
 #include "lobby/profile/SettingModel.h"
 #include "lobby/ranks/RankModel.h"
+#include "lobby/redpoint/RedPointBinding.h"
+#include "lobby/redpoint/RedPointPath.h"
 #include "platform/app/EngineServices.h"
 #include "platform/content/ContentSystem.h"
 #include "platform/content/FolderContentProvider.h"
@@ -155,6 +158,70 @@ TEST_F(RoleWindowsTest, TheCollectionGridShowsEachOwnedItemAndATapShowsIt) {
     Tap(panel, grid + "/Item2");
     EXPECT_EQ(windows->shown, (std::vector<std::pair<int32_t, int32_t>>{{3001, 2}}));
     ItemWindows::Set(nullptr);
+}
+
+// New heads, frames and bag items wait behind their cells: each cell shows the dot of its item's
+// leaf (the stored markers' leaves joined with the item id), the editor's tabs and the profile's
+// head button the dots of their branches, and cells of other items none.
+TEST_F(RoleWindowsTest, NewHeadsFramesAndBagItemsShowTheDotsOfTheirCells) {
+    Config::ItemTemplateManager items;
+    items.ProcessCSV(
+        "ID\tType1\tType2\tName\tQuality\n60101\t601\t601\tn_h\t1\n60102\t601\t601\tn_h\t1\n"
+        "60201\t602\t602\tn_f\t1\n60202\t602\t602\tn_f\t1\n2001\t2\t1\tn_b\t3\n"
+        "2002\t2\t1\tn_c\t1\n");
+    Own({{2001, 5}, {2002, 1}, {60101, 1}, {60102, 1}, {60201, 1}, {60202, 1}});
+    RedPoint::RedPointManager::Instance().ResetForTests();
+    RedPoint::RedPointBinding::SetTemplateSource(
+        [](std::string, std::function<void(Platform::GameObject*)> give) -> Platform::Routine {
+            Platform::GameObject* dot = Platform::GameObject::CreateUI("Dot");
+            dot->AddComponent<RedPoint::RedPointSimple>();
+            give(dot);
+            co_return;
+        });
+    const auto& home = RedPoint::RedPointPathDefine::HomeMain();
+    home.Role.InfoTab.Head.HeadIconTab.HeadIconListNew.UpdateCount("60102", 1);
+    home.Role.InfoTab.Head.HeadFrameTab.HeadFrameListNew.UpdateCount("60201", 1);
+    home.Collection.BagTab.ItemListNew.UpdateCount("2002", 1);
+    const auto dotIn = [](Platform::GameObject* panel, const std::string& path) {
+        Platform::Transform* t = panel->transform()->Find(path);
+        return t && t->gameObject()->GetComponentInChildren<RedPoint::RedPointTemplate>();
+    };
+    // The n-th cell (1 first) of a list whose model entry passes `is`.
+    const auto cellOf = [](const auto& list, auto is) {
+        for (int i = 0; i < list.Count(); ++i)
+            if (is(*list[i])) return "/Item" + std::to_string(i + 1);
+        return std::string("/none");
+    };
+
+    Platform::GameObject* editor = Make("Lobby.RoleHeadEditUI");
+    ASSERT_NE(editor, nullptr);
+    auto heads = Model<RoleHeadEditModel>();
+    const std::string grid = "Panel/HeadList";
+    const auto head = [](int32_t id) { return [id](auto& c) { return c.HeadIconID() == id; }; };
+    const auto frame = [](int32_t id) { return [id](auto& c) { return c.HeadFrameID() == id; }; };
+    heads->Refresh(true);  // as the editor's opening does
+    for (int i = 0; i < 3; ++i) engine.Tick(0.05);
+    EXPECT_TRUE(dotIn(editor, grid + cellOf(*heads->HeadInfoItemList, head(60102))));
+    EXPECT_FALSE(dotIn(editor, grid + cellOf(*heads->HeadInfoItemList, head(60101))));
+    EXPECT_TRUE(dotIn(editor, "Panel/BtnHeadIcon"));
+    EXPECT_TRUE(dotIn(editor, "Panel/BtnHeadFrame"));
+    Tap(editor, "Panel/BtnHeadFrame");
+    for (int i = 0; i < 3; ++i) engine.Tick(0.05);
+    EXPECT_TRUE(dotIn(editor, grid + cellOf(*heads->HeadInfoItemList, frame(60201))));
+    EXPECT_FALSE(dotIn(editor, grid + cellOf(*heads->HeadInfoItemList, frame(60202))));
+
+    Platform::GameObject* bag = Make("Lobby.CollectionUI");
+    ASSERT_NE(bag, nullptr);
+    const auto& cells = Model<CollectionModel>()->CurrItemList;
+    const auto item = [](int32_t id) { return [id](auto& c) { return c.ItemId() == id; }; };
+    EXPECT_TRUE(dotIn(bag, "Panel/Grid/Content" + cellOf(cells, item(2002))));
+    EXPECT_FALSE(dotIn(bag, "Panel/Grid/Content" + cellOf(cells, item(2001))));
+
+    Platform::GameObject* profile = Make("Lobby.RoleInfoUI");
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(dotIn(profile, "Panel/Card/BtnChangeHead"));
+    RedPoint::RedPointBinding::SetTemplateSource(nullptr);
+    RedPoint::RedPointManager::Instance().ResetForTests();
 }
 
 // The open mail's attachments show in its detail, one cell each with name and count; the mail

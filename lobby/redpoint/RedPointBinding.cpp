@@ -52,6 +52,29 @@ void RedPointBinding::SetTemplateSource(TemplateSource source) {
     templateSource() = std::move(source);
 }
 
+void RedPointBinding::SetRedPointPosition(Platform::Ref<Platform::Transform> position) {
+    RedPointPosition = std::move(position);
+    if (Platform::Transform* parent = RedPointPosition.get())
+        for (const auto& object : mRedPointObjects)
+            if (Platform::GameObject* o = object.get()) o->transform()->SetParent(parent, false);
+}
+
+void RedPointBinding::OnCloned(const Platform::CloneMap& map) {
+    RedPointPosition = map.Map(RedPointPosition);
+    // Only the dots inside the copied tree have copies; the others stay the original's.
+    std::vector<Platform::Ref<Platform::GameObject>> copies;
+    for (const auto& object : mRedPointObjects)
+        if (auto* copy = static_cast<Platform::GameObject*>(map.Find(object.get())))
+            copies.emplace_back(copy);
+    mRedPointObjects = std::move(copies);
+    RedPointTemplate* shown = mTemplate.get();
+    mTemplate = shown ? static_cast<RedPointTemplate*>(map.Find(shown)) : nullptr;
+    mCoroutine = nullptr;
+    loading_ = false;
+    registeredPath_.clear();
+    token_ = 0;
+}
+
 std::string RedPointBinding::GetPath() const {
     return HasSuffix ? RedPointManager::CombineSuffix(mRedPointPath, mSuffix) : mRedPointPath;
 }
@@ -150,7 +173,8 @@ CLIENT_CLASS(RedPointBinding, "RedPoint.RedPointBinding", void) {
     using B = RedPointBinding;
     c.Mark(UI::ComponentClass::Of<RedPointBinding>());
     UI::FieldTypes::RegisterReference<Platform::Transform>();
-    c.Property("RedPointPosition", &B::RedPointPosition);
+    c.Property(
+        "RedPointPosition", [](const B& b) { return b.RedPointPosition; }, &B::SetRedPointPosition);
     c.Property("HasSuffix", &B::HasSuffix);
     c.Property(
         "RedPointPath", [](const B& b) { return b.RedPointPath(); }, &B::SetRedPointPath);

@@ -57,6 +57,10 @@ class RedPointBinding : public Platform::Component {
     Platform::Ref<Platform::Transform> RedPointPosition;
     bool HasSuffix = false;
 
+    // Moves a dot already shown to the new place: a template sets its fields in name order, so
+    // the path comes before the position, and a pooled dot is delivered at once.
+    void SetRedPointPosition(Platform::Ref<Platform::Transform> position);
+
     const std::string& RedPointPath() const { return mRedPointPath; }
     void SetRedPointPath(std::string path);
     const std::string& Suffix() const { return mSuffix; }
@@ -75,6 +79,9 @@ class RedPointBinding : public Platform::Component {
   protected:
     void OnEnable() override { SwitchOn(); }
     void OnDisable() override { SwitchOff(); }
+    // A copy (a list cell made from its template) places its dots in its own tree and has not
+    // registered: the original's registration and load stay the original's.
+    void OnCloned(const Platform::CloneMap& map) override;
 
   private:
     void SwitchOn();

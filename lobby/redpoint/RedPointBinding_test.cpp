@@ -7,8 +7,10 @@
 #include "lobby/redpoint/RedPointPath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/graphics/Text.h"
+#include "shell/ui/templates/ObjectTemplate.h"
 
 namespace RedPoint {
 namespace {
@@ -149,6 +151,50 @@ TEST_F(RedPointBindingTest, TemplateTypesDecideWhatLoads) {
     EXPECT_EQ(binding->shownTemplate(), nullptr);
     Frames(3);
     EXPECT_EQ(Shown(), "3");
+}
+
+// A list makes its cells as copies of a hidden template cell: each copy shows its own dot in its
+// own tree, and a copy going away leaves the original's registration in place.
+TEST_F(RedPointBindingTest, ACopyPlacesItsDotInItsOwnTreeAndKeepsTheOriginalsRegistration) {
+    binding->SetDynamicTemplateType("Count");
+    binding->SetRedPointPath("T5/Task");
+    element->SetActive(true);
+    Platform::GameObject* copy = Platform::Instantiate(element);
+    auto* copied = copy->GetComponent<RedPointBinding>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->RedPointPosition.get(), copy->transform());
+    tree().UpdateCount("T5/Task", 2);
+    Frames(3);
+    ASSERT_NE(copied->shownTemplate(), nullptr);
+    EXPECT_EQ(copied->shownTemplate()->transform()->parent(), copy->transform());
+    EXPECT_EQ(binding->shownTemplate()->transform()->parent(), element->transform());
+    Platform::DestroyImmediate(copy);
+    tree().UpdateCount("T5/Task", 4);
+    EXPECT_EQ(Shown(), "4");  // the original still hears its node
+}
+
+// A template sets its fields in name order, the path before the position; a dot that arrives at
+// once (a pooled one) goes where the position says as soon as it is set.
+TEST_F(RedPointBindingTest, ATemplatesDotThatArrivesBeforeItsPlaceMovesThere) {
+    RedPointBinding::SetTemplateSource(
+        [](std::string type, std::function<void(Platform::GameObject*)> give) -> Platform::Routine {
+            Platform::GameObject* dot = Platform::GameObject::CreateUI(type);
+            dot->AddComponent<RedPointSimple>();
+            give(dot);
+            co_return;
+        });
+    tree().UpdateCount("T6/Book", 1);
+    std::string error;
+    auto made = UI::ObjectTemplate::Parse("Tab.prefab", R"({"name": "Tab", "rect": true,
+        "$id": 1, "components": [{"type": "RedPoint.RedPointBinding", "RedPointPosition":
+        {"$ref": 1}, "RedPointPath": "T6/Book", "DynamicTemplateType": "Dot"}]})",
+                                          error);
+    ASSERT_NE(made, nullptr) << error;
+    Platform::GameObject* tab = made->Instantiate();
+    Platform::GameObject* dot = Platform::GameObject::Find("Dot");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->transform()->parent(), tab->transform());
+    Platform::DestroyImmediate(tab);
 }
 
 }  // namespace

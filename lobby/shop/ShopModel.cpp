@@ -85,7 +85,8 @@ void ShopModel::SetOpen(int index, bool open) {
 }
 
 void ShopModel::SetFreeRedPoint(const GoodItem& goods) {
-    if (!goods.IsFree()) return;
+    // Real-money goods are paid at their charge row's price (their table price is 0).
+    if (!goods.IsFree() || goods.ChargeConfig || goods.ConsumeIsCharge) return;
     RedPoint::RedPointManager::Instance().UpdateCount(kFreeGoodsPath, std::to_string(goods.GoodID),
                                                       goods.IsSellOut() ? 0 : 1);
 }

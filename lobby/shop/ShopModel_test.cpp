@@ -170,6 +170,9 @@ TEST_F(ShopModelTest, OnTheDesktopRealMoneyGoodsTakeTheFirstChargeRowOfTheirObje
 TEST_F(ShopModelTest, FreeGoodsLightTheirRedPointUntilSoldOut) {
     EXPECT_EQ(FreeDot(2), 1);
     EXPECT_EQ(FreeDot(1), 0);  // priced goods have none
+    // Real-money goods carry no price in the goods table (theirs is the charge row's): not free.
+    EXPECT_EQ(FreeDot(6), 0);
+    EXPECT_EQ(FreeDot(7), 0);
 
     msg::ShopList list;
     (*list.mutable_shops())[1001] = Bought({{2, 1}, {99, 4}});  // 99 is not listed

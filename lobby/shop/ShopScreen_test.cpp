@@ -14,6 +14,7 @@
 #include "lobby/dialogs/CommonTipModel.h"
 #include "lobby/dialogs/CommonTipsOpenManager.h"
 #include "lobby/dialogs/RewardPopup.h"
+#include "lobby/redpoint/RedPointBinding.h"
 #include "lobby/redpoint/RedPointManager.h"
 #include "lobby/shop/CommonBuyModel.h"
 #include "lobby/shop/PackShopTables_testutil.h"
@@ -303,6 +304,41 @@ TEST_F(ShopScreen, TheShopWindowListsEachShopsGoodsAndItsCellsReachTheController
     EXPECT_NE(Window("Lobby.CommonBuyUI"), nullptr);
     ASSERT_EQ(Buys(), 1u);
     EXPECT_EQ(lobby.Bodies(msg::REQ_SHOP_BUY)[0].reqbuygoods().goodsid(), 12);
+}
+
+// A free good's cell shows its red point (the free-goods leaf joined with its id) until it is
+// sold out; a priced good's cell none.
+TEST_F(ShopScreen, AFreeGoodsCellShowsItsRedPointUntilSoldOut) {
+    RedPoint::RedPointManager::Instance().ResetForTests();
+    Config::ShopTemplateManager shops;
+    shops.ProcessCSV("ID\tName\tActivateState\tRefreshTime\n1001\tshop_name_1001\t1\t0\n");
+    Config::GoodsTemplateManager goods;
+    goods.ProcessCSV(
+        "ID\tShopID\tObjectID\tStackCount\tBuyInBulkLimited\tBuyCountLimited\tConsumeType\t"
+        "ConsumeID\tConsumeCount\tSlot\tName\tIcon\tActivateState\n"
+        "11\t1001\t30101\t1\t1\t1\t1\t9901\t0\t1\tgoods_11\t\t1\n"
+        "12\t1001\t30102\t1\t5\t0\t1\t9901\t100\t2\tgoods_12\t\t1\n");
+    auto shop = Framework::Core::ViewModelManager::Instance().GetViewModel<ShopModel>();
+    shop->ShopDataInit();
+    msg::CSRspBody list;
+    (*list.mutable_rspshoplist()->mutable_shops())[1001] = msg::ShopInfo();
+    lobby.Answer(msg::RSP_SHOP_LIST, list);
+    Open("Lobby.ShopUI");
+    const auto dot = [](const std::string& cell) {
+        Platform::GameObject* go =
+            ::Testing::LobbyFixture::Find("#Lobby.ShopUI/Shop1/GoodsList/" + cell);
+        return go && go->GetComponentInChildren<RedPoint::RedPointTemplate>();
+    };
+    EXPECT_TRUE(dot("Item1"));
+    EXPECT_FALSE(dot("Item2"));
+    msg::CSRspBody sold;
+    msg::ShopInfo taken;
+    (*taken.mutable_buylimit())[11] = 1;
+    (*sold.mutable_rspshoplist()->mutable_shops())[1001] = taken;
+    lobby.Answer(msg::RSP_SHOP_LIST, sold);
+    lobby.Frames(4);
+    EXPECT_FALSE(dot("Item1"));
+    RedPoint::RedPointManager::Instance().ResetForTests();
 }
 
 // The dialog shows the balance the records hold beside the price; a purchase by pointer that the

@@ -25,6 +25,8 @@ CLIENT_CLASS(BaseTaskItem, "Lobby.BaseTaskItem", Framework::Core::ViewModel) {
     using M = BaseTaskItem;
     using Framework::Core::DataBindingAttribute;
     using Framework::Core::DataBindingRelatedAttribute;
+    // The suffix of the task's red point: a row's dot watches its leaf by it.
+    c.Property("handle", [](const M& m) { return m.handle; }).Mark(DataBindingAttribute{});
     c.Property("AwardList", [](const M& m) { return m.AwardList(); }).Mark(DataBindingAttribute{});
     c.Property("CurVal", &M::CurVal, &M::SetCurVal).Mark(DataBindingAttribute{});
     c.Property("MaxVal", &M::MaxVal, &M::SetMaxVal).Mark(DataBindingAttribute{});
