@@ -92,7 +92,6 @@ TEST_F(ImageEffectsTest, TemporaryTexturesAreReusedAndBadReleasesIgnored) {
     TemporaryRenderTextures::Release(b);
 }
 
-
 // ---- blits on pictures ------------------------------------------------------------------------
 
 // A picture with one bright vertical line on black, rows top-down.
@@ -155,7 +154,7 @@ TEST_F(ImageEffectsTest, BlitsRunTheGreyPassAndCopyUnknownShaders) {
         std::vector<std::uint8_t> expected;
     };
     const std::vector<Case> cases = {
-        {0.0f, 0.0f, {255, 0, 0, 255, 0, 0, 255, 255}},  // unchanged
+        {0.0f, 0.0f, {255, 0, 0, 255, 0, 0, 255, 255}},    // unchanged
         {1.0f, 0.0f, {76, 76, 76, 255, 29, 29, 29, 255}},  // luminance
         {1.0f, 0.5f, {38, 38, 38, 255, 15, 15, 15, 255}},  // darkened by half
         {0.5f, 0.0f, {166, 38, 38, 255, 15, 15, 142, 255}},
