@@ -329,7 +329,15 @@ def scene():
                   children=[node("EffectCamera", [0, 0, 0], children=[node("TopCamera", components=[
                       {"type": "Platform.Camera", "fieldOfView": 60, "depth": 1,
                        "nearClipPlane": 0.3, "farClipPlane": 1000, "cullingLayers": ["TopCard"]},
-                      {"type": "Battle.CopyFromCamera"}])])])
+                      {"type": "Battle.CopyFromCamera"}]),
+                      # What the guide lifts above its overlay (the dragged card, the target
+                      # zone): drawn over the whole interface, and pressed through it.
+                      node("GuideSceneCamera", components=[
+                          {"type": "Platform.Camera", "fieldOfView": 60, "depth": 150,
+                           "nearClipPlane": 0.3, "farClipPlane": 1000,
+                           "cullingLayers": ["GuideScene"]},
+                          {"type": "Battle.CopyFromCamera"},
+                          {"type": "Platform.PhysicsRaycaster"}])])])
     return {"loadFrames": 1, "objects": [camera, root]}
 
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "battle/logic/BattleMainLogic.h"
 #include "battle/logic/BattlePorts.h"
 #include "battle/logic/data/BattleDataManager.h"
@@ -120,12 +122,16 @@ TEST_F(WorldPortsOnTheBoard, TheRigPlacesTheCameraAndHoldsTheEffectCamerasForThe
     EXPECT_LT(glm::distance(camera->position(), placed), 1e-3f);
 
     BattlePorts::Get().AttachEffectCameras();
-    Platform::GameObject* top = Platform::GameObject::Find("TopCamera");
-    ASSERT_NE(top, nullptr);
-    ASSERT_EQ(rig->attachedCameraList.size(), 1u);
-    EXPECT_EQ(rig->attachedCameraList[0].get(), top->GetComponent<Platform::Camera>());
-    EXPECT_FLOAT_EQ(top->GetComponent<Platform::Camera>()->fieldOfView(),
-                    rig->FieldOfViewFor(*top->GetComponent<Platform::Camera>()));
+    // The dragged card's camera and the guide's (what it lifts above its overlay).
+    const char* names[] = {"TopCamera", "GuideSceneCamera"};
+    ASSERT_EQ(rig->attachedCameraList.size(), std::size(names));
+    for (size_t i = 0; i < std::size(names); ++i) {
+        Platform::GameObject* effect = Platform::GameObject::Find(names[i]);
+        ASSERT_NE(effect, nullptr) << names[i];
+        EXPECT_EQ(rig->attachedCameraList[i].get(), effect->GetComponent<Platform::Camera>());
+        EXPECT_FLOAT_EQ(effect->GetComponent<Platform::Camera>()->fieldOfView(),
+                        rig->FieldOfViewFor(*effect->GetComponent<Platform::Camera>()));
+    }
     BattlePorts::Get().ClearAttachedCameras();
     EXPECT_TRUE(rig->attachedCameraList.empty());
 }
