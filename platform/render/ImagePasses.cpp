@@ -46,13 +46,17 @@ void Resample(const std::vector<std::uint8_t>& src, int sw, int sh, std::vector<
     };
     const std::vector<Tap> xs = taps(sw, dw), ys = taps(sh, dh);
     const size_t srow = size_t(sw) * 4;
-    std::vector<std::uint32_t> row(size_t(dw) * 4 * 2);
-    for (int y = 0; y < dh; ++y) {
-        const Tap& ty = ys[size_t(y)];
-        // Both source rows scaled across first, then blended.
-        for (int k = 0; k < 2; ++k) {
-            const std::uint8_t* s = src.data() + size_t(k ? ty.b : ty.a) * srow;
-            std::uint32_t* out = row.data() + size_t(k) * dw * 4;
+    // The two source rows scaled across, kept while consecutive target rows share them.
+    std::vector<std::uint32_t> rows(size_t(dw) * 4 * 2);
+    int cached[2] = {-1, -1};
+    const auto scaleRow = [&](int sourceRow, int slot) {
+        if (cached[slot] == sourceRow) return;
+        if (cached[1 - slot] == sourceRow) {
+            std::copy_n(rows.begin() + std::ptrdiff_t(size_t(1 - slot) * dw * 4), size_t(dw) * 4,
+                        rows.begin() + std::ptrdiff_t(size_t(slot) * dw * 4));
+        } else {
+            const std::uint8_t* s = src.data() + size_t(sourceRow) * srow;
+            std::uint32_t* out = rows.data() + size_t(slot) * dw * 4;
             for (int x = 0; x < dw; ++x) {
                 const Tap& tx = xs[size_t(x)];
                 const std::uint8_t* p = s + size_t(tx.a) * 4;
@@ -61,9 +65,15 @@ void Resample(const std::vector<std::uint8_t>& src, int sw, int sh, std::vector<
                     out[x * 4 + c] = std::uint32_t(p[c] * (256 - tx.f) + q[c] * tx.f);
             }
         }
+        cached[slot] = sourceRow;
+    };
+    for (int y = 0; y < dh; ++y) {
+        const Tap& ty = ys[size_t(y)];
+        scaleRow(ty.a, 0);
+        scaleRow(ty.b, 1);
         std::uint8_t* d = dst.data() + size_t(y) * dw * 4;
-        const std::uint32_t* r0 = row.data();
-        const std::uint32_t* r1 = row.data() + size_t(dw) * 4;
+        const std::uint32_t* r0 = rows.data();
+        const std::uint32_t* r1 = rows.data() + size_t(dw) * 4;
         const std::uint32_t fy = std::uint32_t(ty.f);
         for (size_t i = 0; i < size_t(dw) * 4; ++i)
             d[i] = std::uint8_t((r0[i] * (256 - fy) + r1[i] * fy + 32768) >> 16);
@@ -76,24 +86,31 @@ void DownSample(const std::vector<std::uint8_t>& src, int sw, int sh,
         return Resample(src, sw, sh, dst, dw, dh);
     Size(dst, dw, dh);
     std::vector<std::uint32_t> sums(size_t(dw) * 4);
+    std::vector<int> x0s(size_t(dw) + 1);
+    for (int x = 0; x <= dw; ++x) x0s[size_t(x)] = int(std::int64_t(x) * sw / dw);
     for (int y = 0; y < dh; ++y) {
-        const int y0 = int(std::int64_t(y) * sh / dh), y1 = int(std::int64_t(y + 1) * sh / dh);
+        const int y0 = int(std::int64_t(y) * sh / dh);
+        const int y1 = std::max(int(std::int64_t(y + 1) * sh / dh), y0 + 1);
         std::fill(sums.begin(), sums.end(), 0u);
-        std::vector<int> counts(size_t(dw), 0);
-        for (int sy = y0; sy < std::max(y1, y0 + 1); ++sy) {
+        for (int sy = y0; sy < y1; ++sy) {
             const std::uint8_t* s = src.data() + size_t(sy) * sw * 4;
             for (int x = 0; x < dw; ++x) {
-                const int x0 = int(std::int64_t(x) * sw / dw);
-                const int x1 = std::max(int(std::int64_t(x + 1) * sw / dw), x0 + 1);
                 std::uint32_t* out = sums.data() + size_t(x) * 4;
-                for (int sx = x0; sx < x1; ++sx)
-                    for (int c = 0; c < 4; ++c) out[c] += s[size_t(sx) * 4 + c];
-                counts[size_t(x)] += x1 - x0;
+                const std::uint8_t* p = s + size_t(x0s[size_t(x)]) * 4;
+                const std::uint8_t* end =
+                    s + size_t(std::max(x0s[size_t(x) + 1], x0s[size_t(x)] + 1)) * 4;
+                for (; p < end; p += 4) {
+                    out[0] += p[0];
+                    out[1] += p[1];
+                    out[2] += p[2];
+                    out[3] += p[3];
+                }
             }
         }
         std::uint8_t* d = dst.data() + size_t(y) * dw * 4;
         for (int x = 0; x < dw; ++x) {
-            const std::uint32_t n = std::uint32_t(std::max(counts[size_t(x)], 1));
+            const int cols = std::max(x0s[size_t(x) + 1] - x0s[size_t(x)], 1);
+            const std::uint32_t n = std::uint32_t(cols * (y1 - y0));
             for (int c = 0; c < 4; ++c)
                 d[size_t(x) * 4 + c] = std::uint8_t((sums[size_t(x) * 4 + c] + n / 2) / n);
         }
@@ -105,9 +122,7 @@ void BlurAxis(const std::vector<std::uint8_t>& src, int w, int h, std::vector<st
     Size(dst, w, h);
     if (dst.empty() || src.size() < dst.size()) return;
     const int length = vertical ? h : w;  // along the blur
-    const int across = vertical ? w : h;
     const size_t stepAlong = vertical ? size_t(w) * 4 : 4;
-    const size_t stepAcross = vertical ? 4 : size_t(w) * 4;
     // The taps of one line as (texel, weight) pairs: a fractional offset splits its weight
     // between the two texels around it. Offsets past the edge clamp to it.
     struct Weight {
@@ -124,20 +139,34 @@ void BlurAxis(const std::vector<std::uint8_t>& src, int w, int h, std::vector<st
         kernel.push_back({int(lo), weight * (1.0f - f)});
         if (f > 0.0f) kernel.push_back({int(lo) + 1, weight * f});
     }
-    std::vector<float> line(size_t(length) * 4);
-    for (int a = 0; a < across; ++a) {
-        const std::uint8_t* base = src.data() + size_t(a) * stepAcross;
-        std::uint8_t* out = dst.data() + size_t(a) * stepAcross;
-        for (int i = 0; i < length; ++i) {
-            float acc[4] = {0, 0, 0, 0};
+    std::vector<float> acc(size_t(w) * 4);
+    if (vertical) {
+        // Whole rows at a time: each target row the weighted sum of the rows around it.
+        const size_t row = size_t(w) * 4;
+        for (int y = 0; y < h; ++y) {
+            std::fill(acc.begin(), acc.end(), 0.0f);
             for (const Weight& k : kernel) {
-                const int j = std::clamp(i + k.offset, 0, length - 1);
-                const std::uint8_t* p = base + size_t(j) * stepAlong;
-                for (int c = 0; c < 4; ++c) acc[c] += k.weight * float(p[c]);
+                const std::uint8_t* p =
+                    src.data() + size_t(std::clamp(y + k.offset, 0, h - 1)) * row;
+                for (size_t i = 0; i < row; ++i) acc[i] += k.weight * float(p[i]);
             }
-            std::uint8_t* d = out + size_t(i) * stepAlong;
+            std::uint8_t* d = dst.data() + size_t(y) * row;
+            for (size_t i = 0; i < row; ++i) d[i] = std::uint8_t(std::min(acc[i] + 0.5f, 255.0f));
+        }
+        return;
+    }
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* line = src.data() + size_t(y) * w * 4;
+        std::uint8_t* out = dst.data() + size_t(y) * w * 4;
+        for (int x = 0; x < length; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            for (const Weight& k : kernel) {
+                const std::uint8_t* p =
+                    line + size_t(std::clamp(x + k.offset, 0, w - 1)) * stepAlong;
+                for (int c = 0; c < 4; ++c) sum[c] += k.weight * float(p[c]);
+            }
             for (int c = 0; c < 4; ++c)
-                d[c] = std::uint8_t(std::clamp(std::lround(acc[c]), 0L, 255L));
+                out[size_t(x) * 4 + c] = std::uint8_t(std::min(sum[c] + 0.5f, 255.0f));
         }
     }
 }
