@@ -70,6 +70,16 @@ class GuideLiveBattle : public ::testing::Test {
     Platform::GameObject* Named(const char* name) const {
         return TestContent::NamedBelow(panel, name);
     }
+    // The own card moved to zone 0 and the placement raised as the battle does; false when the
+    // guide still holds the step after 20 s.
+    bool PlacedInZoneZero(uint64_t card) {
+        if (!board.data().MoveSelfCard(false, card, 0, -1)) return false;
+        bool placed = false;
+        root->StartRoutine(Raise(Helper::YieldDispatch(GameEvents::SingleParaEvent2<uint64_t, int>{
+                                     E::BATTLE_CARD_PLACE_WAR_ZONE, card, 0}),
+                                 placed));
+        return FramesUntil([&] { return placed; }, 200) >= 0;
+    }
     std::string TextOf(const char* bubble) const {
         auto* text =
             Named(bubble)->transform()->GetChild(1)->gameObject()->GetComponent<Platform::Text>();
@@ -128,13 +138,8 @@ TEST_F(GuideLiveBattle, ADrawnCardGetsTheHandToZoneZeroUntilThePlacedCardHidesIt
     EXPECT_EQ(context->runner->currentTween()->loops(), -1);
 
     // The card placed in zone 0: the hand is hidden and its loop ends.
-    ASSERT_TRUE(data.MoveSelfCard(false, card, 0, -1));
-    bool placed = false;
-    root->StartRoutine(Raise(Helper::YieldDispatch(GameEvents::SingleParaEvent2<uint64_t, int>{
-                                 E::BATTLE_CARD_PLACE_WAR_ZONE, card, 0}),
-                             placed));
     // The guide then points at the end-turn button and says so (its bubble stays two seconds).
-    ASSERT_GE(FramesUntil([&] { return placed; }, 200), 0);
+    ASSERT_TRUE(PlacedInZoneZero(card));
     EXPECT_FALSE(hand->activeSelf());
     Platform::GameObject* endTurnPointer = Named("GuideHandEndTurn");
     ASSERT_NE(endTurnPointer, nullptr);
@@ -196,12 +201,7 @@ TEST_F(GuideLiveBattle, TheDragStepDimsTheBoardWithTheCardAndItsZoneLitAboveTheD
     EXPECT_LT(otherZone, dim);
 
     // Placed in zone 0: the card and the zone go back under the dim.
-    ASSERT_TRUE(data.MoveSelfCard(false, card, 0, -1));
-    bool placed = false;
-    root->StartRoutine(Raise(Helper::YieldDispatch(GameEvents::SingleParaEvent2<uint64_t, int>{
-                                 E::BATTLE_CARD_PLACE_WAR_ZONE, card, 0}),
-                             placed));
-    ASSERT_GE(FramesUntil([&] { return placed; }, 200), 0);
+    ASSERT_TRUE(PlacedInZoneZero(card));
     EXPECT_NE(view->layer(), lifted);
     EXPECT_NE(zones->GetChild(0)->gameObject()->layer(), lifted);
     for (const auto& e : log.entries())

@@ -1,3 +1,5 @@
+// Sections: sorting and projection helpers; the collector (sprites, planes, texts, lines); the
+// views placed under panels; one camera's quads; the frame camera by camera (ComposeFrame).
 #include "platform/render2d/WorldDrawList.h"
 
 #include <algorithm>

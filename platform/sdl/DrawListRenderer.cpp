@@ -1,3 +1,5 @@
+// Sections: colour helpers; texture uploads and glyph atlases; batches and clips; axis-aligned
+// copies; dropping unused uploads; image passes; drawing the list.
 #include "platform/sdl/DrawListRenderer.h"
 
 #include <algorithm>
