@@ -323,7 +323,10 @@ def scene():
                        "xRotate": 10},
                       {"type": "Platform.PhysicsRaycaster"},
                       # Blurs the board behind blurred-background popups (off otherwise).
-                      {"type": "Battle.Blur", "_blurShader": "Hidden/BackgroundBlur"}],
+                      {"type": "Battle.Blur", "_blurShader": "Hidden/BackgroundBlur"},
+                      # Greys the board behind a lost (or escaped) match's result; off until then.
+                      {"type": "Battle.CameraGrayEffectScr", "enabled": False, "graySize": 1.0,
+                       "grayGraphSize": 0.3}],
                   # The battle attaches the cameras under "EffectCamera" to the rig, so their field
                   # of view widens with the main camera's on narrow screens.
                   children=[node("EffectCamera", [0, 0, 0], children=[node("TopCamera", components=[

@@ -17,6 +17,7 @@
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/hud/BattleMainUI.h"
 #include "battle/presentation/playback/PlaybackPorts.h"
+#include "battle/presentation/views/CameraEffects.h"
 #include "battle/presentation/views/CardPreview.h"
 #include "battle/presentation/views/Movers.h"
 #include "containers/StringMap.h"
@@ -134,6 +135,28 @@ TEST_F(WorldPortsOnTheBoard, TheRigPlacesTheCameraAndHoldsTheEffectCamerasForThe
     }
     BattlePorts::Get().ClearAttachedCameras();
     EXPECT_TRUE(rig->attachedCameraList.empty());
+}
+
+// The shipped scene camera's grey effect is placed switched off; a lost or escaped match's
+// result turns it on (the frame then greys the board), a won one leaves it off.
+TEST_F(WorldPortsOnTheBoard, ALostMatchsResultGreysTheBoard) {
+    using State = Data::BattleGameData::State;
+    auto* grey = Platform::Camera::main()->GetComponent<CameraGrayEffectScr>();
+    ASSERT_NE(grey, nullptr) << "the battle scene's camera has no grey effect";
+    EXPECT_FALSE(grey->enabled());
+    EXPECT_GT(grey->graySize, 0.0f);
+    struct Case {
+        State state;
+        bool escape;
+        bool greyed;
+    };
+    for (const Case& c :
+         {Case{State::GAME_WIN, false, false}, Case{State::GAME_DRAW, false, false},
+          Case{State::GAME_LOSE, false, true}, Case{State::GAME_LOSE, true, true}}) {
+        grey->SetEnabled(false);
+        board.scene()->ShowResult(c.state, c.escape);
+        EXPECT_EQ(grey->enabled(), c.greyed) << int(c.state) << " " << c.escape;
+    }
 }
 
 TEST_F(WorldPortsOnTheBoard, TheBackgroundGoesOntoTheTerrainAndOneThatDoesNotLoadKeepsTheBoard) {
