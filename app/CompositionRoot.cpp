@@ -93,6 +93,20 @@ void InstallBackgroundBlur(Platform::GameObject* rootObject, Platform::Camera* u
     manager->topAttach = Platform::Ref<Platform::Transform>(layer->transform());
 }
 
+// The guide's interface camera, kept with the root: what the guide lifts onto "GuideUI" (its
+// canvas's panels, the battle's pointing hand and bubbles) is drawn after every other interface
+// and after the battle's lifted scene objects ("GuideScene", depth 150), so the pointer and the
+// bubbles stay over the card and zone they point at.
+void InstallGuideCamera(Platform::GameObject* rootObject) {
+    Platform::GameObject* object = Platform::GameObject::Create("GuideUICamera");
+    object->transform()->SetParent(rootObject->transform(), false);
+    auto* camera = object->AddComponent<Platform::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetDepth(160.0f);
+    camera->SetClearFlags(Platform::CameraClearFlags::Depth);
+    camera->SetCullingMask(1 << Platform::NamedLayers::kGuideUI);
+}
+
 }  // namespace
 
 Game::GameRoot* BuildClient() {
@@ -121,6 +135,7 @@ Game::GameRoot* BuildClient() {
     Platform::Camera* uiCamera = Game::CreateUICamera(object->transform());
     root->uiCamera = Platform::Ref<Platform::Component>(uiCamera);
     InstallBackgroundBlur(object, uiCamera);
+    InstallGuideCamera(object);
     // The one static canvas comes with the interface root (made by the lobby's install above).
     root->staticCanvas = UI::UIRoot::StaticCanvas();
     // The long-absence return to login acts in every state, so it lives on the root object.

@@ -27,12 +27,21 @@
 #include "platform/content/ContentAddress.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LayerMask.h"
 #include "platform/core/RectTransform.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraTags.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
+#include "platform/render2d/WorldDrawList.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UISystem.h"
 #include "platform/ui/controls/Button.h"
 #include "platform/ui/controls/Toggle.h"
+#include "platform/ui/graphics/Image.h"
 #include "shell/AudioHook.h"
 #include "shell/GameRoot.h"
 #include "shell/ShellHooks.h"
@@ -113,6 +122,44 @@ class BuiltClient : public ::testing::Test {
     std::unique_ptr<Platform::Engine> engine;
     Game::GameRoot* root = nullptr;
 };
+
+// What the guide lifts onto "GuideUI" (its pointer, bubbles and lifted panels) is drawn after
+// what it lifts in the battle scene onto "GuideScene" (drawn by the scene's guide camera over the
+// interface): the root keeps a camera for the guide's interface layer above that one.
+TEST_F(BuiltClient, TheGuidesInterfaceIsDrawnOverTheGuidesLiftedSceneObjects) {
+    Frames(60);
+    const int guideUI = Platform::LayerMask::NameToLayer("GuideUI");
+    const int guideScene = Platform::LayerMask::NameToLayer("GuideScene");
+    ASSERT_GE(guideUI, 0);
+    ASSERT_GE(guideScene, 0);
+    // As the battle scene's guide camera: a perspective camera over the interface.
+    auto* sceneCamera = Platform::GameObject::Create("GuideSceneCamera");
+    sceneCamera->transform()->SetPosition({0, 0, -10});
+    auto* camera = sceneCamera->AddComponent<Platform::Camera>();
+    camera->SetDepth(150.0f);
+    camera->SetCullingMask(1 << guideScene);
+    auto* card = Platform::GameObject::Create("lifted card");
+    card->SetLayer(guideScene);
+    card->AddComponent<Platform::SpriteRenderer>()->SetSprite(
+        Platform::Sprite::Create(Platform::Texture2D::Create(100, 100)));
+    auto* pointer = Platform::GameObject::CreateUI("pointer");
+    pointer->transform()->SetParent(UI::UIRoot::Layer(UI::UIRoot::kGuideLayer), false);
+    pointer->AddComponent<Platform::Canvas>();
+    pointer->AddComponent<Platform::Image>();
+    pointer->SetLayer(guideUI);
+    Frames(2);
+    Platform::DrawList frame;
+    Platform::WorldDrawList::ComposeFrame(Platform::UISystem::Current().drawList(), frame);
+    int cardAt = -1, pointerAt = -1;
+    for (size_t i = 0; i < frame.size(); ++i) {
+        const auto* c = dynamic_cast<const Platform::Component*>(frame[i].source);
+        if (c && c->gameObject() == card) cardAt = int(i);
+        if (c && c->gameObject() == pointer) pointerAt = int(i);
+    }
+    ASSERT_GE(cardAt, 0);
+    ASSERT_GE(pointerAt, 0);
+    EXPECT_GT(pointerAt, cardAt);
+}
 
 // The shipped popups that blur what lies behind them, through the real window manager in the home
 // scene: both cameras' blur is on while one is open and off once the last has closed; the tutorial

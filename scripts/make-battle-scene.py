@@ -323,13 +323,24 @@ def scene():
                        "xRotate": 10},
                       {"type": "Platform.PhysicsRaycaster"},
                       # Blurs the board behind blurred-background popups (off otherwise).
-                      {"type": "Battle.Blur", "_blurShader": "Hidden/BackgroundBlur"}],
+                      {"type": "Battle.Blur", "_blurShader": "Hidden/BackgroundBlur"},
+                      # Greys the board behind a lost (or escaped) match's result; off until then.
+                      {"type": "Battle.CameraGrayEffectScr", "enabled": False, "graySize": 1.0,
+                       "grayGraphSize": 0.3}],
                   # The battle attaches the cameras under "EffectCamera" to the rig, so their field
                   # of view widens with the main camera's on narrow screens.
                   children=[node("EffectCamera", [0, 0, 0], children=[node("TopCamera", components=[
                       {"type": "Platform.Camera", "fieldOfView": 60, "depth": 1,
                        "nearClipPlane": 0.3, "farClipPlane": 1000, "cullingLayers": ["TopCard"]},
-                      {"type": "Battle.CopyFromCamera"}])])])
+                      {"type": "Battle.CopyFromCamera"}]),
+                      # What the guide lifts above its overlay (the dragged card, the target
+                      # zone): drawn over the whole interface, and pressed through it.
+                      node("GuideSceneCamera", components=[
+                          {"type": "Platform.Camera", "fieldOfView": 60, "depth": 150,
+                           "nearClipPlane": 0.3, "farClipPlane": 1000,
+                           "cullingLayers": ["GuideScene"]},
+                          {"type": "Battle.CopyFromCamera"},
+                          {"type": "Platform.PhysicsRaycaster"}])])])
     return {"loadFrames": 1, "objects": [camera, root]}
 
 

@@ -9,11 +9,17 @@
 #include "battle/logic/data/BattleDataManager.h"
 #include "battle/presentation/BattleMainScene.h"
 #include "battle/presentation/playback/PlaybackCommon.h"
+#include "battle/presentation/views/CardPreview.h"
 #include "data/player/LogicDataManager.h"
 #include "data/tables/LanguageTemplate.h"
+#include "platform/core/LayerMask.h"
 #include "platform/log/Log.h"
+#include "platform/render/DrawList.h"
+#include "platform/render2d/WorldDrawList.h"
+#include "platform/ui/UISystem.h"
 #include "platform/ui/graphics/Text.h"
 #include "shell/GameRoot.h"
+#include "shell/UICamera.h"
 #include "testing/battle/BattleBoard.h"
 #include "tutorial/GuideContent_testutil.h"
 #include "tutorial/LiveBattleScreen_testutil.h"
@@ -63,6 +69,16 @@ class GuideLiveBattle : public ::testing::Test {
     }
     Platform::GameObject* Named(const char* name) const {
         return TestContent::NamedBelow(panel, name);
+    }
+    // The own card moved to zone 0 and the placement raised as the battle does; false when the
+    // guide still holds the step after 20 s.
+    bool PlacedInZoneZero(uint64_t card) {
+        if (!board.data().MoveSelfCard(false, card, 0, -1)) return false;
+        bool placed = false;
+        root->StartRoutine(Raise(Helper::YieldDispatch(GameEvents::SingleParaEvent2<uint64_t, int>{
+                                     E::BATTLE_CARD_PLACE_WAR_ZONE, card, 0}),
+                                 placed));
+        return FramesUntil([&] { return placed; }, 200) >= 0;
     }
     std::string TextOf(const char* bubble) const {
         auto* text =
@@ -122,13 +138,8 @@ TEST_F(GuideLiveBattle, ADrawnCardGetsTheHandToZoneZeroUntilThePlacedCardHidesIt
     EXPECT_EQ(context->runner->currentTween()->loops(), -1);
 
     // The card placed in zone 0: the hand is hidden and its loop ends.
-    ASSERT_TRUE(data.MoveSelfCard(false, card, 0, -1));
-    bool placed = false;
-    root->StartRoutine(Raise(Helper::YieldDispatch(GameEvents::SingleParaEvent2<uint64_t, int>{
-                                 E::BATTLE_CARD_PLACE_WAR_ZONE, card, 0}),
-                             placed));
     // The guide then points at the end-turn button and says so (its bubble stays two seconds).
-    ASSERT_GE(FramesUntil([&] { return placed; }, 200), 0);
+    ASSERT_TRUE(PlacedInZoneZero(card));
     EXPECT_FALSE(hand->activeSelf());
     Platform::GameObject* endTurnPointer = Named("GuideHandEndTurn");
     ASSERT_NE(endTurnPointer, nullptr);
@@ -137,6 +148,62 @@ TEST_F(GuideLiveBattle, ADrawnCardGetsTheHandToZoneZeroUntilThePlacedCardHidesIt
     EXPECT_EQ(context->runner->currentTween(), nullptr);
     EXPECT_TRUE(log.Contains("run action BATTLE_HAND_CARD_TO_WARZONE_GUIDE 32007"));
     EXPECT_TRUE(log.Contains("run action SET_BATTLE_MAIN_UI_INFO 32009"));
+    for (const auto& e : log.entries())
+        EXPECT_EQ(e.text.find("找不到目标"), std::string::npos) << e.text;
+}
+
+// The drag step: the guide dims the board and lifts the cards (the one it points at among them)
+// and the target zone
+// above the dim; in the frame (an interface camera as the client's) the lifted card and zone are
+// drawn after the dim, by the scene's guide camera, and the rest of the board before it. The
+// card placed, both go back under it.
+TEST_F(GuideLiveBattle, TheDragStepDimsTheBoardWithTheCardAndItsZoneLitAboveTheDim) {
+    (void)Game::CreateUICamera(nullptr);
+    auto& data = board.data();
+    const uint64_t card =
+        data.AddHandCard(1011, 9901, 2, 1, 0, 0, Battle::Data::ProcessOwnerType::WAR_ZONE,
+                         Battle::Data::CardRoleData::ProcessSource::RECONNECT);
+    ASSERT_GE(FramesUntil([&] { return board.ViewOf(card) != nullptr; }, 30), 0);
+    Platform::GameObject* view = board.ViewOf(card)->gameObject();
+
+    bool drawn = false;
+    root->StartRoutine(Raise(Helper::YieldDispatch(E::BATTLE_SELF_GET_HAND_CARD, 1011), drawn));
+    Platform::GameObject* mask = Named("GuideMask");
+    ASSERT_NE(mask, nullptr);
+    ASSERT_GE(FramesUntil([&] { return mask->activeInHierarchy() && drawn; }, 20), 0);
+    const int lifted = Platform::LayerMask::NameToLayer("GuideScene");
+    Platform::Transform* zones = board.scene()->transform()->Find("Zones");
+    ASSERT_NE(zones, nullptr);
+    EXPECT_EQ(view->layer(), lifted);
+    EXPECT_EQ(zones->GetChild(0)->gameObject()->layer(), lifted);
+    EXPECT_NE(zones->GetChild(1)->gameObject()->layer(), lifted);
+
+    // In the frame: the dim, then the lifted card's and zone's quads; zone 1 before the dim.
+    Tick();
+    Platform::DrawList frame;
+    Platform::WorldDrawList::ComposeFrame(Platform::UISystem::Current().drawList(), frame);
+    const auto firstOf = [&](const Platform::Transform* under) {
+        for (size_t i = 0; i < frame.size(); ++i)
+            for (auto* c = dynamic_cast<const Platform::Component*>(frame[i].source);
+                 c && c->transform(); c = nullptr)
+                for (const Platform::Transform* t = c->transform(); t; t = t->parent())
+                    if (t == under) return int(i);
+        return -1;
+    };
+    const int dim = firstOf(mask->transform());
+    const int cardQuad = firstOf(view->transform());
+    const int liftedZone = firstOf(zones->GetChild(0));
+    const int otherZone = firstOf(zones->GetChild(1));
+    ASSERT_GE(dim, 0);
+    EXPECT_GT(cardQuad, dim);
+    EXPECT_GT(liftedZone, dim);
+    EXPECT_GE(otherZone, 0);
+    EXPECT_LT(otherZone, dim);
+
+    // Placed in zone 0: the card and the zone go back under the dim.
+    ASSERT_TRUE(PlacedInZoneZero(card));
+    EXPECT_NE(view->layer(), lifted);
+    EXPECT_NE(zones->GetChild(0)->gameObject()->layer(), lifted);
     for (const auto& e : log.entries())
         EXPECT_EQ(e.text.find("找不到目标"), std::string::npos) << e.text;
 }

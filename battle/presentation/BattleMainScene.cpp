@@ -5,6 +5,7 @@
 #include "battle/logic/data/BattleDataManager.h"
 #include "battle/presentation/BattleSceneContext.h"
 #include "battle/presentation/views/ArcSquareArea.h"
+#include "battle/presentation/views/CameraEffects.h"
 #include "battle/presentation/views/ViewContext.h"
 #include "battle/presentation/views/ViewRegistrations.h"
 #include "battle/presentation/views/WarZonePreview.h"
@@ -222,6 +223,11 @@ int BattleMainScene::ShowResult(Data::BattleGameData::State winState, bool isEsc
         if (index < panel->childCount()) panel->GetChild(index)->gameObject()->SetActive(true);
         panel->gameObject()->SetActive(true);
     }
+    // A lost or escaped match greys the board behind its result (the scene camera's grey effect,
+    // placed switched off).
+    if (index == 2 || index == 4)
+        if (Platform::Camera* camera = Platform::Camera::main())
+            if (auto* grey = camera->GetComponent<CameraGrayEffectScr>()) grey->SetEnabled(true);
     const auto& keys = globalParama.battleResUrlIndices;
     if (size_t(index - 1) < keys.size()) {
         if (auto* audio = UI::AudioPlaySystem::s_instance) {

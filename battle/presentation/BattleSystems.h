@@ -166,6 +166,8 @@ class BattleInputManagerSystem final : public BattleSystem {
     glm::vec3 sourcePosition_{0.0f};
     int handAreaLayer_ = -1;
     int warZoneLayer_ = -1;
+    // The guide's lifted scene objects (a zone, the hand card): still drop targets.
+    int guideSceneLayer_ = -1;
     Platform::Ref<CardPreview> currentSelectedCard_;
 };
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "battle/logic/BattleMainLogic.h"
 #include "battle/logic/BattlePorts.h"
 #include "battle/logic/data/BattleDataManager.h"
@@ -15,6 +17,7 @@
 #include "battle/presentation/BattleSystems.h"
 #include "battle/presentation/hud/BattleMainUI.h"
 #include "battle/presentation/playback/PlaybackPorts.h"
+#include "battle/presentation/views/CameraEffects.h"
 #include "battle/presentation/views/CardPreview.h"
 #include "battle/presentation/views/Movers.h"
 #include "containers/StringMap.h"
@@ -120,14 +123,40 @@ TEST_F(WorldPortsOnTheBoard, TheRigPlacesTheCameraAndHoldsTheEffectCamerasForThe
     EXPECT_LT(glm::distance(camera->position(), placed), 1e-3f);
 
     BattlePorts::Get().AttachEffectCameras();
-    Platform::GameObject* top = Platform::GameObject::Find("TopCamera");
-    ASSERT_NE(top, nullptr);
-    ASSERT_EQ(rig->attachedCameraList.size(), 1u);
-    EXPECT_EQ(rig->attachedCameraList[0].get(), top->GetComponent<Platform::Camera>());
-    EXPECT_FLOAT_EQ(top->GetComponent<Platform::Camera>()->fieldOfView(),
-                    rig->FieldOfViewFor(*top->GetComponent<Platform::Camera>()));
+    // The dragged card's camera and the guide's (what it lifts above its overlay).
+    const char* names[] = {"TopCamera", "GuideSceneCamera"};
+    ASSERT_EQ(rig->attachedCameraList.size(), std::size(names));
+    for (size_t i = 0; i < std::size(names); ++i) {
+        Platform::GameObject* effect = Platform::GameObject::Find(names[i]);
+        ASSERT_NE(effect, nullptr) << names[i];
+        EXPECT_EQ(rig->attachedCameraList[i].get(), effect->GetComponent<Platform::Camera>());
+        EXPECT_FLOAT_EQ(effect->GetComponent<Platform::Camera>()->fieldOfView(),
+                        rig->FieldOfViewFor(*effect->GetComponent<Platform::Camera>()));
+    }
     BattlePorts::Get().ClearAttachedCameras();
     EXPECT_TRUE(rig->attachedCameraList.empty());
+}
+
+// The shipped scene camera's grey effect is placed switched off; a lost or escaped match's
+// result turns it on (the frame then greys the board), a won one leaves it off.
+TEST_F(WorldPortsOnTheBoard, ALostMatchsResultGreysTheBoard) {
+    using State = Data::BattleGameData::State;
+    auto* grey = Platform::Camera::main()->GetComponent<CameraGrayEffectScr>();
+    ASSERT_NE(grey, nullptr) << "the battle scene's camera has no grey effect";
+    EXPECT_FALSE(grey->enabled());
+    EXPECT_GT(grey->graySize, 0.0f);
+    struct Case {
+        State state;
+        bool escape;
+        bool greyed;
+    };
+    for (const Case& c :
+         {Case{State::GAME_WIN, false, false}, Case{State::GAME_DRAW, false, false},
+          Case{State::GAME_LOSE, false, true}, Case{State::GAME_LOSE, true, true}}) {
+        grey->SetEnabled(false);
+        board.scene()->ShowResult(c.state, c.escape);
+        EXPECT_EQ(grey->enabled(), c.greyed) << int(c.state) << " " << c.escape;
+    }
 }
 
 TEST_F(WorldPortsOnTheBoard, TheBackgroundGoesOntoTheTerrainAndOneThatDoesNotLoadKeepsTheBoard) {

@@ -7,6 +7,10 @@
 //   BM_IdleFrame/1     a whole frame in which nothing changes, not drawn again (UnchangedFrame.h)
 //   BM_IdleFrame/0     the same frame drawn again all the same (the reference)
 //   BM_Screenshot      the frame read back and written as a PNG file (the window tour's step)
+//   BM_BlurredFrame/1  the draw list drawn with the interface camera's Blur on (the popups'
+//                      blurred background: the picture read back, blurred on the CPU at the
+//                      shipped settings, copied back); /0 the same with the Blur off
+//   BM_BlurPasses      the Blur's passes alone on a 1080 x 1920 picture
 // and the client's login window (LoginFrameBench.cpp): BM_LoginDraw, BM_LoginFrame.
 // Run pinned to a core: taskset -c 3 build/release/bench/sdl/sdl_frame_bench
 #include <benchmark/benchmark.h>
@@ -16,8 +20,13 @@
 #include <filesystem>
 #include <string>
 
+#include "battle/presentation/views/CameraEffects.h"
 #include "bench/sdl/OffscreenFrame.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraTags.h"
+#include "platform/render/ImageEffects.h"
 #include "platform/render/Screen.h"
 #include "platform/sdl/SampleWindow.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -93,6 +102,47 @@ void BM_Screenshot(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_Screenshot)->Unit(benchmark::kMillisecond);
+
+// The interface camera as the client has it (tagged, its interface drawn in its turn) with the
+// shipped Blur (down-sample 2, spread 3, one iteration).
+Battle::Presentation::Blur* AddBlurredInterfaceCamera() {
+    auto* object = GameObject::Create("UICamera");
+    object->SetTag(std::string(kUICameraTag));
+    auto* camera = object->AddComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetDepth(100.0f);
+    camera->SetCullingMask(1 << 5);
+    auto* blur = object->AddComponent<Battle::Presentation::Blur>();
+    blur->_blurShader = Battle::Presentation::kBackgroundBlurShader;
+    return blur;
+}
+
+// Argument: the Blur on (1) or off (0).
+void BM_BlurredFrame(benchmark::State& state) {
+    Scene s;
+    Battle::Presentation::Blur* blur = AddBlurredInterfaceCamera();
+    blur->SetEnabled(state.range(0) != 0);
+    s.frontEnd->SetSkipUnchanged(false);
+    s.engine.Tick(1.0 / 60.0);
+    for (auto _ : state) s.frontEnd->Render();
+    state.counters["passes"] = double(s.frontEnd->renderer().lastStats().imagePasses);
+    Graphics::ClearLogs();
+}
+BENCHMARK(BM_BlurredFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_BlurPasses(benchmark::State& state) {
+    Engine engine;
+    auto* object = GameObject::Create("camera");
+    auto* blur = object->AddComponent<Battle::Presentation::Blur>();
+    blur->_blurShader = Battle::Presentation::kBackgroundBlurShader;
+    auto source = RenderTexture::Create(1080, 1920, 0);
+    auto& px = source->WritablePixels();
+    for (size_t i = 0; i < px.size(); ++i) px[i] = std::uint8_t(i * 7);
+    auto destination = RenderTexture::Create(1080, 1920, 0);
+    for (auto _ : state) blur->OnRenderImage(source, destination);
+    Graphics::ClearLogs();
+}
+BENCHMARK(BM_BlurPasses)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@ void NamedLayers::Ensure() {
     static constexpr std::pair<int, std::string_view> kLayers[] = {
         {kHidden, "Hidden"},
         {kGuideUI, "GuideUI"},
+        {kGuideScene, "GuideScene"},
         {kBattleWarZone, "Battle_WarZone"},
         {kBattleHandArea, "Battle_HandArea"},
         {kTopCard, "TopCard"},

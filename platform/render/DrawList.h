@@ -20,6 +20,7 @@
 
 namespace Platform {
 
+class Camera;
 class Texture;
 class Material;
 class Object;
@@ -49,6 +50,13 @@ struct DrawQuad {
     const Object* source = nullptr;
 };
 
+// After the first `end` quads are drawn, the picture drawn so far goes through `camera`'s image
+// effects (ImageEffects.h) before the rest is drawn over it.
+struct ImagePass {
+    size_t end = 0;
+    const Camera* camera = nullptr;
+};
+
 class DrawList {
   public:
     const std::vector<DrawQuad>& quads() const { return quads_; }
@@ -58,16 +66,22 @@ class DrawList {
     // Counts rebuilds, so a renderer can skip re-uploading an unchanged list.
     std::uint64_t version() const { return version_; }
 
+    const std::vector<ImagePass>& imagePasses() const { return passes_; }
+
     // Building (the user-interface rebuild): keeps the capacity, so steady frames allocate nothing.
     void Clear() {
         quads_.clear();
+        passes_.clear();
         ++version_;
     }
+    // The camera's image effects run on what the quads added so far drew.
+    void AddImagePass(const Camera* camera) { passes_.push_back({quads_.size(), camera}); }
     DrawQuad& Add() { return quads_.emplace_back(); }
     void RemoveLast() { quads_.pop_back(); }
 
   private:
     std::vector<DrawQuad> quads_;
+    std::vector<ImagePass> passes_;
     std::uint64_t version_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ImagePasses.h"
 
 namespace Platform {
 
@@ -52,7 +53,25 @@ void Blit(const std::shared_ptr<RenderTexture>& source,
         record.values = material->properties();
         record.pass = pass;
     }
-    logs().blits.push_back(std::move(record));
+    // The running client blits every drawn frame while an effect is on: only the latest records
+    // are kept.
+    auto& blits = logs().blits;
+    if (blits.size() >= kBlitLogLimit)
+        blits.erase(blits.begin(), blits.begin() + static_cast<std::ptrdiff_t>(kBlitLogLimit / 2));
+    blits.push_back(std::move(record));
+    if (!source || !destination || !source->hasPixels()) return;
+    std::vector<std::uint8_t>& out = destination->WritablePixels();
+    const bool known = ImagePasses::RunShaderPass(
+        material ? std::string_view(material->shaderName()) : std::string_view(), pass,
+        material ? material->properties() : MaterialProperties{}, source->pixels(), source->width(),
+        source->height(), out, destination->width(), destination->height());
+    static std::vector<std::string> reported;
+    if (material && !known &&
+        std::find(reported.begin(), reported.end(), material->shaderName()) == reported.end()) {
+        reported.push_back(material->shaderName());
+        Debug::LogWarning("image effect: shader \"" + material->shaderName() +
+                          "\" has no picture pass; its blits copy the picture");
+    }
 }
 
 const std::vector<BlitRecord>& blitLog() {

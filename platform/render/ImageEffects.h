@@ -54,6 +54,10 @@ struct CameraRenderRecord {
 };
 
 namespace Graphics {
+// Records kept at most (the older half goes when full).
+inline constexpr size_t kBlitLogLimit = 4096;
+// With pictures (RenderTexture::pixels) in the source and a destination texture, also runs the
+// material's pass on them (ImagePasses.h) into the destination's picture.
 void Blit(const std::shared_ptr<RenderTexture>& source,
           const std::shared_ptr<RenderTexture>& destination, const Material* material = nullptr,
           int pass = -1);

@@ -119,7 +119,14 @@ std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int 
 void RenderTexture::Resize(int width, int height) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
+    pixels_.clear();
     Touch();
+}
+
+std::vector<std::uint8_t>& RenderTexture::WritablePixels() {
+    pixels_.resize(static_cast<size_t>(width_) * height_ * 4);
+    Touch();
+    return pixels_;
 }
 
 }  // namespace Platform

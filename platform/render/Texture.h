@@ -73,18 +73,27 @@ class Texture2D final : public Texture {
     std::vector<std::uint8_t> rgba_;
 };
 
-// A texture that a camera draws into (its target); the renderer owns the pixels.
+// A texture that a camera draws into (its target). Its picture on the CPU, when something drew
+// one (the frame's image effects read the screen back into one): RGBA8, rows top-down, empty
+// until then. Blits between render textures with pictures run their passes on these pixels.
 class RenderTexture final : public Texture {
   public:
     static std::shared_ptr<RenderTexture> Create(int width, int height, int depthBits = 24);
     int depth() const { return depth_; }
-    // Changes the size; the renderer reallocates on its next frame.
+    // Changes the size; the renderer reallocates on its next frame (the picture is dropped).
     void Resize(int width, int height);
+
+    // Empty, or width * height * 4 bytes.
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    bool hasPixels() const { return !pixels_.empty(); }
+    // The picture to fill in place: sized (and kept) at width * height * 4 bytes.
+    std::vector<std::uint8_t>& WritablePixels();
 
     RenderTexture(int width, int height, int depthBits);
 
   private:
     int depth_;
+    std::vector<std::uint8_t> pixels_;
 };
 
 }  // namespace Platform

@@ -1,3 +1,5 @@
+// Sections: sorting and projection helpers; the collector (sprites, planes, texts, lines); the
+// views placed under panels; one camera's quads; the frame camera by camera (ComposeFrame).
 #include "platform/render2d/WorldDrawList.h"
 
 #include <algorithm>
@@ -8,6 +10,8 @@
 #include "platform/core/Transform.h"
 #include "platform/font/Font.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraTags.h"
+#include "platform/render/ImageEffects.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/render2d/LineRenderer.h"
@@ -375,19 +379,31 @@ void WorldDrawList::Build(DrawList& out) {
     }
 }
 
-void WorldDrawList::ComposeFrame(const DrawList& ui, DrawList& out) {
-    static thread_local PanelViews views;
-    FindPanelViews(views);
-    out.Clear();
-    for (const Camera* cam : Camera::allCameras()) {
-        if (cam->targetTexture()) continue;
-        CollectForCamera(*cam, &views, out);
-    }
+namespace {
+
+// Whether the camera's picture goes through an image effect this frame.
+bool HasImageEffect(const Camera& camera) {
+    if (!ImageEffect::supportsImageEffects) return false;
+    for (const auto& c : camera.gameObject()->components())
+        if (auto* e = dynamic_cast<const ImageEffect*>(c.get()); e && e->isActiveAndEnabled())
+            return true;
+    return false;
+}
+
+// The layer of the object that made a quad; -1 when unknown.
+int LayerOf(const Object* source) {
+    const auto* component = dynamic_cast<const Component*>(source);
+    return component && component->gameObject() ? component->gameObject()->layer() : -1;
+}
+
+// The interface's quads with the panels' views slotted in: each view after the interface quads
+// of the canvases drawn before its slot.
+void MergeInterface(const DrawList& ui, const PanelViews& views, std::vector<DrawQuad>& merged) {
+    merged.clear();
     if (views.count == 0) {
-        for (const DrawQuad& q : ui.quads()) out.Add() = q;
+        merged.assign(ui.quads().begin(), ui.quads().end());
         return;
     }
-    // The panels' views, each after the interface quads of the canvases drawn before its slot.
     static thread_local std::vector<Keyed> keyed;
     keyed.clear();
     const auto& renderers = Renderer::Enabled();
@@ -400,10 +416,60 @@ void WorldDrawList::ComposeFrame(const DrawList& ui, DrawList& out) {
     size_t next = 0;
     for (const DrawQuad& q : ui.quads()) {
         while (next < keyed.size() && keyed[next].slot <= q.canvasRank)
-            out.Add() = keyed[next++].quad;
-        out.Add() = q;
+            merged.push_back(keyed[next++].quad);
+        merged.push_back(q);
     }
-    while (next < keyed.size()) out.Add() = keyed[next++].quad;
+    while (next < keyed.size()) merged.push_back(keyed[next++].quad);
+}
+
+}  // namespace
+
+void WorldDrawList::ComposeFrame(const DrawList& ui, DrawList& out) {
+    static thread_local PanelViews views;
+    static thread_local std::vector<DrawQuad> merged;
+    static thread_local std::vector<int> drawer;  // per merged quad: its camera's turn, -1: last
+    static thread_local std::vector<const Camera*> cameras;
+    FindPanelViews(views);
+    MergeInterface(ui, views, merged);
+    out.Clear();
+    cameras.clear();
+    for (const Camera* cam : Camera::allCameras())
+        if (!cam->targetTexture()) cameras.push_back(cam);
+    int interfaceTurn = -1;
+    for (size_t i = 0; i < cameras.size() && interfaceTurn < 0; ++i)
+        if (cameras[i]->gameObject()->CompareTag(kUICameraTag)) interfaceTurn = int(i);
+    // The interface is drawn in the interface camera's turn, except what lies on a layer that
+    // camera does not see and a later camera does: that camera draws it over the interface.
+    drawer.assign(merged.size(), interfaceTurn);
+    if (interfaceTurn >= 0) {
+        const int seen = cameras[size_t(interfaceTurn)]->cullingMask();
+        const Object* lastSource = nullptr;
+        int lastTurn = interfaceTurn;
+        for (size_t q = 0; q < merged.size(); ++q) {
+            if (merged[q].source != lastSource || q == 0) {
+                lastSource = merged[q].source;
+                lastTurn = interfaceTurn;
+                const int layer = LayerOf(lastSource);
+                if (layer >= 0 && !(seen & (1 << layer)))
+                    for (size_t c = size_t(interfaceTurn) + 1; c < cameras.size(); ++c)
+                        if (cameras[c]->cullingMask() & (1 << layer)) {
+                            lastTurn = int(c);
+                            break;
+                        }
+            }
+            drawer[q] = lastTurn;
+        }
+    }
+    for (size_t c = 0; c < cameras.size(); ++c) {
+        CollectForCamera(*cameras[c], &views, out);
+        if (interfaceTurn >= 0 && int(c) >= interfaceTurn)
+            for (size_t q = 0; q < merged.size(); ++q)
+                if (drawer[q] == int(c)) out.Add() = merged[q];
+        // A picture with nothing drawn yet is the clear colour, which no effect changes.
+        if (!out.empty() && HasImageEffect(*cameras[c])) out.AddImagePass(cameras[c]);
+    }
+    if (interfaceTurn < 0)
+        for (const DrawQuad& q : merged) out.Add() = q;
 }
 
 }  // namespace Platform

@@ -4,8 +4,16 @@
 // (cameras in ascending depth, none that draws to a texture), its corners turned into screen
 // pixels. Within a camera quads sort by sorting layer, then sorting order (a SortingGroup above a
 // renderer sorts its subtree as one block at the group's layer and order), then farther first,
-// then the order the renderers were enabled. The frame's picture is the world quads, then the
-// user interface's (ComposeFrame), which is what the window layer draws.
+// then the order the renderers were enabled.
+//
+// The frame's picture (ComposeFrame, what the window layer draws) is made camera by camera in
+// ascending depth: each camera's world quads; in the turn of the interface camera (the camera
+// tagged "UICamera"; without one, after every camera) the user interface's quads, except those
+// whose object lies on a layer the interface camera does not see and a later camera does, which
+// that later camera draws after its world quads (the blurred popups' "TopCamera" layer, the
+// guide's "GuideUI"). After the turn of a camera with an enabled image effect the list marks an
+// image pass (DrawList::imagePasses): what was drawn so far goes through that camera's effects
+// before the later cameras draw over it.
 //
 // A view placed under a panel (a renderer below a canvas, moved into the canvas object's layer,
 // and seen by the canvas's camera when it has one) is the panel's, not the cameras': the frame

@@ -5,6 +5,8 @@
 #include "platform/core/Engine.h"
 #include "platform/font/Font.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraTags.h"
+#include "platform/render/ImageEffects.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SortingLayer.h"
 #include "platform/render2d/LineRenderer.h"
@@ -188,6 +190,69 @@ TEST_F(WorldDrawListTest, ComposeFrameDrawsTheInterfaceOnTop) {
     WorldDrawList::ComposeFrame(ui, frame);
     ASSERT_EQ(frame.size(), 2u);
     EXPECT_EQ(frame[1].color, Color(0, 1, 0, 1));
+}
+
+// A camera effect that only copies (the frame marks where it runs).
+class CopyEffect : public ImageEffect {
+  public:
+    void OnRenderImage(const std::shared_ptr<RenderTexture>& src,
+                       const std::shared_ptr<RenderTexture>& dst) override {
+        Graphics::Blit(src, dst);
+    }
+};
+
+// The frame camera by camera: the main camera's sprite and its effect's pass, the interface in
+// the interface camera's turn with that camera's pass after it, then what lies on the layer of a
+// camera above the interface camera (a popup lifted to it) and that camera's world sprite.
+TEST_F(WorldDrawListTest, ComposeFrameDrawsCameraByCameraWithTheirImagePasses) {
+    constexpr int kUI = 5, kTop = 14;
+    Screen::SetResolution(1080, 1920);
+    cam->SetCullingMask(1);
+    auto* mainEffect = cam->gameObject()->AddComponent<CopyEffect>();
+    auto* uiObject = GameObject::Create("interface camera");
+    uiObject->SetTag(std::string(kUICameraTag));
+    auto* uiCam = uiObject->AddComponent<Camera>();
+    uiCam->SetDepth(100);
+    uiCam->SetCullingMask(1 << kUI);
+    auto* uiEffect = uiObject->AddComponent<CopyEffect>();
+    auto* topObject = GameObject::Create("top camera");
+    topObject->transform()->SetPosition({0, 0, -10});
+    auto* topCam = topObject->AddComponent<Camera>();
+    topCam->SetDepth(101);
+    topCam->SetCullingMask(1 << kTop);
+    AddSprite("board", {0, 0, 0});
+    AddSprite("lifted", {0, 0, 0})->gameObject()->SetLayer(kTop);
+    GameObject* root = GameObject::CreateUI("Windows");
+    root->AddComponent<Canvas>();
+    GameObject* screen = testing::AddPanelWindow(root, "Screen", 10, {800, 800}, {0, 0});
+    GameObject* popup = testing::AddPanelWindow(root, "Popup", 20, {400, 400}, {0, 0});
+    popup->SetLayer(kTop);
+    GameObject* overPopup = testing::AddPanelWindow(root, "Tip", 30, {100, 100}, {0, 0});
+    engine.Tick(0.016);
+    WorldDrawList::ComposeFrame(UISystem::Current().drawList(), list);
+    std::vector<std::string> names;
+    for (const DrawQuad& q : list.quads())
+        names.push_back(static_cast<const Component*>(q.source)->name());
+    // Interface quads on layers no later camera sees stay in the interface camera's turn.
+    EXPECT_EQ(names, (std::vector<std::string>{"board", "Screen", "Tip", "lifted", "Popup"}));
+    ASSERT_EQ(list.imagePasses().size(), 2u);
+    EXPECT_EQ(list.imagePasses()[0].end, 1u);
+    EXPECT_EQ(list.imagePasses()[0].camera, cam);
+    EXPECT_EQ(list.imagePasses()[1].end, 3u);
+    EXPECT_EQ(list.imagePasses()[1].camera, uiCam);
+    (void)screen;
+    (void)overPopup;
+
+    // Effects switched off (or not supported) mark no pass.
+    mainEffect->SetEnabled(false);
+    uiEffect->SetEnabled(false);
+    WorldDrawList::ComposeFrame(UISystem::Current().drawList(), list);
+    EXPECT_TRUE(list.imagePasses().empty());
+    mainEffect->SetEnabled(true);
+    ImageEffect::supportsImageEffects = false;
+    WorldDrawList::ComposeFrame(UISystem::Current().drawList(), list);
+    ImageEffect::supportsImageEffects = true;
+    EXPECT_TRUE(list.imagePasses().empty());
 }
 
 // A panel with a scene view under its attach point: an overlay canvas (screen pixels) whose

@@ -1,3 +1,5 @@
+// Sections: colour helpers; texture uploads and glyph atlases; batches and clips; axis-aligned
+// copies; dropping unused uploads; image passes; drawing the list.
 #include "platform/sdl/DrawListRenderer.h"
 
 #include <algorithm>
@@ -6,6 +8,7 @@
 
 #include "platform/font/Font.h"
 #include "platform/log/Log.h"
+#include "platform/render/ImageEffects.h"
 #include "platform/render/Texture.h"
 #include "platform/sdl/OpaqueCopy.h"
 
@@ -39,6 +42,7 @@ DrawListRenderer::DrawListRenderer(SDL_Renderer* renderer) : renderer_(renderer)
 }
 
 DrawListRenderer::~DrawListRenderer() {
+    if (passTexture_) SDL_DestroyTexture(passTexture_);
     atlases_.clear();
     for (auto& [id, u] : textures_) {
         if (u.texture) SDL_DestroyTexture(u.texture);
@@ -267,6 +271,45 @@ void DrawListRenderer::DropUnused() {
     }
 }
 
+void DrawListRenderer::ApplyImagePass(const Camera& camera) {
+    Flush();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipSet_ = false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    if (!passSource_ || passSource_->width() != w || passSource_->height() != h) {
+        passSource_ = RenderTexture::Create(w, h, 0);
+        passSource_->SetName("CameraImage");
+        passResult_ = RenderTexture::Create(w, h, 0);
+        passResult_->SetName("CameraImageEffect");
+    }
+    std::vector<std::uint8_t>& picture = passSource_->WritablePixels();
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture.data(), w * 4) !=
+        0) {
+        if (!passReadReported_)
+            Debug::LogError(std::string("renderer: the camera's picture was not read back for "
+                                        "its image effects: ") +
+                            SDL_GetError());
+        passReadReported_ = true;
+        return;
+    }
+    RunImageEffects(camera, passSource_, passResult_);
+    if (!passResult_->hasPixels()) return;
+    if (!passTexture_ || passTextureWidth_ != w || passTextureHeight_ != h) {
+        if (passTexture_) SDL_DestroyTexture(passTexture_);
+        passTexture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+        passTextureWidth_ = w;
+        passTextureHeight_ = h;
+        if (!passTexture_) return;
+    }
+    SDL_UpdateTexture(passTexture_, nullptr, passResult_->pixels().data(), w * 4);
+    SDL_SetTextureBlendMode(passTexture_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, passTexture_, nullptr, nullptr);
+    ++stats_.imagePasses;
+}
+
 void DrawListRenderer::Draw(const DrawList& list, glm::vec2 screenSize, const Color& background) {
     ++drawCount_;
     stats_ = Stats{};
@@ -285,7 +328,14 @@ void DrawListRenderer::Draw(const DrawList& list, glm::vec2 screenSize, const Co
 
     batchTexture_ = nullptr;
     batchClipped_ = false;
+    const std::vector<ImagePass>& passes = list.imagePasses();
+    size_t nextPass = 0, index = 0;
+    const auto passesUpTo = [&](size_t end) {
+        for (; nextPass < passes.size() && passes[nextPass].end <= end; ++nextPass)
+            if (passes[nextPass].camera) ApplyImagePass(*passes[nextPass].camera);
+    };
     for (const DrawQuad& q : list.quads()) {
+        passesUpTo(index++);
         const QuadEffect effect = materials_.Reduce(q.material);
         const Color color = MaterialEffects::Apply(effect, q.color);
         if (color.a <= 0.0f) {
@@ -362,6 +412,7 @@ void DrawListRenderer::Draw(const DrawList& list, glm::vec2 screenSize, const Co
         AddGrid(pos, tex, c, cells);
         ++stats_.quadsDrawn;
     }
+    passesUpTo(list.size());
     Flush();
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (drawCount_ % 60 == 0) DropUnused();

@@ -7,6 +7,11 @@
 //
 // The draw list is in screen pixels from the bottom-left corner; the output is scaled from the
 // Screen's size to the renderer's output size and flipped to SDL's top-left rows.
+//
+// The list's image passes (a camera's blur or grey, DrawList::imagePasses) read the output drawn
+// so far back into a picture, run the camera's image effects on it on the CPU (ImagePasses.h)
+// and copy the result over the output before the later quads are drawn. Only frames with an
+// enabled effect pay for it (BM_BlurredFrame in bench/sdl/FrameBench.cpp).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -21,6 +26,8 @@
 
 namespace Platform {
 
+class Camera;
+class RenderTexture;
 class Texture2D;
 
 class DrawListRenderer {
@@ -38,6 +45,7 @@ class DrawListRenderer {
         size_t quadsDrawn = 0;
         size_t quadsSkipped = 0;  // invisible, clipped away or without pixels
         size_t batches = 0;
+        size_t imagePasses = 0;  // run on the picture this frame
     };
     const Stats& lastStats() const { return stats_; }
     size_t textureCount() const { return textures_.size(); }
@@ -73,6 +81,8 @@ class DrawListRenderer {
                      const SDL_Rect& clip, bool flipV, float u0, float v0, float u1, float v1,
                      float sx, float sy, float screenHeight);
     void DropUnused();
+    // Runs the camera's image effects on the output drawn so far.
+    void ApplyImagePass(const Camera& camera);
 
     SDL_Renderer* renderer_;
     MaterialEffects materials_;
@@ -100,6 +110,11 @@ class DrawListRenderer {
     std::vector<int> indices_;
     std::vector<std::uint8_t> scratch_;
     Stats stats_;
+    // The image passes' picture read back, their result, and its upload.
+    std::shared_ptr<RenderTexture> passSource_, passResult_;
+    SDL_Texture* passTexture_ = nullptr;
+    int passTextureWidth_ = 0, passTextureHeight_ = 0;
+    bool passReadReported_ = false;
 };
 
 }  // namespace Platform

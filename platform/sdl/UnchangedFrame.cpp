@@ -29,6 +29,15 @@ UnchangedFrame::Quad UnchangedFrame::Key(const DrawQuad& q, MaterialEffects& mat
 bool UnchangedFrame::SameAsLast(const DrawList& list, glm::ivec2 outputSize, glm::vec2 screenSize,
                                 const Color& background, MaterialEffects& materials) {
     const auto& quads = list.quads();
+    bool samePasses = passes_.size() == list.imagePasses().size();
+    for (size_t p = 0; samePasses && p < passes_.size(); ++p)
+        samePasses = passes_[p].first == list.imagePasses()[p].end &&
+                     passes_[p].second == list.imagePasses()[p].camera;
+    if (!samePasses) {
+        passes_.clear();
+        for (const ImagePass& p : list.imagePasses()) passes_.emplace_back(p.end, p.camera);
+        valid_ = false;
+    }
     bool same = valid_ && outputSize == outputSize_ && screenSize == screenSize_ &&
                 background == background_ && quads.size() == quads_.size();
     size_t i = 0;

@@ -4,12 +4,13 @@
 //
 // What the last drawn frame looked like, quad by quad, as the renderer would draw it: the draw
 // list's geometry, colours and clips, each texture by id and content version, each material by
-// the effect it reduces to, and the output and screen sizes and background. A frame equal to the
-// last one need not be drawn again: the window (or surface) still shows it. Most frames of a
-// screen nobody touches are such frames, and drawing 1080 x 1920 pixels costs far more than this
-// comparison of a few hundred quads.
+// the effect it reduces to, the image passes, and the output and screen sizes and background. A
+// frame equal to the last one need not be drawn again: the window (or surface) still shows it. Most
+// frames of a screen nobody touches are such frames, and drawing 1080 x 1920 pixels costs far more
+// than this comparison of a few hundred quads.
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -51,6 +52,9 @@ class UnchangedFrame {
     glm::vec2 screenSize_{0.0f};
     Color background_{0.0f};
     std::vector<Quad> quads_;
+    // Where the camera image effects ran (a blur switched on over an unchanged list is a change;
+    // an effect's settings changing alone is not seen).
+    std::vector<std::pair<size_t, const Camera*>> passes_;
 };
 
 }  // namespace Platform

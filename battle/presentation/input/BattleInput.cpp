@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/NamedLayers.h"
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 
@@ -79,11 +80,13 @@ void BattleInputManagerSystem::OnCreate() {
     currentSelectedCard_.reset();
     handAreaLayer_ = Platform::NamedLayers::Layer("Battle_HandArea");
     warZoneLayer_ = Platform::NamedLayers::Layer("Battle_WarZone");
+    guideSceneLayer_ = Platform::NamedLayers::Layer("GuideScene");
     dragDepth_ = -1.0f;
 }
 
 uint32_t BattleInputManagerSystem::LayerMask() const {
-    return (1u << handAreaLayer_) | (1u << warZoneLayer_);
+    return (1u << handAreaLayer_) | (1u << warZoneLayer_) |
+           (guideSceneLayer_ >= 0 ? 1u << guideSceneLayer_ : 0u);
 }
 
 void BattleInputManagerSystem::OnBeginDrag(CardPreview* inputObj) {
@@ -159,12 +162,21 @@ void BattleInputManagerSystem::OnEndDrag() {
         const glm::vec3 half = (box ? box->size() : glm::vec3(0.0f)) * 0.5f;
         const glm::vec3 direction = center - camera->transform()->position();
         Platform::RaycastHit hit;
+        // A card the guide lifted shares the lifted zone's layer: its own collider is no target.
+        Platform::BoxCollider* own = card->boxCollider();
+        const bool ownOff = own && own->enabled() && guideSceneLayer_ >= 0 &&
+                            card->gameObject()->layer() == guideSceneLayer_;
+        if (ownOff) own->SetEnabled(false);
         const bool hitSomething =
             glm::length(direction) > 0.0f &&
             Platform::Physics::BoxCast(center, half, glm::normalize(direction), hit, kCastDistance,
                                        LayerMask());
+        if (ownOff) own->SetEnabled(true);
         Platform::Transform* hitTransform = hitSomething ? hit.transform() : nullptr;
-        const int layer = hitTransform ? hitTransform->gameObject()->layer() : -1;
+        int layer = hitTransform ? hitTransform->gameObject()->layer() : -1;
+        // A lifted hit is what it is below the guide's overlay: a zone or the hand area.
+        if (layer >= 0 && layer == guideSceneLayer_)
+            layer = hitTransform == scene.HandArea() ? handAreaLayer_ : warZoneLayer_;
         int zoneIndex = -1;
         if (layer == warZoneLayer_) {
             // The zone's colliders sit two levels below its root.

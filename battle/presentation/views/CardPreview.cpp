@@ -249,6 +249,9 @@ void CardPreview::UnAttach() {
 }
 
 void CardPreview::AddStepOrder(bool isAdd) {
+    // A card the guide lifted above its overlay stays lifted while it is dragged and after: the
+    // guide puts it back.
+    if (gameObject()->layer() == Platform::NamedLayers::Layer("GuideScene")) return;
     SceneObjectExtension::SetLayer(gameObject(), isAdd ? TopCardLayer() : sourceLayer_);
 }
 

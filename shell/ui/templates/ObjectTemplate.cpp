@@ -105,10 +105,23 @@ void FinishTree(std::vector<Made>& made, const TemplateIds& ids,
     auto& registry = Framework::Core::ClassRegistry::Global();
     for (auto& m : made) {
         for (auto& [entry, component] : m.components) {
+            const std::string where = m.path + ":" + (*entry)["type"].get<std::string>();
+            // "enabled": false places a component switched off until the code turns it on.
+            const json* fields = entry;
+            json trimmed;
+            if (entry->contains("enabled")) {
+                const json& enabled = (*entry)["enabled"];
+                if (!enabled.is_boolean())
+                    unresolved.push_back(where + ".enabled (not a boolean)");
+                else if (!enabled.get<bool>())
+                    component->SetEnabled(false);
+                trimmed = *entry;
+                trimmed.erase("enabled");
+                fields = &trimmed;
+            }
             auto ref = Framework::Core::InstanceRef::Of(component, registry);
             if (!ref) continue;  // a scene-file component: its factory read its fields
-            FieldTypes::ApplyFields(*entry, ref.get(), *ref.classInfo(), ids,
-                                    m.path + ":" + (*entry)["type"].get<std::string>(), unresolved,
+            FieldTypes::ApplyFields(*fields, ref.get(), *ref.classInfo(), ids, where, unresolved,
                                     "type");
         }
     }

@@ -156,6 +156,29 @@ TEST_F(ObjectTemplateTest, UnresolvedFieldsKeepTheirDefaultsWithOneLogLineNaming
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
+TEST_F(ObjectTemplateTest, AComponentCanBePlacedSwitchedOff) {
+    const char* text = R"({"name": "Placed", "components": [
+        {"type": "Tests.Clicker", "enabled": false, "onClick": "Kept/Path"},
+        {"type": "Tests.Label", "enabled": true},
+        {"type": "Tests.Label", "enabled": "no"}]})";
+    std::string error;
+    auto tmpl = ObjectTemplate::Parse("UI/Placed.prefab", text, error);
+    ASSERT_TRUE(tmpl) << error;
+    LogCapture log;
+    GameObject* go = tmpl->Instantiate();
+    auto* clicker = go->GetComponent<Clicker>();
+    ASSERT_NE(clicker, nullptr);
+    EXPECT_FALSE(clicker->enabled());
+    EXPECT_EQ(clicker->onClick, "Kept/Path");  // its other fields still read
+    const auto labels = go->GetComponents<Label>();
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_TRUE(labels[0]->enabled());
+    EXPECT_TRUE(labels[1]->enabled());
+    // Only the malformed flag is reported.
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_THAT(log.entries().back().text, ::testing::HasSubstr("enabled (not a boolean)"));
+}
+
 TEST_F(ObjectTemplateTest, MalformedFilesAreRefused) {
     const struct {
         const char* text;
