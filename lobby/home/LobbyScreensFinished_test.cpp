@@ -133,10 +133,12 @@ TEST_F(LobbyScreensFinished, AnUnownedCardIsMarkedInTheDetailAndInTheBag) {
     EXPECT_FALSE(L::Shown(group + "Item1/NotOwned"));
     EXPECT_TRUE(L::Shown(group + "Item2/NotOwned"));
     EXPECT_EQ(L::Text(group + "Item2/NotOwned/Label"), "未拥有");
-    // The mark is drawn over the card's face (the face lies on the cell's first child).
+    // The mark is drawn over the card's face (the face lies on the cell's first child; the
+    // cell's red points come after the mark).
     Platform::GameObject* cell = L::Find(group + "Item2");
-    EXPECT_EQ(cell->transform()->GetChild(cell->transform()->childCount() - 1)->gameObject(),
-              L::Find(group + "Item2/NotOwned"));
+    Platform::GameObject* mark = L::Find(group + "Item2/NotOwned");
+    EXPECT_EQ(cell->transform()->GetChild(0)->gameObject(), L::Find(group + "Item2/Face"));
+    EXPECT_GT(mark->transform()->GetSiblingIndex(), 0);
 }
 
 // ---- home header --------------------------------------------------------------------------------
