@@ -738,7 +738,12 @@ TEST_F(DemoMatchLoopback, ACardPlacedEarlierMayChangeZonesInRoundFour) {
 // Round 1 opens with seven own draws, so that the hand is seen full (and its pictures show it).
 TEST_F(DemoMatchLoopback, RoundOneDealsAFullHandOfSeven) {
     StartMatch();
-    EXPECT_EQ(std::count(arrivals.ids.begin(), arrivals.ids.end(), msg::RSP_DRAW_CARDS), 7);
+    // The draws follow the round's opening in the stream: wait for them, not only the opening.
+    const auto draws = [&] {
+        return std::count(arrivals.ids.begin(), arrivals.ids.end(), msg::RSP_DRAW_CARDS);
+    };
+    EXPECT_TRUE(Pump([&] { return draws() >= 7; })) << draws() << " draws";
+    EXPECT_EQ(draws(), 7);
     // The extra cards are the match's: placed where the round end puts them.
     Exchange(RoundEnd(1, {{113, 1}}), msg::RSP_ROUND_START);
     EXPECT_THAT(OwnPlacements(), ElementsAre(std::pair{113, 1}));
