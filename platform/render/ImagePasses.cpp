@@ -178,7 +178,7 @@ void Grey(const std::vector<std::uint8_t>& src, std::vector<std::uint8_t>& dst, 
     const float keep = 1.0f - std::clamp(darken, 0.0f, 1.0f);
     for (size_t i = 0; i + 3 < src.size(); i += 4) {
         const float r = src[i], g = src[i + 1], b = src[i + 2];
-        const float l = 0.299f * r + 0.587f * g + 0.114f * b;
+        const float l = Luminance(r, g, b);
         for (int c = 0; c < 3; ++c) {
             const float v = float(src[i + size_t(c)]);
             dst[i + size_t(c)] =

@@ -24,6 +24,12 @@ namespace ImagePasses {
 inline constexpr std::string_view kBlurShader = "Hidden/BackgroundBlur";
 inline constexpr std::string_view kGrayShader = "Unlit/CameraGray";
 
+// The luminance every grey of the renderer uses (camera grey, grey materials, grey textures), in
+// the units of its arguments.
+[[nodiscard]] constexpr float Luminance(float r, float g, float b) {
+    return 0.299f * r + 0.587f * g + 0.114f * b;
+}
+
 // `dst` (dw x dh, sized here) = `src` (sw x sh) scaled bilinearly; an equal size copies.
 void Resample(const std::vector<std::uint8_t>& src, int sw, int sh, std::vector<std::uint8_t>& dst,
               int dw, int dh);

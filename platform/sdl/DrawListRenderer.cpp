@@ -9,6 +9,7 @@
 #include "platform/font/Font.h"
 #include "platform/log/Log.h"
 #include "platform/render/ImageEffects.h"
+#include "platform/render/ImagePasses.h"
 #include "platform/render/Texture.h"
 #include "platform/sdl/OpaqueCopy.h"
 
@@ -101,7 +102,7 @@ SDL_Texture* DrawListRenderer::TextureFor(const Texture& texture, bool grey, Upl
         for (int x = 0; x < w; ++x) {
             const std::uint8_t* p = src + x * 4;
             const auto l = static_cast<std::uint8_t>(
-                std::lround(0.299f * float(p[0]) + 0.587f * float(p[1]) + 0.114f * float(p[2])));
+                std::lround(ImagePasses::Luminance(float(p[0]), float(p[1]), float(p[2]))));
             dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = l;
             dst[x * 4 + 3] = p[3];
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/log/Log.h"
+#include "platform/render/ImagePasses.h"
 #include "platform/render/Material.h"
 
 namespace Platform {
@@ -46,7 +47,7 @@ QuadEffect MaterialEffects::Reduce(const Material* material) {
 Color MaterialEffects::Apply(const QuadEffect& effect, const Color& color) {
     Color c = color;
     if (effect.grey) {
-        const float y = (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) * effect.darkness;
+        const float y = ImagePasses::Luminance(c.r, c.g, c.b) * effect.darkness;
         c.r = c.g = c.b = y;
     }
     c.a *= effect.alpha;
