@@ -498,15 +498,8 @@ void UISystem::BuildDrawList() {
     // tree order within a canvas stays and nothing is allocated once the buffers have grown).
     groupOrder_.resize(sortGroups_.size());
     for (size_t i = 0; i < groupOrder_.size(); ++i) groupOrder_[i] = i;
-    std::sort(groupOrder_.begin(), groupOrder_.end(), [this](size_t a, size_t b) {
-        const SortGroup& x = sortGroups_[a];
-        const SortGroup& y = sortGroups_[b];
-        if (x.overlay != y.overlay) return x.overlay < y.overlay;
-        if (x.cameraDepth != y.cameraDepth) return x.cameraDepth < y.cameraDepth;
-        if (x.layerValue != y.layerValue) return x.layerValue < y.layerValue;
-        if (x.order != y.order) return x.order < y.order;
-        return x.sequence < y.sequence;
-    });
+    std::sort(groupOrder_.begin(), groupOrder_.end(),
+              [this](size_t a, size_t b) { return sortGroups_[a].DrawsBefore(sortGroups_[b]); });
     for (size_t rank = 0; rank < groupOrder_.size(); ++rank) {
         SortGroup& g = sortGroups_[groupOrder_[rank]];
         g.first = rank;  // reused as the rank
@@ -626,21 +619,14 @@ int UISystem::RendererSlot(const Canvas& canvas, int layerValue, int order) cons
             break;
         }
     if (!own) return -1;
+    // The renderer sorts as its canvas's group would with its own layer and order: it follows
+    // every group not drawn after it (its own canvas's included).
+    SortGroup probe = *own;
+    probe.layerValue = layerValue;
+    probe.order = order;
     int rank = 0;
-    for (const SortGroup& g : sortGroups_) {
-        bool before;
-        if (g.overlay != own->overlay)
-            before = g.overlay < own->overlay;
-        else if (g.cameraDepth != own->cameraDepth)
-            before = g.cameraDepth < own->cameraDepth;
-        else if (g.layerValue != layerValue)
-            before = g.layerValue < layerValue;
-        else if (g.order != order)
-            before = g.order < order;
-        else
-            before = g.sequence <= own->sequence;
-        if (before) ++rank;
-    }
+    for (const SortGroup& g : sortGroups_)
+        if (!probe.DrawsBefore(g)) ++rank;
     return rank;
 }
 

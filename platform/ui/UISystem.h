@@ -97,6 +97,14 @@ class UISystem {
         int sequence;
         size_t first;  // the group's rank in drawing order, once sorted
         size_t count;  // its graphics
+        // Drawing order: overlay last, then camera depth, sorting layer, order, tree sequence.
+        [[nodiscard]] bool DrawsBefore(const SortGroup& o) const {
+            if (overlay != o.overlay) return overlay < o.overlay;
+            if (cameraDepth != o.cameraDepth) return cameraDepth < o.cameraDepth;
+            if (layerValue != o.layerValue) return layerValue < o.layerValue;
+            if (order != o.order) return order < o.order;
+            return sequence < o.sequence;
+        }
     };
     struct PendingGraphic {
         Graphic* graphic;
